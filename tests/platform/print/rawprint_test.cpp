@@ -1,0 +1,191 @@
+#include "PrintTestSupport.h"
+
+#include "platform/print/ReceiptEncoding.h"
+#include "platform/print/rawprint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList jobFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+struct RawPrintTest : ::testing::Test {
+    QTemporaryDir dir;
+    EngineSettingsFixture engine;
+    NoticeRecorder notices;
+    QString jobs() const { return dir.filePath(QStringLiteral("jobs")); }
+    void SetUp() override
+    {
+        QDir().mkpath(jobs());
+        engine.values[QStringLiteral("RawPrinters/Bonprinter")] = QStringLiteral("folder:") + jobs();
+    }
+};
+
+} // namespace
+
+TEST_F(RawPrintTest, FolderBackendWritesEveryByteOfEachJobAsOneFile)
+{
+    const QByteArray first("\x1b@\x00\x1bp\x00\x32\xfa tail", 12);
+    ASSERT_EQ(first.size(), 12);
+    const QByteArray second("second job");
+
+    EXPECT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), first, QStringLiteral("Kassabon instellingen")));
+    EXPECT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), second, QStringLiteral("Kassabonregels")));
+
+    const QStringList files = jobFiles(jobs());
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(files[0])), first);
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(files[1])), second);
+    EXPECT_TRUE(files[0].contains(QLatin1String("Kassabon_instellingen")));
+    EXPECT_TRUE(notices.texts.isEmpty());
+}
+
+TEST_F(RawPrintTest, DocumentNameCannotLeaveTheJobFolder)
+{
+    EXPECT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), "x", QStringLiteral("../../etc/passwd")));
+    const QStringList files = jobFiles(jobs());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_FALSE(files[0].contains(QLatin1Char('/')));
+    EXPECT_EQ(jobFiles(dir.path()).size(), 0);
+}
+
+TEST_F(RawPrintTest, FailuresShowTheErrorWithItsCodeAndReturnFalse)
+{
+    engine.values[QStringLiteral("RawPrinters/Bonprinter")] =
+        QStringLiteral("folder:") + dir.filePath("missing");
+    EXPECT_FALSE(PrintRaw(QStringLiteral("Bonprinter"), "data", QStringLiteral("Kassabonregels")));
+    ASSERT_EQ(notices.texts.size(), 1);
+    EXPECT_EQ(notices.texts[0],
+              QStringLiteral("\rFout bij het initialiseren van de printer (Fout %1).").arg(ENOENT));
+    EXPECT_EQ(notices.kinds[0], NoticeKind::Error);
+
+    engine.values[QStringLiteral("RawPrinters/Lade")] =
+        QStringLiteral("file:") + dir.filePath("no-such-device");
+    EXPECT_FALSE(PrintRaw(QStringLiteral("Lade"), "data", QStringLiteral("Lade")));
+    EXPECT_EQ(notices.texts.size(), 2);
+}
+
+TEST_F(RawPrintTest, UnknownCupsQueueAndStandaardPrinterFail)
+{
+    // Without a matching queue (or without a scheduler at all) CUPS refuses the job.
+    for (const QString &name :
+         {QStringLiteral("Standaard printer"), QStringLiteral("no-such-queue-xyz"), QString()}) {
+        notices.texts.clear();
+        EXPECT_FALSE(PrintRaw(name, "data", QStringLiteral("Kassabonregels"))) << name.toStdString();
+        ASSERT_EQ(notices.texts.size(), 1);
+        EXPECT_TRUE(notices.texts[0].startsWith(
+            QStringLiteral("\rFout bij het initialiseren van de printer (Fout ")));
+        EXPECT_FALSE(notices.texts[0].contains(QLatin1String("(Fout 0)")));
+    }
+}
+
+TEST_F(RawPrintTest, DeviceFileReceivesTheBytes)
+{
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    QFile f(device);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    engine.values[QStringLiteral("RawPrinters/Bonprinter")] = QStringLiteral("file:") + device;
+    const QByteArray data("\x1d\x56\x01\x00z", 5);
+    EXPECT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Snij papier")));
+    EXPECT_EQ(readFile(device), data);
+}
+
+TEST_F(RawPrintTest, TcpPortReceivesTheBytes)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    engine.values[QStringLiteral("RawPrinters/Bonprinter")] =
+        QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort());
+    const QByteArray data("\x1b@\x00hello\xff", 9);
+    ASSERT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")));
+
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    QByteArray received;
+    while (received.size() < data.size() && peer->waitForReadyRead(2000))
+        received += peer->readAll();
+    received += peer->readAll();
+    EXPECT_EQ(received, data);
+
+    const quint16 closedPort = server.serverPort();
+    server.close();
+    engine.values[QStringLiteral("RawPrinters/Bonprinter")] =
+        QStringLiteral("tcp:127.0.0.1:%1").arg(closedPort);
+    EXPECT_FALSE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")));
+    ASSERT_EQ(notices.texts.size(), 1);
+    EXPECT_EQ(notices.texts[0], rawPrintErrorText(ECONNREFUSED));
+}
+
+TEST(ReceiptEncoding, AccentsAndEuroBecomeTheTablesBytes)
+{
+    struct Case {
+        ReceiptCodePage page;
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {ReceiptCodePage::Cp858, QStringLiteral("é ë € ü"), QByteArray("\x82 \x89 \xd5 \x81")},
+        {ReceiptCodePage::Cp850, QStringLiteral("€5"), QByteArray("EUR5")},
+        {ReceiptCodePage::Cp850, QStringLiteral("ı"), QByteArray("\xd5")},
+        {ReceiptCodePage::Cp437, QStringLiteral("€ é ñ"), QByteArray("EUR \x82 \xa4")},
+        {ReceiptCodePage::Cp437, QStringLiteral("Ø"), QByteArray("?")},
+        {ReceiptCodePage::Cp858, QStringLiteral("Łódź"),
+         QByteArray("?\xa2"
+                    "dz")},
+        {ReceiptCodePage::Cp858, QStringLiteral("plain ASCII 123"), QByteArray("plain ASCII 123")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(encodeReceiptText(c.text, c.page), c.bytes) << c.text.toStdString();
+}
+
+TEST(ReceiptEncoding, ControlCharactersInDataNeverBecomeCommands)
+{
+    const QString name = QStringLiteral("Jan") + QChar(27) + QStringLiteral("p") + QChar(0) + QChar(29) +
+                         QStringLiteral("V\tde\nVries") + QChar(127);
+    const QByteArray bytes = encodeReceiptText(name, ReceiptCodePage::Cp858);
+    EXPECT_EQ(bytes, QByteArray("Jan?p??V de Vries?"));
+    for (char b : bytes)
+        EXPECT_GE(static_cast<unsigned char>(b), 32);
+}
+
+TEST_F(RawPrintTest, CustomerNameWithEscapeReachesThePrinterAsPrintableText)
+{
+    const QByteArray reset("\x1b@", 2);
+    const QString customer = QStringLiteral("Piet") + QChar(27) + QStringLiteral("@Jansen");
+    const QByteArray job = reset + encodeReceiptText(customer, ReceiptCodePage::Cp858) + "\n";
+    ASSERT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), job, QStringLiteral("Kassabonregels")));
+    const QStringList files = jobFiles(jobs());
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray sent = readFile(QDir(jobs()).filePath(files[0]));
+    EXPECT_EQ(sent, QByteArray("\x1b@Piet?@Jansen\n"));
+    EXPECT_EQ(sent.count('\x1b'), 1); // only the program's own reset command
+}
+
+TEST(ReceiptEncoding, CodePageIsConfigurable)
+{
+    EngineSettingsFixture engine;
+    EXPECT_EQ(configuredReceiptCodePage(), ReceiptCodePage::Cp858);
+    engine.values[QStringLiteral("ReceiptPrinter/CodePage")] = QStringLiteral("cp437");
+    EXPECT_EQ(configuredReceiptCodePage(), ReceiptCodePage::Cp437);
+    EXPECT_EQ(encodeReceiptText(QStringLiteral("€")), QByteArray("EUR"));
+    EXPECT_EQ(selectCodePageCommand(ReceiptCodePage::Cp437), QByteArray("\x1bt\x00", 3));
+    EXPECT_EQ(selectCodePageCommand(ReceiptCodePage::Cp858), QByteArray("\x1bt\x13", 3));
+    EXPECT_EQ(receiptCodePageFromName(QStringLiteral("850")), ReceiptCodePage::Cp850);
+}
