@@ -1,0 +1,358 @@
+#include "platform/core/DutchFormat.h"
+
+#include "platform/core/Rounding.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace DutchFormat
+{
+
+namespace
+{
+
+// Digits of a non-negative whole number, with '.' between groups of three when asked.
+QString groupedDigits(qint64 whole, bool thousands)
+{
+    QString digits = QString::number(whole);
+    if (!thousands)
+        return digits;
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char('.'));
+    return digits;
+}
+
+qint64 powerOfTen(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The general form for masks that cannot hold the value: up to 15 significant digits, decimal comma.
+QString general(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+struct Mask {
+    QString prefix;
+    QString suffix;
+    int minIntegerDigits = 0; // '0's before the point (from the first '0' on)
+    int minDecimals = 0;      // up to and including the last '0' after the point
+    int maxDecimals = 0;      // every '0' and '#' after the point
+    bool thousands = false;
+    bool hasDigits = false;
+};
+
+Mask parseMask(const QString &section)
+{
+    Mask m;
+    bool afterPoint = false;
+    bool seenZeroBeforePoint = false;
+    int zerosBeforePoint = 0;
+    int decimalPosition = 0;
+    bool seenPlaceholder = false;
+    QString literal;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = section.indexOf(c, i + 1);
+            const QString text = section.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            (seenPlaceholder ? m.suffix : m.prefix) += text;
+            i = end < 0 ? section.size() : end;
+            continue;
+        }
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (!m.suffix.isEmpty()) // a literal between placeholders: keep it after the number
+                literal += std::exchange(m.suffix, QString());
+            seenPlaceholder = true;
+            m.hasDigits = true;
+            if (afterPoint) {
+                ++decimalPosition;
+                m.maxDecimals = decimalPosition;
+                if (c == QLatin1Char('0'))
+                    m.minDecimals = decimalPosition;
+            } else if (c == QLatin1Char('0')) {
+                seenZeroBeforePoint = true;
+                ++zerosBeforePoint;
+            } else if (seenZeroBeforePoint) {
+                ++zerosBeforePoint; // "0#" still shows that position
+            }
+            continue;
+        }
+        if (c == QLatin1Char('.') && !afterPoint) {
+            afterPoint = true;
+            seenPlaceholder = true;
+            continue;
+        }
+        if (c == QLatin1Char(',') && !afterPoint) {
+            m.thousands = true;
+            continue;
+        }
+        (seenPlaceholder ? m.suffix : m.prefix) += c;
+    }
+    m.suffix = literal + m.suffix;
+    m.minIntegerDigits = zerosBeforePoint;
+    return m;
+}
+
+QString applyMask(const Mask &m, qint64 scaled, bool negative)
+{
+    const qint64 unit = powerOfTen(m.maxDecimals);
+    const qint64 whole = scaled / unit;
+    qint64 fraction = scaled % unit;
+
+    QString integerPart;
+    if (whole != 0 || m.minIntegerDigits > 0) {
+        integerPart = QString::number(whole);
+        if (integerPart.size() < m.minIntegerDigits)
+            integerPart = QString(m.minIntegerDigits - integerPart.size(), QLatin1Char('0')) + integerPart;
+        if (m.thousands)
+            for (int i = integerPart.size() - 3; i > 0; i -= 3)
+                integerPart.insert(i, QLatin1Char('.'));
+    }
+
+    QString fractionPart;
+    if (m.maxDecimals > 0) {
+        fractionPart = QString::number(fraction).rightJustified(m.maxDecimals, QLatin1Char('0'));
+        int keep = fractionPart.size();
+        while (keep > m.minDecimals && fractionPart.at(keep - 1) == QLatin1Char('0'))
+            --keep;
+        fractionPart.truncate(keep);
+    }
+
+    QString number = integerPart;
+    if (!fractionPart.isEmpty())
+        number += QLatin1Char(',') + fractionPart;
+    return (negative ? QStringLiteral("-") : QString()) + m.prefix + number + m.suffix;
+}
+
+// Splits at ';' outside quotes.
+QStringList splitSections(const QString &format)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    sections << current;
+    return sections;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char(' ');
+}
+
+} // namespace
+
+QString amount(double v, int decimals, bool thousands)
+{
+    decimals = qBound(0, decimals, 15);
+    const auto scaled = Rounding::toScaled(v, decimals);
+    if (!scaled)
+        return general(v);
+    const qint64 magnitude = *scaled < 0 ? -*scaled : *scaled;
+    const qint64 unit = powerOfTen(decimals);
+    QString text = groupedDigits(magnitude / unit, thousands);
+    if (decimals > 0)
+        text +=
+            QLatin1Char(',') + QString::number(magnitude % unit).rightJustified(decimals, QLatin1Char('0'));
+    return *scaled < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString formatFloat(const QString &format, double v)
+{
+    if (format.isEmpty())
+        return general(v);
+    const QStringList sections = splitSections(format.left(format.size()));
+    const Mask positive = parseMask(sections.at(0));
+
+    auto sectionMask = [&](int index) {
+        if (index < sections.size() && !sections.at(index).isEmpty())
+            return std::optional<Mask>(parseMask(sections.at(index)));
+        return std::optional<Mask>();
+    };
+
+    const std::optional<Mask> negativeMask = sectionMask(1);
+    const std::optional<Mask> zeroMask = sectionMask(2);
+
+    const Mask &chosen = (v < 0 && negativeMask) ? *negativeMask : positive;
+    if (!chosen.hasDigits && !(zeroMask && v == 0))
+        return chosen.prefix + chosen.suffix;
+    const auto scaled = Rounding::toScaled(v, chosen.maxDecimals);
+    if (!scaled)
+        return general(v);
+    if (*scaled == 0 && zeroMask)
+        return applyMask(*zeroMask, 0, false);
+    if (*scaled == 0 && v < 0 && negativeMask) // rounds to zero: show as positive zero
+        return applyMask(positive, 0, false);
+    const bool negative = *scaled < 0;
+    const qint64 magnitude = negative ? -*scaled : *scaled;
+    return applyMask(chosen, magnitude, negative && !negativeMask);
+}
+
+std::optional<double> parseAmount(const QString &input)
+{
+    const QString text = input.trimmed();
+    int pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+'))) {
+        negative = text.at(pos) == QLatin1Char('-');
+        ++pos;
+    }
+    const QString body = text.mid(pos);
+    if (body.isEmpty())
+        return std::nullopt;
+    for (const QChar c : body)
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',') && c != QLatin1Char('.'))
+            return std::nullopt;
+    if (body.count(QLatin1Char(',')) > 1)
+        return std::nullopt;
+
+    QString integerPart;
+    QString fractionPart;
+    const int comma = body.indexOf(QLatin1Char(','));
+    const int points = body.count(QLatin1Char('.'));
+    bool groupedInteger = false;
+    if (comma >= 0) {
+        integerPart = body.left(comma);
+        fractionPart = body.mid(comma + 1);
+        if (fractionPart.contains(QLatin1Char('.')))
+            return std::nullopt;
+        groupedInteger = points > 0;
+    } else if (points == 1) {
+        const int point = body.indexOf(QLatin1Char('.'));
+        const int digitsAfter = body.size() - point - 1;
+        if (digitsAfter == 3 && point > 0) {
+            integerPart = body;
+            groupedInteger = true;
+        } else {
+            integerPart = body.left(point);
+            fractionPart = body.mid(point + 1);
+        }
+    } else {
+        integerPart = body;
+        groupedInteger = points > 1;
+    }
+
+    if (groupedInteger) {
+        const QStringList groups = integerPart.split(QLatin1Char('.'));
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return std::nullopt;
+        for (int i = 1; i < groups.size(); ++i)
+            if (groups.at(i).size() != 3)
+                return std::nullopt;
+        integerPart = groups.join(QString());
+    }
+    if (integerPart.isEmpty() && fractionPart.isEmpty())
+        return std::nullopt;
+    if (integerPart.size() > 15)
+        return std::nullopt;
+
+    // QString::toDouble always reads the C form, whatever the locale.
+    bool ok = false;
+    const QString cForm = (integerPart.isEmpty() ? QStringLiteral("0") : integerPart) + QLatin1Char('.') +
+                          (fractionPart.isEmpty() ? QStringLiteral("0") : fractionPart);
+    const double value = cForm.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+QString date(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+std::optional<QDate> parseDate(const QString &input, const QDate &today)
+{
+    const QString text = input.trimmed();
+    QStringList parts;
+    QString current;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            current += c;
+        } else if (isSeparator(c)) {
+            if (current.isEmpty()) {
+                // blanks may surround another separator ("1 - 2 - 2026"); anything else doubled is wrong
+                if (c != QLatin1Char(' ') && !(i > 0 && text.at(i - 1) == QLatin1Char(' ')))
+                    return std::nullopt;
+                continue;
+            }
+            parts << current;
+            current.clear();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!current.isEmpty())
+        parts << current;
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    if (parts.at(0).size() > 2 || parts.at(1).size() > 2)
+        return std::nullopt;
+
+    const int day = parts.at(0).toInt();
+    const int month = parts.at(1).toInt();
+    int year = today.year();
+    if (parts.size() == 3) {
+        const QString &y = parts.at(2);
+        if (y.size() == 4) {
+            year = y.toInt();
+        } else if (y.size() <= 2) {
+            const int pivot = today.year() - 50;
+            year = (pivot / 100) * 100 + y.toInt();
+            if (year < pivot)
+                year += 100;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const QDate result(year, month, day);
+    if (!result.isValid() || year < 1)
+        return std::nullopt;
+    return result;
+}
+
+QString time(const QTime &t)
+{
+    if (!t.isValid())
+        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+QString shortTime(const QTime &t)
+{
+    if (!t.isValid())
+        return {};
+    return QStringLiteral("%1:%2")
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace DutchFormat

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+
+// An amount in whole cents. All arithmetic on amounts goes through here so that totals never drift:
+// every conversion from a double and every multiplication rounds half away from zero to a cent.
+class Money
+{
+public:
+    constexpr Money() = default;
+
+    // Rounds to cents, half away from zero; 0.285 (stored as 0.28499999...) becomes 0.29.
+    // A value that is not finite or beyond ±9·10^16 cents becomes 0.
+    static Money fromDouble(double v);
+    static constexpr Money fromCents(qint64 cents) { return Money(cents); }
+
+    double toDouble() const { return double(m_cents) / 100.0; }
+    constexpr qint64 cents() const { return m_cents; }
+    constexpr bool isZero() const { return m_cents == 0; }
+
+    // The amount as the program shows it: "1234,50", "-0,05"; with thousands "1.234,50".
+    QString toString(bool thousands = false) const;
+
+    // An amount already rounded to cents, for storing in a floating field.
+    static double round(double v);
+
+    // The VAT contained in this amount including VAT: amount × rate / (100 + rate), rounded to cents.
+    Money vatIncluded(double ratePercent) const;
+    // pct percent of this amount, rounded to cents.
+    Money percentage(double pct) const;
+
+    constexpr Money operator-() const { return Money(-m_cents); }
+    constexpr Money operator+(Money o) const { return Money(m_cents + o.m_cents); }
+    constexpr Money operator-(Money o) const { return Money(m_cents - o.m_cents); }
+    constexpr Money operator*(qint64 quantity) const { return Money(m_cents * quantity); }
+    // By a factor (a fractional quantity, a discount factor): rounded to cents.
+    Money operator*(double factor) const;
+    Money operator*(int quantity) const { return *this * qint64(quantity); }
+    Money &operator+=(Money o)
+    {
+        m_cents += o.m_cents;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        m_cents -= o.m_cents;
+        return *this;
+    }
+
+    constexpr auto operator<=>(const Money &) const = default;
+
+private:
+    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    qint64 m_cents = 0;
+};
+
+inline Money operator*(qint64 quantity, Money m)
+{
+    return m * quantity;
+}
+inline Money operator*(int quantity, Money m)
+{
+    return m * qint64(quantity);
+}
+inline Money operator*(double factor, Money m)
+{
+    return m * factor;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The two encodings of the text files the program shares with other programs: Windows-1252 (what
+// those programs write) and UTF-8. Qt's own converters know no Windows-1252 without ICU, hence this.
+namespace TextEncoding
+{
+
+enum class Encoding { Windows1252, Utf8 };
+
+// UTF-8 when the bytes hold non-ASCII text that is valid UTF-8; Windows-1252 otherwise (plain ASCII
+// included, which reads the same either way).
+Encoding detect(const QByteArray &bytes);
+bool isValidUtf8(const QByteArray &bytes);
+
+QString decode(const QByteArray &bytes, Encoding encoding);
+// Decodes as detect() says.
+QString decodeAuto(const QByteArray &bytes);
+
+// Characters Windows-1252 cannot hold become '?'.
+QByteArray encode(const QString &text, Encoding encoding);
+QString fromWindows1252(const QByteArray &bytes);
+QByteArray toWindows1252(const QString &text);
+bool representableInWindows1252(const QString &text);
+
+} // namespace TextEncoding

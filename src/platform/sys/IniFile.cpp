@@ -1,0 +1,322 @@
+#include "platform/sys/IniFile.h"
+
+#include "platform/core/TextEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <functional>
+#include <optional>
+
+namespace
+{
+
+// The file as lines, with what a rewrite must keep.
+struct Document {
+    QStringList lines;
+    QString lineEnd = QStringLiteral("\r\n");
+    bool finalLineEnd = true;
+    TextEncoding::Encoding encoding = TextEncoding::Encoding::Windows1252;
+    bool bom = false;
+};
+
+Document load(const QString &path)
+{
+    Document doc;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return doc; // a missing or unreadable file reads as empty
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        doc.bom = true;
+        bytes.remove(0, 3);
+    }
+    doc.encoding = doc.bom ? TextEncoding::Encoding::Utf8 : TextEncoding::detect(bytes);
+    QString text = TextEncoding::decode(bytes, doc.encoding);
+    if (text.isEmpty())
+        return doc;
+    const int firstBreak = text.indexOf(QLatin1Char('\n'));
+    if (firstBreak >= 0 && !(firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r')))
+        doc.lineEnd = QStringLiteral("\n");
+    doc.finalLineEnd = text.endsWith(QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    doc.lines = text.split(QLatin1Char('\n'));
+    if (doc.finalLineEnd)
+        doc.lines.removeLast();
+    return doc;
+}
+
+// "[name]" → name; nullopt when the line is no section header.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const int close = t.indexOf(QLatin1Char(']'));
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+bool isComment(const QString &line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char(';'));
+}
+
+struct KeyLine {
+    QString key;
+    QString value;
+};
+
+std::optional<KeyLine> keyLine(const QString &line)
+{
+    if (isComment(line))
+        return std::nullopt;
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    const QString key = line.left(eq).trimmed();
+    if (key.isEmpty())
+        return std::nullopt;
+    return KeyLine{key, line.mid(eq + 1).trimmed()};
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Lines [begin, end) of the first section of that name: begin is the header line; -1 when missing.
+struct Range {
+    int header = -1;
+    int end = -1;
+};
+
+Range findSection(const Document &doc, const QString &section)
+{
+    Range r;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const auto name = sectionName(doc.lines.at(i));
+        if (!name)
+            continue;
+        if (r.header >= 0) {
+            r.end = i;
+            return r;
+        }
+        if (same(*name, section.trimmed()))
+            r.header = i;
+    }
+    if (r.header >= 0)
+        r.end = doc.lines.size();
+    return r;
+}
+
+int findKey(const Document &doc, const Range &r, const QString &key)
+{
+    if (r.header < 0)
+        return -1;
+    for (int i = r.header + 1; i < r.end; ++i) {
+        const auto kl = keyLine(doc.lines.at(i));
+        if (kl && same(kl->key, key.trimmed()))
+            return i;
+    }
+    return -1;
+}
+
+QString singleLine(QString s)
+{
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+void setValue(Document &doc, const QString &sectionIn, const QString &keyIn, const QString &valueIn)
+{
+    const QString section = singleLine(sectionIn).trimmed();
+    const QString key = singleLine(keyIn).trimmed();
+    const QString value = singleLine(valueIn).trimmed();
+    const Range r = findSection(doc, section);
+    if (r.header < 0) {
+        doc.lines << QStringLiteral("[%1]").arg(section) << key + QLatin1Char('=') + value;
+        return;
+    }
+    const int at = findKey(doc, r, key);
+    if (at >= 0) {
+        const auto kl = keyLine(doc.lines.at(at));
+        doc.lines[at] = kl->key + QLatin1Char('=') + value;
+        return;
+    }
+    // After the section's last non-blank line, so the blank line before the next section stays there.
+    int insertAt = r.end;
+    while (insertAt > r.header + 1 && doc.lines.at(insertAt - 1).trimmed().isEmpty())
+        --insertAt;
+    doc.lines.insert(insertAt, key + QLatin1Char('=') + value);
+}
+
+QString errorText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Het instellingenbestand %1 kan niet worden geschreven: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Read, change and replace the file while holding its lock. change returns false when nothing changed.
+void modify(const QString &path, const std::function<bool(Document &)> &change)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw IniWriteError(
+            errorText(path, QStringLiteral("de map bestaat niet en kan niet worden gemaakt")).toStdString());
+
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30'000);
+    if (!lock.tryLock(15'000))
+        throw IniWriteError(errorText(path, QStringLiteral("het bestand is in gebruik")).toStdString());
+
+    Document doc = load(path);
+    if (!change(doc))
+        return;
+
+    QString text = doc.lines.join(doc.lineEnd);
+    if (doc.finalLineEnd && !doc.lines.isEmpty())
+        text += doc.lineEnd;
+    if (doc.encoding == TextEncoding::Encoding::Windows1252 &&
+        !TextEncoding::representableInWindows1252(text))
+        doc.encoding = TextEncoding::Encoding::Utf8;
+    QByteArray bytes = TextEncoding::encode(text, doc.encoding);
+    if (doc.bom)
+        bytes.prepend("\xEF\xBB\xBF");
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+    if (out.write(bytes) != bytes.size()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        throw IniWriteError(errorText(path, reason).toStdString());
+    }
+    if (!out.commit())
+        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const Document doc = load(m_path);
+    const int at = findKey(doc, findSection(doc, section), key);
+    if (at < 0)
+        return defaultValue;
+    return keyLine(doc.lines.at(at))->value;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = readString(section, key).trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    const Document doc = load(m_path);
+    return findKey(doc, findSection(doc, section), key) >= 0;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return findSection(load(m_path), section).header >= 0;
+}
+
+QList<IniValue> IniFile::readSectionValues(const QString &section) const
+{
+    const Document doc = load(m_path);
+    const Range r = findSection(doc, section);
+    QList<IniValue> result;
+    if (r.header < 0)
+        return result;
+    const QString name = *sectionName(doc.lines.at(r.header));
+    for (int i = r.header + 1; i < r.end; ++i) {
+        const auto kl = keyLine(doc.lines.at(i));
+        if (!kl)
+            continue;
+        bool duplicate = false;
+        for (const IniValue &v : result)
+            duplicate = duplicate || same(v.key, kl->key);
+        if (!duplicate)
+            result.append({name, kl->key, kl->value});
+    }
+    return result;
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    QStringList keys;
+    for (const IniValue &v : readSectionValues(section))
+        keys << v.key;
+    return keys;
+}
+
+QStringList IniFile::readSections() const
+{
+    QStringList names;
+    for (const QString &line : load(m_path).lines) {
+        const auto name = sectionName(line);
+        if (!name)
+            continue;
+        bool duplicate = false;
+        for (const QString &n : names)
+            duplicate = duplicate || same(n, *name);
+        if (!duplicate)
+            names << *name;
+    }
+    return names;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    writeStrings({{section, key, value}});
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeStrings(const QList<IniValue> &values)
+{
+    modify(m_path, [&](Document &doc) {
+        const QStringList before = doc.lines;
+        for (const IniValue &v : values)
+            setValue(doc, v.section, v.key, v.value);
+        return doc.lines != before;
+    });
+}
+
+void IniFile::eraseKey(const QString &section, const QString &key)
+{
+    if (!valueExists(section, key))
+        return;
+    modify(m_path, [&](Document &doc) {
+        const int at = findKey(doc, findSection(doc, section), key);
+        if (at < 0)
+            return false;
+        doc.lines.removeAt(at);
+        return true;
+    });
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    if (!sectionExists(section))
+        return;
+    modify(m_path, [&](Document &doc) {
+        const Range r = findSection(doc, section);
+        if (r.header < 0)
+            return false;
+        doc.lines.remove(r.header, r.end - r.header);
+        return true;
+    });
+}

@@ -1,0 +1,78 @@
+#include "platform/core/Money.h"
+#include "platform/core/Rounding.h"
+
+#include <gtest/gtest.h>
+
+TEST(Money, FromDoubleRoundsHalfAwayFromZeroDespiteBinaryNoise)
+{
+    struct Case {
+        double value;
+        qint64 cents;
+    };
+    const Case cases[] = {{0.285, 29},   {-0.285, -29}, {1.005, 101},      {2.675, 268},
+                          {0.125, 13},   {-0.125, -13}, {0.1 + 0.2, 30},   {1234.5, 123450},
+                          {0.004999, 0}, {-0.005, -1},  {19.99 * 3, 5997}, {1e12, 100000000000000LL}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Money::fromDouble(c.value).cents(), c.cents) << c.value;
+}
+
+TEST(Money, SumsDoNotDrift)
+{
+    Money total;
+    double naive = 0;
+    for (int i = 0; i < 1000; ++i) {
+        total += Money::fromDouble(0.1);
+        naive += 0.1;
+    }
+    EXPECT_EQ(total.cents(), 10000);
+    EXPECT_NE(naive, 100.0);
+    EXPECT_EQ(total.toDouble(), 100.0);
+}
+
+TEST(Money, Arithmetic)
+{
+    const Money price = Money::fromCents(1999);
+    EXPECT_EQ((price * 3).cents(), 5997);
+    EXPECT_EQ((3 * price).cents(), 5997);
+    EXPECT_EQ((price * 0.5).cents(), 1000); // 999,5 cents rounds away from zero
+    EXPECT_EQ((-price * 0.5).cents(), -1000);
+    EXPECT_EQ((Money::fromCents(115) * 3.0).cents(), 345);
+    EXPECT_EQ((price - Money::fromCents(2000)).cents(), -1);
+    EXPECT_EQ((-price).cents(), -1999);
+    EXPECT_LT(Money::fromCents(-1), Money());
+    EXPECT_EQ(Money::fromDouble(19.99), price);
+}
+
+TEST(Money, VatIncludedAndPercentage)
+{
+    EXPECT_EQ(Money::fromDouble(121).vatIncluded(21).cents(), 2100);
+    EXPECT_EQ(Money::fromDouble(10).vatIncluded(21).cents(), 174); // 1,7355
+    EXPECT_EQ(Money::fromDouble(10.60).vatIncluded(6).cents(), 60);
+    EXPECT_EQ(Money::fromDouble(-121).vatIncluded(21).cents(), -2100);
+    EXPECT_EQ(Money::fromDouble(99.99).vatIncluded(0).cents(), 0);
+    EXPECT_EQ(Money::fromDouble(0.05).vatIncluded(19).cents(), 1); // 0,00798
+    EXPECT_EQ(Money::fromDouble(250).percentage(10).cents(), 2500);
+    EXPECT_EQ(Money::fromDouble(0.05).percentage(50).cents(), 3); // 2,5 cents
+    EXPECT_EQ(Money::fromDouble(19.99).percentage(12.5).cents(), 250);
+}
+
+TEST(Money, TextAndStoredValue)
+{
+    EXPECT_EQ(Money::fromDouble(1234.5).toString(), "1234,50");
+    EXPECT_EQ(Money::fromDouble(1234567.5).toString(true), "1.234.567,50");
+    EXPECT_EQ(Money::fromCents(-5).toString(), "-0,05");
+    EXPECT_EQ(Money().toString(), "0,00");
+    EXPECT_DOUBLE_EQ(Money::round(0.285), 0.29);
+    EXPECT_DOUBLE_EQ(Money::round(2.0 / 3.0), 0.67);
+}
+
+TEST(Rounding, ToOtherDecimals)
+{
+    EXPECT_EQ(Rounding::toScaled(2.5, 0), 3);
+    EXPECT_EQ(Rounding::toScaled(-2.5, 0), -3);
+    EXPECT_EQ(Rounding::toScaled(1.0005, 3), 1001);
+    EXPECT_EQ(Rounding::toScaled(3.4499999999999997, 1), 35);
+    EXPECT_FALSE(Rounding::toScaled(1e30, 2).has_value());
+    EXPECT_FALSE(Rounding::toScaled(std::numeric_limits<double>::quiet_NaN(), 2).has_value());
+    EXPECT_DOUBLE_EQ(Rounding::roundHalfAway(0.045, 2), 0.05);
+}

@@ -1,0 +1,231 @@
+#include "platform/sys/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath("rovena.ini");
+
+    void writeBytes(const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+const QByteArray sample = "; instellingen van de winkel\r\n"
+                          "[DEFAULTS]\r\n"
+                          "LOGO=C:\\Rovena\\logo.bmp\r\n"
+                          "FAKTADRESBAND = 250 \r\n"
+                          "LEEG=\r\n"
+                          "KLANTNAAM=Div.Fietsverkopen, \"ROVENA\"\r\n"
+                          "\r\n"
+                          "[SERVICE/GARANTIE]\r\n"
+                          "AANTAL=2\r\n"
+                          "; opmerking\r\n"
+                          "\r\n"
+                          "[Werkplaats]\r\n"
+                          "Reparatiebon=NOTA\r\n";
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsTheWindowsWay)
+{
+    writeBytes(sample);
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("defaults", "logo", "x"), "C:\\Rovena\\logo.bmp");
+    EXPECT_EQ(ini.readString("DEFAULTS", "faktadresband", "200"), "250");
+    EXPECT_EQ(ini.readInteger("DEFAULTS", "FAKTADRESBAND", 200), 250);
+    EXPECT_EQ(ini.readString("DEFAULTS", "KLANTNAAM"), "Div.Fietsverkopen, \"ROVENA\"");
+    EXPECT_EQ(ini.readString("DEFAULTS", "LEEG", "standaard"), "");
+    EXPECT_TRUE(ini.valueExists("DEFAULTS", "LEEG"));
+    EXPECT_EQ(ini.readString("DEFAULTS", "ONBEKEND", "standaard"), "standaard");
+    EXPECT_FALSE(ini.valueExists("DEFAULTS", "ONBEKEND"));
+    EXPECT_EQ(ini.readInteger("DEFAULTS", "LEEG", 7), 7);
+    EXPECT_EQ(ini.readInteger("DEFAULTS", "LOGO", 7), 7);
+    EXPECT_EQ(ini.readString("service/garantie", "aantal"), "2");
+    EXPECT_TRUE(ini.sectionExists("WERKPLAATS"));
+    EXPECT_FALSE(ini.sectionExists("KASSA"));
+    EXPECT_EQ(ini.readString("KASSA", "TOUCH", "NEE"), "NEE");
+    EXPECT_EQ(ini.readSection("Defaults"), QStringList({"LOGO", "FAKTADRESBAND", "LEEG", "KLANTNAAM"}));
+    EXPECT_EQ(ini.readSection("SERVICE/GARANTIE"), QStringList({"AANTAL"}));
+    EXPECT_TRUE(ini.readSection("KASSA").isEmpty());
+    EXPECT_EQ(ini.readSections(), QStringList({"DEFAULTS", "SERVICE/GARANTIE", "Werkplaats"}));
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmpty)
+{
+    const IniFile ini(dir.filePath("bestaat-niet.ini"));
+    EXPECT_EQ(ini.readString("DEFAULTS", "LOGO", "standaard"), "standaard");
+    EXPECT_FALSE(ini.sectionExists("DEFAULTS"));
+    EXPECT_TRUE(ini.readSections().isEmpty());
+}
+
+TEST_F(IniFileTest, WritesInPlaceKeepingEverythingElse)
+{
+    writeBytes(sample);
+    IniFile ini(path);
+    ini.writeString("defaults", "faktadresband", "300");
+    ini.writeString("Service/Garantie", "KANTLIJN", "1,5");
+    ini.writeString("WERKPLAATS", "MONTEURLEEG", "JA");
+    ini.writeString("DOORBOEKINGLBX", "PAD", "C:\\PROGRAM FILES\\ORVICON\\LBX50\\DATA\\1");
+    EXPECT_EQ(bytes(), QByteArray("; instellingen van de winkel\r\n"
+                                  "[DEFAULTS]\r\n"
+                                  "LOGO=C:\\Rovena\\logo.bmp\r\n"
+                                  "FAKTADRESBAND=300\r\n"
+                                  "LEEG=\r\n"
+                                  "KLANTNAAM=Div.Fietsverkopen, \"ROVENA\"\r\n"
+                                  "\r\n"
+                                  "[SERVICE/GARANTIE]\r\n"
+                                  "AANTAL=2\r\n"
+                                  "; opmerking\r\n"
+                                  "KANTLIJN=1,5\r\n"
+                                  "\r\n"
+                                  "[Werkplaats]\r\n"
+                                  "Reparatiebon=NOTA\r\n"
+                                  "MONTEURLEEG=JA\r\n"
+                                  "[DOORBOEKINGLBX]\r\n"
+                                  "PAD=C:\\PROGRAM FILES\\ORVICON\\LBX50\\DATA\\1\r\n"));
+    EXPECT_EQ(ini.readString("DOORBOEKINGLBX", "PAD"), "C:\\PROGRAM FILES\\ORVICON\\LBX50\\DATA\\1");
+
+    ini.eraseKey("DEFAULTS", "LEEG");
+    ini.eraseSection("service/garantie");
+    EXPECT_FALSE(ini.valueExists("DEFAULTS", "LEEG"));
+    EXPECT_FALSE(ini.sectionExists("SERVICE/GARANTIE"));
+    EXPECT_EQ(ini.readString("WERKPLAATS", "REPARATIEBON"), "NOTA");
+    EXPECT_TRUE(bytes().startsWith("; instellingen van de winkel\r\n[DEFAULTS]\r\n"));
+}
+
+TEST_F(IniFileTest, NewFileAndUnixLineEnds)
+{
+    IniFile fresh(dir.filePath("sub/map/Kassa.ini"));
+    fresh.writeInteger("KASSA", "KASSANR", 3);
+    EXPECT_EQ(fresh.readInteger("kassa", "kassanr", 0), 3);
+
+    writeBytes("[A]\nx=1\n");
+    IniFile ini(path);
+    ini.writeString("A", "y", "2");
+    EXPECT_EQ(bytes(), QByteArray("[A]\nx=1\ny=2\n"));
+}
+
+TEST_F(IniFileTest, ValuesCannotAddLines)
+{
+    IniFile ini(path);
+    ini.writeString("DEFAULTS", "LOGO", "a.bmp\r\n[EURO]\r\nEURO=JA");
+    EXPECT_FALSE(ini.sectionExists("EURO"));
+    EXPECT_EQ(ini.readSection("DEFAULTS"), QStringList({"LOGO"}));
+}
+
+TEST_F(IniFileTest, Encodings)
+{
+    writeBytes("[DEFAULTS]\r\nMAILCODE1=Caf\xe9 Br\xebl \x80\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("DEFAULTS", "MAILCODE1"), QString::fromUtf8("Café Brël €"));
+    ini.writeString("DEFAULTS", "MAILCODE2", QString::fromUtf8("Ëénwieler"));
+    EXPECT_EQ(bytes(),
+              QByteArray("[DEFAULTS]\r\nMAILCODE1=Caf\xe9 Br\xebl \x80\r\nMAILCODE2=\xcb\xe9nwieler\r\n"));
+
+    // Windows-1252 cannot hold this: the whole file becomes UTF-8 and nothing is lost.
+    ini.writeString("DEFAULTS", "MAILCODE3", QString::fromUtf8("Łódź"));
+    EXPECT_EQ(ini.readString("DEFAULTS", "MAILCODE1"), QString::fromUtf8("Café Brël €"));
+    EXPECT_EQ(ini.readString("DEFAULTS", "MAILCODE3"), QString::fromUtf8("Łódź"));
+    EXPECT_TRUE(bytes().contains("Caf\xc3\xa9"));
+
+    // A UTF-8 file stays UTF-8.
+    writeBytes("[A]\r\nx=Br\xc3\xabl\r\n");
+    EXPECT_EQ(ini.readString("A", "x"), QString::fromUtf8("Brël"));
+    ini.writeString("A", "y", QString::fromUtf8("é"));
+    EXPECT_EQ(bytes(), QByteArray("[A]\r\nx=Br\xc3\xabl\r\ny=\xc3\xa9\r\n"));
+}
+
+TEST_F(IniFileTest, LeftoverTemporaryFileOfACrashedWriteIsHarmless)
+{
+    writeBytes("[DEFAULTS]\r\nLOGO=oud.bmp\r\n");
+    // What a write that died before its rename leaves behind: a half-written temporary file and a lock.
+    {
+        QFile tmp(path + ".XyZ123");
+        ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
+        tmp.write("[DEFAULTS]\r\nLOGO=ni");
+    }
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("DEFAULTS", "LOGO"), "oud.bmp");
+    ini.writeString("DEFAULTS", "LOGO", "nieuw.bmp");
+    EXPECT_EQ(ini.readString("DEFAULTS", "LOGO"), "nieuw.bmp");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("rovena.ini").size(), 2); // ini + stale temp
+}
+
+TEST_F(IniFileTest, FailedWriteThrowsNamingTheFile)
+{
+    writeBytes("geen map");
+    IniFile ini(path + "/Kassa.ini"); // its folder is a file
+    try {
+        ini.writeString("KASSA", "KASSANR", "1");
+        FAIL() << "no IniWriteError";
+    } catch (const IniWriteError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("rovena.ini/Kassa.ini")) << e.what();
+    }
+    EXPECT_EQ(bytes(), QByteArray("geen map"));
+}
+
+TEST_F(IniFileTest, BatchWrite)
+{
+    writeBytes(sample);
+    IniFile ini(path);
+    ini.writeStrings(
+        {{"DEFAULTS", "LOGO", ""}, {"POLIS", "KANTLIJN", "1"}, {"DEFAULTS", "MAILCODE1", "Fiets"}});
+    EXPECT_EQ(ini.readString("DEFAULTS", "LOGO", "x"), "");
+    EXPECT_EQ(ini.readString("POLIS", "KANTLIJN"), "1");
+    EXPECT_EQ(ini.readSection("DEFAULTS").last(), "MAILCODE1");
+}
+
+// Run by the test below as a separate program: writes its keys one call at a time.
+TEST(IniFileWriterChild, Run)
+{
+    const QString file = qEnvironmentVariable("ROVENA_INI_CHILD_FILE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "only as a child of TwoProgramsWritingDifferentKeysBothKeepTheirs";
+    const QString prefix = qEnvironmentVariable("ROVENA_INI_CHILD_PREFIX");
+    IniFile ini(file);
+    for (int i = 0; i < 40; ++i)
+        ini.writeString("GEDEELD", prefix + QString::number(i), QString::number(i));
+}
+
+TEST_F(IniFileTest, TwoProgramsWritingDifferentKeysBothKeepTheirs)
+{
+    writeBytes("[GEDEELD]\r\nstart=1\r\n");
+    QProcess children[2];
+    const char *prefixes[2] = {"A", "B"};
+    for (int c = 0; c < 2; ++c) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROVENA_INI_CHILD_FILE", path);
+        env.insert("ROVENA_INI_CHILD_PREFIX", prefixes[c]);
+        children[c].setProcessEnvironment(env);
+        children[c].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IniFileWriterChild.Run"});
+    }
+    for (QProcess &child : children) {
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readSection("GEDEELD").size(), 81);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(ini.readString("GEDEELD", "A" + QString::number(i)), QString::number(i));
+        EXPECT_EQ(ini.readString("GEDEELD", "B" + QString::number(i)), QString::number(i));
+    }
+}
