@@ -43,7 +43,7 @@ double Money::round(double v)
     return fromDouble(v).toDouble();
 }
 
-Money Money::operator*(double factor) const
+Money Money::times(double factor) const
 {
     // The product of a cent amount and a factor with up to a few decimals: round that product as a
     // decimal number (in cents), so 3 × 1.15 → 345 and 19.99 × 0.5 → 1000 (999.5 rounded away from zero).

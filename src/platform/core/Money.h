@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <concepts>
 
 // An amount in whole cents. All arithmetic on amounts goes through here so that totals never drift:
 // every conversion from a double and every multiplication rounds half away from zero to a cent.
@@ -34,10 +35,13 @@ public:
     constexpr Money operator-() const { return Money(-m_cents); }
     constexpr Money operator+(Money o) const { return Money(m_cents + o.m_cents); }
     constexpr Money operator-(Money o) const { return Money(m_cents - o.m_cents); }
-    constexpr Money operator*(qint64 quantity) const { return Money(m_cents * quantity); }
-    // By a factor (a fractional quantity, a discount factor): rounded to cents.
-    Money operator*(double factor) const;
-    Money operator*(int quantity) const { return *this * qint64(quantity); }
+    // By a whole quantity: exact.
+    template <std::integral T> constexpr Money operator*(T quantity) const
+    {
+        return Money(m_cents * qint64(quantity));
+    }
+    // By a factor (a fractional quantity, a discount factor): rounded to cents, half away from zero.
+    template <std::floating_point T> Money operator*(T factor) const { return times(double(factor)); }
     Money &operator+=(Money o)
     {
         m_cents += o.m_cents;
@@ -53,18 +57,12 @@ public:
 
 private:
     constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    Money times(double factor) const;
     qint64 m_cents = 0;
 };
 
-inline Money operator*(qint64 quantity, Money m)
-{
-    return m * quantity;
-}
-inline Money operator*(int quantity, Money m)
-{
-    return m * qint64(quantity);
-}
-inline Money operator*(double factor, Money m)
+template <typename T>
+requires std::integral<T> || std::floating_point<T> Money operator*(T factor, Money m)
 {
     return m * factor;
 }

@@ -76,3 +76,11 @@ TEST(Rounding, ToOtherDecimals)
     EXPECT_FALSE(Rounding::toScaled(std::numeric_limits<double>::quiet_NaN(), 2).has_value());
     EXPECT_DOUBLE_EQ(Rounding::roundHalfAway(0.045, 2), 0.05);
 }
+
+TEST(Money, QuantitiesOfAnyWholeType)
+{
+    const Money price = Money::fromCents(250);
+    EXPECT_EQ((price * 2L).cents(), 500);
+    EXPECT_EQ((price * qsizetype(4)).cents(), 1000);
+    EXPECT_EQ((2.5f * price).cents(), 625);
+}

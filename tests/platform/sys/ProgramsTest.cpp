@@ -1,0 +1,89 @@
+#include "platform/sys/Programs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+QByteArray waitForFile(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            if (bytes.endsWith("end\n"))
+                return bytes;
+        }
+        QTest::qWait(20);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(StartProgramma, StartsDetachedWithArgumentsAsGivenInTheFolder)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("archiveer");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\npwd > uit.txt\nfor a in \"$@\"; do echo \"[$a]\" >> uit.txt; done\necho end >> "
+                "uit.txt\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    const QString work = dir.filePath("werk");
+    QDir().mkpath(work);
+    EXPECT_TRUE(StartProgramma(script, {"a b", "$(touch gevaar)", "; rm -rf x"}, work));
+    const QByteArray out = waitForFile(work + "/uit.txt");
+    EXPECT_EQ(out, QDir(work).canonicalPath().toUtf8() + "\n[a b]\n[$(touch gevaar)]\n[; rm -rf x]\nend\n");
+    EXPECT_FALSE(QFile::exists(work + "/gevaar"));
+}
+
+TEST(StartProgramma, OpensDocumentsWithTheDesktop)
+{
+    QTemporaryDir dir;
+    const QString letter = dir.filePath("brief.odt");
+    {
+        QFile f(letter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    EXPECT_TRUE(StartProgramma(letter, {}));
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls.first(), QUrl::fromLocalFile(letter));
+}
+
+TEST(StartProgramma, MissingProgramDoesNotStart)
+{
+    EXPECT_FALSE(StartProgramma("/bestaat/niet/ZomRep", {}));
+    EXPECT_FALSE(StartProgramma("geen-programma-met-deze-naam", {}));
+    EXPECT_FALSE(StartProgramma("", {}));
+}
+
+TEST(KortPad, ReturnsThePathUnchanged)
+{
+    EXPECT_EQ(KortPad("/bestaat/niet/Lange Naam.txt"), "/bestaat/niet/Lange Naam.txt");
+}
+
+#include "ProgramsTest.moc"
