@@ -168,10 +168,16 @@ void modify(const QString &path, const std::function<bool(Document &)> &change)
         throw IniWriteError(
             errorText(path, QStringLiteral("de map bestaat niet en kan niet worden gemaakt")).toStdString());
 
+    // A write holds the lock for milliseconds, so a lock older than ten seconds was left by a program
+    // that died (on another workstation too, where its process cannot be checked).
     QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30'000);
-    if (!lock.tryLock(15'000))
-        throw IniWriteError(errorText(path, QStringLiteral("het bestand is in gebruik")).toStdString());
+    lock.setStaleLockTime(10'000);
+    if (!lock.tryLock(20'000)) {
+        const QString reason = lock.error() == QLockFile::LockFailedError
+                                   ? QStringLiteral("het bestand is in gebruik")
+                                   : QStringLiteral("geen schrijfrechten in de map");
+        throw IniWriteError(errorText(path, reason).toStdString());
+    }
 
     Document doc = load(path);
     if (!change(doc))

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -200,6 +203,16 @@ TEST(IniFileWriterChild, Run)
     const QString file = qEnvironmentVariable("ROVENA_INI_CHILD_FILE");
     if (file.isEmpty())
         GTEST_SKIP() << "only as a child of TwoProgramsWritingDifferentKeysBothKeepTheirs";
+    if (qEnvironmentVariable("ROVENA_INI_CHILD_MODE") == "crash") {
+        // Dies in the middle of a write: lock taken, temporary file half written, no rename.
+        QLockFile lock(file + ".lock");
+        ASSERT_TRUE(lock.tryLock(1000));
+        QFile tmp(file + ".Ab12Cd");
+        ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
+        tmp.write("[GEDEELD]\r\nhalf");
+        tmp.flush();
+        std::_Exit(3);
+    }
     const QString prefix = qEnvironmentVariable("ROVENA_INI_CHILD_PREFIX");
     IniFile ini(file);
     for (int i = 0; i < 40; ++i)
@@ -228,4 +241,27 @@ TEST_F(IniFileTest, TwoProgramsWritingDifferentKeysBothKeepTheirs)
         EXPECT_EQ(ini.readString("GEDEELD", "A" + QString::number(i)), QString::number(i));
         EXPECT_EQ(ini.readString("GEDEELD", "B" + QString::number(i)), QString::number(i));
     }
+}
+
+TEST_F(IniFileTest, ProgramThatDiedMidWriteLeavesTheOldFileAndNoBlockingLock)
+{
+    writeBytes("[GEDEELD]\r\nstart=1\r\n");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROVENA_INI_CHILD_FILE", path);
+    env.insert("ROVENA_INI_CHILD_MODE", "crash");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IniFileWriterChild.Run"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 3);
+    ASSERT_TRUE(QFile::exists(path + ".lock"));
+
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("GEDEELD", "start"), "1");
+    QElapsedTimer timer;
+    timer.start();
+    ini.writeString("GEDEELD", "na", "2");
+    EXPECT_LT(timer.elapsed(), 5000); // the dead program's lock is recognised at once
+    EXPECT_EQ(bytes(), QByteArray("[GEDEELD]\r\nstart=1\r\nna=2\r\n"));
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
 }
