@@ -1,3 +1,7 @@
+#include "support/KitTestListener.h"
+#include "support/ModalWatchdog.h"
+#include "support/PromptRecorder.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +13,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KitTestListener);
+    // No real message box ever waits for an answer in a test: a prompt outside a test's own
+    // recorder fails that test. A real modal dialog nobody answers fails it after a while.
+    PromptRecorder unexpectedPrompts;
+    ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }

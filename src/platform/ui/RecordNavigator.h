@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// First, prior, next and last buttons. The owner moves its table on the signals and sets which
+// buttons are enabled (usually through setPosition after every move).
+class RecordNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordNavigator(QWidget *parent = nullptr);
+
+    // Disables first and prior at the start of the table, next and last at its end.
+    void setPosition(bool atStart, bool atEnd);
+    void setButtonsEnabled(bool first, bool prior, bool next, bool last);
+
+    QToolButton *firstButton() const { return first_; }
+    QToolButton *priorButton() const { return prior_; }
+    QToolButton *nextButton() const { return next_; }
+    QToolButton *lastButton() const { return last_; }
+
+signals:
+    void firstClicked();
+    void priorClicked();
+    void nextClicked();
+    void lastClicked();
+
+private:
+    QToolButton *first_;
+    QToolButton *prior_;
+    QToolButton *next_;
+    QToolButton *last_;
+};

@@ -1,0 +1,135 @@
+#include "support/FormDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+namespace {
+
+bool usable(QWidget *widget, const QString &name, const char *what)
+{
+    if (!widget)
+        return false;
+    if (!widget->isVisible()) {
+        ADD_FAILURE() << "cannot " << what << " \"" << name.toStdString() << "\": it is hidden";
+        return false;
+    }
+    if (!widget->isEnabled()) {
+        ADD_FAILURE() << "cannot " << what << " \"" << name.toStdString() << "\": it is disabled";
+        return false;
+    }
+    return true;
+}
+
+QWidget *typingTarget(QWidget *widget)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->lineEdit() ? static_cast<QWidget *>(combo->lineEdit()) : combo;
+    return widget;
+}
+
+} // namespace
+
+namespace FormDriver {
+
+QWidget *findWidget(QWidget &form, const QString &name)
+{
+    QWidget *widget = form.objectName() == name ? &form : form.findChild<QWidget *>(name);
+    if (!widget)
+        ADD_FAILURE() << "no control \"" << name.toStdString() << "\" on " << form.metaObject()->className();
+    return widget;
+}
+
+void activate(QWidget &form)
+{
+    QWidget *window = form.window();
+    if (!window->isVisible())
+        window->show();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+}
+
+void focus(QWidget &form, const QString &name)
+{
+    QWidget *widget = findWidget(form, name);
+    activate(form);
+    if (!usable(widget, name, "focus"))
+        return;
+    typingTarget(widget)->setFocus(Qt::MouseFocusReason);
+}
+
+void typeMore(QWidget &form, const QString &name, const QString &text)
+{
+    QWidget *widget = findWidget(form, name);
+    activate(form);
+    if (!usable(widget, name, "type into"))
+        return;
+    QWidget *target = typingTarget(widget);
+    if (!target->hasFocus())
+        target->setFocus(Qt::MouseFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(target))
+        edit->end(false);
+    QTest::keyClicks(target, text);
+}
+
+void type(QWidget &form, const QString &name, const QString &text)
+{
+    QWidget *widget = findWidget(form, name);
+    activate(form);
+    if (!usable(widget, name, "type into"))
+        return;
+    QWidget *target = typingTarget(widget);
+    if (!target->hasFocus())
+        target->setFocus(Qt::MouseFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+        edit->selectAll();
+        if (!edit->text().isEmpty())
+            QTest::keyClick(target, Qt::Key_Delete);
+    }
+    QTest::keyClicks(target, text);
+}
+
+void pressKey(QWidget &form, const QString &name, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *widget = findWidget(form, name);
+    activate(form);
+    if (!usable(widget, name, "press a key in"))
+        return;
+    QTest::keyClick(typingTarget(widget), key, modifiers);
+}
+
+void click(QWidget &form, const QString &name)
+{
+    QWidget *widget = findWidget(form, name);
+    activate(form);
+    if (!usable(widget, name, "click"))
+        return;
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QString text(QWidget &form, const QString &name)
+{
+    QWidget *widget = findWidget(form, name);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->currentText();
+    return QString();
+}
+
+QString focusedName()
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+} // namespace FormDriver
