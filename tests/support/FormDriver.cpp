@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 
-namespace {
+namespace
+{
 
 bool usable(QWidget *widget, const QString &name, const char *what)
 {
@@ -33,7 +34,8 @@ QWidget *typingTarget(QWidget *widget)
 
 } // namespace
 
-namespace FormDriver {
+namespace FormDriver
+{
 
 QWidget *findWidget(QWidget &form, const QString &name)
 {

@@ -11,7 +11,8 @@ class QLineEdit;
 // activated first, the control gets the focus (so the control left behind sees its focus-out), and
 // keys and clicks go through Qt Test. A control that is missing, hidden or disabled fails the test,
 // since a user could not use it either.
-namespace FormDriver {
+namespace FormDriver
+{
 
 QWidget *findWidget(QWidget &form, const QString &name);
 
@@ -20,7 +21,8 @@ template <class Control> Control *find(QWidget &form, const QString &name)
     QWidget *widget = findWidget(form, name);
     auto *control = qobject_cast<Control *>(widget);
     if (widget && !control)
-        ADD_FAILURE() << "control \"" << name.toStdString() << "\" is a " << widget->metaObject()->className();
+        ADD_FAILURE() << "control \"" << name.toStdString() << "\" is a "
+                      << widget->metaObject()->className();
     return control;
 }
 
@@ -32,7 +34,8 @@ void focus(QWidget &form, const QString &name);
 void type(QWidget &form, const QString &name, const QString &text);
 // Types after the text already there.
 void typeMore(QWidget &form, const QString &name, const QString &text);
-void pressKey(QWidget &form, const QString &name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void pressKey(QWidget &form, const QString &name, Qt::Key key,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void click(QWidget &form, const QString &name);
 // The text of a line edit, label, button or combo box.
 QString text(QWidget &form, const QString &name);

@@ -4,7 +4,8 @@
 
 // Puts the user-interface kit back in its starting state after every test: no form handlers, no
 // request to end the program.
-class KitTestListener : public ::testing::EmptyTestEventListener {
+class KitTestListener : public ::testing::EmptyTestEventListener
+{
 public:
     void OnTestEnd(const ::testing::TestInfo &) override;
 };

@@ -7,7 +7,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString describe(QWidget &dialog)
 {

@@ -12,7 +12,8 @@
 // looks for the active modal widget; each new one gets the next scripted action. A modal widget
 // still open after the timeout fails the test and is rejected, so that the test goes on.
 // Actions left unused when the answerer goes fail the test.
-class ModalDialogAnswerer {
+class ModalDialogAnswerer
+{
 public:
     explicit ModalDialogAnswerer(int timeoutMs = 5000);
     ~ModalDialogAnswerer();

@@ -15,7 +15,8 @@
 //         FormDriver::click(f, "SelecterenBitBtn");
 //         return QDialog::Accepted;
 //     });
-class ModalFormScript {
+class ModalFormScript
+{
 public:
     ModalFormScript() { ModalForms::clearHandlers(); }
     ~ModalFormScript() { ModalForms::clearHandlers(); }

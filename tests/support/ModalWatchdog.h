@@ -7,7 +7,8 @@
 
 // A backstop for the whole test run: a modal dialog that stays open longer than the limit (nobody
 // answers it) fails the running test and is rejected, instead of hanging the test program.
-class ModalWatchdog {
+class ModalWatchdog
+{
 public:
     explicit ModalWatchdog(int limitMs = 15000);
     ModalWatchdog(const ModalWatchdog &) = delete;

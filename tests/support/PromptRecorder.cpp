@@ -92,13 +92,16 @@ const PromptRecorder::Expectation *PromptRecorder::take(Prompts::Kind kind, cons
         kind == Prompts::Kind::Information || kind == Prompts::Kind::Warning || kind == Prompts::Kind::Error;
     if (!(isMessage && allowMessages_)) {
         QString detail = pending() > 0 ? QStringLiteral("; still scripted:") + describePending() : QString();
-        ADD_FAILURE() << "unexpected " << Prompts::kindName(kind).toStdString() << ": \"" << text.toStdString()
-                      << "\"" << detail.toStdString();
+        ADD_FAILURE() << "unexpected " << Prompts::kindName(kind).toStdString() << ": \""
+                      << text.toStdString() << "\"" << detail.toStdString();
     }
     return nullptr;
 }
 
-void PromptRecorder::message(Prompts::Kind kind, const QString &text) { take(kind, text); }
+void PromptRecorder::message(Prompts::Kind kind, const QString &text)
+{
+    take(kind, text);
+}
 
 bool PromptRecorder::yesNo(const QString &text)
 {

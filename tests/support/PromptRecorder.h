@@ -15,11 +15,12 @@
 //     prompts.expect(Prompts::Kind::YesNo, "verwijderen ?", Prompts::Answer::Yes);
 //     ...
 //     EXPECT_TRUE(prompts.wasShown("Er zijn geen gegevens ingevoerd"));
-class PromptRecorder : public PromptHandler {
+class PromptRecorder : public PromptHandler
+{
 public:
     struct Prompt {
         Prompts::Kind kind;
-        QString text;    // the message, question or input prompt, exactly as given
+        QString text;         // the message, question or input prompt, exactly as given
         QString caption;      // input boxes only
         QString defaultValue; // input boxes only
     };

@@ -8,8 +8,17 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent)
     setValidator(new AmountValidator(this));
 }
 
-std::optional<double> AmountEdit::amount() const { return DutchFormat::parseAmount(text()); }
+std::optional<double> AmountEdit::amount() const
+{
+    return DutchFormat::parseAmount(text());
+}
 
-double AmountEdit::value() const { return amount().value_or(0.0); }
+double AmountEdit::value() const
+{
+    return amount().value_or(0.0);
+}
 
-void AmountEdit::setValue(double value) { setText(DutchFormat::amount(value, decimals_)); }
+void AmountEdit::setValue(double value)
+{
+    setText(DutchFormat::amount(value, decimals_));
+}

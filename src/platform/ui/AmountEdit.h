@@ -5,7 +5,8 @@
 
 // A line edit for an amount: digits, one decimal comma and a leading minus; a typed point becomes a
 // comma. Values are shown in the program's fixed format ("1234,50").
-class AmountEdit : public QLineEdit {
+class AmountEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit AmountEdit(QWidget *parent = nullptr);

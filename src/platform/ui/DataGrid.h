@@ -4,7 +4,8 @@
 
 // A read-only grid of rows. Enter and a double click choose the current row (activatedRow), as
 // the look-up dialogs select with them.
-class DataGrid : public QTableView {
+class DataGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);

@@ -20,9 +20,15 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), button_(new QToolButton
     connect(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
 }
 
-QDate DateEdit::date() const { return DutchFormat::parseDate(text(), QDate::currentDate()).value_or(QDate()); }
+QDate DateEdit::date() const
+{
+    return DutchFormat::parseDate(text(), QDate::currentDate()).value_or(QDate());
+}
 
-void DateEdit::setDate(const QDate &date) { setText(DutchFormat::date(date)); }
+void DateEdit::setDate(const QDate &date)
+{
+    setText(DutchFormat::date(date));
+}
 
 void DateEdit::completeDate()
 {

@@ -8,7 +8,8 @@ class QToolButton;
 
 // A line edit for a date typed as day-month-year, with a calendar button at its right end. On
 // leaving, a date that can be read is shown as dd-mm-yyyy; a missing year becomes the current one.
-class DateEdit : public QLineEdit {
+class DateEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit DateEdit(QWidget *parent = nullptr);

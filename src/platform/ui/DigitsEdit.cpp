@@ -2,7 +2,10 @@
 
 #include <QRegularExpressionValidator>
 
-DigitsEdit::DigitsEdit(QWidget *parent, bool allowMinus) : QLineEdit(parent) { setAllowMinus(allowMinus); }
+DigitsEdit::DigitsEdit(QWidget *parent, bool allowMinus) : QLineEdit(parent)
+{
+    setAllowMinus(allowMinus);
+}
 
 void DigitsEdit::setAllowMinus(bool allowMinus)
 {

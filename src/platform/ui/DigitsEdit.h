@@ -4,7 +4,8 @@
 
 // A line edit that takes only the digits 0-9 (backspace and the other editing keys work as usual);
 // with allowMinus it also takes '-'.
-class DigitsEdit : public QLineEdit {
+class DigitsEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit DigitsEdit(QWidget *parent = nullptr, bool allowMinus = false);

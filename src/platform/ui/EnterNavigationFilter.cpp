@@ -57,7 +57,8 @@ bool EnterNavigationFilter::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-namespace EnterNavigation {
+namespace EnterNavigation
+{
 
 void install(QWidget *form, bool shiftEnterBack)
 {

@@ -5,7 +5,8 @@
 class QWidget;
 
 // The event filter behind EnterNavigation::install.
-class EnterNavigationFilter : public QObject {
+class EnterNavigationFilter : public QObject
+{
     Q_OBJECT
 public:
     EnterNavigationFilter(QWidget *form, bool shiftEnterBack);

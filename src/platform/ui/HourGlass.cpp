@@ -2,6 +2,12 @@
 
 #include <QApplication>
 
-HourGlass::HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+HourGlass::HourGlass()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-HourGlass::~HourGlass() { QApplication::restoreOverrideCursor(); }
+HourGlass::~HourGlass()
+{
+    QApplication::restoreOverrideCursor();
+}

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shows the hourglass (wait cursor) for as long as the object lives; nests.
-class HourGlass {
+class HourGlass
+{
 public:
     HourGlass();
     ~HourGlass();

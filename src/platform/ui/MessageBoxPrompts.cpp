@@ -5,7 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 QString titleFor(Prompts::Kind kind)
 {
@@ -21,8 +22,11 @@ QString titleFor(Prompts::Kind kind)
     }
 }
 
-QWidget *boxParent() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                 : QApplication::activeWindow(); }
+QWidget *boxParent()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                             : QApplication::activeWindow();
+}
 
 void prepare(QMessageBox &box, QMessageBox::Icon icon, const QString &title, const QString &text)
 {

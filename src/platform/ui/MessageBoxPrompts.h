@@ -3,7 +3,8 @@
 #include "platform/ui/Prompts.h"
 
 // The real prompts: modal QMessageBox and QInputDialog with Dutch buttons.
-class MessageBoxPrompts : public PromptHandler {
+class MessageBoxPrompts : public PromptHandler
+{
 public:
     void message(Prompts::Kind kind, const QString &text) override;
     bool yesNo(const QString &text) override;

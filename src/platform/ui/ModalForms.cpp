@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <unordered_map>
 
-namespace {
+namespace
+{
 
 std::unordered_map<std::type_index, ModalForms::Handler> &handlers()
 {
@@ -39,7 +40,8 @@ int runHandler(QDialog *form, const ModalForms::Handler &handler)
 
 } // namespace
 
-namespace ModalForms {
+namespace ModalForms
+{
 
 int show(QDialog *form)
 {
@@ -55,17 +57,29 @@ int show(QDialog *form)
     return form->exec();
 }
 
-int depth() { return showing; }
+int depth()
+{
+    return showing;
+}
 
 void registerHandler(std::type_index formClass, Handler handler)
 {
     handlers()[formClass] = std::move(handler);
 }
 
-void unregisterHandler(std::type_index formClass) { handlers().erase(formClass); }
+void unregisterHandler(std::type_index formClass)
+{
+    handlers().erase(formClass);
+}
 
-void clearHandlers() { handlers().clear(); }
+void clearHandlers()
+{
+    handlers().clear();
+}
 
-bool hasHandler(std::type_index formClass) { return handlers().count(formClass) != 0; }
+bool hasHandler(std::type_index formClass)
+{
+    return handlers().count(formClass) != 0;
+}
 
 } // namespace ModalForms

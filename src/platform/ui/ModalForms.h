@@ -14,7 +14,8 @@
 //         use(form->GekozenNummer);
 //
 // Tests register per form class what happens instead of the event loop (see registerHandler).
-namespace ModalForms {
+namespace ModalForms
+{
 
 template <class Form> using Holder = std::unique_ptr<Form>;
 
@@ -46,10 +47,14 @@ bool hasHandler(std::type_index formClass);
 // form's own result is what show() returns; otherwise the handler's return value closes the form.
 template <class Form> void registerHandler(std::function<int(Form &)> handler)
 {
-    registerHandler(std::type_index(typeid(Form)),
-                    [handler = std::move(handler)](QDialog &form) { return handler(static_cast<Form &>(form)); });
+    registerHandler(std::type_index(typeid(Form)), [handler = std::move(handler)](QDialog &form) {
+        return handler(static_cast<Form &>(form));
+    });
 }
 
-template <class Form> void unregisterHandler() { unregisterHandler(std::type_index(typeid(Form))); }
+template <class Form> void unregisterHandler()
+{
+    unregisterHandler(std::type_index(typeid(Form)));
+}
 
 } // namespace ModalForms

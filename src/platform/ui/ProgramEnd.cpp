@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 struct EndState {
     std::function<void()> closeHandler;
@@ -65,9 +66,13 @@ void finishWhenSafe()
 
 } // namespace
 
-namespace ProgramEnd {
+namespace ProgramEnd
+{
 
-void setCloseHandler(std::function<void()> handler) { state().closeHandler = std::move(handler); }
+void setCloseHandler(std::function<void()> handler)
+{
+    state().closeHandler = std::move(handler);
+}
 
 void request()
 {
@@ -78,9 +83,15 @@ void request()
     scheduleFinish(0);
 }
 
-bool wasRequested() { return state().requested; }
+bool wasRequested()
+{
+    return state().requested;
+}
 
-bool hasEnded() { return state().ended; }
+bool hasEnded()
+{
+    return state().ended;
+}
 
 void resetForTesting()
 {

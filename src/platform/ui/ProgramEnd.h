@@ -7,7 +7,8 @@
 // quits the event loop. The work is deferred to the event loop: modal dialogs still open are
 // rejected first and the callers of those dialogs run to their end, so nothing is torn down under a
 // form that is still on the stack.
-namespace ProgramEnd {
+namespace ProgramEnd
+{
 
 void setCloseHandler(std::function<void()> handler);
 void request();

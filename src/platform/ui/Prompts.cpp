@@ -2,7 +2,8 @@
 
 #include "platform/ui/MessageBoxPrompts.h"
 
-namespace {
+namespace
+{
 
 PromptHandler *installedHandler = nullptr;
 
@@ -16,13 +17,29 @@ PromptHandler &current()
 
 } // namespace
 
-namespace Prompts {
+namespace Prompts
+{
 
-void information(const QString &text) { current().message(Kind::Information, text); }
-void warning(const QString &text) { current().message(Kind::Warning, text); }
-void error(const QString &text) { current().message(Kind::Error, text); }
-bool yesNo(const QString &text) { return current().yesNo(text); }
-Answer yesNoCancel(const QString &text) { return current().yesNoCancel(text); }
+void information(const QString &text)
+{
+    current().message(Kind::Information, text);
+}
+void warning(const QString &text)
+{
+    current().message(Kind::Warning, text);
+}
+void error(const QString &text)
+{
+    current().message(Kind::Error, text);
+}
+bool yesNo(const QString &text)
+{
+    return current().yesNo(text);
+}
+Answer yesNoCancel(const QString &text)
+{
+    return current().yesNoCancel(text);
+}
 
 std::optional<QString> inputBox(const QString &caption, const QString &prompt, const QString &defaultValue)
 {
@@ -36,7 +53,10 @@ PromptHandler *setHandler(PromptHandler *handler)
     return previous;
 }
 
-PromptHandler *handler() { return installedHandler; }
+PromptHandler *handler()
+{
+    return installedHandler;
+}
 
 QString kindName(Kind kind)
 {

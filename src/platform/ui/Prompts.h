@@ -7,7 +7,8 @@ class PromptHandler;
 
 // Every message box and question of the program goes through these functions, so that tests can
 // replace the boxes by a recorder that answers from a script.
-namespace Prompts {
+namespace Prompts
+{
 
 enum class Kind { Information, Warning, Error, YesNo, YesNoCancel, Input };
 enum class Answer { Yes, No, Cancel };
@@ -30,7 +31,8 @@ QString kindName(Kind kind);
 } // namespace Prompts
 
 // What actually shows a prompt: message boxes in the program, a recorder in tests.
-class PromptHandler {
+class PromptHandler
+{
 public:
     virtual ~PromptHandler() = default;
     // kind is Information, Warning or Error.

@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
@@ -18,7 +19,8 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 } // namespace
 
 RecordNavigator::RecordNavigator(QWidget *parent)
-    : QWidget(parent), first_(makeButton(this, "FirstButton", QStringLiteral("|<"), QStringLiteral("Eerste record"))),
+    : QWidget(parent),
+      first_(makeButton(this, "FirstButton", QStringLiteral("|<"), QStringLiteral("Eerste record"))),
       prior_(makeButton(this, "PriorButton", QStringLiteral("<"), QStringLiteral("Vorig record"))),
       next_(makeButton(this, "NextButton", QStringLiteral(">"), QStringLiteral("Volgend record"))),
       last_(makeButton(this, "LastButton", QStringLiteral(">|"), QStringLiteral("Laatste record")))

@@ -6,7 +6,8 @@ class QToolButton;
 
 // First, prior, next and last buttons. The owner moves its table on the signals and sets which
 // buttons are enabled (usually through setPosition after every move).
-class RecordNavigator : public QWidget {
+class RecordNavigator : public QWidget
+{
     Q_OBJECT
 public:
     explicit RecordNavigator(QWidget *parent = nullptr);
