@@ -1,0 +1,188 @@
+#include "SampleReport.h"
+
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct DumpLine {
+    int page;
+    QString name;
+    double x;
+    double y;
+    QString text;
+};
+
+QVector<DumpLine> parseDump(const QString &dump)
+{
+    QVector<DumpLine> lines;
+    for (const QString &line : dump.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        lines.append({f[0].toInt(), f[1], f[2].toDouble(), f[3].toDouble(), f.value(4)});
+    }
+    return lines;
+}
+
+QString amount(double v)
+{
+    return formatReportNumber(QStringLiteral("##,###,##0.00"), v);
+}
+
+} // namespace
+
+TEST(DisplayFormat, NumbersUseTheProgramsSeparators)
+{
+    struct Case {
+        const char *format;
+        double value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"0.00", 19, "19,00"},
+        {"0.00", 1.005, "1,01"},
+        {"0.00", -2.5, "-2,50"},
+        {"0.00", -0.001, "0,00"},
+        {"##,###,##0.00", 1234.5, "1.234,50"},
+        {"##,###,##0.00", 1234567.891, "1.234.567,89"},
+        {"##,###,##0.00", 0.5, "0,50"},
+        {"##,###,##0.00", -1234.5, "-1.234,50"},
+        {"#0.00", 6, "6,00"},
+        {"###,##0.00", 999999.995, "1.000.000,00"},
+        {"0", 2.5, "3"},
+        {"#.##", 0.5, ",5"},
+        {"0.00 %", 21, "21,00 %"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatReportNumber(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text))
+            << c.format << " " << c.value;
+    EXPECT_EQ(formatReportValue(QDate(2024, 3, 7), QString()), QStringLiteral("07-03-2024"));
+    EXPECT_EQ(formatReportValue(QDate(2024, 3, 7), QStringLiteral("dd/mm/yyyy")),
+              QStringLiteral("07-03-2024"));
+    EXPECT_EQ(formatReportValue(QVariant(), QStringLiteral("0.00")), QString());
+}
+
+TEST(ReportLayout, TwoGroupsPaginateWithFootersSumsAndSummary)
+{
+    SampleReport sample(300);
+    const auto doc = sample.report.prepare();
+    const QVector<DumpLine> lines = parseDump(reportTextDump(*doc));
+    const int pages = static_cast<int>(doc->pages.size());
+    ASSERT_GT(pages, 3);
+
+    // A page footer with "Pagina n van N" on every page, the title only on the first.
+    for (int p = 1; p <= pages; ++p) {
+        int footers = 0;
+        for (const DumpLine &l : lines) {
+            if (l.page != p)
+                continue;
+            if (l.name == QLatin1String("PaginaNr")) {
+                EXPECT_EQ(l.text, QString::number(p));
+                EXPECT_NEAR(l.y, 297 - 10 - 10 + 2, 0.05);
+                ++footers;
+            }
+            if (l.name == QLatin1String("PaginaAantal")) {
+                EXPECT_EQ(l.text, QString::number(pages));
+            }
+            if (l.name == QLatin1String("Titel")) {
+                EXPECT_EQ(p, 1);
+            }
+            if (l.name == QLatin1String("Omschrijving") || l.name == QLatin1String("GroepTotaal")) {
+                EXPECT_LE(l.y + 6, 297 - 10 - 10 + 0.05) << "band runs into the page footer on page " << p;
+            }
+        }
+        EXPECT_EQ(footers, 1) << "page " << p;
+    }
+
+    // Every detail row once, in order; each group footer right after its group's rows with its sum.
+    int details = 0;
+    QString lastMain, lastGroup;
+    QStringList groupFooters, mainFooters;
+    int footerRowsSeen = 0;
+    int rowsInGroup = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const DumpLine &l = lines[i];
+        if (l.name == QLatin1String("Omschrijving")) {
+            ++details;
+            ++rowsInGroup;
+            EXPECT_EQ(l.text, QStringLiteral("Artikel %1").arg(details, 5, 10, QLatin1Char('0')));
+        } else if (l.name == QLatin1String("HoofdgroepNr")) {
+            lastMain = l.text;
+        } else if (l.name == QLatin1String("GroepNr")) {
+            lastGroup = l.text;
+        } else if (l.name == QLatin1String("GroepTotaalNr")) {
+            EXPECT_EQ(l.text, lastGroup); // the footer shows its own group, not the next one
+            groupFooters.append(lastMain + QLatin1Char('/') + lastGroup);
+        } else if (l.name == QLatin1String("GroepTotaal")) {
+            EXPECT_EQ(l.text, amount(sample.groupSums.value(lastMain + QLatin1Char('/') + lastGroup)))
+                << lastMain.toStdString() << "/" << lastGroup.toStdString();
+        } else if (l.name == QLatin1String("GroepAantal")) {
+            EXPECT_EQ(l.text, QString::number(rowsInGroup));
+            footerRowsSeen += rowsInGroup;
+            rowsInGroup = 0;
+        } else if (l.name == QLatin1String("HoofdgroepTotaal")) {
+            EXPECT_EQ(l.text, amount(sample.mainSums.value(lastMain)));
+            mainFooters.append(lastMain);
+        }
+    }
+    EXPECT_EQ(details, 300);
+    EXPECT_EQ(footerRowsSeen, 300);
+    EXPECT_EQ(groupFooters.size(), sample.groupSums.size());
+    EXPECT_EQ(mainFooters, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+
+    // The summary comes last, on the last page, below everything but the page footer.
+    const DumpLine *summary = nullptr;
+    double lowestBody = 0;
+    for (const DumpLine &l : lines) {
+        if (l.name == QLatin1String("EindTotaal"))
+            summary = &l;
+        else if (l.page == pages && !l.name.startsWith(QLatin1String("Pagina")) &&
+                 l.name != QLatin1String("VanTekst") && !l.name.startsWith(QLatin1String("Eind")))
+            lowestBody = qMax(lowestBody, l.y);
+    }
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->page, pages);
+    EXPECT_GT(summary->y, lowestBody);
+    EXPECT_EQ(summary->text, amount(sample.total));
+}
+
+TEST(ReportLayout, EmptySourcePrintsTitleSummaryAndFooterOnOnePage)
+{
+    SampleReport sample(0);
+    const auto doc = sample.report.prepare();
+    ASSERT_EQ(doc->pages.size(), 1u);
+    const QString dump = reportTextDump(*doc);
+    EXPECT_TRUE(dump.contains(QLatin1String("\tTitel\t")));
+    EXPECT_TRUE(dump.contains(QLatin1String("\tEindTotaal\t150.0\t")));
+    EXPECT_FALSE(dump.contains(QLatin1String("GroepTotaal")));
+    EXPECT_TRUE(dump.contains(QLatin1String("\tPaginaAantal\t170.0\t279.0\t1\n")));
+}
+
+TEST(ReportOutput, PdfHoldsTheSameFigures)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    SampleReport sample(300);
+    const auto doc = sample.report.prepare();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rapport.pdf"));
+    ASSERT_TRUE(writeReportPdf(*doc, pdf));
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    EXPECT_EQ(pages.size(), static_cast<int>(doc->pages.size()));
+    EXPECT_TRUE(text.contains(QLatin1String("Omzet per groep")));
+    EXPECT_TRUE(text.contains(QLatin1String("Artikel 00300")));
+    EXPECT_TRUE(text.contains(amount(sample.total))) << amount(sample.total).toStdString();
+    for (double sum : sample.groupSums)
+        EXPECT_TRUE(text.contains(amount(sum))) << amount(sum).toStdString();
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Pagina")));
+}
