@@ -1,0 +1,120 @@
+#pragma once
+
+#include "DbError.h"
+#include "TableDef.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+struct ConnectionSettings {
+    enum class Driver { SQLite, PostgreSQL };
+    Driver driver = Driver::SQLite;
+    QString dataFolder; // SQLite: the database file rovena.sqlite lives here
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString schema;         // PostgreSQL: created when missing and put first on the search path
+    bool localShare = true; // several workstations on one SQLite file: rollback journal, no WAL
+    int busyTimeoutMs = 10000;
+
+    static ConnectionSettings sqlite(const QString &dataFolder);
+    // "host=..;port=..;database=..;user=.." as used by the test environment
+    static ConnectionSettings postgres(const QString &connectString);
+};
+
+using SqlRow = QVector<QVariant>;
+using FieldValues = QList<QPair<QString, QVariant>>;
+
+class Transaction;
+
+class Database
+{
+public:
+    explicit Database(const ConnectionSettings &settings); // throws DatabaseError
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // The program's own connection: alias settings from the engine settings file.
+    static std::unique_ptr<Database> openAlias(const QString &alias = QStringLiteral("Rovena"));
+
+    void close();
+    bool isOpen() const;
+    bool isPostgres() const { return m_settings.driver == ConnectionSettings::Driver::PostgreSQL; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    QString dataFolder() const { return m_settings.dataFolder; }
+    QSqlDatabase connection() const;
+
+    static QString quoteIdentifier(const QString &identifier);
+
+    // Bound-parameter helpers; they throw KeyViolation / DatabaseError.
+    int exec(const QString &sql, const QVariantList &params = {});
+    QList<SqlRow> select(const QString &sql, const QVariantList &params = {});
+    QVariant selectValue(const QString &sql, const QVariantList &params = {});
+
+    // Table definitions and tables
+    const TableDef *tableDef(const QString &name) const; // scratch tables first, then TableDefs
+    bool tableExists(const QString &name);
+    void createTable(const TableDef &def); // when missing
+    void createTable(const QString &registeredName);
+    void dropTable(const QString &name);
+    // Scratch tables are temporary tables of this connection: no other connection sees them.
+    void createScratchTable(const TableDef &def);
+    void dropScratchTable(const QString &name);
+
+    // Adds 1 to a counter field and returns the new value in one atomic step. Without a
+    // condition it works on the table's first row; a missing row is created with value 1.
+    qint64 nextNumber(const QString &table, const QString &field, const FieldValues &where = {});
+
+    Transaction transaction();
+    int transactionDepth() const { return m_txDepth; }
+
+    // Dialect helpers used by Table, Query and the model.
+    QString columnType(const FieldDef &def, bool primaryKeyAlone) const;
+    QString caseInsensitiveCollation() const; // " COLLATE ..." or empty
+    QString prefixUpperBound(const QString &prefix, bool caseInsensitive) const;
+    QVariant toDb(const FieldDef &def, const QVariant &value) const;
+    static QVariant fromDb(const FieldDef &def, const QVariant &value);
+    [[noreturn]] void raise(const class QSqlError &error) const;
+
+private:
+    friend class Transaction;
+    QSqlQuery &prepared(const QString &sql);
+    QSqlQuery &run(const QString &sql, const QVariantList &params);
+    void begin();
+    void commit();
+    void rollback();
+    void registerSqliteFunctions();
+
+    ConnectionSettings m_settings;
+    QString m_connectionName;
+    QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, TableDef> m_scratch; // upper-cased name -> definition
+    int m_txDepth = 0;
+};
+
+// Scoped transaction: commit() makes it stick; leaving the scope without commit (an
+// exception included) rolls it back. Nested scopes become savepoints.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    Transaction(Transaction &&other) noexcept;
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    ~Transaction();
+    void commit();
+    void rollback();
+
+private:
+    Database *m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// Every failure of the database engine reaches callers as a DatabaseError carrying the
+// engine's own message (never the connection details).
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const QString &message, const QString &nativeCode = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_nativeCode(nativeCode)
+    {
+    }
+    QString message() const { return m_message; }
+    QString nativeCode() const { return m_nativeCode; }
+
+private:
+    QString m_message;
+    QString m_nativeCode;
+};
+
+// A taken primary key or unique index value. Forms compare the text, so it is fixed.
+class KeyViolation : public DatabaseError
+{
+public:
+    explicit KeyViolation(const QString &nativeCode = {})
+        : DatabaseError(QStringLiteral("Key violation."), nativeCode)
+    {
+    }
+};
+
+// Thrown when a post-error handler chose to abort quietly: the caller's action stops,
+// the record stays in its edit or insert state and no message is shown.
+class OperationAborted : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};

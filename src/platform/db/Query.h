@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Database.h"
+#include "Field.h"
+
+// An SQL statement with bound parameters only (":name" or "?"); the result is navigated
+// like a table. The result is read completely when the query opens, so no engine lock is
+// held while a form works through it.
+class Query : public Dataset
+{
+    Q_OBJECT
+public:
+    explicit Query(Database &db, QObject *parent = nullptr);
+
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    void bindValue(const QString &name, const QVariant &value);
+    void addBindValue(const QVariant &value);
+    void clearBindings();
+
+    void open(); // a statement that returns rows
+    int exec();  // any other statement; returns the rows affected
+    void close();
+    bool isActive() const { return m_active; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return m_rows.size(); }
+
+    static QString quoteIdentifier(const QString &identifier)
+    {
+        return Database::quoteIdentifier(identifier);
+    }
+
+    int fieldCount() const override { return m_defs.size(); }
+    const FieldDef &fieldDef(int index) const override { return m_defs.at(index); }
+    int findField(const QString &name) const override;
+    QVariant fieldValue(int index) const override;
+    void setFieldValue(int index, const QVariant &value) override;
+
+private:
+    QSqlQuery prepareStatement();
+
+    Database *m_db;
+    QString m_sql;
+    QList<QPair<QString, QVariant>> m_named;
+    QVariantList m_positional;
+    QVector<FieldDef> m_defs;
+    QList<SqlRow> m_rows;
+    int m_pos = -1;
+    bool m_active = false;
+    bool m_bof = true, m_eof = true;
+};

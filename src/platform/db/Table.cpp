@@ -1,0 +1,1022 @@
+#include "Table.h"
+
+#include <algorithm>
+
+namespace
+{
+QString q(const QString &identifier)
+{
+    return Database::quoteIdentifier(identifier);
+}
+} // namespace
+
+void Table::Sql::add(const Sql &other, const QString &joiner)
+{
+    if (other.text.isEmpty())
+        return;
+    text = text.isEmpty() ? other.text : u'(' + text + u')' + joiner + u'(' + other.text + u')';
+    params += other.params;
+}
+
+Table::Table(Database &db, const QString &tableName, QObject *parent)
+    : Dataset(parent), m_db(&db), m_tableName(tableName)
+{
+}
+
+Table::~Table() = default;
+
+void Table::setTableName(const QString &name)
+{
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    m_tableName = name;
+}
+
+void Table::setFieldList(const QStringList &fields)
+{
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    m_fieldList = fields;
+}
+
+void Table::requireActive() const
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Table::requireDef()
+{
+    const TableDef *def = m_db->tableDef(m_tableName);
+    if (!def)
+        throw DatabaseError(QStringLiteral("Table does not exist: %1").arg(m_tableName));
+    m_def = *def;
+}
+
+int Table::ensureColumn(const QString &name)
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    if (name.compare(hiddenKeyName(), Qt::CaseInsensitive) == 0) {
+        m_cols.append({FieldDef::integer(hiddenKeyName()), false});
+        return m_cols.size() - 1;
+    }
+    const FieldDef *f = m_def.field(name);
+    if (!f)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    m_cols.append({*f, false});
+    return m_cols.size() - 1;
+}
+
+void Table::buildColumns()
+{
+    m_cols.clear();
+    if (m_fieldList.isEmpty()) {
+        for (const FieldDef &f : m_def.fields)
+            m_cols.append({f, true});
+    } else {
+        for (const QString &name : m_fieldList) {
+            const FieldDef *f = m_def.field(name);
+            if (!f)
+                throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+            m_cols.append({*f, true});
+        }
+    }
+    m_visibleCount = m_cols.size();
+    m_keyColumns.clear();
+    if (m_def.primaryKey.isEmpty())
+        m_keyColumns.append(ensureColumn(hiddenKeyName()));
+    for (const QString &k : m_def.primaryKey)
+        m_keyColumns.append(ensureColumn(k));
+    for (const IndexDef &ix : m_def.indexes)
+        for (const QString &f : ix.fields)
+            ensureColumn(f);
+}
+
+void Table::buildOrder()
+{
+    m_order.clear();
+    QStringList fields = m_indexFieldNames;
+    bool ci = false;
+    if (!m_indexName.isEmpty()) {
+        const IndexDef *ix = m_def.index(m_indexName);
+        if (!ix)
+            throw DatabaseError(QStringLiteral("Index does not exist: %1").arg(m_indexName));
+        fields = ix->fields;
+        ci = ix->caseInsensitive;
+    }
+    for (const QString &f : fields) {
+        const int c = ensureColumn(f);
+        const bool isKey = m_keyColumns.contains(c);
+        m_order.append({c, ci && m_cols[c].def.isText(), !isKey});
+    }
+    m_indexLength = m_order.size();
+    for (int c : m_keyColumns) {
+        bool present = false;
+        for (const OrderColumn &oc : m_order)
+            present = present || (oc.column == c && !oc.caseInsensitive);
+        if (!present)
+            m_order.append({c, false, false});
+    }
+    if (m_indexLength == 0)
+        m_indexLength = m_keyColumns.size();
+}
+
+void Table::prepareColumns()
+{
+    requireDef();
+    buildColumns();
+    m_masterLinks.clear();
+    for (const auto &[detailField, masterField] : m_masterLinkFields)
+        m_masterLinks.append({ensureColumn(detailField), masterField});
+    buildOrder();
+}
+
+void Table::open()
+{
+    if (isActive())
+        return;
+    requireDef();
+    if (!m_db->tableExists(m_def.name))
+        throw DatabaseError(QStringLiteral("Table does not exist: %1").arg(m_def.name));
+    prepareColumns();
+    m_state = State::Browse;
+    first();
+    emit stateChanged();
+}
+
+void Table::close()
+{
+    if (!isActive())
+        return;
+    m_rows.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    m_state = State::Inactive;
+    emit stateChanged();
+    emit dataReset();
+}
+
+void Table::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged();
+}
+
+const FieldDef &Table::fieldDef(int index) const
+{
+    return m_cols.at(index).def;
+}
+
+int Table::findField(const QString &name) const
+{
+    for (int i = 0; i < m_visibleCount; ++i)
+        if (m_cols[i].def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Table::fieldValue(int index) const
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer.value(index);
+    if (m_pos >= 0 && m_pos < m_rows.size())
+        return m_rows[m_pos].value(index);
+    return {};
+}
+
+QVariant Table::convertIn(const FieldDef &def, const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    if (def.type == FieldType::String) {
+        QString s = value.metaType().id() == QMetaType::Double
+                        ? Field::formatValue(FieldDef::number(QString()), value, false)
+                        : value.toString();
+        if (def.size > 0 && s.size() > def.size)
+            s.truncate(def.size); // the old engine cut text to the field's size
+        return s;
+    }
+    return Database::fromDb(def, value);
+}
+
+void Table::setFieldValue(int index, const QVariant &value)
+{
+    requireActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    m_buffer[index] = convertIn(m_cols[index].def, value);
+    m_modified[index] = true;
+    emit fieldChanged(index);
+}
+
+// ---- SQL building ------------------------------------------------------------------------
+
+QString Table::expr(const OrderColumn &oc) const
+{
+    QString e = q(m_cols[oc.column].def.name);
+    if (oc.caseInsensitive)
+        e += m_db->caseInsensitiveCollation();
+    return e;
+}
+
+QString Table::selectList() const
+{
+    QStringList cols;
+    for (const Column &c : m_cols)
+        cols << q(c.def.name);
+    return cols.join(u", ");
+}
+
+QString Table::orderBy(bool descending) const
+{
+    QStringList parts;
+    for (const OrderColumn &oc : m_order) {
+        QString p = expr(oc) + (descending ? QStringLiteral(" DESC") : QString());
+        if (m_db->isPostgres() && oc.nullable)
+            p += descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        parts << p;
+    }
+    return parts.join(u", ");
+}
+
+// Rows whose order columns [i, n) come after the given values (at them too unless strict).
+// NULL sorts first, as in the old engine.
+Table::Sql Table::after(const SqlRow &values, int i, int n, bool strict) const
+{
+    if (i >= n)
+        return {strict ? QStringLiteral("1=0") : QStringLiteral("1=1"), {}};
+    const OrderColumn &oc = m_order[i];
+    const QString e = expr(oc);
+    const FieldDef &def = m_cols[oc.column].def;
+    const QVariant &v = values[i];
+    if (v.isNull()) {
+        Sql rest = after(values, i + 1, n, strict);
+        return {QStringLiteral("%1 IS NOT NULL OR (%2)").arg(e, rest.text), rest.params};
+    }
+    const QVariant bound = m_db->toDb(def, v);
+    if (i == n - 1)
+        return {e + (strict ? QStringLiteral(" > ?") : QStringLiteral(" >= ?")), {bound}};
+    Sql rest = after(values, i + 1, n, strict);
+    return {QStringLiteral("%1 > ? OR (%1 = ? AND (%2))").arg(e, rest.text),
+            QVariantList{bound, bound} + rest.params};
+}
+
+Table::Sql Table::before(const SqlRow &values, int i, int n, bool strict) const
+{
+    if (i >= n)
+        return {strict ? QStringLiteral("1=0") : QStringLiteral("1=1"), {}};
+    const OrderColumn &oc = m_order[i];
+    const QString e = expr(oc);
+    const FieldDef &def = m_cols[oc.column].def;
+    const QVariant &v = values[i];
+    if (v.isNull()) {
+        Sql rest = before(values, i + 1, n, strict);
+        return {QStringLiteral("%1 IS NULL AND (%2)").arg(e, rest.text), rest.params};
+    }
+    const QVariant bound = m_db->toDb(def, v);
+    const QString nulls = oc.nullable ? e + QStringLiteral(" IS NULL OR ") : QString();
+    if (i == n - 1)
+        return {nulls + e + (strict ? QStringLiteral(" < ?") : QStringLiteral(" <= ?")), {bound}};
+    Sql rest = before(values, i + 1, n, strict);
+    return {QStringLiteral("%1%2 < ? OR (%2 = ? AND (%3))").arg(nulls, e, rest.text),
+            QVariantList{bound, bound} + rest.params};
+}
+
+Table::Sql Table::baseCondition() const
+{
+    Sql where;
+    auto partial = [this](const QVariantList &values) {
+        SqlRow row(values.size());
+        for (int i = 0; i < values.size(); ++i)
+            row[i] = convertIn(m_cols[m_order[i].column].def, values[i]);
+        return row;
+    };
+    if (m_rangeStart && !m_rangeStart->isEmpty()) {
+        const int n = std::min<int>(m_rangeStart->size(), m_indexLength);
+        const SqlRow start = partial(m_rangeStart->mid(0, n));
+        if (!start[0].isNull())
+            where.add({expr(m_order[0]) + QStringLiteral(" >= ?"),
+                       {m_db->toDb(m_cols[m_order[0].column].def, start[0])}});
+        where.add(after(start, 0, n, false));
+    }
+    if (m_rangeEnd && !m_rangeEnd->isEmpty()) {
+        const int n = std::min<int>(m_rangeEnd->size(), m_indexLength);
+        const SqlRow end = partial(m_rangeEnd->mid(0, n));
+        if (!end[0].isNull() && m_rangeStart && !m_rangeStart->isEmpty() && !m_rangeStart->first().isNull())
+            where.add({expr(m_order[0]) + QStringLiteral(" <= ?"),
+                       {m_db->toDb(m_cols[m_order[0].column].def, end[0])}});
+        where.add(before(end, 0, n, false));
+    }
+    for (const Filter &f : m_filters) {
+        const FieldDef &def = m_cols[f.column].def;
+        const QString e = q(def.name);
+        if (f.value.isNull()) {
+            if (f.op == FilterOp::Equal)
+                where.add({e + QStringLiteral(" IS NULL"), {}});
+            else if (f.op == FilterOp::NotEqual)
+                where.add({e + QStringLiteral(" IS NOT NULL"), {}});
+            else
+                where.add({QStringLiteral("1=0"), {}});
+            continue;
+        }
+        static const char *ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
+        where.add(
+            {e + QLatin1String(ops[static_cast<int>(f.op)]), {m_db->toDb(def, convertIn(def, f.value))}});
+    }
+    for (const PrefixFilter &p : m_prefixFilters) {
+        if (p.prefix.isEmpty())
+            continue;
+        QString e = q(m_cols[p.column].def.name);
+        if (p.caseInsensitive)
+            e += m_db->caseInsensitiveCollation();
+        // A range instead of LIKE: the typed text is never a pattern, and the index serves it.
+        where.add({QStringLiteral("%1 >= ? AND %1 < ?").arg(e),
+                   {p.prefix, m_db->prefixUpperBound(p.prefix, p.caseInsensitive)}});
+    }
+    if (!m_masterLinks.isEmpty()) {
+        Table *master = m_master.data();
+        const bool hasRecord =
+            master && master->isActive() && (master->state() == State::Insert || master->m_pos >= 0);
+        if (!hasRecord) {
+            where.add({QStringLiteral("1=0"), {}});
+        } else {
+            for (const auto &[column, masterField] : m_masterLinks) {
+                const FieldDef &def = m_cols[column].def;
+                const QVariant v = master->field(masterField).value();
+                if (v.isNull())
+                    where.add({q(def.name) + QStringLiteral(" IS NULL"), {}});
+                else
+                    where.add({q(def.name) + QStringLiteral(" = ?"), {m_db->toDb(def, convertIn(def, v))}});
+            }
+        }
+    }
+    return where;
+}
+
+QList<SqlRow> Table::query(const Sql &extra, bool descending, int limit)
+{
+    Sql where = baseCondition();
+    where.add(extra);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), q(m_def.name));
+    if (!where.text.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.text;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    QList<SqlRow> rows = m_db->select(sql, where.params);
+    for (SqlRow &row : rows)
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = Database::fromDb(m_cols[c].def, row[c]);
+    return rows;
+}
+
+SqlRow Table::orderValues(const SqlRow &row) const
+{
+    SqlRow values(m_order.size());
+    for (int i = 0; i < m_order.size(); ++i)
+        values[i] = row.value(m_order[i].column);
+    return values;
+}
+
+QList<SqlRow> Table::fetchForward(const SqlRow *from, bool strict, int limit)
+{
+    if (!from)
+        return query({}, false, limit);
+    const SqlRow &v = *from;
+    const int n = v.size();
+    Sql where;
+    if (!v[0].isNull())
+        where.add(
+            {expr(m_order[0]) + QStringLiteral(" >= ?"), {m_db->toDb(m_cols[m_order[0].column].def, v[0])}});
+    where.add(after(v, 0, n, strict));
+    return query(where, false, limit);
+}
+
+QList<SqlRow> Table::fetchBackward(const SqlRow *from, bool strict, int limit)
+{
+    QList<SqlRow> rows;
+    if (!from) {
+        rows = query({}, true, limit);
+    } else {
+        const SqlRow &v = *from;
+        const int n = v.size();
+        const OrderColumn &first = m_order[0];
+        if (v[0].isNull() || !first.nullable) {
+            rows = query(before(v, 0, n, strict), true, limit);
+        } else {
+            // Two steps keep both served by the index: the rows at or below the first
+            // value, then the rows whose first column is empty (they sort first).
+            Sql where{expr(first) + QStringLiteral(" <= ?"), {m_db->toDb(m_cols[first.column].def, v[0])}};
+            where.add(before(v, 0, n, strict));
+            rows = query(where, true, limit);
+            if (rows.size() < limit)
+                rows += query({expr(first) + QStringLiteral(" IS NULL"), {}}, true, limit - rows.size());
+        }
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+// ---- navigation --------------------------------------------------------------------------
+
+void Table::setWindow(QList<SqlRow> rows, int pos, bool atStart, bool atEnd)
+{
+    m_rows = std::move(rows);
+    m_pos = m_rows.isEmpty() ? -1 : pos;
+    m_atStart = atStart;
+    m_atEnd = atEnd;
+}
+
+void Table::first()
+{
+    requireActive();
+    if (m_state != State::Browse)
+        cancel();
+    QList<SqlRow> rows = fetchForward(nullptr, false, WindowSize);
+    const bool atEnd = rows.size() < WindowSize;
+    setWindow(std::move(rows), 0, true, atEnd);
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    emit recordChanged();
+}
+
+void Table::last()
+{
+    requireActive();
+    if (m_state != State::Browse)
+        cancel();
+    QList<SqlRow> rows = fetchBackward(nullptr, false, WindowSize);
+    const bool atStart = rows.size() < WindowSize;
+    const int pos = rows.size() - 1;
+    setWindow(std::move(rows), pos, atStart, true);
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+    emit recordChanged();
+}
+
+void Table::next()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    if (m_rows.isEmpty()) {
+        m_eof = true;
+        return;
+    }
+    if (m_pos + 1 < m_rows.size()) {
+        ++m_pos;
+    } else if (m_atEnd) {
+        m_eof = true;
+        return;
+    } else {
+        const SqlRow key = orderValues(m_rows.last());
+        QList<SqlRow> rows = fetchForward(&key, true, WindowSize);
+        if (rows.isEmpty()) {
+            m_atEnd = true;
+            m_eof = true;
+            return;
+        }
+        const bool atEnd = rows.size() < WindowSize;
+        setWindow(std::move(rows), 0, false, atEnd);
+    }
+    m_bof = m_eof = false;
+    emit recordChanged();
+}
+
+void Table::prior()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    if (m_rows.isEmpty()) {
+        m_bof = true;
+        return;
+    }
+    if (m_pos > 0) {
+        --m_pos;
+    } else if (m_atStart) {
+        m_bof = true;
+        return;
+    } else {
+        const SqlRow key = orderValues(m_rows.first());
+        QList<SqlRow> rows = fetchBackward(&key, true, WindowSize);
+        if (rows.isEmpty()) {
+            m_atStart = true;
+            m_bof = true;
+            return;
+        }
+        const bool atStart = rows.size() < WindowSize;
+        const int pos = rows.size() - 1;
+        setWindow(std::move(rows), pos, atStart, false);
+    }
+    m_bof = m_eof = false;
+    emit recordChanged();
+}
+
+int Table::moveBy(int distance)
+{
+    int moved = 0;
+    while (distance > 0 && !m_eof) {
+        next();
+        if (!m_eof)
+            ++moved, --distance;
+    }
+    while (distance < 0 && !m_bof) {
+        prior();
+        if (!m_bof)
+            --moved, ++distance;
+    }
+    return moved;
+}
+
+bool Table::isEmpty() const
+{
+    if (m_state == State::Insert)
+        return false;
+    return m_rows.isEmpty();
+}
+
+int Table::recordCount()
+{
+    requireActive();
+    const Sql where = baseCondition();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(q(m_def.name));
+    if (!where.text.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.text;
+    return m_db->selectValue(sql, where.params).toInt();
+}
+
+void Table::loadFrom(const SqlRow &orderKey, int)
+{
+    QList<SqlRow> rows = fetchForward(&orderKey, false, WindowSize);
+    if (rows.isEmpty()) {
+        last();
+        return;
+    }
+    const bool atEnd = rows.size() < WindowSize;
+    setWindow(std::move(rows), 0, false, atEnd);
+    m_bof = m_eof = false;
+    emit recordChanged();
+}
+
+void Table::reloadAround(const SqlRow &row)
+{
+    loadFrom(orderValues(row));
+}
+
+void Table::refresh()
+{
+    requireActive();
+    if (m_state != State::Browse)
+        cancel();
+    if (m_pos >= 0)
+        reloadAround(m_rows[m_pos]);
+    else
+        first();
+    emit dataReset();
+}
+
+// ---- index, range, filters, master -------------------------------------------------------
+
+void Table::setIndexName(const QString &name)
+{
+    const std::optional<SqlRow> current = currentRow();
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (!isActive())
+        return;
+    buildOrder();
+    afterChange();
+    if (current)
+        gotoRow(*current);
+}
+
+void Table::setIndexFields(const QStringList &fields)
+{
+    const std::optional<SqlRow> current = currentRow();
+    m_indexName.clear();
+    m_indexFieldNames = fields;
+    if (!isActive())
+        return;
+    buildOrder();
+    afterChange();
+    if (current)
+        gotoRow(*current);
+}
+
+QStringList Table::indexFields() const
+{
+    QStringList names;
+    for (int i = 0; i < m_indexLength && i < m_order.size(); ++i)
+        names << m_cols[m_order[i].column].def.name;
+    return names;
+}
+
+void Table::afterChange()
+{
+    if (!isActive())
+        return;
+    if (m_state != State::Browse)
+        cancel();
+    first();
+    emit dataReset();
+}
+
+void Table::setRange(const QVariantList &start, const QVariantList &end)
+{
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    afterChange();
+}
+
+void Table::cancelRange()
+{
+    m_rangeStart.reset();
+    m_rangeEnd.reset();
+    afterChange();
+}
+
+void Table::addFilter(const QString &field, FilterOp op, const QVariant &value)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    const int c = findField(field);
+    if (c < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    m_filters.append({c, op, value});
+    afterChange();
+}
+
+void Table::setPrefixFilter(const QString &field, const QString &prefix, bool caseInsensitive)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    const int c = findField(field);
+    if (c < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    m_prefixFilters.erase(std::remove_if(m_prefixFilters.begin(), m_prefixFilters.end(),
+                                         [c](const PrefixFilter &p) { return p.column == c; }),
+                          m_prefixFilters.end());
+    m_prefixFilters.append({c, prefix, caseInsensitive});
+    afterChange();
+}
+
+void Table::clearFilters()
+{
+    m_filters.clear();
+    m_prefixFilters.clear();
+    afterChange();
+}
+
+void Table::setMasterLink(Table *master, const QList<QPair<QString, QString>> &links)
+{
+    clearMasterLink();
+    if (m_cols.isEmpty())
+        prepareColumns();
+    m_master = master;
+    m_masterLinkFields = links;
+    for (const auto &[detailField, masterField] : links)
+        m_masterLinks.append({ensureColumn(detailField), masterField});
+    if (master)
+        m_masterConnection = connect(master, &Dataset::recordChanged, this, &Table::masterMoved);
+    afterChange();
+}
+
+void Table::clearMasterLink()
+{
+    if (m_masterConnection)
+        disconnect(m_masterConnection);
+    m_masterConnection = {};
+    m_master = nullptr;
+    m_masterLinks.clear();
+    m_masterLinkFields.clear();
+}
+
+void Table::masterMoved()
+{
+    if (isActive() && m_state == State::Browse) {
+        first();
+        emit dataReset();
+    }
+}
+
+// ---- searching ---------------------------------------------------------------------------
+
+bool Table::findKey(const QVariantList &values)
+{
+    requireActive();
+    if (m_state != State::Browse)
+        cancel();
+    const int n = std::min<int>(values.size(), m_indexLength);
+    Sql where;
+    for (int i = 0; i < n; ++i) {
+        const OrderColumn &oc = m_order[i];
+        const FieldDef &def = m_cols[oc.column].def;
+        const QVariant v = convertIn(def, values[i]);
+        if (v.isNull())
+            where.add({expr(oc) + QStringLiteral(" IS NULL"), {}});
+        else
+            where.add({expr(oc) + QStringLiteral(" = ?"), {m_db->toDb(def, v)}});
+    }
+    const QList<SqlRow> rows = query(where, false, 1);
+    if (rows.isEmpty())
+        return false;
+    reloadAround(rows.first());
+    return true;
+}
+
+void Table::findNearest(const QVariantList &values)
+{
+    requireActive();
+    if (m_state != State::Browse)
+        cancel();
+    const int n = std::min<int>(values.size(), m_indexLength);
+    if (n == 0) {
+        first();
+        return;
+    }
+    SqlRow key(n);
+    for (int i = 0; i < n; ++i)
+        key[i] = convertIn(m_cols[m_order[i].column].def, values[i]);
+    loadFrom(key);
+}
+
+bool Table::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
+{
+    requireActive();
+    if (m_state != State::Browse)
+        cancel();
+    Sql where;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int c = findField(fields[i]);
+        if (c < 0)
+            throw DatabaseError(QStringLiteral("Field '%1' not found").arg(fields[i]));
+        const FieldDef &def = m_cols[c].def;
+        const QVariant v = convertIn(def, values.value(i));
+        QString e = q(def.name);
+        if (v.isNull() || (def.isText() && v.toString().isEmpty() && !options.partialKey)) {
+            where.add({def.isText() ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(e)
+                                    : e + QStringLiteral(" IS NULL"),
+                       {}});
+            continue;
+        }
+        if (def.isText()) {
+            if (options.caseInsensitive)
+                e += m_db->caseInsensitiveCollation();
+            const QString text = v.toString();
+            if (options.partialKey)
+                where.add({QStringLiteral("%1 >= ? AND %1 < ?").arg(e),
+                           {text, m_db->prefixUpperBound(text, options.caseInsensitive)}});
+            else
+                where.add({e + QStringLiteral(" = ?"), {text}});
+        } else {
+            where.add({e + QStringLiteral(" = ?"), {m_db->toDb(def, v)}});
+        }
+    }
+    const QList<SqlRow> rows = query(where, false, 1);
+    if (rows.isEmpty())
+        return false;
+    reloadAround(rows.first());
+    return true;
+}
+
+// ---- editing -----------------------------------------------------------------------------
+
+void Table::insert()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    m_buffer = SqlRow(m_cols.size());
+    m_original = SqlRow();
+    m_modified = QVector<bool>(m_cols.size(), false);
+    // A new detail row belongs to the master's current record.
+    if (Table *master = m_master.data(); master && master->isActive())
+        for (const auto &[column, masterField] : m_masterLinks)
+            m_buffer[column] = convertIn(m_cols[column].def, master->field(masterField).value());
+    setState(State::Insert);
+    emit recordChanged();
+}
+
+void Table::edit()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (m_pos < 0) {
+        insert(); // editing an empty table appends, as the old engine did
+        return;
+    }
+    m_buffer = m_rows[m_pos];
+    m_original = m_rows[m_pos];
+    m_modified = QVector<bool>(m_cols.size(), false);
+    setState(State::Edit);
+}
+
+void Table::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    emit recordChanged();
+}
+
+Table::Sql Table::keyCondition(const SqlRow &row) const
+{
+    Sql where;
+    for (int c : m_keyColumns) {
+        const FieldDef &def = m_cols[c].def;
+        where.add({q(def.name) + QStringLiteral(" = ?"), {m_db->toDb(def, row[c])}});
+    }
+    return where;
+}
+
+std::optional<SqlRow> Table::rowByKey(const SqlRow &row)
+{
+    const Sql where = keyCondition(row);
+    QList<SqlRow> rows = m_db->select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), q(m_def.name), where.text),
+        where.params);
+    if (rows.isEmpty())
+        return std::nullopt;
+    SqlRow out = rows.first();
+    for (int c = 0; c < out.size(); ++c)
+        out[c] = Database::fromDb(m_cols[c].def, out[c]);
+    return out;
+}
+
+void Table::doPost()
+{
+    const QString table = q(m_def.name);
+    SqlRow stored = m_buffer;
+    if (m_state == State::Insert) {
+        QStringList cols, marks;
+        QVariantList params;
+        for (int c = 0; c < m_cols.size(); ++c) {
+            const FieldDef &def = m_cols[c].def;
+            const bool isKey = m_keyColumns.contains(c);
+            if (!m_cols[c].visible && !isKey)
+                continue;
+            if (def.name == hiddenKeyName())
+                continue;
+            QVariant v = m_buffer[c];
+            if (def.type == FieldType::AutoInc && v.isNull()) {
+                const bool engineNumbers = m_db->isPostgres() || (m_def.primaryKey.size() == 1 && isKey);
+                if (engineNumbers)
+                    continue;
+                cols << q(def.name);
+                marks << QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)").arg(q(def.name), table);
+                continue;
+            }
+            if (isKey && v.isNull())
+                v = def.isText() ? QVariant(QString()) : QVariant(0); // key fields are never NULL
+            cols << q(def.name);
+            marks << QStringLiteral("?");
+            params << m_db->toDb(def, v);
+        }
+        QStringList keys;
+        for (int c : m_keyColumns)
+            keys << q(m_cols[c].def.name);
+        const QString sql =
+            cols.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(table, keys.join(u", "))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                      .arg(table, cols.join(u", "), marks.join(u", "), keys.join(u", "));
+        const QList<SqlRow> returned = m_db->select(sql, params);
+        if (!returned.isEmpty())
+            for (int i = 0; i < m_keyColumns.size(); ++i)
+                stored[m_keyColumns[i]] =
+                    Database::fromDb(m_cols[m_keyColumns[i]].def, returned.first().value(i));
+    } else {
+        QStringList sets;
+        QVariantList params;
+        for (int c = 0; c < m_cols.size(); ++c) {
+            if (!m_modified.value(c) || !m_cols[c].visible)
+                continue;
+            QVariant v = m_buffer[c];
+            if (m_keyColumns.contains(c) && v.isNull())
+                v = m_cols[c].def.isText() ? QVariant(QString()) : QVariant(0);
+            sets << q(m_cols[c].def.name) + QStringLiteral(" = ?");
+            params << m_db->toDb(m_cols[c].def, v);
+        }
+        if (!sets.isEmpty()) {
+            const Sql where = keyCondition(m_original);
+            const int n = m_db->exec(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), where.text),
+                params + where.params);
+            if (n == 0)
+                throw DatabaseError(QStringLiteral("Record/Key deleted."));
+        }
+    }
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    const std::optional<SqlRow> row = rowByKey(stored);
+    if (row)
+        reloadAround(*row);
+    else
+        refresh();
+    emit dataReset();
+}
+
+void Table::post()
+{
+    requireActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            doPost();
+            return;
+        } catch (const DatabaseError &error) {
+            if (!m_onPostError)
+                throw;
+            const PostErrorAction action = m_onPostError(*this, error);
+            if (action == PostErrorAction::Retry && attempt + 1 < MaxPostRetries)
+                continue;
+            if (action == PostErrorAction::Abort)
+                throw OperationAborted();
+            throw;
+        }
+    }
+}
+
+void Table::deleteRecord()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    if (m_pos < 0)
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    const SqlRow row = m_rows[m_pos];
+    const Sql where = keyCondition(row);
+    m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(m_def.name), where.text), where.params);
+    const SqlRow key = orderValues(row);
+    QList<SqlRow> rows = fetchForward(&key, true, WindowSize);
+    if (rows.isEmpty()) {
+        last();
+    } else {
+        const bool atEnd = rows.size() < WindowSize;
+        setWindow(std::move(rows), 0, false, atEnd);
+        m_bof = m_eof = false;
+        emit recordChanged();
+    }
+    emit dataReset();
+}
+
+void Table::emptyTable()
+{
+    requireActive();
+    cancel();
+    m_db->exec(QStringLiteral("DELETE FROM %1").arg(q(m_def.name)));
+    first();
+    emit dataReset();
+}
+
+// ---- model support -----------------------------------------------------------------------
+
+QList<SqlRow> Table::fetchRows(const SqlRow *after, int limit)
+{
+    requireActive();
+    if (!after)
+        return fetchForward(nullptr, false, limit);
+    const SqlRow key = orderValues(*after);
+    return fetchForward(&key, true, limit);
+}
+
+std::optional<SqlRow> Table::currentRow() const
+{
+    if (!isActive() || m_pos < 0 || m_pos >= m_rows.size())
+        return std::nullopt;
+    return m_rows[m_pos];
+}
+
+bool Table::gotoRow(const SqlRow &row)
+{
+    requireActive();
+    if (m_state != State::Browse)
+        post();
+    const std::optional<SqlRow> fresh = rowByKey(row);
+    if (!fresh)
+        return false;
+    reloadAround(*fresh);
+    return true;
+}
+
+bool Table::sameRecord(const SqlRow &a, const SqlRow &b) const
+{
+    for (int c : m_keyColumns)
+        if (a.value(c) != b.value(c))
+            return false;
+    return true;
+}

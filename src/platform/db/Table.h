@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Database.h"
+#include "Field.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// A cursor over one table, in the manner of the old engine's table component: an active
+// index, a key range, filters, a master link and a current record that is edited in a
+// buffer. Rows are read a window at a time in index order; moving past the window reads
+// the next window after the last key read, so no operation loads the whole table.
+class Table : public Dataset
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class PostErrorAction { Fail, Abort, Retry };
+    enum class FilterOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    using PostErrorHandler = std::function<PostErrorAction(Table &, const DatabaseError &)>;
+    static constexpr int MaxPostRetries = 1000;
+    static constexpr int WindowSize = 64;
+
+    Table(Database &db, const QString &tableName, QObject *parent = nullptr);
+    ~Table() override;
+
+    Database &database() const { return *m_db; }
+    QString tableName() const { return m_tableName; }
+    void setTableName(const QString &name); // only while closed
+    // Restricts the component to these fields: others cannot be read or written through it.
+    void setFieldList(const QStringList &fields);
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    void refresh();
+    State state() const { return m_state; }
+
+    // Active index: a named secondary index, or the primary key ("" or no fields).
+    void setIndexName(const QString &name);
+    QString indexName() const { return m_indexName; }
+    void setIndexFields(const QStringList &fields);
+    QStringList indexFields() const;
+
+    // Range on the active index; a shorter list is a partial key.
+    void setRange(const QVariantList &start, const QVariantList &end);
+    void cancelRange();
+    void addFilter(const QString &field, FilterOp op, const QVariant &value);
+    // Rows whose text starts with prefix; '%', '_' and '\' in it are plain characters.
+    void setPrefixFilter(const QString &field, const QString &prefix, bool caseInsensitive = true);
+    void clearFilters();
+    // Detail rows follow the master's current record: {detail field, master field} pairs.
+    void setMasterLink(Table *master, const QList<QPair<QString, QString>> &links);
+    void clearMasterLink();
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance); // returns the distance moved
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const;
+    int recordCount();
+
+    bool findKey(const QVariantList &values);
+    void findNearest(const QVariantList &values);
+    bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {})
+    {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
+
+    void insert();
+    void append() { insert(); }
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void emptyTable(); // every row of the table, whatever the range
+
+    // May answer Retry (after changing the record), Abort (silent stop) or Fail (raise).
+    void setOnPostError(PostErrorHandler handler) { m_onPostError = std::move(handler); }
+
+    // Dataset
+    int fieldCount() const override { return m_visibleCount; }
+    const FieldDef &fieldDef(int index) const override;
+    int findField(const QString &name) const override;
+    QVariant fieldValue(int index) const override;
+    void setFieldValue(int index, const QVariant &value) override;
+
+    // For the item model: rows in index order (the first fieldCount() columns are the fields).
+    QList<SqlRow> fetchRows(const SqlRow *after, int limit);
+    std::optional<SqlRow> currentRow() const;
+    bool gotoRow(const SqlRow &row);
+    bool sameRecord(const SqlRow &a, const SqlRow &b) const;
+
+private:
+    struct Column {
+        FieldDef def;
+        bool visible = true;
+    };
+    struct OrderColumn {
+        int column;
+        bool caseInsensitive;
+        bool nullable;
+    };
+    struct Filter {
+        int column;
+        FilterOp op;
+        QVariant value;
+    };
+    struct PrefixFilter {
+        int column;
+        QString prefix;
+        bool caseInsensitive;
+    };
+    struct Sql {
+        QString text;
+        QVariantList params;
+        void add(const Sql &other, const QString &joiner = QStringLiteral(" AND "));
+    };
+
+    void requireActive() const;
+    void requireDef();
+    void prepareColumns();
+    void buildColumns();
+    void buildOrder();
+    int ensureColumn(const QString &name);
+    QString expr(const OrderColumn &oc) const;
+    QString selectList() const;
+    Sql baseCondition() const;
+    Sql after(const SqlRow &values, int i, int n, bool strict) const;
+    Sql before(const SqlRow &values, int i, int n, bool strict) const;
+    Sql keyCondition(const SqlRow &row) const;
+    QString orderBy(bool descending) const;
+    QList<SqlRow> query(const Sql &where, bool descending, int limit);
+    QList<SqlRow> fetchForward(const SqlRow *from, bool strict, int limit);
+    QList<SqlRow> fetchBackward(const SqlRow *from, bool strict, int limit);
+    SqlRow orderValues(const SqlRow &row) const;
+    void loadFrom(const SqlRow &orderKey, int prefixLength = -1);
+    void setWindow(QList<SqlRow> rows, int pos, bool atStart, bool atEnd);
+    void reloadAround(const SqlRow &row);
+    std::optional<SqlRow> rowByKey(const SqlRow &row);
+    void doPost();
+    void afterChange();
+    void masterMoved();
+    void setState(State s);
+    QVariant convertIn(const FieldDef &def, const QVariant &value) const;
+
+    Database *m_db;
+    QString m_tableName;
+    QStringList m_fieldList;
+    TableDef m_def;
+    QVector<Column> m_cols;
+    int m_visibleCount = 0;
+    QVector<int> m_keyColumns;
+    QString m_indexName;
+    QStringList m_indexFieldNames;
+    QVector<OrderColumn> m_order;
+    int m_indexLength = 0; // order columns that belong to the active index itself
+
+    std::optional<QVariantList> m_rangeStart, m_rangeEnd;
+    QVector<Filter> m_filters;
+    QVector<PrefixFilter> m_prefixFilters;
+    QPointer<Table> m_master;
+    QList<QPair<QString, QString>> m_masterLinkFields;
+    QVector<QPair<int, QString>> m_masterLinks;
+    QMetaObject::Connection m_masterConnection;
+
+    QList<SqlRow> m_rows;
+    int m_pos = -1;
+    bool m_atStart = false, m_atEnd = false;
+    bool m_bof = true, m_eof = true;
+
+    State m_state = State::Inactive;
+    SqlRow m_buffer;
+    SqlRow m_original;
+    QVector<bool> m_modified;
+    PostErrorHandler m_onPostError;
+};

@@ -1,0 +1,120 @@
+#include "TableModel.h"
+
+TableModel::TableModel(Table &table, QList<ModelColumn> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_table(&table), m_columns(std::move(columns))
+{
+    connect(m_table, &Dataset::dataReset, this, &TableModel::reload);
+    connect(m_table, &Dataset::stateChanged, this, [this] {
+        if (!m_table->isActive() || m_resolved.isEmpty())
+            reload();
+    });
+    reload();
+}
+
+void TableModel::resolve()
+{
+    m_resolved.clear();
+    if (!m_table->isActive())
+        return;
+    if (m_columns.isEmpty())
+        for (int i = 0; i < m_table->fieldCount(); ++i)
+            m_resolved.append({i, m_table->fieldDef(i).name, m_table->fieldDef(i)});
+    for (const ModelColumn &c : m_columns) {
+        const int i = m_table->findField(c.field);
+        if (i < 0)
+            throw DatabaseError(QStringLiteral("Field '%1' not found").arg(c.field));
+        FieldDef def = m_table->fieldDef(i);
+        if (!c.displayFormat.isEmpty())
+            def.displayFormat = c.displayFormat;
+        m_resolved.append({i, c.label.isEmpty() ? def.name : c.label, def});
+    }
+}
+
+void TableModel::reload()
+{
+    beginResetModel();
+    resolve();
+    m_rows.clear();
+    m_more = false;
+    if (m_table->isActive()) {
+        m_rows = m_table->fetchRows(nullptr, FetchSize);
+        m_more = m_rows.size() == FetchSize;
+    }
+    endResetModel();
+}
+
+int TableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int TableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_resolved.size();
+}
+
+QVariant TableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_resolved.size())
+        return {};
+    const Resolved &c = m_resolved[index.column()];
+    const QVariant v = m_rows[index.row()].value(c.field);
+    switch (role) {
+    case Qt::DisplayRole:
+        return Field::formatValue(c.def, v, true);
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole:
+        if (c.def.type == FieldType::Number || c.def.isWholeNumber())
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < m_resolved.size() ? QVariant(m_resolved[section].label) : QVariant();
+    return section + 1;
+}
+
+bool TableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_more;
+}
+
+void TableModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_more || m_rows.isEmpty())
+        return;
+    const SqlRow last = m_rows.last();
+    QList<SqlRow> rows = m_table->fetchRows(&last, FetchSize);
+    m_more = rows.size() == FetchSize;
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, m_rows.size(), m_rows.size() + rows.size() - 1);
+    m_rows += rows;
+    endInsertRows();
+}
+
+int TableModel::currentRow() const
+{
+    const std::optional<SqlRow> current = m_table->currentRow();
+    if (!current)
+        return -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_table->sameRecord(m_rows[i], *current))
+            return i;
+    return -1;
+}
+
+bool TableModel::selectRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    return m_table->gotoRow(m_rows[row]);
+}

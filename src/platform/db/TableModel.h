@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Table.h"
+
+#include <QAbstractTableModel>
+
+struct ModelColumn {
+    QString field;
+    QString label;         // empty: the field name
+    QString displayFormat; // empty: the field's own format
+};
+
+// Item model over a Table for grids: rows are read in index order as the view scrolls.
+class TableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int FetchSize = 64;
+
+    explicit TableModel(Table &table, QList<ModelColumn> columns = {}, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+    Table &table() const { return *m_table; }
+    void reload();
+    int currentRow() const;  // the table's current record among the loaded rows; -1 when not loaded
+    bool selectRow(int row); // makes that row the table's current record
+
+private:
+    struct Resolved {
+        int field;
+        QString label;
+        FieldDef def;
+    };
+    void resolve();
+
+    Table *m_table;
+    QList<ModelColumn> m_columns;
+    QVector<Resolved> m_resolved;
+    QList<SqlRow> m_rows;
+    bool m_more = false;
+};

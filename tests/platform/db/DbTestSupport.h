@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The layer's tests run one body on both engines. PostgreSQL comes from ROVENA_TEST_PG;
+// in CI a missing server is a failure, elsewhere those tests are skipped.
+struct SqliteEngine {
+    static constexpr bool postgres = false;
+};
+struct PostgresEngine {
+    static constexpr bool postgres = true;
+};
+
+struct EngineNames {
+    template <class T> static std::string GetName(int) { return T::postgres ? "PostgreSQL" : "SQLite"; }
+};
+
+template <class Engine> class DbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if constexpr (Engine::postgres) {
+            const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
+            if (pg.isEmpty()) {
+                if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                    FAIL() << "ROVENA_TEST_PG is not set in CI";
+                GTEST_SKIP() << "no PostgreSQL server (ROVENA_TEST_PG)";
+            }
+            settings = ConnectionSettings::postgres(pg);
+            // Tests run in parallel against one database: each gets its own schema.
+            settings.schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+        } else {
+            ASSERT_TRUE(dir.isValid());
+            settings = ConnectionSettings::sqlite(dir.path());
+        }
+        db = std::make_unique<Database>(settings);
+    }
+
+    void TearDown() override
+    {
+        if (db && Engine::postgres && !settings.schema.isEmpty()) {
+            db->exec(
+                QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(settings.schema)));
+        }
+        db.reset();
+    }
+
+    std::unique_ptr<Database> connect() { return std::make_unique<Database>(settings); }
+
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    std::unique_ptr<Database> db;
+};
+
+using Engines = ::testing::Types<SqliteEngine, PostgresEngine>;
