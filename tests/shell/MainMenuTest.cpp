@@ -1,3 +1,4 @@
+#include "platform/sys/EngineSettings.h"
 #include "shell/ButtonBar.h"
 #include "shell/HelpService.h"
 #include "shell/MainMenuBuilder.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -319,6 +321,8 @@ TEST(MainMenuEditions, ButtonsAndLabelsRunTheirRowPerEdition)
 
 TEST(MainMenuEditions, InsurerWebRowsNameTheirSettingWhenNoAddressIsSet)
 {
+    QTemporaryDir dir;
+    EngineSettings::setFilePathForTesting(dir.filePath("engine.ini"));
     RecordingOpeners openers({"Tweewielers1", "Reparaties1"});
     Window w(true);
     w.activate();
@@ -330,6 +334,7 @@ TEST(MainMenuEditions, InsurerWebRowsNameTheirSettingWhenNoAddressIsSet)
         EXPECT_TRUE(prompts.texts().first().contains("[Web]"));
     }
     EXPECT_EQ(openers.total(), 0);
+    EngineSettings::setFilePathForTesting(QString());
 }
 
 TEST(MainMenuShortcuts, ShortcutsWorkAsTheEditionSays)
