@@ -71,6 +71,7 @@ int ButtonBar::addRow(const QString &buttonName, const QString &labelName, const
     connect(row.label, &ClickLabel::clicked, this, [this, index] { runRow(index); });
     m_rows.append(row);
     setMinimumSize(LabelLeft + LabelWidth, rowCount() * RowHeight);
+    resize(minimumSize());
     return index;
 }
 

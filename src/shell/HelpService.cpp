@@ -64,8 +64,12 @@ protected:
                 context = helpContext(w);
                 if (context != 0) {
                     caption = w->property(CaptionProperty).toString();
-                    if (caption.isEmpty())
-                        caption = w->window()->windowTitle();
+                    if (caption.isEmpty()) {
+                        if (auto *menu = qobject_cast<const QMenu *>(w))
+                            caption = withoutAccelerator(menu->title());
+                        else
+                            caption = w->window()->windowTitle();
+                    }
                     break;
                 }
             }
@@ -112,7 +116,7 @@ void PressKey(int key, QWidget *window)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent)
+HelpWindow::HelpWindow(QWidget *owner) : QDialog(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Help"));
@@ -172,8 +176,15 @@ void HelpService::install()
 void HelpService::showTopic(int context, const QString &caption)
 {
     QPointer<HelpWindow> &window = helpWindow();
+    // A modal form blocks every window but its own children: while one is open the help window
+    // belongs to it, so that the user can read and close the help (it goes with the form).
+    QWidget *owner = QApplication::activeModalWidget();
+    if (window && window->parentWidget() != owner) {
+        window->hide();
+        window->setParent(owner, Qt::Window);
+    }
     if (!window)
-        window = new HelpWindow();
+        window = new HelpWindow(owner);
     window->showTopic(context, caption);
     window->show();
     window->raise();

@@ -26,7 +26,7 @@ class HelpWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget *parent = nullptr);
+    explicit HelpWindow(QWidget *owner = nullptr);
 
     void showTopic(int context, const QString &caption);
     int topic() const { return m_topic; }

@@ -179,6 +179,35 @@ TEST(HelpServiceTest, F1ShowsTheHelpContextOfTheFocusedControlOrItsWindow)
     HelpService::closeWindow();
 }
 
+TEST(HelpServiceTest, HelpAskedInAModalFormBelongsToThatFormSoItIsNotBlocked)
+{
+    ModalFormScript forms;
+    QWidget *owner = nullptr;
+    forms.on<PlainForm>([&](PlainForm &form) {
+        setHelpContext(&form, 24);
+        auto *edit = new QPlainTextEdit(&form);
+        edit->setObjectName("Edit");
+        edit->show();
+        FormDriver::pressKey(form, "Edit", Qt::Key_F1);
+        EXPECT_EQ(HelpService::window()->topic(), 24);
+        owner = HelpService::window()->parentWidget();
+        EXPECT_EQ(owner, &form);
+        return QDialog::Accepted;
+    });
+    ASSERT_TRUE(registerMenuForm<PlainForm>("Merkgegevens1"));
+    QMainWindow window;
+    MainMenu *menu = MainMenuBuilder::build(&window, false);
+    menu->action("Merkgegevens1")->trigger();
+    MenuRegistry::unregisterItem("Merkgegevens1");
+    EXPECT_EQ(forms.timesShown<PlainForm>(), 1);
+    EXPECT_NE(owner, nullptr);
+    EXPECT_EQ(HelpService::window(), nullptr) << "went with its form";
+    // Outside a modal form the help window stands on its own again.
+    HelpService::showTopic(145, "Help Rovena");
+    EXPECT_EQ(HelpService::window()->parentWidget(), nullptr);
+    HelpService::closeWindow();
+}
+
 TEST(HelpServiceTest, F1OnAHighlightedMenuItemShowsThatItemsTopic)
 {
     QMainWindow window;
