@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 namespace
@@ -111,7 +113,12 @@ void click(QWidget &form, const QString &name)
     activate(form);
     if (!usable(widget, name, "click"))
         return;
-    QTest::mouseClick(widget, Qt::LeftButton);
+    // A check box or radio button reacts to its indicator and caption only: click the indicator.
+    if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget))
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(qMin(8, widget->width() / 2), widget->height() / 2));
+    else
+        QTest::mouseClick(widget, Qt::LeftButton);
 }
 
 QString text(QWidget &form, const QString &name)
