@@ -1,6 +1,6 @@
 #include "platform/print/PrcPrn.h"
 
-#include "platform/print/PrintNotices.h"
+#include "platform/ui/Prompts.h"
 
 #include <cups/cups.h>
 
@@ -117,8 +117,7 @@ int PrinterIndex(const QString &function)
         name = StandaardPrinter;
     const int index = printerSystem().printers().indexOf(name);
     if (index < 0 && name != StandaardPrinter)
-        showNotice(
-            NoticeKind::Information,
+        Prompts::information(
             QStringLiteral("Bij het initialiseren van een afdrukfunctie is de bijbehorende printer niet "
                            "gevonden. De standaardprinter van Windows wordt gebruikt."));
     return index;

@@ -1,6 +1,6 @@
 #include "platform/print/ReceiptEncoding.h"
 
-#include "platform/print/PrintSettings.h"
+#include "platform/sys/EngineSettings.h"
 
 #include <QList>
 
@@ -130,8 +130,8 @@ QString receiptCodePageName(ReceiptCodePage codePage)
 
 ReceiptCodePage configuredReceiptCodePage()
 {
-    return receiptCodePageFromName(
-        engineSetting(QStringLiteral("ReceiptPrinter"), QStringLiteral("CodePage"), QStringLiteral("CP858")));
+    return receiptCodePageFromName(EngineSettings::value(
+        QStringLiteral("ReceiptPrinter"), QStringLiteral("CodePage"), QStringLiteral("CP858")));
 }
 
 QByteArray selectCodePageCommand(ReceiptCodePage codePage)

@@ -1,7 +1,7 @@
 #include "platform/print/prnselct.h"
 
 #include "platform/print/PrcPrn.h"
-#include "platform/print/PrintNotices.h"
+#include "platform/ui/Prompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -113,8 +113,7 @@ void TPrintersSelectForm::GetPrinterBakken(int function)
 void TPrintersSelectForm::PrinterSelect(int function)
 {
     if (PrinterCombos[function]->currentText().left(19) == QLatin1String("Rendering Subsystem"))
-        showNotice(
-            NoticeKind::Warning,
+        Prompts::warning(
             QStringLiteral("De door u geslecteerde printer wordt door Rovena herkend als een ongeldige "
                            "printer. Als u probeert af te drukken op deze printer, zal uw systeem instabiel "
                            "worden. Selecteer een andere printer voordat u verdergaat."));

@@ -1,7 +1,7 @@
 #include "platform/print/rawprint.h"
 
-#include "platform/print/PrintNotices.h"
-#include "platform/print/PrintSettings.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/ui/Prompts.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -236,7 +236,7 @@ std::unique_ptr<RawPrintBackend> makeJobFolderBackend(const QString &folder)
 
 std::unique_ptr<RawPrintBackend> rawPrintBackendFor(const QString &printerName)
 {
-    const QString mapping = engineSetting(QStringLiteral("RawPrinters"), printerName).trimmed();
+    const QString mapping = EngineSettings::value(QStringLiteral("RawPrinters"), printerName).trimmed();
     const int colon = mapping.indexOf(QLatin1Char(':'));
     if (!printerName.isEmpty() && colon > 0) {
         const QString kind = mapping.left(colon).trimmed().toLower();
@@ -272,7 +272,7 @@ bool PrintRaw(const QString &printerName, const QByteArray &data, const QString 
 {
     const int code = rawPrintBackendFor(printerName)->send(data, documentName);
     if (code != 0) {
-        showNotice(NoticeKind::Error, rawPrintErrorText(code));
+        Prompts::error(rawPrintErrorText(code));
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/print/PrcPrn.h"
-#include "platform/print/PrintNotices.h"
+#include "platform/ui/Prompts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -150,7 +150,7 @@ bool writeReportPdf(const ReportDocument &document, const QString &path)
     writer.setCreator(QStringLiteral("Rovena"));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        showNotice(NoticeKind::Error, QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(path));
+        Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(path));
         return false;
     }
     const bool ok = paintPages(document, writer, painter);
@@ -193,7 +193,7 @@ bool printReportDocument(const ReportDocument &document)
     setUpReportPrinter(printer, document.printFunction, document.copies, document.title);
     printer.setPageLayout(fullPageLayout(document));
     if (!printer.isValid()) {
-        showNotice(NoticeKind::Error, QStringLiteral("Er is geen printer beschikbaar."));
+        Prompts::error(QStringLiteral("Er is geen printer beschikbaar."));
         return false;
     }
     return printReportDocument(document, printer);

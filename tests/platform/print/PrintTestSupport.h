@@ -1,27 +1,17 @@
 #pragma once
 
 #include "platform/print/PrcPrn.h"
-#include "platform/print/PrintNotices.h"
-#include "platform/print/PrintSettings.h"
+#include "platform/sys/EngineSettings.h"
+#include "support/PromptRecorder.h"
 
 #include <QMap>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Keeps every notice shown instead of opening a message box.
-struct NoticeRecorder {
-    QStringList texts;
-    QList<NoticeKind> kinds;
-    NoticeSink previous;
-    NoticeRecorder()
-    {
-        previous = setNoticeSink([this](NoticeKind kind, const QString &text) {
-            kinds.append(kind);
-            texts.append(text);
-        });
-    }
-    ~NoticeRecorder() { setNoticeSink(previous); }
+// Keeps every message shown; the tests check the texts themselves.
+struct NoticeRecorder : PromptRecorder {
+    NoticeRecorder() { allowUnscriptedMessages(); }
 };
 
 // Printers and paper bins as a test wants them.
@@ -52,16 +42,16 @@ struct PrinterFixture {
     void store(const QString &key, const QVariant &value) { printerSettings()->setValue(key, value); }
 };
 
-// Engine settings supplied by the test.
+// An engine settings file of the test's own.
 struct EngineSettingsFixture {
-    QMap<QString, QString> values; // "Section/Key" -> value
-    EngineSettingReader previous;
+    QTemporaryDir dir;
     EngineSettingsFixture()
     {
-        previous =
-            setEngineSettingReader([this](const QString &section, const QString &key, const QString &def) {
-                return values.value(section + QLatin1Char('/') + key, def);
-            });
+        EngineSettings::setFilePathForTesting(dir.filePath(QStringLiteral("engine.ini")));
     }
-    ~EngineSettingsFixture() { setEngineSettingReader(previous); }
+    ~EngineSettingsFixture() { EngineSettings::setFilePathForTesting(QString()); }
+    void set(const QString &section, const QString &key, const QString &value)
+    {
+        EngineSettings::setValue(section, key, value);
+    }
 };

@@ -59,18 +59,18 @@ TEST_F(PrinterChoiceTest, PrinterIndexFindsInstalledAndFallsBackWithNotice)
     EXPECT_EQ(PrinterIndex(FactuurPrinter), -1); // empty settings: the default printer, no notice
     fixture.store(FactuurPrinter, StandaardPrinter);
     EXPECT_EQ(PrinterIndex(FactuurPrinter), -1);
-    EXPECT_TRUE(notices.texts.isEmpty());
+    EXPECT_TRUE(notices.texts().isEmpty());
 
     fixture.store(FactuurPrinter, QStringLiteral("Werkplaats"));
     EXPECT_EQ(PrinterIndex(FactuurPrinter), 1);
-    EXPECT_TRUE(notices.texts.isEmpty());
+    EXPECT_TRUE(notices.texts().isEmpty());
 
     fixture.store(PolisPrinter, QStringLiteral("Weg"));
     fixture.store(QStringLiteral("PolisPrinterBak"), 3);
     const PrinterChoice choice = printerChoiceFor(PolisPrinter);
     EXPECT_EQ(choice.printerName, QString()); // the default printer
     EXPECT_EQ(choice.bin, 3);
-    EXPECT_EQ(notices.texts, QStringList{kMissingNotice});
+    EXPECT_EQ(notices.texts(), QStringList{kMissingNotice});
     EXPECT_EQ(fixture.stored(PolisPrinter).toString(), QStringLiteral("Weg")); // the stored name is kept
 }
 
@@ -93,7 +93,7 @@ TEST_F(PrinterChoiceTest, FirstOpeningStoresStandaardPrinterForAllSix)
         EXPECT_EQ(PrinterIndex(f.name), -1);
     }
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Printers selecteren"));
-    EXPECT_TRUE(notices.texts.isEmpty());
+    EXPECT_TRUE(notices.texts().isEmpty());
 }
 
 TEST_F(PrinterChoiceTest, TypedBinCodesAreStoredAtOnce)
@@ -132,14 +132,14 @@ TEST_F(PrinterChoiceTest, ChoosingAPrinterRefillsBinsAndOnlyClosingStoresIt)
 
     printer->setCurrentIndex(printer->findText(QStringLiteral("Rendering Subsystem 2")));
     emit printer->activated(printer->currentIndex());
-    ASSERT_EQ(notices.texts.size(), 1);
+    ASSERT_EQ(notices.texts().size(), 1);
     EXPECT_TRUE(
-        notices.texts[0].startsWith(QStringLiteral("De door u geslecteerde printer wordt door Rovena")));
+        notices.texts()[0].startsWith(QStringLiteral("De door u geslecteerde printer wordt door Rovena")));
     EXPECT_EQ(printer->currentText(), QStringLiteral("Rendering Subsystem 2")); // the choice stays
 
     printer->setCurrentIndex(printer->findText(QStringLiteral("Kantoor")));
     emit printer->activated(printer->currentIndex());
-    EXPECT_EQ(notices.texts.size(), 1);
+    EXPECT_EQ(notices.texts().size(), 1);
     EXPECT_EQ(bin->count(), 3);
     EXPECT_EQ(bin->currentText(), QStringLiteral("auto"));
     EXPECT_EQ(fixture.stored(EtikettenPrinter).toString(), StandaardPrinter); // not yet stored

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "platform/core/TextHelpers.h"
 #include "platform/print/ReceiptEncoding.h"
 #include "platform/print/rawprint.h"
 
@@ -33,7 +34,8 @@ struct RawPrintTest : ::testing::Test {
     void SetUp() override
     {
         QDir().mkpath(jobs());
-        engine.values[QStringLiteral("RawPrinters/Bonprinter")] = QStringLiteral("folder:") + jobs();
+        engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
+                   QStringLiteral("folder:") + jobs());
     }
 };
 
@@ -53,7 +55,16 @@ TEST_F(RawPrintTest, FolderBackendWritesEveryByteOfEachJobAsOneFile)
     EXPECT_EQ(readFile(QDir(jobs()).filePath(files[0])), first);
     EXPECT_EQ(readFile(QDir(jobs()).filePath(files[1])), second);
     EXPECT_TRUE(files[0].contains(QLatin1String("Kassabon_instellingen")));
-    EXPECT_TRUE(notices.texts.isEmpty());
+    EXPECT_TRUE(notices.texts().isEmpty());
+}
+
+TEST_F(RawPrintTest, PrinterCommandCodesReachTheFolderAsTheirBytes)
+{
+    ASSERT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), CodesNaarTekst(QStringLiteral("27,112,0,50,250")),
+                         QStringLiteral("Lade openen")));
+    const QStringList files = jobFiles(jobs());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(files[0])), QByteArray("\x1b\x70\x00\x32\xfa", 5));
 }
 
 TEST_F(RawPrintTest, DocumentNameCannotLeaveTheJobFolder)
@@ -67,18 +78,18 @@ TEST_F(RawPrintTest, DocumentNameCannotLeaveTheJobFolder)
 
 TEST_F(RawPrintTest, FailuresShowTheErrorWithItsCodeAndReturnFalse)
 {
-    engine.values[QStringLiteral("RawPrinters/Bonprinter")] =
-        QStringLiteral("folder:") + dir.filePath("missing");
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
+               QStringLiteral("folder:") + dir.filePath("missing"));
     EXPECT_FALSE(PrintRaw(QStringLiteral("Bonprinter"), "data", QStringLiteral("Kassabonregels")));
-    ASSERT_EQ(notices.texts.size(), 1);
-    EXPECT_EQ(notices.texts[0],
+    ASSERT_EQ(notices.texts().size(), 1);
+    EXPECT_EQ(notices.texts()[0],
               QStringLiteral("\rFout bij het initialiseren van de printer (Fout %1).").arg(ENOENT));
-    EXPECT_EQ(notices.kinds[0], NoticeKind::Error);
+    EXPECT_EQ(notices.shown()[0].kind, Prompts::Kind::Error);
 
-    engine.values[QStringLiteral("RawPrinters/Lade")] =
-        QStringLiteral("file:") + dir.filePath("no-such-device");
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Lade"),
+               QStringLiteral("file:") + dir.filePath("no-such-device"));
     EXPECT_FALSE(PrintRaw(QStringLiteral("Lade"), "data", QStringLiteral("Lade")));
-    EXPECT_EQ(notices.texts.size(), 2);
+    EXPECT_EQ(notices.texts().size(), 2);
 }
 
 TEST_F(RawPrintTest, UnknownCupsQueueAndStandaardPrinterFail)
@@ -86,12 +97,12 @@ TEST_F(RawPrintTest, UnknownCupsQueueAndStandaardPrinterFail)
     // Without a matching queue (or without a scheduler at all) CUPS refuses the job.
     for (const QString &name :
          {QStringLiteral("Standaard printer"), QStringLiteral("no-such-queue-xyz"), QString()}) {
-        notices.texts.clear();
+        notices.clear();
         EXPECT_FALSE(PrintRaw(name, "data", QStringLiteral("Kassabonregels"))) << name.toStdString();
-        ASSERT_EQ(notices.texts.size(), 1);
-        EXPECT_TRUE(notices.texts[0].startsWith(
+        ASSERT_EQ(notices.texts().size(), 1);
+        EXPECT_TRUE(notices.texts()[0].startsWith(
             QStringLiteral("\rFout bij het initialiseren van de printer (Fout ")));
-        EXPECT_FALSE(notices.texts[0].contains(QLatin1String("(Fout 0)")));
+        EXPECT_FALSE(notices.texts()[0].contains(QLatin1String("(Fout 0)")));
     }
 }
 
@@ -101,7 +112,7 @@ TEST_F(RawPrintTest, DeviceFileReceivesTheBytes)
     QFile f(device);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    engine.values[QStringLiteral("RawPrinters/Bonprinter")] = QStringLiteral("file:") + device;
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"), QStringLiteral("file:") + device);
     const QByteArray data("\x1d\x56\x01\x00z", 5);
     EXPECT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Snij papier")));
     EXPECT_EQ(readFile(device), data);
@@ -111,8 +122,8 @@ TEST_F(RawPrintTest, TcpPortReceivesTheBytes)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    engine.values[QStringLiteral("RawPrinters/Bonprinter")] =
-        QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort());
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
+               QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()));
     const QByteArray data("\x1b@\x00hello\xff", 9);
     ASSERT_TRUE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")));
 
@@ -126,11 +137,11 @@ TEST_F(RawPrintTest, TcpPortReceivesTheBytes)
 
     const quint16 closedPort = server.serverPort();
     server.close();
-    engine.values[QStringLiteral("RawPrinters/Bonprinter")] =
-        QStringLiteral("tcp:127.0.0.1:%1").arg(closedPort);
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
+               QStringLiteral("tcp:127.0.0.1:%1").arg(closedPort));
     EXPECT_FALSE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")));
-    ASSERT_EQ(notices.texts.size(), 1);
-    EXPECT_EQ(notices.texts[0], rawPrintErrorText(ECONNREFUSED));
+    ASSERT_EQ(notices.texts().size(), 1);
+    EXPECT_EQ(notices.texts()[0], rawPrintErrorText(ECONNREFUSED));
 }
 
 TEST(ReceiptEncoding, AccentsAndEuroBecomeTheTablesBytes)
@@ -182,7 +193,7 @@ TEST(ReceiptEncoding, CodePageIsConfigurable)
 {
     EngineSettingsFixture engine;
     EXPECT_EQ(configuredReceiptCodePage(), ReceiptCodePage::Cp858);
-    engine.values[QStringLiteral("ReceiptPrinter/CodePage")] = QStringLiteral("cp437");
+    engine.set(QStringLiteral("ReceiptPrinter"), QStringLiteral("CodePage"), QStringLiteral("cp437"));
     EXPECT_EQ(configuredReceiptCodePage(), ReceiptCodePage::Cp437);
     EXPECT_EQ(encodeReceiptText(QStringLiteral("€")), QByteArray("EUR"));
     EXPECT_EQ(selectCodePageCommand(ReceiptCodePage::Cp437), QByteArray("\x1bt\x00", 3));
