@@ -1,5 +1,7 @@
 #include "platform/ui/DataGrid.h"
 
+#include "platform/db/TableModel.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -12,7 +14,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->hide();
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
-            emit activatedRow(index.row());
+            choose(index.row());
     });
 }
 
@@ -26,8 +28,54 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         event->accept();
-        emit activatedRow(currentIndex().row());
+        choose(currentIndex().row());
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DataGrid::choose(int row)
+{
+    if (tableModel_)
+        tableModel_->selectRow(row);
+    emit activatedRow(row);
+}
+
+void DataGrid::setTableModel(TableModel *model)
+{
+    if (tableModel_)
+        disconnect(&tableModel_->table(), nullptr, this, nullptr);
+    tableModel_ = model;
+    setModel(model);
+    if (!model)
+        return;
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (following_ || !tableModel_ || !current.isValid())
+                    return;
+                following_ = true;
+                tableModel_->selectRow(current.row());
+                following_ = false;
+            });
+    connect(&model->table(), &Dataset::recordChanged, this, &DataGrid::showTableRecord);
+    connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::showTableRecord);
+    showTableRecord();
+}
+
+void DataGrid::showTableRecord()
+{
+    if (following_ || !tableModel_)
+        return;
+    following_ = true;
+    const int row = tableModel_->currentRow();
+    if (row >= 0)
+        setCurrentIndex(tableModel_->index(row, qMax(0, currentIndex().column())));
+    else
+        selectionModel()->clear();
+    following_ = false;
+}
+
+TableModel *DataGrid::tableModel() const
+{
+    return tableModel_;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
+class TableModel;
+
 // A read-only grid of rows. Enter and a double click choose the current row (activatedRow), as
-// the look-up dialogs select with them.
+// the look-up dialogs select with them. On a TableModel (setTableModel) the grid and the table
+// share the current record: moving in the grid moves the table, and the other way round.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -13,9 +17,19 @@ public:
     // The current row, or -1 when there is none.
     int currentRow() const;
 
+    void setTableModel(TableModel *model);
+    TableModel *tableModel() const;
+
 signals:
     void activatedRow(int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void choose(int row);
+    void showTableRecord();
+
+    QPointer<TableModel> tableModel_;
+    bool following_ = false;
 };

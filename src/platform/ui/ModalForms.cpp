@@ -25,17 +25,25 @@ struct DepthGuard {
 int runHandler(QDialog *form, const ModalForms::Handler &handler)
 {
     QPointer<QDialog> guard(form);
+    // Without a window manager nobody hands the activation back when the form closes.
+    QPointer<QWidget> previous = QApplication::activeWindow();
     form->setResult(QDialog::Rejected);
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
     form->activateWindow();
     QApplication::setActiveWindow(form);
     const int answer = handler(*form);
-    if (!guard)
-        return QDialog::Rejected;
-    if (form->isVisible())
-        form->done(answer);
-    return form->result();
+    int result = QDialog::Rejected;
+    if (guard) {
+        if (form->isVisible())
+            form->done(answer);
+        result = form->result();
+    }
+    if (previous && previous->isVisible() && previous != form) {
+        previous->activateWindow();
+        QApplication::setActiveWindow(previous);
+    }
+    return result;
 }
 
 } // namespace

@@ -63,6 +63,7 @@ public:
             ModalForms::show(lookup.get());
             if (lookup->Geselecteerd)
                 NummerEdit->setText(QString::number(lookup->GekozenNummer));
+            NummerEdit->setFocus();
         });
     }
 
@@ -129,6 +130,7 @@ TEST(ModalForms, TestDrivesTheFormAsAUserAndTheCallerReadsItsFields)
         FormDriver::type(form, "BedragEdit", "12.5");
         FormDriver::type(form, "DatumEdit", "3-4-2024");
         FormDriver::click(form, "ZoekenBitBtn");
+        EXPECT_EQ(FormDriver::focusedName(), "NummerEdit"); // the form is active again
         FormDriver::click(form, "OpslaanBitBtn");
         return QDialog::Rejected; // ignored: the form closed itself
     });

@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableModel.h"
 #include "platform/ui/AmountEdit.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "support/FormDriver.h"
@@ -8,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -223,4 +227,33 @@ TEST_F(FieldBinderTest, NothingIsStoredWhileBrowsingAndEditableSwitchesTheWidget
     panel.NaamDBEdit->setText("Niet opgeslagen");
     EXPECT_FALSE(panel.binder.store());
     EXPECT_EQ(table->field("Naam").asString(), "Fietsen");
+}
+
+TEST_F(FieldBinderTest, GridAndTableShareTheCurrentRecord)
+{
+    addRow(3, "Sloten", 5, QDate(), false, "N", 2, "Rood", 1);
+    TableModel model(*table, {{"Nummer", "Nummer", {}}, {"Naam", "Omschrijving", {}}});
+    DataGrid grid;
+    grid.setTableModel(&model);
+    grid.resize(300, 200);
+    grid.show();
+    QSignalSpy chosen(&grid, &DataGrid::activatedRow);
+
+    table->first();
+    EXPECT_EQ(grid.currentRow(), 0);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(table->field("Nummer").asInteger(), 2);
+    table->last();
+    EXPECT_EQ(grid.currentRow(), 2);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 1);
+    EXPECT_EQ(table->field("Naam").asString(), "Banden");
+
+    table->setRange({3}, {3});
+    EXPECT_EQ(model.rowCount(), 1);
+    table->first();
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Omschrijving");
 }
