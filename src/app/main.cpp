@@ -1,12 +1,9 @@
+#include "shell/Startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Rovena");
-    QMainWindow window;
-    window.setWindowTitle("Rovena");
-    window.show();
-    return app.exec();
+    return RunRovena();
 }

@@ -1,0 +1,257 @@
+#include "Menu.h"
+
+#include "ButtonBar.h"
+#include "MainMenuBuilder.h"
+#include "MenuRights.h"
+#include "ZomDatM.h"
+#include "platform/core/YesNo.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/ProgramEnd.h"
+#include "platform/ui/Prompts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
+#include <stdexcept>
+
+THoofdmenu *Hoofdmenu = nullptr;
+std::function<void(THoofdmenu &)> THoofdmenu::LoginDialog;
+
+namespace
+{
+const QString ProgramVersion = QStringLiteral("7.7.12");
+
+// Whole number as the settings need it; anything else stops the window from being made.
+int toWholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' is geen geldig geheel getal").arg(text).toStdString());
+    return value;
+}
+} // namespace
+
+THoofdmenu::THoofdmenu(int screenWidth)
+{
+    setObjectName(QStringLiteral("Hoofdmenu"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    RegIni = new QSettings(QStringLiteral("orvicon"), QStringLiteral("rovena"), this);
+    loadShopName();
+    DataPad = Paths::dataFolder();
+    IniPad = Paths::settingsFile();
+    readSettings();
+
+    setWindowTitle(VerzekeraarsEditie ? QStringLiteral("Orvicon-KOVA Rovena Versie %1").arg(ProgramVersion)
+                                      : QStringLiteral("Orvicon Rovena versie %1").arg(ProgramVersion));
+    m_menu = MainMenuBuilder::build(this, VerzekeraarsEditie);
+
+    if (screenWidth < 0) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        screenWidth = screen ? screen->size().width() : 1024;
+    }
+    layOut(screenWidth);
+
+    ProgramEnd::setCloseHandler([this] { closeHandling(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &THoofdmenu::focusWindowChanged);
+}
+
+THoofdmenu::~THoofdmenu()
+{
+    closeHandling();
+    if (Hoofdmenu == this)
+        Hoofdmenu = nullptr;
+}
+
+void THoofdmenu::loadShopName()
+{
+    Table *bedrijf = RovenaDataModule->BedrijfTable;
+    bedrijf->open();
+    bedrijf->first();
+    if (!bedrijf->isEmpty())
+        Winkelnaam = bedrijf->field(QStringLiteral("Naam")).asString();
+    bedrijf->close();
+}
+
+void THoofdmenu::readSettings()
+{
+    const IniFile ini(IniPad);
+    auto read = [&ini](const char *section, const char *key, const char *def) {
+        return ini.readString(QLatin1String(section), QLatin1String(key), QLatin1String(def));
+    };
+    DanTrikLayout = IsJa(read("DEFAULTS", "DANTRIK", ""));
+    MonteurLeeg = IsJa(read("WERKPLAATS", "MONTEURLEEG", ""));
+    HerhalenAccessoires = IsJa(read("DEFAULTS", "HERHALENACCESSOIRES", "NEE"));
+    HerhalenWerkplaats = IsJa(read("DEFAULTS", "HERHALENWERKPLAATS", "NEE"));
+    HerhalenOnderdelen = IsJa(read("WERKPLAATS", "HERHALENONDERDELEN", "NEE"));
+    HerhalenWerkzaamheden = IsJa(read("WERKPLAATS", "HERHALENWERKZAAMHEDEN", "NEE"));
+    ReparatieBon = read("WERKPLAATS", "REPARATIEBON", "GEENNOTA");
+    DymoLabelPrinter = IsJa(read("DYMO", "LABELPRINTER", ""));
+    BarcodeFormaat = DymoLabelPrinter ? toWholeNumber(read("DYMO", "BARCODEFORMAAT", "1")) : 1;
+    KassaTouch = read("KASSA", "TOUCH", "NEE");
+    KassaKomma = read("KASSA", "KOMMA", "JA");
+    VerkoopBromfietsen = read("DEFAULTS", "VERKOOPBROMFIETSEN", "JA");
+    // An installation made for the insurer says so in its settings file.
+    VerzekeraarsEditie =
+        read("DEFAULTS", "EDITIE", "").compare(QLatin1String("VERZEKERAAR"), Qt::CaseInsensitive) == 0;
+}
+
+void THoofdmenu::layOut(int screenWidth)
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("HoofdmenuPanel"));
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    central->setPalette(pal);
+    setCentralWidget(central);
+    setMinimumSize(800, 560);
+    resize(1024, 702);
+
+    LogoLabel = new QLabel(QStringLiteral("<b style='font-size:20pt;color:#1a3a7a'>Orvicon Rovena</b>"), central);
+    LogoLabel->setObjectName(QStringLiteral("QOImage"));
+    LogoLabel->setGeometry(16, 8, 300, 48);
+
+    const int shift = screenWidth < 1024 ? 150 : 0;
+    const int contactLeft = 760 - shift;
+    auto contact = [&](const QString &name, const QString &text, int top) {
+        auto *label = new QLabel(text, central);
+        label->setObjectName(name);
+        label->setGeometry(contactLeft + 30, top, 230, 18);
+        return label;
+    };
+    ContactLabel1 = contact(QStringLiteral("ContactLabel1"), QStringLiteral("Orvicon Rovena"), 10);
+    ContactLabel2 = contact(QStringLiteral("ContactLabel2"), QStringLiteral("Winkelsysteem voor tweewielers"), 30);
+    ContactLabel3 = contact(QStringLiteral("ContactLabel3"), QStringLiteral("versie %1").arg(ProgramVersion), 50);
+    auto colorButton = [&](const QString &name, int top) {
+        auto *button = new QPushButton(central);
+        button->setObjectName(name);
+        button->setEnabled(false);
+        button->setGeometry(contactLeft, top, 20, 20);
+        return button;
+    };
+    ColorBtn5 = colorButton(QStringLiteral("ColorBtn5"), 10);
+    ColorBtn6 = colorButton(QStringLiteral("ColorBtn6"), 40);
+
+    QFrame **panels[] = {&Panel21, &Panel22, &Panel23, &Panel24};
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QFrame(central);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(21 + i));
+        panel->setFrameShape(QFrame::Box);
+        panel->setGeometry(760 - shift, 120 + i * 130, 230, 110);
+        auto *caption = new QLabel(QStringLiteral("Hier kan uw sponsorlogo staan"), panel);
+        caption->setGeometry(8, 8, 214, 94);
+        caption->setAlignment(Qt::AlignCenter);
+        panel->hide();
+        *panels[i] = panel;
+    }
+    if (VerzekeraarsEditie) {
+        Panel24->show();
+        // The sponsor panels sit higher as well on a narrow screen.
+        if (shift)
+            for (QFrame *panel : {Panel21, Panel22, Panel23, Panel24})
+                panel->move(panel->x(), panel->y() - 20);
+    }
+
+    ButtonBar *bar = m_menu->buttonBar();
+    bar->setParent(central);
+    const int barTop = screenWidth < 1024 ? 80 : 100;
+    bar->setGeometry(40, barTop, ButtonBar::LabelLeft + ButtonBar::LabelWidth + 10,
+                     ButtonBar::RowHeight * bar->rowCount());
+    bar->show();
+}
+
+void THoofdmenu::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShown) {
+        m_firstShown = true;
+        // After the window is on screen, as the first activation.
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    }
+}
+
+void THoofdmenu::focusWindowChanged(QWindow *window)
+{
+    QWindow *previous = m_lastFocusWindow;
+    m_lastFocusWindow = window;
+    if (!m_firstShown || m_closed || !window || window != windowHandle() || !previous || previous == window)
+        return;
+    // Only a non-modal window of our own hands the focus back as a real return to the main
+    // window; a modal dialog closing, or another application, does not.
+    if (previous->modality() != Qt::NonModal || QApplication::activeModalWidget())
+        return;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *top : tops)
+        if (top->windowHandle() == previous && top != this) {
+            FormActivate();
+            return;
+        }
+}
+
+void THoofdmenu::FormActivate()
+{
+    HelpContext = 145;
+    Table *bedrijf = RovenaDataModule->BedrijfTable;
+    bedrijf->open();
+    const bool noCompany = bedrijf->isEmpty();
+    bedrijf->close();
+    if (noCompany) {
+        Prompts::information(QStringLiteral("Er zijn geen bedrijfsconstanten; neem contact op met OrVicon !!"));
+        ProgramEnd::request();
+        return;
+    }
+
+    Ingelogd = false;
+    Table *toegang = RovenaDataModule->ToegangTable;
+    toegang->open();
+    const bool rightsInUse = !toegang->isEmpty();
+    if (!rightsInUse)
+        Ingelogd = true;
+    else if (LoginDialog)
+        LoginDialog(*this);
+    if (!Ingelogd) {
+        toegang->close();
+        ProgramEnd::request();
+        return;
+    }
+    if (rightsInUse)
+        applyRights();
+    toegang->close();
+}
+
+void THoofdmenu::applyRights()
+{
+    const auto rows = RovenaDataModule->RovenaDataBase->select(
+        QStringLiteral("SELECT \"ProgNaam\" FROM \"TOEGANG\" WHERE lower(\"User\") = lower(?)"), {Gebruiker});
+    QSet<QString> granted;
+    for (const SqlRow &row : rows)
+        granted.insert(row.value(0).toString().toLower());
+    applyMenuRights(*m_menu, [&granted](const QString &component) { return granted.contains(component.toLower()); });
+}
+
+void THoofdmenu::closeEvent(QCloseEvent *event)
+{
+    closeHandling();
+    event->accept();
+    QApplication::quit();
+}
+
+void THoofdmenu::closeHandling()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    ClearContextVariables();
+    delete RovenaDataModule;
+    RovenaDataModule = nullptr;
+}

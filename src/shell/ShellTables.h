@@ -1,0 +1,5 @@
+#pragma once
+
+// Declares the tables whose records the shell keeps (company, access rights, staff, system data,
+// invoice layout and texts) in the table registry. Safe to call more than once.
+void registerShellTables();

@@ -1,0 +1,81 @@
+#include "Startup.h"
+
+#include "Menu.h"
+#include "ZomDatM.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/ProgramEnd.h"
+#include "platform/ui/Prompts.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace
+{
+const QString SystemSection = QStringLiteral("SYSTEM INIT");
+const QString LocalShareKey = QStringLiteral("LOCAL SHARE");
+} // namespace
+
+bool ControleerLocalShare(bool wanted)
+{
+    IniFile engine(EngineSettings::filePath());
+    if (!engine.sectionExists(SystemSection))
+        return false;
+    const QString want = wanted ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (engine.readString(SystemSection, LocalShareKey, QString()).compare(want, Qt::CaseInsensitive) == 0)
+        return false;
+    engine.writeString(SystemSection, LocalShareKey, want);
+    // The corrected value is in force when the database opens later in this same run, so the
+    // program goes on; there is no machine restart to ask for.
+    Prompts::warning(QStringLiteral("Database configuratie is niet goed ingesteld.\rUw systeem moet opnieuw "
+                                    "worden opgestart."));
+    return true;
+}
+
+bool ScreenLargeEnough(const QSize &screen)
+{
+    if (screen.width() >= 800 && screen.height() >= 600)
+        return true;
+    Prompts::error(QStringLiteral("\rSchermresolutie is:%1x%2\rSchermresolutie moet minstens 800x600 zijn\n\r"
+                                  "Rovena kan niet opgestart worden")
+                       .arg(screen.width())
+                       .arg(screen.height()));
+    return false;
+}
+
+int RunRovena()
+{
+    QApplication::setApplicationName(QStringLiteral("Rovena"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Rovena"));
+    // Widgets that format numbers or dates themselves follow the shop's conventions, whatever
+    // the machine's locale says; our own formatting never asks the locale.
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+
+    ControleerLocalShare(true);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !ScreenLargeEnough(screen->size()))
+        return 0;
+
+    try {
+        RovenaDataModule = new TRovenaDataModule();
+    } catch (const DatabaseError &e) {
+        Prompts::error(e.message());
+        return 1;
+    }
+    RovenaDataModule->CreateMissingTables();
+
+    try {
+        Hoofdmenu = new THoofdmenu();
+    } catch (const std::exception &e) {
+        Prompts::error(QString::fromStdString(e.what()));
+        delete RovenaDataModule;
+        return 1;
+    }
+    Hoofdmenu->showMaximized();
+    const int rc = QApplication::exec();
+    delete Hoofdmenu;
+    return rc;
+}
