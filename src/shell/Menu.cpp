@@ -67,6 +67,7 @@ THoofdmenu::THoofdmenu(int screenWidth)
 
 THoofdmenu::~THoofdmenu()
 {
+    ProgramEnd::setCloseHandler({});
     closeHandling();
     if (Hoofdmenu == this)
         Hoofdmenu = nullptr;

@@ -45,7 +45,7 @@ bool ScreenLargeEnough(const QSize &screen)
     return false;
 }
 
-int RunRovena()
+int RunRovena(QSize screenSize)
 {
     QApplication::setApplicationName(QStringLiteral("Rovena"));
     QApplication::setApplicationDisplayName(QStringLiteral("Rovena"));
@@ -55,23 +55,23 @@ int RunRovena()
 
     ControleerLocalShare(true);
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || !ScreenLargeEnough(screen->size()))
+    if (!screenSize.isValid()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        screenSize = screen ? screen->size() : QSize();
+    }
+    if (!ScreenLargeEnough(screenSize))
         return 0;
 
+    // An engine error here (no alias, a data folder out of reach) or a setting the main window
+    // cannot use is shown and ends the run, without a main window.
     try {
         RovenaDataModule = new TRovenaDataModule();
-    } catch (const DatabaseError &e) {
-        Prompts::error(e.message());
-        return 1;
-    }
-    RovenaDataModule->CreateMissingTables();
-
-    try {
-        Hoofdmenu = new THoofdmenu();
+        RovenaDataModule->CreateMissingTables();
+        Hoofdmenu = new THoofdmenu(screenSize.width());
     } catch (const std::exception &e) {
         Prompts::error(QString::fromStdString(e.what()));
         delete RovenaDataModule;
+        RovenaDataModule = nullptr;
         return 1;
     }
     Hoofdmenu->showMaximized();

@@ -11,4 +11,5 @@ bool ControleerLocalShare(bool wanted);
 bool ScreenLargeEnough(const QSize &screen);
 
 // The whole start-up: checks, data module, main window, message loop. Returns the exit code.
-int RunRovena();
+// Without a size the primary screen's is used.
+int RunRovena(QSize screenSize = QSize());
