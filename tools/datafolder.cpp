@@ -1,9 +1,90 @@
+// Makes a data folder for the program, outside the program itself:
+//   rovena-datafolder --demo-if-missing      the demo shop in the alias's data folder, unless that
+//                                            folder already holds the tables
+//   rovena-datafolder --new "Shop" [folder]  an empty data folder with just the tables and the
+//                                            company record, for a real installation
+#include "platform/db/Database.h"
+#include "platform/sys/EngineSettings.h"
+#include "shell/ShellTables.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
+
+namespace
+{
+void print(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+void addCompany(Database &db, const QString &name, bool demo)
+{
+    if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"BEDRIJF\"")).toInt() > 0)
+        return;
+    if (!demo) {
+        db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (1, ?)"), {name});
+        return;
+    }
+    db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\", \"Contactpersoon\", \"Straat\", "
+                           "\"Hsnr\", \"Postcode\", \"Plaats\", \"Telefoon\", \"Fax\", \"Bank\", \"Giro\", "
+                           "\"BtwNr\") VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {name, QStringLiteral("J. de Vries"), QStringLiteral("Stationsstraat"), QStringLiteral("12"),
+             QStringLiteral("3511AB"), QStringLiteral("Utrecht"), QStringLiteral("030-1234567"),
+             QStringLiteral("030-1234568"), 123456789, 1234567, QStringLiteral("NL001234567B01")});
+}
+
+// The tables and the shop's own records in the data folder of this connection.
+void fill(Database &db, const QString &shopName, bool demo)
+{
+    registerShellTables();
+    Transaction tx = db.transaction();
+    for (const TableDef &def : TableDefs::all())
+        db.createTable(def);
+    addCompany(db, shopName, demo);
+    tx.commit();
+}
+
+bool sqliteFolderHasTables(const QString &folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/rovena.sqlite"));
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::puts("rovena-datafolder: nothing to create yet");
-    return 0;
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.value(0) == QLatin1String("--demo-if-missing")) {
+            const EngineSettings::Alias alias = EngineSettings::ensureDefaultAlias();
+            if (alias.driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0 &&
+                sqliteFolderHasTables(alias.path))
+                return 0;
+            auto db = Database::openAlias(QStringLiteral("Rovena"));
+            fill(*db, QStringLiteral("Rijwielhandel De Demo"), true);
+            print(QStringLiteral("Demowinkel aangemaakt in %1").arg(alias.path));
+            return 0;
+        }
+        if (args.value(0) == QLatin1String("--new") && !args.value(1).trimmed().isEmpty()) {
+            const QString folder = args.value(2, EngineSettings::ensureDefaultAlias().path);
+            if (sqliteFolderHasTables(folder)) {
+                print(QStringLiteral("De map %1 bevat al gegevens; er is niets veranderd.").arg(folder));
+                return 1;
+            }
+            QDir().mkpath(folder);
+            QDir().mkpath(folder + QStringLiteral("/TempUpd"));
+            Database db(ConnectionSettings::sqlite(folder));
+            fill(db, args.value(1).trimmed(), false);
+            print(QStringLiteral("Lege gegevensmap aangemaakt in %1").arg(folder));
+            return 0;
+        }
+    } catch (const std::exception &e) {
+        print(QString::fromStdString(e.what()));
+        return 1;
+    }
+    print(QStringLiteral("Gebruik: rovena-datafolder --demo-if-missing\n"
+                         "         rovena-datafolder --new \"Naam van de winkel\" [map]"));
+    return 2;
 }
