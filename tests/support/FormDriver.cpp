@@ -121,6 +121,31 @@ void click(QWidget &form, const QString &name)
         QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+void setChecked(QWidget &form, const QString &name, bool checked)
+{
+    auto *box = find<QAbstractButton>(form, name);
+    if (box && box->isChecked() != checked)
+        click(form, name);
+}
+
+void choose(QWidget &form, const QString &name, const QString &itemText)
+{
+    auto *combo = find<QComboBox>(form, name);
+    activate(form);
+    if (!usable(combo, name, "choose in"))
+        return;
+    const int index = combo->findText(itemText, Qt::MatchExactly);
+    if (index < 0) {
+        ADD_FAILURE() << "\"" << itemText.toStdString() << "\" is not in the list of \"" << name.toStdString()
+                      << "\"";
+        return;
+    }
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    emit combo->textActivated(combo->itemText(index));
+}
+
 QString text(QWidget &form, const QString &name)
 {
     QWidget *widget = findWidget(form, name);

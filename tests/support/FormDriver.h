@@ -37,6 +37,11 @@ void typeMore(QWidget &form, const QString &name, const QString &text);
 void pressKey(QWidget &form, const QString &name, Qt::Key key,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void click(QWidget &form, const QString &name);
+// Ticks or clears a check box by clicking it when it is not in that state yet.
+void setChecked(QWidget &form, const QString &name, bool checked);
+// Picks the item with this text in a combo box, as choosing it from the list does (the combo box
+// signals activated). A text the list does not hold fails the test.
+void choose(QWidget &form, const QString &name, const QString &itemText);
 // The text of a line edit, label, button or combo box.
 QString text(QWidget &form, const QString &name);
 // The control that has the focus now, by object name.

@@ -159,9 +159,9 @@ TEST_F(FieldBinderTest, StoresWhatTheUserTypedIntoTheRecord)
     FormDriver::type(panel, "BedragDBEdit", "99.95");
     FormDriver::type(panel, "DatumDBEdit", "15-6");
     FormDriver::click(panel, "ActiefDBCheckBox");
-    FormDriver::click(panel, "KontantDBCheckBox");
-    panel.HoofdGroepenDBLookupComboBox->setCurrentIndex(2);
-    panel.KleurDBComboBox->setCurrentIndex(1);
+    FormDriver::setChecked(panel, "KontantDBCheckBox", false);
+    FormDriver::choose(panel, "HoofdGroepenDBLookupComboBox", "Werkplaats");
+    FormDriver::choose(panel, "KleurDBComboBox", "Blauw");
     FormDriver::type(panel, "AantalDBEdit", "12");
     ASSERT_TRUE(panel.binder.store());
     table->post();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -219,4 +220,18 @@ TEST(ModalForms, NoFormIsShownOnceTheProgramIsEnding)
     TSampleLookupForm lookup;
     EXPECT_EQ(ModalForms::show(&lookup), QDialog::Rejected);
     EXPECT_EQ(forms.timesShown<TSampleLookupForm>(), 0);
+}
+
+TEST(FormDriver, ControlsAUserCouldNotUseFailTheTest)
+{
+    TSampleForm form;
+    int saved = 0;
+    QObject::connect(form.OpslaanBitBtn, &QPushButton::clicked, [&] { ++saved; });
+    form.OpslaanBitBtn->setEnabled(false);
+    form.NummerEdit->hide();
+    EXPECT_NONFATAL_FAILURE(FormDriver::click(form, "OpslaanBitBtn"), "it is disabled");
+    EXPECT_NONFATAL_FAILURE(FormDriver::type(form, "NummerEdit", "12"), "it is hidden");
+    EXPECT_NONFATAL_FAILURE(FormDriver::click(form, "BestaatNietBitBtn"), "no control \"BestaatNietBitBtn\"");
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(form.NummerEdit->text(), "");
 }
