@@ -192,9 +192,14 @@ bool printReportDocument(const ReportDocument &document)
     QPrinter printer(QPrinter::HighResolution);
     setUpReportPrinter(printer, document.printFunction, document.copies, document.title);
     printer.setPageLayout(fullPageLayout(document));
-    if (!printer.isValid()) {
+    // Without a print system Qt falls back to writing a PDF file, which nobody asked for here.
+    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
         Prompts::error(QStringLiteral("Er is geen printer beschikbaar."));
         return false;
     }
-    return printReportDocument(document, printer);
+    if (!printReportDocument(document, printer)) {
+        Prompts::error(QStringLiteral("Het afdrukken op %1 is mislukt.").arg(printer.printerName()));
+        return false;
+    }
+    return true;
 }

@@ -1,0 +1,106 @@
+#include "platform/report/ReportSelectionDialog.h"
+
+#include "platform/report/Preview.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Prompts.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+const QString ReportSelectionDialog::Alle = QStringLiteral("Alle");
+
+ReportSelectionDialog::ReportSelectionDialog(QWidget *parent) : QDialog(parent)
+{
+    SelectionLayout = new QVBoxLayout;
+
+    UitvoerRadioGroup = new QGroupBox(QStringLiteral("Uitvoer"), this);
+    UitvoerRadioGroup->setObjectName(QStringLiteral("UitvoerRadioGroup"));
+    BeeldschermRadioButton = new QRadioButton(QStringLiteral("Beeldscherm"), UitvoerRadioGroup);
+    BeeldschermRadioButton->setObjectName(QStringLiteral("BeeldschermRadioButton"));
+    BeeldschermRadioButton->setChecked(true);
+    PrinterRadioButton = new QRadioButton(QStringLiteral("Printer"), UitvoerRadioGroup);
+    PrinterRadioButton->setObjectName(QStringLiteral("PrinterRadioButton"));
+    auto *uitvoer = new QVBoxLayout(UitvoerRadioGroup);
+    uitvoer->addWidget(BeeldschermRadioButton);
+    uitvoer->addWidget(PrinterRadioButton);
+
+    DoorgaanBitBtn = new QPushButton(QStringLiteral("&Doorgaan"), this);
+    DoorgaanBitBtn->setObjectName(QStringLiteral("DoorgaanBitBtn"));
+    DoorgaanBitBtn->setDefault(true);
+    connect(DoorgaanBitBtn, &QPushButton::clicked, this, &ReportSelectionDialog::DoorgaanBitBtnClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(DoorgaanBitBtn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(SelectionLayout);
+    layout->addWidget(UitvoerRadioGroup);
+    layout->addLayout(buttons);
+}
+
+ReportSelectionDialog::~ReportSelectionDialog()
+{
+    release();
+}
+
+void ReportSelectionDialog::fillWithAlle(QComboBox *combo, const QStringList &items)
+{
+    combo->clear();
+    combo->addItem(Alle);
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+}
+
+bool ReportSelectionDialog::isAlle(const QComboBox *combo)
+{
+    return combo->currentText().trimmed().isEmpty() || combo->currentText() == Alle;
+}
+
+bool ReportSelectionDialog::toScreen() const
+{
+    return BeeldschermRadioButton->isChecked();
+}
+
+void ReportSelectionDialog::DoorgaanBitBtnClick()
+{
+    if (!DoorgaanBitBtn->isEnabled())
+        return;
+    DoorgaanBitBtn->setEnabled(false);
+    try {
+        m_report = createReport();
+        if (m_report) {
+            if (toScreen()) {
+                if (!m_preview)
+                    m_preview = new TOrviconPreviewForm;
+                OrviconPreviewForm = m_preview;
+                ToonVoorbeeld(*m_report);
+            } else {
+                printReportDocument(*m_report->prepare());
+            }
+        }
+    } catch (const std::exception &e) {
+        Prompts::error(QString::fromUtf8(e.what()));
+    }
+    DoorgaanBitBtn->setEnabled(true);
+}
+
+void ReportSelectionDialog::done(int result)
+{
+    release();
+    QDialog::done(result);
+}
+
+void ReportSelectionDialog::release()
+{
+    if (m_preview) {
+        if (OrviconPreviewForm == m_preview)
+            OrviconPreviewForm = nullptr;
+        delete m_preview.data();
+    }
+    m_report.reset();
+}

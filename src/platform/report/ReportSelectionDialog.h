@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class TOrviconPreviewForm;
+
+// What the print dialogs of every subsystem share: the "Uitvoer" choice between the screen
+// (the start value) and the printer, combo boxes that start with "Alle", and "&Doorgaan", which
+// is disabled while the report runs. The report and the preview window are freed when the
+// dialog closes. A dialog puts its own fields in SelectionLayout and builds its report in
+// createReport().
+class ReportSelectionDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ReportSelectionDialog(QWidget *parent = nullptr);
+    ~ReportSelectionDialog() override;
+
+    static const QString Alle;
+    // The items after "Alle", with "Alle" selected.
+    static void fillWithAlle(QComboBox *combo, const QStringList &items);
+    // True when the combo is at "Alle": no limit.
+    static bool isAlle(const QComboBox *combo);
+
+    QVBoxLayout *SelectionLayout = nullptr;
+    QGroupBox *UitvoerRadioGroup = nullptr;
+    QRadioButton *BeeldschermRadioButton = nullptr;
+    QRadioButton *PrinterRadioButton = nullptr;
+    QPushButton *DoorgaanBitBtn = nullptr;
+
+    bool toScreen() const;
+    Report *report() const { return m_report.get(); }
+    TOrviconPreviewForm *previewForm() const { return m_preview; }
+
+    void DoorgaanBitBtnClick();
+
+protected:
+    // The report for the current choices; nullptr when there is nothing to print (after telling
+    // the user why).
+    virtual std::unique_ptr<Report> createReport() = 0;
+    void done(int result) override;
+
+private:
+    void release();
+
+    std::unique_ptr<Report> m_report;
+    QPointer<TOrviconPreviewForm> m_preview;
+};
