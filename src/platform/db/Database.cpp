@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "platform/sys/EngineSettings.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -184,9 +186,25 @@ Database::~Database()
     close();
 }
 
-std::unique_ptr<Database> Database::openAlias(const QString &)
+std::unique_ptr<Database> Database::openAlias(const QString &alias)
 {
-    throw DatabaseError(QStringLiteral("Engine settings are not available"));
+    std::optional<EngineSettings::Alias> found = EngineSettings::alias(alias);
+    if (!found && alias.compare(QLatin1String("Rovena"), Qt::CaseInsensitive) == 0)
+        found = EngineSettings::ensureDefaultAlias();
+    if (!found)
+        throw DatabaseError(QStringLiteral("Unknown database: %1").arg(alias));
+    ConnectionSettings s;
+    s.driver = found->driver.trimmed().compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0
+                   ? ConnectionSettings::Driver::PostgreSQL
+                   : ConnectionSettings::Driver::SQLite;
+    s.dataFolder = found->path;
+    s.host = found->host;
+    s.port = found->port;
+    s.database = found->database;
+    s.user = found->user;
+    s.localShare =
+        EngineSettings::localShare().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    return std::make_unique<Database>(s);
 }
 
 void Database::close()

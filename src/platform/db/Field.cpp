@@ -1,8 +1,8 @@
 #include "Field.h"
 
 #include "Database.h"
+#include "platform/core/DutchFormat.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 Field Dataset::field(const QString &name)
@@ -31,40 +31,9 @@ QStringList Dataset::fieldNames() const
 namespace
 {
 
-QString withDecimalComma(double v, int decimals, bool thousands)
-{
-    QString s = QString::number(std::abs(v), 'f', decimals);
-    QString intPart = s.section(u'.', 0, 0);
-    const QString frac = s.contains(u'.') ? s.section(u'.', 1) : QString();
-    if (thousands)
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, u'.');
-    QString out = intPart;
-    if (!frac.isEmpty())
-        out += u',' + frac;
-    const bool negative = v < 0 && out.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return negative ? u'-' + out : out;
-}
-
-// Display formats of the kind "0.00", "#,##0.00" or "0": decimals after the point,
-// thousands separators when the format has a comma.
-QString formatNumber(const QString &format, double v)
-{
-    const QString f = format.section(u';', 0, 0);
-    const int point = f.indexOf(u'.');
-    int decimals = 0;
-    if (point >= 0)
-        for (int i = point + 1; i < f.size() && (f[i] == u'0' || f[i] == u'#'); ++i)
-            ++decimals;
-    return withDecimalComma(v, decimals, f.contains(u','));
-}
-
 QString plainNumber(double v)
 {
-    QString s = QString::number(v, 'g', 15);
-    if (s.contains(u'e'))
-        s = QString::number(v, 'f', 6);
-    return s.replace(u'.', u',');
+    return DutchFormat::formatFloat(QString(), v);
 }
 
 } // namespace
@@ -76,10 +45,10 @@ QString Field::formatValue(const FieldDef &def, const QVariant &value, bool useD
     switch (def.type) {
     case FieldType::Number:
         if (useDisplayFormat && !def.displayFormat.isEmpty())
-            return formatNumber(def.displayFormat, value.toDouble());
+            return DutchFormat::formatFloat(def.displayFormat, value.toDouble());
         return plainNumber(value.toDouble());
     case FieldType::Date:
-        return value.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        return DutchFormat::date(value.toDate());
     case FieldType::Time:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case FieldType::Timestamp:
@@ -90,7 +59,7 @@ QString Field::formatValue(const FieldDef &def, const QVariant &value, bool useD
     case FieldType::Integer:
     case FieldType::AutoInc:
         if (useDisplayFormat && !def.displayFormat.isEmpty())
-            return formatNumber(def.displayFormat, value.toDouble());
+            return DutchFormat::formatFloat(def.displayFormat, value.toDouble());
         return QString::number(value.toLongLong());
     default:
         return value.toString();

@@ -1,0 +1,55 @@
+#include "DbTestSupport.h"
+#include "TestTables.h"
+
+#include "platform/db/TableModel.h"
+
+template <class E> class ModelTest : public DbTest<E>
+{
+protected:
+    void SetUp() override
+    {
+        DbTest<E>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        registerTestTables();
+        this->db->createTable("KLANT");
+    }
+};
+TYPED_TEST_SUITE(ModelTest, Engines, EngineNames);
+
+TYPED_TEST(ModelTest, FetchesAsTheViewScrollsAndFormatsDutch)
+{
+    Table t(*this->db, "KLANT");
+    t.open();
+    {
+        Transaction tx(*this->db);
+        for (int i = 1; i <= 150; ++i) {
+            t.insert();
+            t.field("Nummer").setValue(i);
+            t.field("Naam").setValue(QString("Klant %1").arg(i, 3, 10, QChar('0')));
+            t.field("geld crediet").setValue(i * 1000 + 0.5);
+            t.field("Datum").setValue(QDate(2026, 3, 1));
+            t.post();
+        }
+        tx.commit();
+    }
+    TableModel model(t, {{"Naam", "Naam", {}}, {"geld crediet", "Krediet", "#,##0.00"}, {"Datum", {}, {}}});
+    EXPECT_EQ(model.rowCount(), TableModel::FetchSize);
+    EXPECT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 150);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString("Krediet"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QString("Datum"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QString("2.000,50"));
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), QString("01-03-2026"));
+
+    EXPECT_TRUE(model.selectRow(120));
+    EXPECT_EQ(t.field("Nummer").asInteger(), 121);
+    EXPECT_EQ(model.currentRow(), 120);
+
+    t.setPrefixFilter("Naam", "klant 01", true); // the grid follows the table
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("Klant 010"));
+}
