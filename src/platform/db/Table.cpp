@@ -126,6 +126,7 @@ void Table::buildOrder()
 void Table::prepareColumns()
 {
     requireDef();
+    m_insertSql.clear();
     buildColumns();
     m_masterLinks.clear();
     for (const auto &[detailField, masterField] : m_masterLinkFields)
@@ -357,7 +358,7 @@ Table::Sql Table::baseCondition() const
     return where;
 }
 
-QList<SqlRow> Table::query(const Sql &extra, bool descending, int limit)
+Table::Sql Table::selectSql(const Sql &extra, bool descending, int limit) const
 {
     Sql where = baseCondition();
     where.add(extra);
@@ -367,11 +368,21 @@ QList<SqlRow> Table::query(const Sql &extra, bool descending, int limit)
     sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QList<SqlRow> rows = m_db->select(sql, where.params);
+    return {sql, where.params};
+}
+
+QList<SqlRow> Table::runSelect(const Sql &sql)
+{
+    QList<SqlRow> rows = m_db->select(sql.text, sql.params);
     for (SqlRow &row : rows)
         for (int c = 0; c < row.size(); ++c)
             row[c] = Database::fromDb(m_cols[c].def, row[c]);
     return rows;
+}
+
+QList<SqlRow> Table::query(const Sql &extra, bool descending, int limit)
+{
+    return runSelect(selectSql(extra, descending, limit));
 }
 
 SqlRow Table::orderValues(const SqlRow &row) const
@@ -382,41 +393,78 @@ SqlRow Table::orderValues(const SqlRow &row) const
     return values;
 }
 
+Table::Sql Table::equalPrefix(const SqlRow &values, int length) const
+{
+    Sql where;
+    for (int j = 0; j < length; ++j) {
+        const OrderColumn &oc = m_order[j];
+        if (values[j].isNull())
+            where.add({expr(oc) + QStringLiteral(" IS NULL"), {}});
+        else
+            where.add({expr(oc) + QStringLiteral(" = ?"), {m_db->toDb(m_cols[oc.column].def, values[j])}});
+    }
+    return where;
+}
+
+// The rows after (or before) a key, in index order. The key's neighbours are split into
+// levels: equal on the first i order columns and beyond the key on column i. Each level is
+// one range of the index, so a window costs a few index seeks wherever it starts, also in
+// the middle of a long run of equal leading values; NULL sorts first, as in the old engine.
+QList<SqlRow> Table::fetchKeyset(const SqlRow &values, bool forward, bool strict, int limit)
+{
+    const int n = values.size();
+    QList<Sql> arms;
+    if (!strict)
+        arms << equalPrefix(values, n);
+    for (int i = n - 1; i >= 0; --i) {
+        const OrderColumn &oc = m_order[i];
+        const QString e = expr(oc);
+        const QVariant &v = values[i];
+        if (forward) {
+            Sql level = equalPrefix(values, i);
+            if (v.isNull())
+                level.add({e + QStringLiteral(" IS NOT NULL"), {}});
+            else
+                level.add({e + QStringLiteral(" > ?"), {m_db->toDb(m_cols[oc.column].def, v)}});
+            arms << level;
+        } else if (!v.isNull()) {
+            Sql level = equalPrefix(values, i);
+            level.add({e + QStringLiteral(" < ?"), {m_db->toDb(m_cols[oc.column].def, v)}});
+            arms << level;
+            if (oc.nullable) {
+                Sql nulls = equalPrefix(values, i);
+                nulls.add({e + QStringLiteral(" IS NULL"), {}});
+                arms << nulls;
+            }
+        }
+    }
+    if (arms.isEmpty())
+        return {};
+    if (arms.size() == 1)
+        return query(arms.first(), !forward, limit);
+    Sql all;
+    for (int i = 0; i < arms.size(); ++i) {
+        const Sql arm = selectSql(arms[i], !forward, limit);
+        all.text += (i ? QStringLiteral(" UNION ALL ") : QString()) +
+                    QStringLiteral("SELECT * FROM (%1) AS a%2").arg(arm.text).arg(i);
+        all.params += arm.params;
+    }
+    all.text = QStringLiteral("SELECT * FROM (%1) AS w ORDER BY %2 LIMIT %3")
+                   .arg(all.text, orderBy(!forward))
+                   .arg(limit);
+    return runSelect(all);
+}
+
 QList<SqlRow> Table::fetchForward(const SqlRow *from, bool strict, int limit)
 {
     if (!from)
         return query({}, false, limit);
-    const SqlRow &v = *from;
-    const int n = v.size();
-    Sql where;
-    if (!v[0].isNull())
-        where.add(
-            {expr(m_order[0]) + QStringLiteral(" >= ?"), {m_db->toDb(m_cols[m_order[0].column].def, v[0])}});
-    where.add(after(v, 0, n, strict));
-    return query(where, false, limit);
+    return fetchKeyset(*from, true, strict, limit);
 }
 
 QList<SqlRow> Table::fetchBackward(const SqlRow *from, bool strict, int limit)
 {
-    QList<SqlRow> rows;
-    if (!from) {
-        rows = query({}, true, limit);
-    } else {
-        const SqlRow &v = *from;
-        const int n = v.size();
-        const OrderColumn &first = m_order[0];
-        if (v[0].isNull() || !first.nullable) {
-            rows = query(before(v, 0, n, strict), true, limit);
-        } else {
-            // Two steps keep both served by the index: the rows at or below the first
-            // value, then the rows whose first column is empty (they sort first).
-            Sql where{expr(first) + QStringLiteral(" <= ?"), {m_db->toDb(m_cols[first.column].def, v[0])}};
-            where.add(before(v, 0, n, strict));
-            rows = query(where, true, limit);
-            if (rows.size() < limit)
-                rows += query({expr(first) + QStringLiteral(" IS NULL"), {}}, true, limit - rows.size());
-        }
-    }
+    QList<SqlRow> rows = from ? fetchKeyset(*from, false, strict, limit) : query({}, true, limit);
     std::reverse(rows.begin(), rows.end());
     return rows;
 }
@@ -565,7 +613,10 @@ void Table::loadFrom(const SqlRow &orderKey, int)
 
 void Table::reloadAround(const SqlRow &row)
 {
-    loadFrom(orderValues(row));
+    // The found row alone is the window: moving from it reads the next window from its key.
+    setWindow({row}, 0, false, false);
+    m_bof = m_eof = false;
+    emit recordChanged();
 }
 
 void Table::refresh()
@@ -574,7 +625,7 @@ void Table::refresh()
     if (m_state != State::Browse)
         cancel();
     if (m_pos >= 0)
-        reloadAround(m_rows[m_pos]);
+        loadFrom(orderValues(m_rows[m_pos]));
     else
         first();
     emit dataReset();
@@ -856,43 +907,55 @@ void Table::doPost()
     const QString table = q(m_def.name);
     SqlRow stored = m_buffer;
     if (m_state == State::Insert) {
-        QStringList cols, marks;
+        // Which columns the statement names, and how: 1 bound value, 2 next free number.
+        QByteArray shape(m_cols.size(), '\0');
         QVariantList params;
+        bool generated = false;
         for (int c = 0; c < m_cols.size(); ++c) {
             const FieldDef &def = m_cols[c].def;
             const bool isKey = m_keyColumns.contains(c);
-            if (!m_cols[c].visible && !isKey)
+            if ((!m_cols[c].visible && !isKey) || def.name == hiddenKeyName()) {
+                generated = generated || def.name == hiddenKeyName();
                 continue;
-            if (def.name == hiddenKeyName())
-                continue;
-            QVariant v = m_buffer[c];
+            }
+            QVariant &v = stored[c];
             if (def.type == FieldType::AutoInc && v.isNull()) {
+                generated = true;
                 const bool engineNumbers = m_db->isPostgres() || (m_def.primaryKey.size() == 1 && isKey);
-                if (engineNumbers)
-                    continue;
-                cols << q(def.name);
-                marks << QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)").arg(q(def.name), table);
+                if (!engineNumbers)
+                    shape[c] = 2;
                 continue;
             }
             if (isKey && v.isNull())
                 v = def.isText() ? QVariant(QString()) : QVariant(0); // key fields are never NULL
-            cols << q(def.name);
-            marks << QStringLiteral("?");
+            shape[c] = 1;
             params << m_db->toDb(def, v);
         }
-        QStringList keys;
-        for (int c : m_keyColumns)
-            keys << q(m_cols[c].def.name);
-        const QString sql =
-            cols.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(table, keys.join(u", "))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                      .arg(table, cols.join(u", "), marks.join(u", "), keys.join(u", "));
-        const QList<SqlRow> returned = m_db->select(sql, params);
-        if (!returned.isEmpty())
-            for (int i = 0; i < m_keyColumns.size(); ++i)
-                stored[m_keyColumns[i]] =
-                    Database::fromDb(m_cols[m_keyColumns[i]].def, returned.first().value(i));
+        QString &sql = m_insertSql[shape];
+        if (sql.isEmpty()) {
+            QStringList cols, marks;
+            for (int c = 0; c < m_cols.size(); ++c) {
+                if (!shape[c])
+                    continue;
+                cols << q(m_cols[c].def.name);
+                marks << (shape[c] == 1 ? QStringLiteral("?")
+                                        : QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
+                                              .arg(q(m_cols[c].def.name), table));
+            }
+            sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(table, cols.join(u", "), marks.join(u", "));
+            // A number the engine gives comes back with the row, without a second read.
+            if (generated)
+                sql += QStringLiteral(" RETURNING ") + selectList();
+        }
+        if (generated) {
+            const QList<SqlRow> returned = m_db->select(sql, params);
+            if (!returned.isEmpty())
+                stored = returned.first();
+        } else {
+            m_db->exec(sql, params);
+        }
     } else {
         QStringList sets;
         QVariantList params;
@@ -912,16 +975,23 @@ void Table::doPost()
                 params + where.params);
             if (n == 0)
                 throw DatabaseError(QStringLiteral("Record/Key deleted."));
+            for (int c = 0; c < m_cols.size(); ++c)
+                if (m_keyColumns.contains(c) && stored[c].isNull())
+                    stored[c] = m_cols[c].def.isText() ? QVariant(QString()) : QVariant(0);
+        } else {
+            stored = m_original;
         }
     }
+    if (m_state == State::Insert)
+        for (int c = 0; c < stored.size(); ++c)
+            stored[c] = Database::fromDb(m_cols[c].def, stored[c]);
     m_buffer.clear();
     m_original.clear();
     setState(State::Browse);
-    const std::optional<SqlRow> row = rowByKey(stored);
-    if (row)
-        reloadAround(*row);
-    else
-        refresh();
+    // The posted row is the current record; moving on reads the next window from its key.
+    setWindow({stored}, 0, false, false);
+    m_bof = m_eof = false;
+    emit recordChanged();
     emit dataReset();
 }
 

@@ -140,7 +140,11 @@ private:
     Sql before(const SqlRow &values, int i, int n, bool strict) const;
     Sql keyCondition(const SqlRow &row) const;
     QString orderBy(bool descending) const;
+    Sql selectSql(const Sql &extra, bool descending, int limit) const;
+    QList<SqlRow> runSelect(const Sql &sql);
     QList<SqlRow> query(const Sql &where, bool descending, int limit);
+    Sql equalPrefix(const SqlRow &values, int length) const;
+    QList<SqlRow> fetchKeyset(const SqlRow &values, bool forward, bool strict, int limit);
     QList<SqlRow> fetchForward(const SqlRow *from, bool strict, int limit);
     QList<SqlRow> fetchBackward(const SqlRow *from, bool strict, int limit);
     SqlRow orderValues(const SqlRow &row) const;
@@ -184,4 +188,5 @@ private:
     SqlRow m_original;
     QVector<bool> m_modified;
     PostErrorHandler m_onPostError;
+    QHash<QByteArray, QString> m_insertSql;
 };

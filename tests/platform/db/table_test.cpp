@@ -16,7 +16,7 @@ protected:
             this->db->createTable(QString::fromLatin1(name));
     }
 
-    void addCustomer(Table &t, int nummer, const QString &naam, const QString &plaats = {})
+    void addCustomer(Table &t, int nummer, const QVariant &naam, const QString &plaats = {})
     {
         t.insert();
         t.field("Nummer").setValue(nummer);
@@ -134,8 +134,8 @@ TYPED_TEST(TableTest, NavigatesAcrossWindowsBothWays)
     t.open();
     {
         Transaction tx(*this->db);
-        for (int i = 1; i <= 300; ++i)
-            this->addCustomer(t, i, QString("Naam %1").arg(i % 7));
+        for (int i = 1; i <= 300; ++i) // every fifth name empty (NULL): those sort first
+            this->addCustomer(t, i, i % 5 ? QVariant(QString("Naam %1").arg(i % 7)) : QVariant());
         tx.commit();
     }
     EXPECT_EQ(t.recordCount(), 300);
@@ -161,6 +161,7 @@ TYPED_TEST(TableTest, NavigatesAcrossWindowsBothWays)
     int count = 0;
     for (t.first(); !t.eof(); t.next(), ++count) {
         const QString naam = t.field("Naam").asString();
+        ASSERT_EQ(t.field("Naam").isNull(), count < 60) << count;
         ASSERT_GE(naam, lastNaam);
         if (naam == lastNaam)
             ASSERT_GT(t.field("Nummer").asInteger(), lastNummer);
@@ -168,10 +169,14 @@ TYPED_TEST(TableTest, NavigatesAcrossWindowsBothWays)
         lastNummer = t.field("Nummer").asInteger();
     }
     EXPECT_EQ(count, 300);
-    count = 0;
+    QList<int> backwards;
     for (t.last(); !t.bof(); t.prior())
-        ++count;
-    EXPECT_EQ(count, 300);
+        backwards.prepend(t.field("Nummer").asInteger());
+    QList<int> forwards;
+    for (t.first(); !t.eof(); t.next())
+        forwards << t.field("Nummer").asInteger();
+    EXPECT_EQ(backwards.size(), 300);
+    EXPECT_EQ(backwards, forwards);
 }
 
 TYPED_TEST(TableTest, RangesOnCompositeKeyWithPartialKeys)
