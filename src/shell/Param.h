@@ -1,0 +1,100 @@
+#pragma once
+
+#include "shell/RovenaIni.h"
+
+#include <QDialog>
+#include <QList>
+
+class AmountEdit;
+class DigitsEdit;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+// "Diverse parameters": the general keys of rovena.ini on three tabs. Browse state shows them,
+// "&Wijzigen" enables the tabs, "&Opslaan" writes every key at once. Closing the form ends the
+// program, because the main window reads several of these keys only at start-up.
+class TParametersForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TParametersForm(QWidget *parent = nullptr);
+    ~TParametersForm() override;
+
+    QTabWidget *ParametersPageControl;
+    QWidget *AlgemeenTabSheet, *WerkplaatsTabSheet, *FinancieelTabSheet;
+
+    QLineEdit *Mailcode1Edit, *Mailcode2Edit, *Mailcode3Edit, *Mailcode4Edit, *MailCode5Edit, *Mailcode6Edit;
+    DigitsEdit *FaktAdresBandEdit;
+    QCheckBox *TeFakturerenCheckBox;
+    QLineEdit *LogoFaktuurEdit;
+    QToolButton *LogoFaktuurSpeedButton;
+    DigitsEdit *LogoFaktuurLinksEdit, *LogoFaktuurBovenEdit;
+    QCheckBox *LogoOpVervolgFaktCheckBox;
+    DigitsEdit *AantalServiceEdit;
+    AmountEdit *KantlijnServiceEdit;
+    QLineEdit *LogoServiceEdit;
+    QToolButton *LogoServiceSpeedButton;
+    DigitsEdit *LogoServiceLinksEdit, *LogoServiceBovenEdit;
+    AmountEdit *KantlijnPolisEdit;
+    QComboBox *AlgHerhAccComboBox, *AlgHerhWerkpComboBox, *InvoerComboBox;
+    DigitsEdit *DymoBarcodeFormaatEdit;
+
+    QComboBox *MonteurLeegComboBox;
+    DigitsEdit *AantalBonnenEdit;
+    QComboBox *ReparatieBonComboBox, *ArbeidsloonComboBox;
+    QCheckBox *LogoOpBonCheckBox;
+    QComboBox *WerkpHerhOndComboBox, *WerkpHerhWerkComboBox;
+
+    DigitsEdit *DebNrLBXEdit;
+    QLineEdit *DebNaamLBXEdit, *PadLBXEdit;
+    DigitsEdit *RekNrBtwHoogLBXEdit, *RekNrBtwLaagLBXEdit, *RekNrDebLBXEdit, *DagboekLBXEdit;
+    DigitsEdit *DebNrADMEdit;
+    QLineEdit *DebNaamADMEdit;
+
+    QPushButton *WijzigenBitBtn, *OpslaanBitBtn, *AnnulerenBitBtn, *AfsluitenBitBtn;
+    // The one picture dialog of the form; it is shown through the modal-form service.
+    QFileDialog *OpenPictureDialog;
+
+    bool editing() const { return m_editing; }
+
+public slots:
+    void done(int result) override;
+
+private:
+    enum class Kind {
+        Text,       // as typed
+        YesNoCombo, // "J" / "N", saved "JA" / "NEE"
+        JaNeeCheck, // checked when "JA", saved "JA" / "NEE"
+        AllesCheck, // checked when "ALLES", saved "ALLES" / ""
+    };
+    struct Binding {
+        RovenaIni::Key key;
+        QWidget *control;
+        Kind kind;
+        QString stored;
+    };
+
+    void buildAlgemeen();
+    void buildWerkplaats();
+    void buildFinancieel();
+    void bind(const RovenaIni::Key &key, QWidget *control, Kind kind);
+    void readSettings();
+    void showStored();
+    QString controlValue(const Binding &binding) const;
+    void setBrowseState();
+    void setEditState();
+    void choosePicture(QLineEdit *target);
+
+    void WijzigenBitBtnClick();
+    void OpslaanBitBtnClick();
+    void AnnulerenBitBtnClick();
+
+    QList<Binding> m_bindings;
+    bool m_editing = false;
+    QString m_lastPicture;
+};
