@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTest>
+#include <QWindow>
 
 namespace
 {
@@ -163,4 +166,45 @@ TEST_F(MainWindowTest, ProgramEndRunsTheCloseHandlingOnce)
     QCoreApplication::processEvents();
     EXPECT_TRUE(ProgramEnd::hasEnded());
     EXPECT_EQ(RovenaDataModule, nullptr);
+}
+
+namespace
+{
+void activateWindow(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    w.windowHandle()->requestActivate();
+    QTest::qWaitForWindowActive(&w, 2000);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST_F(MainWindowTest, LogInAgainOnlyWhenComingBackFromANonModalWindow)
+{
+    addCompany();
+    grantRight("piet", "Ordersinvoeren1");
+    THoofdmenu *w = makeMainWindow();
+    int logins = 0;
+    THoofdmenu::LoginDialog = [&](THoofdmenu &m) {
+        ++logins;
+        m.Ingelogd = true;
+        m.Gebruiker = "piet";
+    };
+    activateWindow(*w);
+    QTest::qWait(20); // the first activation runs once the window is up
+    EXPECT_EQ(logins, 1);
+
+    QWidget preview; // a non-modal window of the program, as the report preview
+    activateWindow(preview);
+    activateWindow(*w);
+    EXPECT_EQ(logins, 2);
+
+    QDialog dialog(w);
+    dialog.setModal(true);
+    activateWindow(dialog);
+    dialog.close();
+    activateWindow(*w);
+    EXPECT_EQ(logins, 2);
+    THoofdmenu::LoginDialog = nullptr;
 }
