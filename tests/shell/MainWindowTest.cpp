@@ -175,7 +175,7 @@ void activateWindow(QWidget &w)
     w.show();
     w.activateWindow();
     w.windowHandle()->requestActivate();
-    QTest::qWaitForWindowActive(&w, 2000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
     QCoreApplication::processEvents();
 }
 } // namespace
