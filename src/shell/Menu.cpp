@@ -3,10 +3,9 @@
 #include "ButtonBar.h"
 #include "MainMenuBuilder.h"
 #include "MenuRights.h"
+#include "RovenaIni.h"
 #include "ZomDatM.h"
-#include "platform/core/YesNo.h"
 #include "platform/sys/EngineSettings.h"
-#include "platform/sys/IniFile.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
@@ -33,11 +32,10 @@ const QString ProgramVersion = QStringLiteral("7.7.12");
 // Whole number as the settings need it; anything else stops the window from being made.
 int toWholeNumber(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<int> value = parseWholeNumber(text);
+    if (!value)
         throw std::runtime_error(QStringLiteral("'%1' is geen geldig geheel getal").arg(text).toStdString());
-    return value;
+    return *value;
 }
 } // namespace
 
@@ -85,25 +83,21 @@ void THoofdmenu::loadShopName()
 
 void THoofdmenu::readSettings()
 {
-    const IniFile ini(IniPad);
-    auto read = [&ini](const char *section, const char *key, const char *def) {
-        return ini.readString(QLatin1String(section), QLatin1String(key), QLatin1String(def));
-    };
-    DanTrikLayout = IsJa(read("DEFAULTS", "DANTRIK", ""));
-    MonteurLeeg = IsJa(read("WERKPLAATS", "MONTEURLEEG", ""));
-    HerhalenAccessoires = IsJa(read("DEFAULTS", "HERHALENACCESSOIRES", "NEE"));
-    HerhalenWerkplaats = IsJa(read("DEFAULTS", "HERHALENWERKPLAATS", "NEE"));
-    HerhalenOnderdelen = IsJa(read("WERKPLAATS", "HERHALENONDERDELEN", "NEE"));
-    HerhalenWerkzaamheden = IsJa(read("WERKPLAATS", "HERHALENWERKZAAMHEDEN", "NEE"));
-    ReparatieBon = read("WERKPLAATS", "REPARATIEBON", "GEENNOTA");
-    DymoLabelPrinter = IsJa(read("DYMO", "LABELPRINTER", ""));
-    BarcodeFormaat = DymoLabelPrinter ? toWholeNumber(read("DYMO", "BARCODEFORMAAT", "1")) : 1;
-    KassaTouch = read("KASSA", "TOUCH", "NEE");
-    KassaKomma = read("KASSA", "KOMMA", "JA");
-    VerkoopBromfietsen = read("DEFAULTS", "VERKOOPBROMFIETSEN", "JA");
-    // An installation made for the insurer says so in its settings file.
+    const RovenaSettings ini(IniPad);
+    DanTrikLayout = ini.isJa(RovenaIni::DanTrik);
+    MonteurLeeg = ini.isJa(RovenaIni::WerkplaatsMonteurLeeg);
+    HerhalenAccessoires = ini.isJa(RovenaIni::HerhalenAccessoires);
+    HerhalenWerkplaats = ini.isJa(RovenaIni::HerhalenWerkplaats);
+    HerhalenOnderdelen = ini.isJa(RovenaIni::WerkplaatsHerhalenOnderdelen);
+    HerhalenWerkzaamheden = ini.isJa(RovenaIni::WerkplaatsHerhalenWerkzaamheden);
+    ReparatieBon = ini.read(RovenaIni::WerkplaatsReparatieBon);
+    DymoLabelPrinter = ini.isJa(RovenaIni::DymoLabelPrinter);
+    BarcodeFormaat = DymoLabelPrinter ? toWholeNumber(ini.read(RovenaIni::DymoBarcodeFormaat)) : 1;
+    KassaTouch = ini.read(RovenaIni::KassaTouch);
+    KassaKomma = ini.read(RovenaIni::KassaKomma);
+    VerkoopBromfietsen = ini.read(RovenaIni::VerkoopBromfietsen);
     VerzekeraarsEditie =
-        read("DEFAULTS", "EDITIE", "").compare(QLatin1String("VERZEKERAAR"), Qt::CaseInsensitive) == 0;
+        ini.read(RovenaIni::Editie).compare(QLatin1String("VERZEKERAAR"), Qt::CaseInsensitive) == 0;
 }
 
 void THoofdmenu::layOut(int screenWidth)
@@ -118,7 +112,8 @@ void THoofdmenu::layOut(int screenWidth)
     setMinimumSize(800, 560);
     resize(1024, 702);
 
-    LogoLabel = new QLabel(QStringLiteral("<b style='font-size:20pt;color:#1a3a7a'>Orvicon Rovena</b>"), central);
+    LogoLabel =
+        new QLabel(QStringLiteral("<b style='font-size:20pt;color:#1a3a7a'>Orvicon Rovena</b>"), central);
     LogoLabel->setObjectName(QStringLiteral("QOImage"));
     LogoLabel->setGeometry(16, 8, 300, 48);
 
@@ -131,8 +126,10 @@ void THoofdmenu::layOut(int screenWidth)
         return label;
     };
     ContactLabel1 = contact(QStringLiteral("ContactLabel1"), QStringLiteral("Orvicon Rovena"), 10);
-    ContactLabel2 = contact(QStringLiteral("ContactLabel2"), QStringLiteral("Winkelsysteem voor tweewielers"), 30);
-    ContactLabel3 = contact(QStringLiteral("ContactLabel3"), QStringLiteral("versie %1").arg(ProgramVersion), 50);
+    ContactLabel2 =
+        contact(QStringLiteral("ContactLabel2"), QStringLiteral("Winkelsysteem voor tweewielers"), 30);
+    ContactLabel3 =
+        contact(QStringLiteral("ContactLabel3"), QStringLiteral("versie %1").arg(ProgramVersion), 50);
     auto colorButton = [&](const QString &name, int top) {
         auto *button = new QPushButton(central);
         button->setObjectName(name);
@@ -207,7 +204,8 @@ void THoofdmenu::FormActivate()
     const bool noCompany = bedrijf->isEmpty();
     bedrijf->close();
     if (noCompany) {
-        Prompts::information(QStringLiteral("Er zijn geen bedrijfsconstanten; neem contact op met OrVicon !!"));
+        Prompts::information(
+            QStringLiteral("Er zijn geen bedrijfsconstanten; neem contact op met OrVicon !!"));
         ProgramEnd::request();
         return;
     }
@@ -237,7 +235,8 @@ void THoofdmenu::applyRights()
     QSet<QString> granted;
     for (const SqlRow &row : rows)
         granted.insert(row.value(0).toString().toLower());
-    applyMenuRights(*m_menu, [&granted](const QString &component) { return granted.contains(component.toLower()); });
+    applyMenuRights(*m_menu,
+                    [&granted](const QString &component) { return granted.contains(component.toLower()); });
 }
 
 void THoofdmenu::closeEvent(QCloseEvent *event)

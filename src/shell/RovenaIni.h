@@ -31,6 +31,8 @@ struct Key {
 // [DEFAULTS]
 inline constexpr Key BackupDrive{"DEFAULTS", "BackupDrive", ""};
 inline constexpr Key DanTrik{"DEFAULTS", "DANTRIK", ""};
+// "VERZEKERAAR": the installation runs the insurer's edition.
+inline constexpr Key Editie{"DEFAULTS", "EDITIE", ""};
 inline constexpr Key Eurosymbool{"DEFAULTS", "Eurosymbool", ""};
 inline constexpr Key FaktAdresBand{"DEFAULTS", "FAKTADRESBAND", "200"};
 inline constexpr Key Factuur{"DEFAULTS", "Factuur", ""};

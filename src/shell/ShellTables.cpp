@@ -8,11 +8,12 @@ void registerCompanyTable()
 {
     TableDef def;
     def.name = QStringLiteral("BEDRIJF");
-    def.fields = {FieldDef::integer("Nummer"),      FieldDef::text("Naam", 25),     FieldDef::text("Contactpersoon", 25),
-                  FieldDef::text("Straat", 25),     FieldDef::text("Hsnr", 10),     FieldDef::text("Postcode", 6),
-                  FieldDef::text("Plaats", 25),     FieldDef::text("Telefoon", 15), FieldDef::text("Fax", 15),
-                  FieldDef::integer("Bank"),        FieldDef::integer("Giro"),      FieldDef::text("Kreet", 80),
-                  FieldDef::text("BtwNr", 20)};
+    def.fields = {
+        FieldDef::integer("Nummer"),  FieldDef::text("Naam", 25),     FieldDef::text("Contactpersoon", 25),
+        FieldDef::text("Straat", 25), FieldDef::text("Hsnr", 10),     FieldDef::text("Postcode", 6),
+        FieldDef::text("Plaats", 25), FieldDef::text("Telefoon", 15), FieldDef::text("Fax", 15),
+        FieldDef::integer("Bank"),    FieldDef::integer("Giro"),      FieldDef::text("Kreet", 80),
+        FieldDef::text("BtwNr", 20)};
     def.primaryKey = {QStringLiteral("Nummer")};
     TableDefs::add(def);
 }

@@ -17,26 +17,36 @@ int LaatsteZoekSoort = 0;
 namespace
 {
 // The six components that expose only these fields, in declaration order.
-const QStringList KlantFields = {
-    "Nummer",     "VoorNaam",   "Naam",      "Straat",        "Hsnr",        "Pc",          "Plaats",
-    "Kengetal",   "Telefoon",   "Fax",       "Rekeningnummer", "Opmerking",  "Mailcode1",   "Mailcode2",
-    "Mailcode3",  "Mailcode4",  "contant",   "rembours",      "pro_forma",   "rekening",    "creditcard",
-    "kortingspercentage", "crediteur", "kredietlimiet", "debiteurgroep", "groepsnummer", "spaarpunten",
-    "geld crediet", "geld debet", "Telefoon2", "EMail",       "Naam2",       "Titulatuurcode", "Barcode"};
+const QStringList KlantFields = {"Nummer",         "VoorNaam",
+                                 "Naam",           "Straat",
+                                 "Hsnr",           "Pc",
+                                 "Plaats",         "Kengetal",
+                                 "Telefoon",       "Fax",
+                                 "Rekeningnummer", "Opmerking",
+                                 "Mailcode1",      "Mailcode2",
+                                 "Mailcode3",      "Mailcode4",
+                                 "contant",        "rembours",
+                                 "pro_forma",      "rekening",
+                                 "creditcard",     "kortingspercentage",
+                                 "crediteur",      "kredietlimiet",
+                                 "debiteurgroep",  "groepsnummer",
+                                 "spaarpunten",    "geld crediet",
+                                 "geld debet",     "Telefoon2",
+                                 "EMail",          "Naam2",
+                                 "Titulatuurcode", "Barcode"};
 const QStringList TweewielersFields = {
-    "ArtikelNr", "LevKey",  "GroepNr",       "SubGroepNr", "Merk",         "Type",     "Framehoogte",
-    "Wielmaat",  "Kleur",   "Inkoopprys",    "Verkoopprys", "Aantal",      "Minimum",  "LeverancierNr",
-    "Barcode",   "Soort",   "Btw",           "Artikelsoort", "Uitvoering", "RAIcode",  "VerkoopTeller1",
-    "VerkoopTeller2", "ModelJaar"};
-const QStringList VerzekerFields = {"Nummer",   "Naam",          "Straat",     "Hsnr",
-                                    "Postcode", "Plaats",        "Telefoon",   "Fax",
-                                    "Relatienummer", "CertKosten", "CertOmschr", "Tabel"};
+    "ArtikelNr",   "LevKey",        "GroepNr",        "SubGroepNr",     "Merk",        "Type",
+    "Framehoogte", "Wielmaat",      "Kleur",          "Inkoopprys",     "Verkoopprys", "Aantal",
+    "Minimum",     "LeverancierNr", "Barcode",        "Soort",          "Btw",         "Artikelsoort",
+    "Uitvoering",  "RAIcode",       "VerkoopTeller1", "VerkoopTeller2", "ModelJaar"};
+const QStringList VerzekerFields = {"Nummer",   "Naam", "Straat",        "Hsnr",       "Postcode",   "Plaats",
+                                    "Telefoon", "Fax",  "Relatienummer", "CertKosten", "CertOmschr", "Tabel"};
 const QStringList ArtikelFields = {
-    "VerkPrys",   "Inkoopprijs1", "Marge1",      "Inkoopprijs2", "Marge2",      "Inkoopprijs3", "Marge3",
-    "Code",       "LevKey",       "SubGroep",    "Barcode",      "Omschryving", "VoorraadMuteren",
-    "Voorraad",   "Minimum",      "Leverancier1", "Barcode1",    "Bestelnr1",   "Leverancier2", "Barcode2",
-    "Bestelnr2",  "Leverancier3", "Barcode3",    "Bestelnr3",    "Voorkeur",    "VerkoopTeller1",
-    "VerkoopTeller2", "Groep",    "Btw"};
+    "VerkPrys",        "Inkoopprijs1",   "Marge1",         "Inkoopprijs2", "Marge2",   "Inkoopprijs3",
+    "Marge3",          "Code",           "LevKey",         "SubGroep",     "Barcode",  "Omschryving",
+    "VoorraadMuteren", "Voorraad",       "Minimum",        "Leverancier1", "Barcode1", "Bestelnr1",
+    "Leverancier2",    "Barcode2",       "Bestelnr2",      "Leverancier3", "Barcode3", "Bestelnr3",
+    "Voorkeur",        "VerkoopTeller1", "VerkoopTeller2", "Groep",        "Btw"};
 const QStringList BetaalFields = {"FactuurNr", "Datum", "Bedrag", "Betaalwijze"};
 const QStringList CatalogiFields = {"Code",         "LevKey", "Omschrijving", "Barcode",     "InkoopPrijs",
                                     "VerkoopPrijs", "Marge",  "Gemuteerd",    "NaarVoorraad"};

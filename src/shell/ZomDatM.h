@@ -42,8 +42,8 @@ public:
     DataSource *KlantDS, *GroepenDS, *HoofdGroepDS, *SubGroepenDS, *TweewielersDS, *Rgl2wielDS, *RglOnderDS,
         *RglWerkpDS, *MerkenDS, *CoderingDS, *PersoneelDS, *LeveranDS, *VerzekerDS, *DekkingDS, *SpecificDS,
         *BedrijfDS, *SysteemDS, *FactuurDS, *FactrglDS, *ArtikelDS, *TekstDS, *BetaalDS, *FactLayDS,
-        *ServiceDS, *PlaatsDS, *KassaHoofdDS, *KassaRglDS, *ToegangDS, *ProgramsDS, *InUitKasDS,
-        *KasSaldoDS, *SlotenDS, *CatalogiDS, *VomutDS, *BeurtenDS, *GrbRekDS;
+        *ServiceDS, *PlaatsDS, *KassaHoofdDS, *KassaRglDS, *ToegangDS, *ProgramsDS, *InUitKasDS, *KasSaldoDS,
+        *SlotenDS, *CatalogiDS, *VomutDS, *BeurtenDS, *GrbRekDS;
 
     // The post-error rule of SpecificTable: a taken specimen number moves on to the next one; any
     // other failure is shown once and the post stops quietly.

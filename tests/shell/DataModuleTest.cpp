@@ -14,8 +14,8 @@ protected:
         // A cut-down specimen table: the key the post-error rule works on.
         TableDef def;
         def.name = "SPECIFIC";
-        def.fields = {FieldDef::text("ArtikelNr", 15), FieldDef::text("LevKey", 3), FieldDef::integer("SpecNr"),
-                      FieldDef::text("FrameNr", 20)};
+        def.fields = {FieldDef::text("ArtikelNr", 15), FieldDef::text("LevKey", 3),
+                      FieldDef::integer("SpecNr"), FieldDef::text("FrameNr", 20)};
         def.primaryKey = {"ArtikelNr", "LevKey", "SpecNr"};
         if (!TableDefs::find("SPECIFIC"))
             TableDefs::add(def);

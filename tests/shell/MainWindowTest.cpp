@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, NoCompanyRecordEndsTheProgram)
 {
     THoofdmenu *w = makeMainWindow();
     PromptRecorder prompts;
-    prompts.expect(Prompts::Kind::Information, "Er zijn geen bedrijfsconstanten; neem contact op met OrVicon !!");
+    prompts.expect(Prompts::Kind::Information,
+                   "Er zijn geen bedrijfsconstanten; neem contact op met OrVicon !!");
     bool loginShown = false;
     THoofdmenu::LoginDialog = [&](THoofdmenu &) { loginShown = true; };
     w->FormActivate();
@@ -151,7 +152,8 @@ TEST_F(MainWindowTest, NarrowScreenMovesTheButtonBarUpAndTheContactsLeft)
     const int wideContact = Hoofdmenu->ContactLabel1->x();
     delete Hoofdmenu;
     Hoofdmenu = nullptr;
-    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dataFolder())));
+    RovenaDataModule =
+        new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dataFolder())));
     THoofdmenu *narrow = makeMainWindow(1000);
     EXPECT_EQ(narrow->menu()->buttonBar()->y(), wideTop - 20);
     EXPECT_EQ(narrow->ContactLabel1->x(), wideContact - 150);

@@ -11,7 +11,8 @@
 
 namespace
 {
-const char *ConfigMessage = "Database configuratie is niet goed ingesteld.\rUw systeem moet opnieuw worden opgestart.";
+const char *ConfigMessage =
+    "Database configuratie is niet goed ingesteld.\rUw systeem moet opnieuw worden opgestart.";
 
 struct LocalShareCase {
     const char *stored; // nullptr: the system section is missing

@@ -18,7 +18,8 @@ void ShellFixture::SetUp()
     alias.path = dataFolder();
     EngineSettings::setAlias(alias);
     ProgramEnd::resetForTesting();
-    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dataFolder())));
+    RovenaDataModule =
+        new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dataFolder())));
     RovenaDataModule->CreateMissingTables();
 }
 
@@ -50,7 +51,8 @@ void ShellFixture::addCompany(const QString &name)
 
 void ShellFixture::grantRight(const QString &user, const QString &component)
 {
-    db().exec(QStringLiteral("INSERT INTO \"TOEGANG\" (\"User\", \"ProgNaam\") VALUES (?, ?)"), {user, component});
+    db().exec(QStringLiteral("INSERT INTO \"TOEGANG\" (\"User\", \"ProgNaam\") VALUES (?, ?)"),
+              {user, component});
 }
 
 THoofdmenu *ShellFixture::makeMainWindow(int screenWidth)
