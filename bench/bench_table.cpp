@@ -131,8 +131,8 @@ void bareNarrowing(benchmark::State &state, QString engine)
     const QString ci = db.caseInsensitiveCollation();
     QSqlQuery q =
         bare(db, QString("SELECT %1 FROM \"BENCH\" WHERE \"Naam\"%2 >= ? AND \"Naam\"%2 < ? ORDER BY "
-                         "\"Naam\"%2, \"LevKey\", \"ArtikelNr\" LIMIT 30")
-                     .arg(Cols, ci));
+                         "\"Naam\"%2%3, \"LevKey\", \"ArtikelNr\" LIMIT 30")
+                     .arg(Cols, ci, db.isPostgres() ? QString(" NULLS FIRST") : QString()));
     int step = 0;
     for (auto _ : state) {
         const QString prefix = NarrowingSteps[step++ % NarrowingSteps.size()];

@@ -716,11 +716,18 @@ void Database::commit()
 {
     if (m_txDepth <= 0)
         return;
-    --m_txDepth;
-    if (m_txDepth == 0)
-        exec(QStringLiteral("COMMIT"));
-    else
-        exec(QStringLiteral("RELEASE SAVEPOINT rovena_sp%1").arg(m_txDepth));
+    if (m_txDepth == 1) {
+        try {
+            exec(QStringLiteral("COMMIT"));
+        } catch (const DatabaseError &) {
+            rollback(); // a commit that failed (disk full, busy) must not leave the transaction open
+            throw;
+        }
+        m_txDepth = 0;
+    } else {
+        exec(QStringLiteral("RELEASE SAVEPOINT rovena_sp%1").arg(m_txDepth - 1));
+        --m_txDepth;
+    }
 }
 
 void Database::rollback()
@@ -766,8 +773,8 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    m_done = true;
     m_db->commit();
+    m_done = true;
 }
 
 void Transaction::rollback()

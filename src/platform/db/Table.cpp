@@ -471,8 +471,18 @@ QList<SqlRow> Table::fetchBackward(const SqlRow *from, bool strict, int limit)
 
 // ---- navigation --------------------------------------------------------------------------
 
+// A long run of Next (or Prior) reads ever larger windows, up to MaxWindowSize rows, so that
+// walking a large table costs few statements; any jump starts small again.
+int Table::grownWindow(int &run)
+{
+    const int size = std::min(WindowSize << std::min(run, 8), MaxWindowSize);
+    ++run;
+    return size;
+}
+
 void Table::setWindow(QList<SqlRow> rows, int pos, bool atStart, bool atEnd)
 {
+    m_forwardRun = m_backwardRun = 0;
     m_rows = std::move(rows);
     m_pos = m_rows.isEmpty() ? -1 : pos;
     m_atStart = atStart;
@@ -522,14 +532,17 @@ void Table::next()
         return;
     } else {
         const SqlRow key = orderValues(m_rows.last());
-        QList<SqlRow> rows = fetchForward(&key, true, WindowSize);
+        const int size = grownWindow(m_forwardRun);
+        QList<SqlRow> rows = fetchForward(&key, true, size);
         if (rows.isEmpty()) {
             m_atEnd = true;
             m_eof = true;
             return;
         }
-        const bool atEnd = rows.size() < WindowSize;
+        const bool atEnd = rows.size() < size;
+        const int run = m_forwardRun;
         setWindow(std::move(rows), 0, false, atEnd);
+        m_forwardRun = run;
     }
     m_bof = m_eof = false;
     emit recordChanged();
@@ -551,15 +564,18 @@ void Table::prior()
         return;
     } else {
         const SqlRow key = orderValues(m_rows.first());
-        QList<SqlRow> rows = fetchBackward(&key, true, WindowSize);
+        const int size = grownWindow(m_backwardRun);
+        QList<SqlRow> rows = fetchBackward(&key, true, size);
         if (rows.isEmpty()) {
             m_atStart = true;
             m_bof = true;
             return;
         }
-        const bool atStart = rows.size() < WindowSize;
+        const bool atStart = rows.size() < size;
         const int pos = rows.size() - 1;
+        const int run = m_backwardRun;
         setWindow(std::move(rows), pos, atStart, false);
+        m_backwardRun = run;
     }
     m_bof = m_eof = false;
     emit recordChanged();

@@ -26,6 +26,7 @@ public:
     using PostErrorHandler = std::function<PostErrorAction(Table &, const DatabaseError &)>;
     static constexpr int MaxPostRetries = 1000;
     static constexpr int WindowSize = 64;
+    static constexpr int MaxWindowSize = 1024;
 
     Table(Database &db, const QString &tableName, QObject *parent = nullptr);
     ~Table() override;
@@ -149,6 +150,7 @@ private:
     QList<SqlRow> fetchBackward(const SqlRow *from, bool strict, int limit);
     SqlRow orderValues(const SqlRow &row) const;
     void loadFrom(const SqlRow &orderKey, int prefixLength = -1);
+    int grownWindow(int &run);
     void setWindow(QList<SqlRow> rows, int pos, bool atStart, bool atEnd);
     void reloadAround(const SqlRow &row);
     std::optional<SqlRow> rowByKey(const SqlRow &row);
@@ -182,6 +184,7 @@ private:
     int m_pos = -1;
     bool m_atStart = false, m_atEnd = false;
     bool m_bof = true, m_eof = true;
+    int m_forwardRun = 0, m_backwardRun = 0;
 
     State m_state = State::Inactive;
     SqlRow m_buffer;
