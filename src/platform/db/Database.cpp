@@ -89,12 +89,22 @@ int compareFolded(void *, int lenA, const void *a, int lenB, const void *b)
 
 QString cleanMessage(QString text)
 {
-    // libpq prefixes severity and may name the server; keep the engine's statement of the fault.
+    // libpq adds the severity, the statement position and, for a failed connection, the server;
+    // keep the engine's statement of the fault.
     text = text.trimmed();
-    text.remove(QRegularExpression(QStringLiteral("^(ERROR|FATAL):\\s+")));
-    text.remove(QRegularExpression(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$")));
     text.remove(QRegularExpression(QStringLiteral("connection to server (at|on) [^:]*failed:\\s*")));
-    return text.trimmed();
+    text.remove(QRegularExpression(QStringLiteral("^(ERROR|FATAL):\\s+")));
+    text = text.section(QRegularExpression(QStringLiteral("\\nLINE \\d+:")), 0, 0);
+    text.remove(QRegularExpression(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$")));
+    return text.simplified();
+}
+
+// A failed log-in names no server, database or user.
+QString connectionMessage(const QSqlError &e)
+{
+    QString text = cleanMessage(e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+    text.replace(QRegularExpression(QStringLiteral("\\s*\"[^\"]*\"")), QString());
+    return text;
 }
 
 } // namespace
@@ -138,7 +148,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
-            throw DatabaseError(cleanMessage(e.databaseText().isEmpty() ? e.driverText() : e.databaseText()));
+            throw DatabaseError(connectionMessage(e));
         }
         registerSqliteFunctions();
         // Shared files (several workstations) need the rollback journal: WAL needs shared memory
@@ -158,7 +168,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
-            throw DatabaseError(cleanMessage(e.databaseText().isEmpty() ? e.driverText() : e.databaseText()));
+            throw DatabaseError(connectionMessage(e));
         }
         exec(QStringLiteral("SET client_min_messages TO warning"));
         if (!settings.schema.isEmpty()) {
