@@ -1,0 +1,405 @@
+#include "shell/Systeem.h"
+
+#include "platform/core/DutchFormat.h"
+#include "platform/core/Money.h"
+#include "platform/db/Table.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/AmountEdit.h"
+#include "platform/ui/DigitsEdit.h"
+#include "platform/ui/Prompts.h"
+#include "shell/RovenaIni.h"
+#include "shell/SystemNumbers.h"
+#include "shell/ZomDatM.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+DigitsEdit *digits(const char *name, int maxLength)
+{
+    auto *edit = named(new DigitsEdit, name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QPushButton *button(const char *name, const QString &caption)
+{
+    auto *b = named(new QPushButton(caption), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QString KeyViolationText = QStringLiteral("Key violation.");
+const QString DuplicateMessage = QStringLiteral("Een record met de door u opgegeven nummer bestaat reeds.");
+
+// An empty counter counts from 0, as taking a number does.
+QString counterText(std::optional<int> value)
+{
+    return QString::number(value.value_or(0));
+}
+
+} // namespace
+
+TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
+    : QDialog(parent), m_table(RovenaDataModule->SysteemTable)
+{
+    setObjectName(QStringLiteral("SysteemgegevensForm"));
+    setWindowTitle(QStringLiteral("Systeemgegevens"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("helpContext", 14);
+
+    GegevensPanel = named(new QWidget, "GegevensPanel");
+
+    auto *print = named(new QGroupBox(QStringLiteral("Afdruk Opties")), "AfdrukOptiesGroupBox");
+    auto *printLayout = new QVBoxLayout(print);
+    printLayout->addWidget(new QLabel(QStringLiteral("Altijd afdrukken")));
+    FactuurCheckBox = named(new QCheckBox(QStringLiteral("Factuur")), "FactuurCheckBox");
+    ServiceCheckBox = named(new QCheckBox(QStringLiteral("Servicekaart")), "ServiceCheckBox");
+    GarantieCheckBox = named(new QCheckBox(QStringLiteral("Garantiekaart")), "GarantieCheckBox");
+    VerzekeringCheckBox = named(new QCheckBox(QStringLiteral("Verzekering")), "VerzekeringCheckBox");
+    for (QCheckBox *box : {FactuurCheckBox, ServiceCheckBox, GarantieCheckBox, VerzekeringCheckBox})
+        printLayout->addWidget(box);
+    printLayout->addWidget(new QLabel(QStringLiteral("Aantal afdrukken")));
+    AantalFacturenEdit = digits("AantalFacturenEdit", 3);
+    AantalAanvragenEdit = digits("AantalAanvragenEdit", 3);
+    auto *invoiceCount = new QHBoxLayout;
+    invoiceCount->addWidget(AantalFacturenEdit);
+    invoiceCount->addWidget(new QLabel(QStringLiteral("facturen")));
+    auto *policyCount = new QHBoxLayout;
+    policyCount->addWidget(AantalAanvragenEdit);
+    policyCount->addWidget(new QLabel(QStringLiteral("aanvragen/polissen")));
+    printLayout->addLayout(invoiceCount);
+    printLayout->addLayout(policyCount);
+
+    auto *system = named(new QGroupBox(QStringLiteral("Systeem gegevens voor facturen")), "SysteemGroupBox");
+    auto *systemForm = new QFormLayout(system);
+    FactuurNrEdit = digits("FactuurNrEdit", 8);
+    KlantNrEdit = digits("KlantNrEdit", 8);
+    UurTariefEdit = named(new AmountEdit, "UurTariefEdit");
+    systemForm->addRow(QStringLiteral("Nieuw factuurnummer (max. 8 posities)"), FactuurNrEdit);
+    systemForm->addRow(QStringLiteral("Nieuw klantnummer (max. 8 posities)"), KlantNrEdit);
+    systemForm->addRow(QStringLiteral("Uurtarief (werkplaats)"), UurTariefEdit);
+
+    auto *vat = named(new QGroupBox(QStringLiteral("Btw")), "BtwGroupBox");
+    auto *vatForm = new QFormLayout(vat);
+    Tarief0Edit = named(new AmountEdit, "Tarief0Edit");
+    Tarief1Edit = named(new AmountEdit, "Tarief1Edit");
+    Tarief2Edit = named(new AmountEdit, "Tarief2Edit");
+    SysteemComboBox = named(new QComboBox, "SysteemComboBox");
+    SysteemComboBox->setEditable(true);
+    SysteemComboBox->addItem(QStringLiteral("Marge"));
+    vatForm->addRow(QStringLiteral("Tarief 0"), Tarief0Edit);
+    vatForm->addRow(QStringLiteral("Tarief 1 (hoog)"), Tarief1Edit);
+    vatForm->addRow(QStringLiteral("Tarief 2 (laag)"), Tarief2Edit);
+    vatForm->addRow(QStringLiteral("Systeem"), SysteemComboBox);
+
+    auto *declaration = named(new QGroupBox(QStringLiteral("Inkoopverklaring")), "InkoopverklaringGroupBox");
+    auto *declarationForm = new QFormLayout(declaration);
+    GrensFietsEdit = named(new AmountEdit, "GrensFietsEdit");
+    GrensBromfietsEdit = named(new AmountEdit, "GrensBromfietsEdit");
+    AantalInkoopVerklaringenEdit = digits("AantalInkoopVerklaringenEdit", 3);
+    declarationForm->addRow(QStringLiteral("Grens fiets"), GrensFietsEdit);
+    declarationForm->addRow(QStringLiteral("Grens bromfiets"), GrensBromfietsEdit);
+    declarationForm->addRow(QStringLiteral("Aantal"), AantalInkoopVerklaringenEdit);
+
+    auto *books = named(new QGroupBox(QStringLiteral("Koppeling fin. administratie")), "KoppelingGroupBox");
+    auto *booksForm = new QFormLayout(books);
+    DoorboekBestandEdit = named(new QLineEdit, "DoorboekBestandEdit");
+    VeldindelingComboBox = named(new QComboBox, "VeldindelingComboBox");
+    VeldindelingComboBox->setEditable(true);
+    VeldindelingComboBox->addItems({QStringLiteral("VAST"), QStringLiteral("KOMMA")});
+    booksForm->addRow(QStringLiteral("Doorboekbestand"), DoorboekBestandEdit);
+    booksForm->addRow(QStringLiteral("Veldindeling"), VeldindelingComboBox);
+
+    auto *panel = new QGridLayout(GegevensPanel);
+    panel->addWidget(print, 0, 0, 2, 1);
+    panel->addWidget(system, 0, 1);
+    panel->addWidget(vat, 1, 1);
+    panel->addWidget(declaration, 2, 0);
+    panel->addWidget(books, 2, 1);
+
+    WijzigenBitBtn = button("WijzigenBitBtn", QStringLiteral("&Wijzigen"));
+    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {WijzigenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
+        buttons->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GegevensPanel);
+    layout->addLayout(buttons);
+
+    // Leaving an emptied number field puts its zero back; the counters are refused when empty instead.
+    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{
+             AantalFacturenEdit, AantalAanvragenEdit, AantalInkoopVerklaringenEdit, Tarief0Edit, Tarief1Edit,
+             Tarief2Edit, UurTariefEdit, GrensFietsEdit, GrensBromfietsEdit})
+        edit->installEventFilter(this);
+    connect(AantalFacturenEdit, &QLineEdit::textChanged, this,
+            [this](const QString &t) { AantalFacturen = t.toInt(); });
+    connect(AantalAanvragenEdit, &QLineEdit::textChanged, this,
+            [this](const QString &t) { AantalAanvragen = t.toInt(); });
+    connect(AantalInkoopVerklaringenEdit, &QLineEdit::textChanged, this,
+            [this](const QString &t) { AantalInkoopVerklaringen = t.toInt(); });
+
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, &TSysteemgegevensForm::WijzigenBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TSysteemgegevensForm::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TSysteemgegevensForm::AnnulerenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_table->open();
+    m_table->refresh();
+    m_table->first();
+    fillForm();
+}
+
+TSysteemgegevensForm::~TSysteemgegevensForm()
+{
+    if (m_table->isActive()) {
+        if (m_table->state() != Table::State::Browse)
+            m_table->cancel();
+        m_table->close();
+    }
+}
+
+bool TSysteemgegevensForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        if (edit->text().isEmpty()) {
+            const bool amount = edit == UurTariefEdit || edit == GrensFietsEdit || edit == GrensBromfietsEdit;
+            edit->setText(amount ? QStringLiteral("0,00") : QStringLiteral("0"));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSysteemgegevensForm::closeEvent(QCloseEvent *event)
+{
+    if (m_table->isActive() && m_table->state() != Table::State::Browse)
+        m_table->cancel();
+    QDialog::closeEvent(event);
+}
+
+void TSysteemgegevensForm::fillForm()
+{
+    using namespace RovenaIni;
+    const RovenaSettings settings;
+    FactuurCheckBox->setChecked(settings.read(Factuur).trimmed() == QLatin1String("JA"));
+    ServiceCheckBox->setChecked(settings.read(Service).trimmed() == QLatin1String("JA"));
+    GarantieCheckBox->setChecked(settings.read(Garantie).trimmed() == QLatin1String("JA"));
+    VerzekeringCheckBox->setChecked(settings.read(Verzekering).trimmed() == QLatin1String("JA"));
+
+    // A count that is not a whole number is reported and shown as 0, so that saving repairs it.
+    const auto count = [&settings](const Key &key, DigitsEdit *edit) {
+        const QString text = settings.read(key).trimmed();
+        std::optional<int> value = text.isEmpty() ? std::optional<int>(0) : parseWholeNumber(text);
+        if (!value) {
+            Prompts::error(QStringLiteral("'%1' is geen geldig geheel getal (%2 in rovena.ini).")
+                               .arg(text, key.keyName()));
+            value = 0;
+        }
+        edit->setText(QString::number(*value));
+    };
+    count(FactuurAantal, AantalFacturenEdit);
+    count(PolisAantal, AantalAanvragenEdit);
+    count(InkoopAantal, AantalInkoopVerklaringenEdit);
+
+    Tarief0Edit->setText(settings.read(Btw0));
+    Tarief1Edit->setText(settings.read(Btw1));
+    Tarief2Edit->setText(settings.read(Btw2));
+    SysteemComboBox->setCurrentText(settings.read(BtwSysteem));
+    GrensFietsEdit->setText(settings.read(InkVerklGrensFiets));
+    GrensBromfietsEdit->setText(settings.read(InkVerklGrensBromfiets));
+    DoorboekBestandEdit->setText(settings.read(DoorboekingBestand));
+    VeldindelingComboBox->setCurrentText(settings.read(DoorboekingSoort));
+
+    m_shownRecord = !m_table->isEmpty();
+    if (!m_shownRecord) {
+        m_shownFactuurNr.reset();
+        m_shownKlantNr.reset();
+        UurTariefEdit->setText(DutchFormat::amount(0));
+    } else {
+        const auto counter = [this](const QString &name) -> std::optional<int> {
+            const Field f = m_table->field(name);
+            return f.isNull() ? std::nullopt : std::optional<int>(f.asInteger());
+        };
+        m_shownFactuurNr = counter(SystemCounters::Invoice);
+        m_shownKlantNr = counter(SystemCounters::Customer);
+        UurTariefEdit->setText(DutchFormat::amount(m_table->field(QStringLiteral("Uurtarief")).asFloat()));
+    }
+    FactuurNrEdit->setText(counterText(m_shownFactuurNr));
+    KlantNrEdit->setText(counterText(m_shownKlantNr));
+    setBrowseState();
+}
+
+void TSysteemgegevensForm::setBrowseState()
+{
+    m_editing = false;
+    WijzigenBitBtn->setEnabled(true);
+    AfsluitenBitBtn->setEnabled(true);
+    OpslaanBitBtn->setEnabled(false);
+    AnnulerenBitBtn->setEnabled(false);
+    GegevensPanel->setEnabled(false);
+}
+
+void TSysteemgegevensForm::WijzigenBitBtnClick()
+{
+    m_table->refresh();
+    m_table->first();
+    if (m_table->isEmpty()) {
+        Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        return;
+    }
+    // The record may have been made by a number taken since the form was filled.
+    if (!m_shownRecord)
+        fillForm();
+    GegevensPanel->setEnabled(true);
+    m_editing = true;
+    WijzigenBitBtn->setEnabled(false);
+    AfsluitenBitBtn->setEnabled(false);
+    OpslaanBitBtn->setEnabled(true);
+    AnnulerenBitBtn->setEnabled(true);
+    m_table->edit();
+    FactuurCheckBox->setFocus();
+}
+
+void TSysteemgegevensForm::OpslaanBitBtnClick()
+{
+    if (!m_editing) {
+        m_table->refresh();
+        m_table->first();
+        fillForm();
+        return;
+    }
+    if (!saveRecord())
+        return;
+    try {
+        saveSettings();
+    } catch (const IniWriteError &e) {
+        Prompts::error(QString::fromStdString(e.what()));
+        m_table->edit();
+        return;
+    }
+    m_table->refresh();
+    m_table->first();
+    fillForm();
+}
+
+// Writes the counters the user changed (only while they hold what the form showed) and the hourly
+// rate in one transaction; false, with the reason shown, when nothing was written.
+bool TSysteemgegevensForm::saveRecord()
+{
+    struct Counter {
+        const QString &field;
+        DigitsEdit *edit;
+        std::optional<int> &shown;
+        QString emptyMessage;
+        QString takenMessage;
+    };
+    Counter counters[] = {
+        {SystemCounters::Invoice, FactuurNrEdit, m_shownFactuurNr,
+         QStringLiteral("Vul een factuurnummer in; een leeg factuurnummer wordt niet opgeslagen."),
+         QStringLiteral(
+             "Intussen is er een nieuw factuurnummer uitgegeven; het laatste factuurnummer is nu %1.\n"
+             "Uw wijziging van het factuurnummer is niet opgeslagen.")},
+        {SystemCounters::Customer, KlantNrEdit, m_shownKlantNr,
+         QStringLiteral("Vul een klantnummer in; een leeg klantnummer wordt niet opgeslagen."),
+         QStringLiteral("Intussen is er een nieuw klantnummer uitgegeven; het laatste klantnummer is nu %1.\n"
+                        "Uw wijziging van het klantnummer is niet opgeslagen.")},
+    };
+    for (const Counter &c : counters) {
+        if (c.edit->text().trimmed().isEmpty()) {
+            Prompts::error(c.emptyMessage);
+            c.edit->setText(counterText(c.shown));
+            c.edit->setFocus();
+            return false;
+        }
+    }
+    const std::optional<double> rate = DutchFormat::parseAmount(UurTariefEdit->text());
+    if (!rate) {
+        Prompts::error(QStringLiteral("'%1' is geen geldig bedrag").arg(UurTariefEdit->text()));
+        UurTariefEdit->setFocus();
+        return false;
+    }
+
+    Database &db = m_table->database();
+    try {
+        Transaction tx = db.transaction();
+        for (const Counter &c : counters) {
+            const int typed = c.edit->text().trimmed().toInt();
+            if (typed == c.shown.value_or(0))
+                continue; // unchanged: numbers taken meanwhile stay as they are
+            if (!setCounterIfUnchanged(db, c.field, c.shown, typed)) {
+                tx.rollback();
+                const std::optional<int> now = currentCounter(db, c.field);
+                c.shown = now;
+                c.edit->setText(counterText(now));
+                Prompts::error(c.takenMessage.arg(counterText(now)));
+                c.edit->setFocus();
+                return false;
+            }
+        }
+        m_table->field(QStringLiteral("Uurtarief")).setValue(Money::fromDouble(*rate).toDouble());
+        m_table->post();
+        tx.commit();
+    } catch (const DatabaseError &e) {
+        if (m_table->state() == Table::State::Browse)
+            m_table->edit();
+        Prompts::error(e.message() == KeyViolationText ? DuplicateMessage : e.message());
+        return false;
+    }
+    return true;
+}
+
+void TSysteemgegevensForm::saveSettings()
+{
+    using namespace RovenaIni;
+    const auto yesNo = [](QCheckBox *box) {
+        return box->isChecked() ? QStringLiteral("JA") : QStringLiteral("NEE");
+    };
+    RovenaSettings().write({
+        {Factuur, yesNo(FactuurCheckBox)},
+        {Service, yesNo(ServiceCheckBox)},
+        {Garantie, yesNo(GarantieCheckBox)},
+        {Verzekering, yesNo(VerzekeringCheckBox)},
+        {FactuurAantal, QString::number(AantalFacturen)},
+        {PolisAantal, QString::number(AantalAanvragen)},
+        {Btw0, Tarief0Edit->text()},
+        {Btw1, Tarief1Edit->text()},
+        {Btw2, Tarief2Edit->text()},
+        {BtwSysteem, SysteemComboBox->currentText()},
+        {InkVerklGrensFiets, GrensFietsEdit->text()},
+        {InkVerklGrensBromfiets, GrensBromfietsEdit->text()},
+        {InkoopAantal, QString::number(AantalInkoopVerklaringen)},
+        {DoorboekingBestand, DoorboekBestandEdit->text()},
+        {DoorboekingSoort, VeldindelingComboBox->currentText()},
+    });
+}
+
+void TSysteemgegevensForm::AnnulerenBitBtnClick()
+{
+    if (m_editing && m_table->state() != Table::State::Browse)
+        m_table->cancel();
+    m_table->refresh();
+    m_table->first();
+    fillForm();
+}
