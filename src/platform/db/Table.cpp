@@ -958,8 +958,10 @@ void Table::doPost()
                                         : QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
                                               .arg(q(m_cols[c].def.name), table));
             }
+            // A taken key inserts nothing instead of failing: inside a PostgreSQL transaction a
+            // failed statement would spoil the whole transaction, and the caller may well retry.
             sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
                                        .arg(table, cols.join(u", "), marks.join(u", "));
             // A number the engine gives comes back with the row, without a second read.
             if (generated)
@@ -967,10 +969,11 @@ void Table::doPost()
         }
         if (generated) {
             const QList<SqlRow> returned = m_db->select(sql, params);
-            if (!returned.isEmpty())
-                stored = returned.first();
-        } else {
-            m_db->exec(sql, params);
+            if (returned.isEmpty())
+                throw KeyViolation();
+            stored = returned.first();
+        } else if (m_db->exec(sql, params) == 0) {
+            throw KeyViolation();
         }
     } else {
         QStringList sets;
@@ -986,11 +989,17 @@ void Table::doPost()
         }
         if (!sets.isEmpty()) {
             const Sql where = keyCondition(m_original);
+            // A new key may be taken; on PostgreSQL a savepoint keeps an open transaction usable.
+            std::optional<Transaction> savepoint;
+            if (m_db->isPostgres() && m_db->transactionDepth() > 0)
+                savepoint.emplace(*m_db);
             const int n = m_db->exec(
                 QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), where.text),
                 params + where.params);
             if (n == 0)
                 throw DatabaseError(QStringLiteral("Record/Key deleted."));
+            if (savepoint)
+                savepoint->commit();
             for (int c = 0; c < m_cols.size(); ++c)
                 if (m_keyColumns.contains(c) && stored[c].isNull())
                     stored[c] = m_cols[c].def.isText() ? QVariant(QString()) : QVariant(0);

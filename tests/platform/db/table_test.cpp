@@ -445,11 +445,34 @@ TYPED_TEST(TableTest, InterruptedTransactionLeavesNoRow)
             addLine(1); // key violation inside the inner step
             inner.commit();
         } catch (const KeyViolation &) {
+            t.cancel();
         }
         outer.commit();
     }
     auto second = this->connect();
     EXPECT_EQ(second->selectValue("SELECT COUNT(*) FROM \"RGLONDER\"").toInt(), 1);
+
+    // numbering by trying inside one transaction: a taken key does not spoil the transaction
+    {
+        Transaction tx(*this->db);
+        t.insert();
+        t.field("FactuurNr").setValue(100);
+        for (int nr = 1;; ++nr) {
+            t.field("VolgNr").setValue(nr);
+            try {
+                t.post();
+                break;
+            } catch (const KeyViolation &) {
+            }
+        }
+        EXPECT_EQ(t.field("VolgNr").asInteger(), 2);
+        t.edit();
+        t.field("VolgNr").setValue(1); // re-keying onto a taken key
+        EXPECT_THROW(t.post(), KeyViolation);
+        t.cancel();
+        tx.commit();
+    }
+    EXPECT_EQ(second->selectValue("SELECT COUNT(*) FROM \"RGLONDER\"").toInt(), 2);
 }
 
 TYPED_TEST(TableTest, EmptyTableAndQuery)
