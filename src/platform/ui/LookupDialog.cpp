@@ -1,0 +1,215 @@
+#include "platform/ui/LookupDialog.h"
+
+#include "platform/db/Table.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/RecordNavigator.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
+{
+    ZoekveldLabel = new QLabel(QStringLiteral("Zoekveld"), this);
+    ZoekveldLabel->setObjectName(QStringLiteral("ZoekveldLabel"));
+    ZoekveldEdit = new QLineEdit(this);
+    ZoekveldEdit->setObjectName(QStringLiteral("ZoekveldEdit"));
+    ZoekveldLabel->setBuddy(ZoekveldEdit);
+    Grid = new DataGrid(this);
+    SelecterenBitBtn = new QPushButton(this);
+    SelecterenBitBtn->setObjectName(QStringLiteral("SelecterenBitBtn"));
+    SelecterenBitBtn->setDefault(true);
+    AfsluitenBitBtn = new QPushButton(QStringLiteral("&Afsluiten"), this);
+    AfsluitenBitBtn->setObjectName(QStringLiteral("AfsluitenBitBtn"));
+    AfsluitenBitBtn->setAutoDefault(false);
+
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, &LookupDialog::SelecterenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);
+    connect(Grid, &DataGrid::activatedRow, this, [this](int row) {
+        gridRowChanged(row);
+        SelecterenBitBtnClick();
+    });
+    connect(ZoekveldEdit, &QLineEdit::textChanged, this, &LookupDialog::searchTextChanged);
+    ZoekveldEdit->installEventFilter(this);
+}
+
+LookupDialog::~LookupDialog() = default;
+
+void LookupDialog::setUp(Table &table, const Settings &settings)
+{
+    table_ = &table;
+    settings_ = settings;
+    if (!settings_.searchEditName.isEmpty())
+        ZoekveldEdit->setObjectName(settings_.searchEditName);
+    Grid->setObjectName(settings_.gridName);
+    ZoekveldEdit->setMaxLength(settings_.maxLength);
+    SelecterenBitBtn->setText(settings_.selectCaption);
+    if (settings_.upperCase) {
+        connect(ZoekveldEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+            const QString upper = text.toUpper();
+            if (upper == text)
+                return;
+            const int cursor = ZoekveldEdit->cursorPosition();
+            ZoekveldEdit->setText(upper);
+            ZoekveldEdit->setCursorPosition(cursor);
+        });
+    }
+
+    if (!table.isActive())
+        table.open();
+    table.setIndexFields({settings_.keyField});
+    model_ = new TableModel(table, settings_.columns, this);
+    Grid->setModel(model_);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    gridRowChanged(current.row());
+            });
+    connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
+    connect(model_, &QAbstractItemModel::modelReset, this, &LookupDialog::showCurrentRecordInGrid);
+
+    auto *buttons = new QHBoxLayout;
+    if (settings_.navigator) {
+        DBNavigator = new RecordNavigator(this);
+        DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+        connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
+        connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
+        connect(DBNavigator, &RecordNavigator::nextClicked, this, [this] { table_->next(); });
+        connect(DBNavigator, &RecordNavigator::lastClicked, this, [this] { table_->last(); });
+        buttons->addWidget(DBNavigator);
+    }
+    buttons->addStretch();
+    buttons->addWidget(SelecterenBitBtn);
+    buttons->addWidget(AfsluitenBitBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ZoekveldLabel);
+    layout->addWidget(ZoekveldEdit);
+    layout->addWidget(Grid, 1);
+    layout->addLayout(buttons);
+
+    if (settings_.rememberedSearch)
+        ZoekveldEdit->setText(*settings_.rememberedSearch);
+}
+
+void LookupDialog::narrow(const QString &text)
+{
+    if (text.isEmpty())
+        table_->clearFilters();
+    else
+        table_->setPrefixFilter(settings_.searchField, text, true);
+}
+
+void LookupDialog::searchTextChanged(const QString &text)
+{
+    if (settings_.rememberedSearch)
+        *settings_.rememberedSearch = text;
+    applySearch();
+}
+
+void LookupDialog::applySearch()
+{
+    if (!table_ || !table_->isActive())
+        return;
+    try {
+        narrow(ZoekveldEdit->text());
+    } catch (const DatabaseError &) {
+        Prompts::warning(settings_.invalidValueMessage);
+    }
+}
+
+void LookupDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!table_)
+        return;
+    try {
+        table_->refresh();
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+    }
+    applySearch();
+    ZoekveldEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool LookupDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ZoekveldEdit && event->type() == QEvent::KeyPress && table_ && table_->isActive()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down) {
+            table_->next();
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            table_->prior();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LookupDialog::gridRowChanged(int row)
+{
+    if (following_ || !model_)
+        return;
+    following_ = true;
+    model_->selectRow(row);
+    following_ = false;
+}
+
+void LookupDialog::showCurrentRecordInGrid()
+{
+    if (following_ || !model_ || !table_->isActive())
+        return;
+    following_ = true;
+    int row = model_->currentRow();
+    // The grid reads rows as it scrolls; the current record may lie past the rows read so far.
+    while (row < 0 && !table_->isEmpty() && model_->canFetchMore()) {
+        model_->fetchMore();
+        row = model_->currentRow();
+    }
+    if (row >= 0)
+        Grid->setCurrentIndex(model_->index(row, qMax(0, Grid->currentIndex().column())));
+    else
+        Grid->selectionModel()->clear();
+    following_ = false;
+}
+
+void LookupDialog::SelecterenBitBtnClick()
+{
+    Geselecteerd = false;
+    QVariant key;
+    if (table_ && table_->isActive() && !table_->isEmpty() && model_->columnCount() > 0)
+        key = table_->field(settings_.keyField).value();
+    if (!key.isNull() && !key.toString().isEmpty()) {
+        takeKey(key);
+        Geselecteerd = true;
+    } else {
+        Prompts::information(settings_.nothingChosenMessage);
+    }
+    accept();
+}
+
+void LookupDialog::reject()
+{
+    Geselecteerd = false;
+    clearKey();
+    QDialog::reject();
+}
+
+void LookupDialog::done(int result)
+{
+    if (table_ && table_->isActive()) {
+        try {
+            table_->clearFilters();
+            table_->setIndexFields({settings_.keyField});
+        } catch (const DatabaseError &) {
+            // The dialog closes whatever the table says.
+        }
+    }
+    QDialog::done(result);
+}

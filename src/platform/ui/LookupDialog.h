@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/db/TableModel.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+
+class DataGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RecordNavigator;
+class Table;
+
+// The look-up dialog every family of look-ups shares: a search field that narrows the table as the
+// user types, a grid, " &Selecteren" (the default button, also Enter and a double click in the
+// grid) and "&Afsluiten". The opener reads Geselecteerd and the chosen key right after the modal
+// call. A family gives its table, its columns, the field it searches on and its messages; it
+// overrides narrow() when it narrows by a key range instead of a prefix filter.
+class LookupDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Settings {
+        QString searchEditName; // the search field's object name
+        QString gridName = QStringLiteral("DBGrid1");
+        QString searchField = QStringLiteral("Naam"); // the field the typed text is a prefix of
+        QString keyField = QStringLiteral("Nummer");  // the first column, the key handed back
+        QList<ModelColumn> columns;                   // never a field the user may not see
+        int maxLength = 6;
+        bool upperCase = true; // the typed text shows in capitals
+        bool navigator = false;
+        QString selectCaption = QStringLiteral("  &Selecteren");
+        QString nothingChosenMessage;
+        QString invalidValueMessage = QStringLiteral("U heeft een ongeldige waarde ingegeven");
+        // When set, the search text is kept there between showings (the family's remembered text).
+        QString *rememberedSearch = nullptr;
+    };
+
+    explicit LookupDialog(QWidget *parent = nullptr);
+    ~LookupDialog() override;
+
+    bool Geselecteerd = false;
+
+    QLabel *ZoekveldLabel;
+    QLineEdit *ZoekveldEdit; // named by the family (settings.searchEditName)
+    DataGrid *Grid;
+    RecordNavigator *DBNavigator = nullptr;
+    QPushButton *SelecterenBitBtn;
+    QPushButton *AfsluitenBitBtn;
+
+    void SelecterenBitBtnClick();
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    // Opens the table when closed, in key order, and builds the grid on it. Call once, at the end
+    // of the family's constructor.
+    void setUp(Table &table, const Settings &settings);
+    Table &table() const { return *table_; }
+    TableModel &model() const { return *model_; }
+
+    // Shows only the rows that match the typed text; an empty text shows all. The default is the
+    // rows whose search field begins with the text, ignoring case. Throws DatabaseError when the
+    // text cannot be applied.
+    virtual void narrow(const QString &text);
+    // Takes the key of the chosen row into the family's public field; clears it.
+    virtual void takeKey(const QVariant &key) = 0;
+    virtual void clearKey() = 0;
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void searchTextChanged(const QString &text);
+    void applySearch();
+    void showCurrentRecordInGrid();
+    void gridRowChanged(int row);
+
+    Table *table_ = nullptr;
+    TableModel *model_ = nullptr;
+    Settings settings_;
+    bool following_ = false;
+};
+
+// The look-ups that hand back a whole number: groups, subgroups, staff, texts.
+class NumberLookupDialog : public LookupDialog
+{
+    Q_OBJECT
+public:
+    using LookupDialog::LookupDialog;
+    int GekozenNummer = 0;
+
+protected:
+    void takeKey(const QVariant &key) override { GekozenNummer = key.toInt(); }
+    void clearKey() override { GekozenNummer = 0; }
+};

@@ -1,0 +1,379 @@
+#include "platform/ui/MaintenanceForm.h"
+
+#include "platform/db/Table.h"
+#include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/RecordNavigator.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+MaintenanceForm::MaintenanceForm(QWidget *parent) : QDialog(parent)
+{
+    ZoekPanel = new QWidget(this);
+    ZoekPanel->setObjectName(QStringLiteral("ZoekPanel"));
+    NummerLabel = new QLabel(QStringLiteral("Nummer"), ZoekPanel);
+    NummerLabel->setObjectName(QStringLiteral("NummerLabel"));
+    ZoekEdit = new DigitsEdit(ZoekPanel);
+    ZoekEdit->setObjectName(QStringLiteral("ZoekEdit"));
+    NummerLabel->setBuddy(ZoekEdit);
+    NummerDBEdit = new QLineEdit(ZoekPanel);
+    NummerDBEdit->setObjectName(QStringLiteral("NummerDBEdit"));
+    NummerDBEdit->setReadOnly(true);
+    NummerDBEdit->hide();
+    auto *searchLayout = new QHBoxLayout(ZoekPanel);
+    searchLayout->addWidget(NummerLabel);
+    searchLayout->addWidget(ZoekEdit);
+    searchLayout->addStretch();
+
+    GegevensPanel = new QWidget(this);
+    GegevensPanel->setObjectName(QStringLiteral("GegevensPanel"));
+
+    auto *controlPanel = new QWidget(this);
+    controlPanel->setObjectName(QStringLiteral("ControlPanel"));
+    DBNavigator = new RecordNavigator(controlPanel);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    InvoegenBitBtn = makeButton(controlPanel, "InvoegenBitBtn", QStringLiteral("&Nieuw"));
+    WijzigenBitBtn = makeButton(controlPanel, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
+    VerwijderenBitBtn = makeButton(controlPanel, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
+    OpslaanBitBtn = makeButton(controlPanel, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    AnnulerenBitBtn = makeButton(controlPanel, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    AfsluitenBitBtn = makeButton(controlPanel, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    ZoekenBitBtn = makeButton(controlPanel, "ZoekenBitBtn", QStringLiteral("&Zoeken"));
+    auto *controlLayout = new QHBoxLayout(controlPanel);
+    controlLayout->addWidget(DBNavigator);
+    for (QPushButton *button : {InvoegenBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn,
+                                AnnulerenBitBtn, AfsluitenBitBtn, ZoekenBitBtn})
+        controlLayout->addWidget(button);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ZoekPanel);
+    layout->addWidget(GegevensPanel, 1);
+    layout->addWidget(controlPanel);
+
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::ZoekenBitBtnClick);
+    connect(InvoegenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::InvoegenBitBtnClick);
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::WijzigenBitBtnClick);
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::VerwijderenBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &MaintenanceForm::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::AnnulerenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ZoekEdit, &QLineEdit::textChanged, this, &MaintenanceForm::keyTyped);
+    ZoekEdit->installEventFilter(this);
+}
+
+MaintenanceForm::~MaintenanceForm() = default;
+
+void MaintenanceForm::setUp(Table &table, const Settings &settings)
+{
+    table_ = &table;
+    settings_ = settings;
+    binder_ = new FieldBinder(table, this);
+    binder_->bind(NummerDBEdit, settings_.keyField);
+    if (!table.isActive())
+        table.open();
+    // A number longer than the key's type holds can never be found or stored.
+    if (const int k = table.findField(settings_.keyField); k >= 0) {
+        const FieldType type = table.fieldDef(k).type;
+        if (type == FieldType::Short)
+            ZoekEdit->setMaxLength(4);
+        else if (type == FieldType::Integer || type == FieldType::AutoInc)
+            ZoekEdit->setMaxLength(9);
+    }
+
+    connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
+    connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
+    connect(DBNavigator, &RecordNavigator::nextClicked, this, [this] { table_->next(); });
+    connect(DBNavigator, &RecordNavigator::lastClicked, this, [this] { table_->last(); });
+    connect(table_, &Dataset::recordChanged, this, [this] {
+        showKeyOfRecord();
+        updateNavigator();
+    });
+
+    OpslaanBitBtn->setEnabled(false);
+    AnnulerenBitBtn->setEnabled(false);
+    GegevensPanel->setEnabled(false);
+    showKeyOfRecord();
+    updateNavigator();
+}
+
+void MaintenanceForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!table_ || state_ != State::Browsing)
+        return;
+    if (table_->isEmpty())
+        ZoekEdit->clear();
+    GegevensPanel->setEnabled(false);
+    ZoekEdit->setEnabled(true);
+    focusZoekEdit();
+}
+
+void MaintenanceForm::done(int result)
+{
+    // The close box may end the form while a record is open: nothing half-typed is written.
+    if (table_ && table_->isActive()) {
+        table_->cancel();
+        table_->close();
+    }
+    QDialog::done(result);
+}
+
+bool MaintenanceForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The number typed is what Wijzigen works on: going from the field to that button keeps it.
+    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && state_ != State::Inserting &&
+        QApplication::focusWidget() != WijzigenBitBtn)
+        showKeyOfRecord();
+    return QDialog::eventFilter(watched, event);
+}
+
+QString MaintenanceForm::keyText() const
+{
+    if (!table_ || !table_->isActive() || (table_->isEmpty() && table_->state() == Table::State::Browse))
+        return QString();
+    const Field key = table_->field(settings_.keyField);
+    return key.isNull() ? QString() : key.asString();
+}
+
+void MaintenanceForm::showKeyOfRecord()
+{
+    if (!table_)
+        return;
+    settingKey_ = true;
+    ZoekEdit->setText(keyText());
+    settingKey_ = false;
+}
+
+void MaintenanceForm::keyTyped(const QString &text)
+{
+    if (settingKey_ || state_ != State::Browsing || text.isEmpty() || !table_ || !table_->isActive())
+        return;
+    const QString typed = text;
+    try {
+        table_->findKey({typed});
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+    }
+    // Finding the record shows its key, which is what was typed; keep the cursor where it was.
+    if (ZoekEdit->text() != typed) {
+        settingKey_ = true;
+        ZoekEdit->setText(typed);
+        settingKey_ = false;
+    }
+}
+
+void MaintenanceForm::updateNavigator()
+{
+    if (!table_ || !table_->isActive())
+        return;
+    DBNavigator->setPosition(table_->bof(), table_->eof());
+}
+
+void MaintenanceForm::focusZoekEdit()
+{
+    ZoekEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MaintenanceForm::setBrowseButtons()
+{
+    for (QWidget *w : {static_cast<QWidget *>(InvoegenBitBtn), static_cast<QWidget *>(WijzigenBitBtn),
+                       static_cast<QWidget *>(VerwijderenBitBtn), static_cast<QWidget *>(AfsluitenBitBtn),
+                       static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(DBNavigator)})
+        w->setEnabled(true);
+    OpslaanBitBtn->setEnabled(false);
+    AnnulerenBitBtn->setEnabled(false);
+}
+
+void MaintenanceForm::setEditButtons()
+{
+    for (QWidget *w : {static_cast<QWidget *>(InvoegenBitBtn), static_cast<QWidget *>(WijzigenBitBtn),
+                       static_cast<QWidget *>(VerwijderenBitBtn), static_cast<QWidget *>(AfsluitenBitBtn),
+                       static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(DBNavigator)})
+        w->setEnabled(false);
+    OpslaanBitBtn->setEnabled(true);
+    AnnulerenBitBtn->setEnabled(true);
+}
+
+void MaintenanceForm::enterState(State state, bool viaChange)
+{
+    state_ = state;
+    if (state == State::Browsing) {
+        setBrowseButtons();
+        GegevensPanel->setEnabled(false);
+        ZoekEdit->setEnabled(true);
+    } else {
+        setEditButtons();
+        GegevensPanel->setEnabled(true);
+    }
+    stateEntered(state, viaChange);
+}
+
+void MaintenanceForm::startNew(bool viaChange)
+{
+    QString proposed;
+    if (settings_.proposeNextKey) {
+        table_->last();
+        proposed =
+            QString::number(table_->isEmpty() ? 1 : table_->field(settings_.keyField).asLargeInt() + 1);
+    }
+    table_->insert();
+    if (!proposed.isEmpty()) {
+        settingKey_ = true;
+        ZoekEdit->setText(proposed);
+        settingKey_ = false;
+    }
+    enterState(State::Inserting, viaChange);
+    if (settings_.proposeNextKey && settings_.nameEdit)
+        settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+    else
+        focusZoekEdit();
+}
+
+void MaintenanceForm::ZoekenBitBtnClick()
+{
+    if (const std::optional<QString> key = lookUpKey())
+        ZoekEdit->setText(*key);
+    focusZoekEdit();
+}
+
+void MaintenanceForm::InvoegenBitBtnClick()
+{
+    startNew(false);
+}
+
+void MaintenanceForm::WijzigenBitBtnClick()
+{
+    if (settings_.changeRule == ChangeRule::ShownRecord) {
+        if (table_->isEmpty()) {
+            setEditButtons();
+            if (!Prompts::yesNo(settings_.emptyTableQuestion)) {
+                setBrowseButtons();
+                return;
+            }
+            const QString typed = ZoekEdit->text();
+            startNew(true);
+            if (!typed.isEmpty())
+                ZoekEdit->setText(typed);
+            return;
+        }
+        table_->edit();
+        enterState(State::Changing, true);
+        if (settings_.nameEdit)
+            settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    if (table_->isEmpty()) {
+        Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        return;
+    }
+    const QString typed = ZoekEdit->text();
+    if (typed.isEmpty()) {
+        Prompts::information(settings_.noKeyMessage);
+        return;
+    }
+    if (table_->findKey({typed})) {
+        table_->edit();
+        enterState(State::Changing, true);
+    } else {
+        startNew(true);
+        settingKey_ = true;
+        ZoekEdit->setText(typed);
+        settingKey_ = false;
+    }
+    if (settings_.nameEdit)
+        settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MaintenanceForm::VerwijderenBitBtnClick()
+{
+    if (table_->isEmpty()) {
+        Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + table_->field(settings_.nameField).asString() +
+                              QStringLiteral(" verwijderen ?"))) {
+        try {
+            Transaction transaction = table_->database().transaction();
+            if (beforeDelete()) {
+                table_->deleteRecord();
+                transaction.commit();
+            }
+        } catch (const DatabaseError &error) {
+            Prompts::error(error.message());
+        }
+        table_->refresh();
+        if (!table_->isEmpty())
+            table_->first();
+        showKeyOfRecord();
+    }
+    ZoekEdit->selectAll();
+}
+
+void MaintenanceForm::OpslaanBitBtnClick()
+{
+    if (state_ == State::Browsing)
+        return;
+    if (!binder_->store())
+        return;
+    const QString key = ZoekEdit->text();
+    if (key.isEmpty()) {
+        Prompts::information(settings_.emptyKeyMessage);
+        focusZoekEdit();
+        return;
+    }
+    try {
+        table_->field(settings_.keyField).setValue(key);
+        Transaction transaction = table_->database().transaction();
+        if (!beforePost())
+            return;
+        table_->post();
+        transaction.commit();
+    } catch (const KeyViolation &) {
+        Prompts::error(settings_.duplicateKeyMessage);
+        focusZoekEdit();
+        return;
+    } catch (const OperationAborted &) {
+        return;
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+        // A post that went through belongs to a transaction that did not: show what is stored.
+        if (table_->state() == Table::State::Browse) {
+            table_->refresh();
+            enterState(State::Browsing, false);
+            focusZoekEdit();
+        }
+        return;
+    }
+    enterState(State::Browsing, false);
+    showKeyOfRecord();
+    focusZoekEdit();
+}
+
+void MaintenanceForm::AnnulerenBitBtnClick()
+{
+    if (state_ != State::Browsing) {
+        table_->cancel();
+        afterCancel();
+        enterState(State::Browsing, false);
+        showKeyOfRecord();
+    }
+    focusZoekEdit();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class Database;
+class MainMenu;
+class QLineEdit;
+class QPushButton;
+class Table;
+
+// "Aanmelden gebruiker": a staff member's log-in and password. Three failed attempts show a
+// message each; the fourth closes the dialog without a log-in.
+class TLoginForm : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxFailures = 3;
+
+    // Works on the shared staff table: opened while the dialog exists.
+    explicit TLoginForm(Table &personeelTable);
+    ~TLoginForm() override;
+
+    bool Ingelogd = false;
+    QString Gebruiker; // the log-in as typed
+    int Mislukt = 0;   // failed attempts in this showing
+
+    QLineEdit *LoginEdit;
+    QLineEdit *WachtwoordEdit;
+    QPushButton *OkColorBtn;
+
+    void OkColorBtnClick();
+
+private:
+    Table *personeel_;
+    bool openedTable_ = false;
+};
+
+struct LoginResult {
+    bool ingelogd = false;
+    QString gebruiker;
+};
+
+// The log-in of the main window's activation: shows TLoginForm modally over the staff table and
+// returns what it found. Not logged in: the caller ends the program.
+LoginResult RunLogin(Table &personeelTable);
+
+// The rights rule: after a log-in, every menu item (and its button) that gebruiker has no
+// TOEGANG row for is disabled; top menus and submenus never are. Only when TOEGANG has rows.
+void applyAccessRights(MainMenu &menu, Database &database, const QString &gebruiker);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/MaintenanceForm.h"
+
+class AmountEdit;
+class Database;
+class DateEdit;
+class QLineEdit;
+class QPushButton;
+class Table;
+
+// "Personeel": the staff file, on the maintenance pattern; "&Toegang" opens the access rights of
+// the staff member shown.
+class TOnderhoudPersoneelForm : public MaintenanceForm
+{
+    Q_OBJECT
+public:
+    explicit TOnderhoudPersoneelForm(Database &database);
+
+    Table *PersoneelTable;
+    QLineEdit *NaamDBEdit, *StraatDBEdit, *HsnrDBEdit, *PcDBEdit, *PlaatsDBEdit, *TelefoonDBEdit;
+    DateEdit *IndienstDBEdit, *GeboorteDatumDBEdit;
+    AmountEdit *TariefDBEdit;
+    QLineEdit *SOFINummerDBEdit, *OpmerkingDBEdit, *LoginDBEdit;
+    QLineEdit *PaswoordEdit; // masked; never shows the stored value
+    QPushButton *ToegangBitBtn;
+
+    void ToegangBitBtnClick();
+
+protected:
+    std::optional<QString> lookUpKey() override;
+    void stateEntered(State state, bool viaChange) override;
+    bool beforePost() override;
+    bool beforeDelete() override;
+    void afterCancel() override;
+
+private:
+    Database *database_;
+    QString savedLogin_; // the Login of the record being changed, as stored
+    qint64 savedNummer_ = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// Staff passwords are kept only as a salted, memory-hard one-way hash (Argon2id at libsodium's
+// interactive limits), stored as the self-describing text libsodium produces. The typed text is
+// wiped as soon as it has been used; it is never logged or shown.
+namespace Passwords
+{
+
+// The hash of the typed text; the text is wiped. Empty when the hash could not be made.
+QString hash(QString &typed);
+// Whether the typed text is the password of the stored hash; the text is wiped. An empty stored
+// value, or anything that is not such a hash, never matches.
+bool verify(const QString &storedHash, QString &typed);
+
+// Overwrites the text's characters before letting it go.
+void wipe(QString &text);
+// Takes the text out of a password entry, empties the entry and returns the text.
+QString take(QLineEdit *edit);
+
+} // namespace Passwords
