@@ -5,9 +5,14 @@
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "shell/MainMenuTree.h"
+#include "shell/Menu.h"
+#include "shell/MenuForms.h"
 #include "shell/MenuRights.h"
+#include "shell/OndPers.h"
 #include "shell/Passwords.h"
+#include "shell/StaffTables.h"
 #include "shell/Toegang.h"
+#include "shell/ZomDatM.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -98,6 +103,11 @@ LoginResult RunLogin(Table &personeelTable)
     return result;
 }
 
+LoginResult RunLogin()
+{
+    return RunLogin(*RovenaDataModule->PersoneelTable);
+}
+
 void applyAccessRights(MainMenu &menu, Database &database, const QString &gebruiker)
 {
     QSet<QString> granted;
@@ -109,4 +119,15 @@ void applyAccessRights(MainMenu &menu, Database &database, const QString &gebrui
             return true; // a submenu stays open; its items carry the rights
         return granted.contains(component.toLower());
     });
+}
+
+void registerStaffForms()
+{
+    registerStaffTables();
+    registerMenuForm<TOnderhoudPersoneelForm>(QString::fromLatin1(StaffRightComponent));
+    THoofdmenu::LoginDialog = [](THoofdmenu &window) {
+        const LoginResult result = RunLogin();
+        window.Ingelogd = result.ingelogd;
+        window.Gebruiker = result.gebruiker;
+    };
 }

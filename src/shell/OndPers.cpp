@@ -9,10 +9,16 @@
 #include "shell/Passwords.h"
 #include "shell/Toegang.h"
 #include "shell/ZknPers.h"
+#include "shell/ZomDatM.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+TOnderhoudPersoneelForm::TOnderhoudPersoneelForm()
+    : TOnderhoudPersoneelForm(*RovenaDataModule->RovenaDataBase)
+{
+}
 
 TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this)), database_(&database)

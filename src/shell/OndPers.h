@@ -15,6 +15,7 @@ class TOnderhoudPersoneelForm : public MaintenanceForm
 {
     Q_OBJECT
 public:
+    TOnderhoudPersoneelForm(); // on the shared data module's connection
     explicit TOnderhoudPersoneelForm(Database &database);
 
     Table *PersoneelTable;

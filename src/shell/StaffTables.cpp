@@ -22,21 +22,9 @@ void registerStaffTable()
     TableDefs::add(def);
 }
 
-void registerAccessTable()
-{
-    // One row per granted menu item; the log-in is looked up ignoring case.
-    TableDef def;
-    def.name = QStringLiteral("TOEGANG");
-    def.fields = {FieldDef::text("User", 20), FieldDef::text("ProgNaam", 40)};
-    def.primaryKey = {QStringLiteral("User"), QStringLiteral("ProgNaam")};
-    def.indexes = {IndexDef{QStringLiteral("UserIndex"), {QStringLiteral("User")}, true, false}};
-    TableDefs::add(def);
-}
-
 } // namespace
 
 void registerStaffTables()
 {
     registerStaffTable();
-    registerAccessTable();
 }

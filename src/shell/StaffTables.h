@@ -1,7 +1,6 @@
 #pragma once
 
-// Declares the staff file PERSONL and the access-rights file TOEGANG in the table registry.
-// Safe to call more than once.
+// Declares the staff file PERSONL in the table registry. Safe to call more than once.
 void registerStaffTables();
 
 // The menu item whose right lets a user maintain the staff and their access rights.

@@ -5,6 +5,7 @@
 #include "platform/ui/Prompts.h"
 #include "shell/MainMenuTree.h"
 #include "shell/StaffTables.h"
+#include "shell/ZomDatM.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,6 +134,8 @@ QString noHolderMessage()
 }
 
 } // namespace AccessRights
+
+TToegangsrechtenForm::TToegangsrechtenForm() : TToegangsrechtenForm(*RovenaDataModule->RovenaDataBase) {}
 
 TToegangsrechtenForm::TToegangsrechtenForm(Database &database) : database_(&database)
 {

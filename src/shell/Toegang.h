@@ -44,6 +44,7 @@ class TToegangsrechtenForm : public QDialog
 {
     Q_OBJECT
 public:
+    TToegangsrechtenForm(); // on the shared data module's connection
     explicit TToegangsrechtenForm(Database &database);
 
     QString ToegangLogin;  // the staff member's Login

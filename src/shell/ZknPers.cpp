@@ -1,6 +1,9 @@
 #include "shell/ZknPers.h"
 
 #include "platform/db/Table.h"
+#include "shell/ZomDatM.h"
+
+TZoekenPersoneelForm::TZoekenPersoneelForm() : TZoekenPersoneelForm(*RovenaDataModule->RovenaDataBase) {}
 
 TZoekenPersoneelForm::TZoekenPersoneelForm(Database &database)
     : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this))

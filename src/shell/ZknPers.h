@@ -10,6 +10,7 @@ class TZoekenPersoneelForm : public NumberLookupDialog
 {
     Q_OBJECT
 public:
+    TZoekenPersoneelForm(); // on the shared data module's connection
     explicit TZoekenPersoneelForm(Database &database);
 
     Table *PersoneelTable;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "shell/Passwords.h"
+#include "shell/ShellTables.h"
 #include "shell/StaffTables.h"
 
 #include <QStringList>
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        registerShellTables();
         registerStaffTables();
         db = std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()));
         db->createTable(QStringLiteral("PERSONL"));
