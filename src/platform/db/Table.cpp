@@ -489,11 +489,23 @@ void Table::setWindow(QList<SqlRow> rows, int pos, bool atStart, bool atEnd)
     m_atEnd = atEnd;
 }
 
+// Leaving the record posts it when a field was changed and drops an untouched one, as
+// the old engine did before every move.
+void Table::checkBrowseMode()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    if (std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end())
+        post();
+    else
+        cancel();
+}
+
 void Table::first()
 {
     requireActive();
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     QList<SqlRow> rows = fetchForward(nullptr, false, WindowSize);
     const bool atEnd = rows.size() < WindowSize;
     setWindow(std::move(rows), 0, true, atEnd);
@@ -506,7 +518,7 @@ void Table::last()
 {
     requireActive();
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     QList<SqlRow> rows = fetchBackward(nullptr, false, WindowSize);
     const bool atStart = rows.size() < WindowSize;
     const int pos = rows.size() - 1;
@@ -520,7 +532,7 @@ void Table::next()
 {
     requireActive();
     if (m_state == State::Edit || m_state == State::Insert)
-        post();
+        checkBrowseMode();
     if (m_rows.isEmpty()) {
         m_eof = true;
         return;
@@ -552,7 +564,7 @@ void Table::prior()
 {
     requireActive();
     if (m_state == State::Edit || m_state == State::Insert)
-        post();
+        checkBrowseMode();
     if (m_rows.isEmpty()) {
         m_bof = true;
         return;
@@ -639,7 +651,7 @@ void Table::refresh()
 {
     requireActive();
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     if (m_pos >= 0)
         loadFrom(orderValues(m_rows[m_pos]));
     else
@@ -688,7 +700,7 @@ void Table::afterChange()
     if (!isActive())
         return;
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     first();
     emit dataReset();
 }
@@ -777,7 +789,7 @@ bool Table::findKey(const QVariantList &values)
 {
     requireActive();
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     const int n = std::min<int>(values.size(), m_indexLength);
     Sql where;
     for (int i = 0; i < n; ++i) {
@@ -800,7 +812,7 @@ void Table::findNearest(const QVariantList &values)
 {
     requireActive();
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     const int n = std::min<int>(values.size(), m_indexLength);
     if (n == 0) {
         first();
@@ -816,7 +828,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
 {
     requireActive();
     if (m_state != State::Browse)
-        cancel();
+        checkBrowseMode();
     Sql where;
     for (int i = 0; i < fields.size(); ++i) {
         const int c = findField(fields[i]);
@@ -857,7 +869,7 @@ void Table::insert()
 {
     requireActive();
     if (m_state == State::Edit || m_state == State::Insert)
-        post();
+        checkBrowseMode();
     m_buffer = SqlRow(m_cols.size());
     m_original = SqlRow();
     m_modified = QVector<bool>(m_cols.size(), false);
@@ -1100,7 +1112,7 @@ bool Table::gotoRow(const SqlRow &row)
 {
     requireActive();
     if (m_state != State::Browse)
-        post();
+        checkBrowseMode();
     const std::optional<SqlRow> fresh = rowByKey(row);
     if (!fresh)
         return false;

@@ -129,6 +129,7 @@ private:
     };
 
     void requireActive() const;
+    void checkBrowseMode();
     void requireDef();
     void prepareColumns();
     void buildColumns();

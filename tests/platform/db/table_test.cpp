@@ -93,6 +93,17 @@ TYPED_TEST(TableTest, PostCancelAndFieldAccess)
     EXPECT_THROW(other.field("Naam").setValue("x"), DatabaseError); // not in edit mode
     EXPECT_THROW(other.field("Bestaatniet"), DatabaseError);
 
+    // moving away posts a changed record and drops an untouched one
+    other.edit();
+    other.field("Plaats").setValue("Ede");
+    other.first();
+    EXPECT_EQ(other.state(), Table::State::Browse);
+    t.refresh();
+    EXPECT_EQ(t.field("Plaats").asString(), QString("Ede"));
+    other.insert();
+    other.first();
+    EXPECT_EQ(other.recordCount(), 1);
+
     other.deleteRecord();
     EXPECT_TRUE(other.isEmpty());
     t.refresh();
