@@ -1,0 +1,43 @@
+#include "shell/OndTekst.h"
+
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/ModalForms.h"
+#include "shell/ZknTekst.h"
+#include "shell/ZomDatM.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+TOnderhoudTekstenForm::TOnderhoudTekstenForm(QWidget *parent)
+    : MaintenanceForm(parent), TekstTable(RovenaDataModule->TekstTable)
+{
+    setObjectName(QStringLiteral("OnderhoudTekstenForm"));
+    setWindowTitle(QStringLiteral("Factuurteksten"));
+    setProperty("helpContext", 34);
+
+    auto *panel = new QFormLayout(GegevensPanel);
+    TekstDBEdit = new QLineEdit(GegevensPanel);
+    TekstDBEdit->setObjectName(QStringLiteral("TekstDBEdit"));
+    panel->addRow(QStringLiteral("Tekst"), TekstDBEdit);
+
+    Settings settings;
+    settings.nameField = QStringLiteral("Tekst");
+    settings.nameEdit = TekstDBEdit;
+    settings.emptyKeyMessage = QStringLiteral("U moet een nummer invullen!");
+    settings.duplicateKeyMessage = QStringLiteral("Een record met de door u opgegeven nummer bestaat reeds.");
+    settings.changeRule = ChangeRule::TypedKey;
+    settings.noKeyMessage = QStringLiteral("Er is geen Tekst ingevoerd");
+    settings.proposeNextKey = true;
+    setUp(*TekstTable, settings);
+    binder().bind(TekstDBEdit, QStringLiteral("Tekst"));
+    TekstTable->refresh();
+}
+
+std::optional<QString> TOnderhoudTekstenForm::lookUpKey()
+{
+    auto lookUp = ModalForms::create<TZoekenTekstenForm>();
+    ModalForms::show(lookUp.get());
+    if (!lookUp->Geselecteerd)
+        return std::nullopt;
+    return QString::number(lookUp->GekozenNummer);
+}
