@@ -5,7 +5,9 @@
 //                                            company record, for a real installation
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
+#include "shell/SettingsTables.h"
 #include "shell/ShellTables.h"
+#include "shell/ShopSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,15 +37,19 @@ void addCompany(Database &db, const QString &name, bool demo)
              QStringLiteral("030-1234568"), 123456789, 1234567, QStringLiteral("NL001234567B01")});
 }
 
-// The tables and the shop's own records in the data folder of this connection.
-void fill(Database &db, const QString &shopName, bool demo)
+// The tables and the shop's own records in the data folder of this connection, and the shop's
+// starting settings in rovena.ini of the data folder.
+void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
     registerShellTables();
+    registerSettingsTables();
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);
     addCompany(db, shopName, demo);
+    fillShopSettingsTables(db, demo);
     tx.commit();
+    writeStartingSettingsFile(dataFolder, shopName, demo);
 }
 
 bool sqliteFolderHasTables(const QString &folder)
@@ -63,7 +69,7 @@ int main(int argc, char **argv)
                 sqliteFolderHasTables(alias.path))
                 return 0;
             auto db = Database::openAlias(QStringLiteral("Rovena"));
-            fill(*db, QStringLiteral("Rijwielhandel De Demo"), true);
+            fill(*db, alias.path, QStringLiteral("Rijwielhandel De Demo"), true);
             print(QStringLiteral("Demowinkel aangemaakt in %1").arg(alias.path));
             return 0;
         }
@@ -76,7 +82,7 @@ int main(int argc, char **argv)
             QDir().mkpath(folder);
             QDir().mkpath(folder + QStringLiteral("/TempUpd"));
             Database db(ConnectionSettings::sqlite(folder));
-            fill(db, args.value(1).trimmed(), false);
+            fill(db, folder, args.value(1).trimmed(), false);
             print(QStringLiteral("Lege gegevensmap aangemaakt in %1").arg(folder));
             return 0;
         }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// What a new data folder starts with beyond the empty tables (used by the data-folder tool).
+//
+// Every shop gets the invoice layout record "0" (the layout form can change it but never makes it)
+// and the SYSTEEM record with its counters at 0; the demo shop gets counters that look used, a
+// few invoice texts and an hourly rate. Records already there are kept.
+void fillShopSettingsTables(Database &db, bool demo);
+
+// Writes the settings a new shop starts with into rovena.ini in the data folder: the VAT rates,
+// and for the demo shop the print options, mailing codes and receipt lines. Keys already in the
+// file keep their value.
+void writeStartingSettingsFile(const QString &dataFolder, const QString &shopName, bool demo);
+
+// Declares the tables and registers the forms of the shop's settings: the system data, the
+// parameters, the company data, the invoice layout and the invoice texts.
+void registerSettingsForms();
