@@ -4,6 +4,7 @@
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
+#include "shell/HelpService.h"
 #include "shell/MainMenuTree.h"
 #include "shell/Menu.h"
 #include "shell/MenuForms.h"
@@ -23,6 +24,7 @@
 TLoginForm::TLoginForm(Table &personeelTable) : personeel_(&personeelTable)
 {
     setWindowTitle(QStringLiteral("Aanmelden gebruiker"));
+    setHelpContext(this, 145);
     auto *loginLabel = new QLabel(QStringLiteral("Login"), this);
     LoginEdit = new QLineEdit(this);
     LoginEdit->setObjectName(QStringLiteral("LoginEdit"));

@@ -6,6 +6,7 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
+#include "shell/HelpService.h"
 #include "shell/Passwords.h"
 #include "shell/Toegang.h"
 #include "shell/ZknPers.h"
@@ -24,6 +25,7 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this)), database_(&database)
 {
     setWindowTitle(QStringLiteral("Personeel"));
+    setHelpContext(this, 26);
     auto *panel = new QFormLayout(GegevensPanel);
     const auto line = [&](QLineEdit *edit, const char *name, const char *label, const char *field) {
         edit->setParent(GegevensPanel);

@@ -1,6 +1,7 @@
 #include "shell/ZknPers.h"
 
 #include "platform/db/Table.h"
+#include "shell/HelpService.h"
 #include "shell/ZomDatM.h"
 
 TZoekenPersoneelForm::TZoekenPersoneelForm() : TZoekenPersoneelForm(*RovenaDataModule->RovenaDataBase) {}
@@ -9,6 +10,7 @@ TZoekenPersoneelForm::TZoekenPersoneelForm(Database &database)
     : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this))
 {
     setWindowTitle(QStringLiteral("Zoeken personeel"));
+    setHelpContext(this, 145);
     Settings settings;
     settings.searchEditName = QStringLiteral("PersoneelZoekveldEdit");
     settings.gridName = QStringLiteral("PersoneelDBGrid");

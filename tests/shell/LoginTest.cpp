@@ -162,8 +162,9 @@ TEST_F(RightsRule, OnlyTheGrantedItemsAndTheirButtonsStayEnabled)
     EXPECT_TRUE(menu->button("OrdersColorBtn")->isEnabled());
     EXPECT_FALSE(menu->button("KlantenColorBtn")->isEnabled());
     EXPECT_FALSE(menu->label("KlantenLabel")->isEnabled());
-    for (const AccessRights::RightLine &line : AccessRights::rightLines())
-        if (QAction *action = menu->action(line.component))
-            EXPECT_EQ(action->isEnabled(), line.component == "Ordersinvoeren1")
-                << line.component.toStdString();
+    for (const AccessRights::RightLine &line : AccessRights::rightLines()) {
+        QAction *action = menu->action(line.component);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->isEnabled(), line.component == "Ordersinvoeren1") << line.component.toStdString();
+    }
 }
