@@ -5,7 +5,6 @@
 //                                            company record, for a real installation
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
-#include "shell/SettingsTables.h"
 #include "shell/ShellTables.h"
 #include "shell/ShopSetup.h"
 
@@ -42,7 +41,6 @@ void addCompany(Database &db, const QString &name, bool demo)
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
     registerShellTables();
-    registerSettingsTables();
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);

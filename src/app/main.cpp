@@ -1,9 +1,8 @@
+#include "platform/ui/RovenaApplication.h"
 #include "shell/Startup.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    RovenaApplication app(argc, argv);
     return RunRovena();
 }

@@ -115,12 +115,8 @@ void applyAccessRights(MainMenu &menu, Database &database, const QString &gebrui
     QSet<QString> granted;
     for (const QString &right : AccessRights::rightsOf(database, gebruiker))
         granted.insert(right.toLower());
-    applyMenuRights(menu, [&granted](const QString &component) {
-        const MainMenuEntry *entry = findMainMenuEntry(component);
-        if (entry && entry->isMenu())
-            return true; // a submenu stays open; its items carry the rights
-        return granted.contains(component.toLower());
-    });
+    applyMenuRights(menu,
+                    [&granted](const QString &component) { return granted.contains(component.toLower()); });
 }
 
 void registerStaffForms()

@@ -1,8 +1,8 @@
 #include "Menu.h"
 
 #include "ButtonBar.h"
+#include "Login.h"
 #include "MainMenuBuilder.h"
-#include "MenuRights.h"
 #include "RovenaIni.h"
 #include "ZomDatM.h"
 #include "platform/sys/EngineSettings.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QTimer>
 #include <QWindow>
 #include <stdexcept>
@@ -230,13 +229,7 @@ void THoofdmenu::FormActivate()
 
 void THoofdmenu::applyRights()
 {
-    const auto rows = RovenaDataModule->RovenaDataBase->select(
-        QStringLiteral("SELECT \"ProgNaam\" FROM \"TOEGANG\" WHERE lower(\"User\") = lower(?)"), {Gebruiker});
-    QSet<QString> granted;
-    for (const SqlRow &row : rows)
-        granted.insert(row.value(0).toString().toLower());
-    applyMenuRights(*m_menu,
-                    [&granted](const QString &component) { return granted.contains(component.toLower()); });
+    applyAccessRights(*m_menu, *RovenaDataModule->RovenaDataBase, Gebruiker);
 }
 
 void THoofdmenu::closeEvent(QCloseEvent *event)

@@ -8,7 +8,8 @@
 void applyMenuRights(MainMenu &menu, const std::function<bool(const QString &)> &hasRight)
 {
     for (const MainMenuEntry &entry : mainMenuEntries()) {
-        if (entry.isSeparator() || entry.level < 2)
+        // Submenus stay open: their items carry the rights.
+        if (entry.isSeparator() || entry.level < 2 || entry.isMenu())
             continue;
         const QString name = QString::fromLatin1(entry.component);
         if (hasRight(name))

@@ -1,5 +1,9 @@
 #include "ShellTables.h"
 
+#include "Login.h"
+#include "SettingsTables.h"
+#include "ShopSetup.h"
+#include "StaffTables.h"
 #include "platform/db/TableDef.h"
 
 namespace
@@ -34,4 +38,12 @@ void registerShellTables()
 {
     registerCompanyTable();
     registerAccessTable();
+    registerStaffTables();
+    registerSettingsTables();
+}
+
+void registerShellForms()
+{
+    registerStaffForms();
+    registerSettingsForms();
 }

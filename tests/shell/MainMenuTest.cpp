@@ -508,7 +508,7 @@ TEST(MainMenuRights, ItemsWithoutARightAreDisabledWithTheirButtonsButTopMenusNev
         applyMenuRights(*w.menu, hasRight);
         EXPECT_TRUE(w.menu->action("Klanten1")->isEnabled());
         EXPECT_FALSE(w.menu->action("Klantgegevens1")->isEnabled());
-        EXPECT_FALSE(w.menu->action("Database1")->isEnabled());
+        EXPECT_TRUE(w.menu->action("Database1")->isEnabled()); // a submenu stays open
         EXPECT_FALSE(w.menu->action("Opschonen1")->isEnabled());
         EXPECT_TRUE(w.menu->action("Inlezen1")->isEnabled());
         EXPECT_TRUE(w.menu->action("Klantoverzicht1")->isEnabled());
