@@ -78,8 +78,12 @@ Alias ensureDefaultAlias()
     a.path = defaultDataFolder();
     QDir().mkpath(a.path);
     IniFile ini = file();
-    ini.writeStrings({{QStringLiteral("Rovena"), QStringLiteral("Driver"), a.driver},
-                      {QStringLiteral("Rovena"), QStringLiteral("Path"), a.path}});
+    QList<IniValue> values{{QStringLiteral("Rovena"), QStringLiteral("Driver"), a.driver},
+                           {QStringLiteral("Rovena"), QStringLiteral("Path"), a.path}};
+    // A new engine installation is set up for several workstations on one data folder.
+    if (!ini.sectionExists(QStringLiteral("SYSTEM INIT")))
+        values.append({QStringLiteral("SYSTEM INIT"), QStringLiteral("LOCAL SHARE"), QStringLiteral("TRUE")});
+    ini.writeStrings(values);
     return a;
 }
 

@@ -33,7 +33,7 @@ struct Alias {
 std::optional<Alias> alias(const QString &name = QStringLiteral("Rovena"));
 void setAlias(const Alias &alias, const QString &name = QStringLiteral("Rovena"));
 // The alias "Rovena"; when it is missing, first writes one for SQLite in defaultDataFolder() (and
-// makes that folder).
+// makes that folder), with LOCAL SHARE TRUE when the file has no system section yet.
 Alias ensureDefaultAlias();
 // <GenericDataLocation>/orvicon/rovena/data
 QString defaultDataFolder();

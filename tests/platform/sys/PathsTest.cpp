@@ -53,6 +53,7 @@ TEST_F(EngineFixture, DefaultAliasIsWrittenOnceAndKept)
     const IniFile ini(EngineSettings::filePath());
     EXPECT_EQ(ini.readString("Rovena", "Driver"), "SQLITE");
     EXPECT_FALSE(ini.valueExists("Rovena", "Password"));
+    EXPECT_EQ(EngineSettings::localShare(), "TRUE");
 
     // An alias set up by the user is never overwritten.
     EngineSettings::setValue("Rovena", "Path", "/srv/winkel/data");
