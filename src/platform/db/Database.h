@@ -23,7 +23,9 @@ struct ConnectionSettings {
     QString user;
     QString schema;         // PostgreSQL: created when missing and put first on the search path
     bool localShare = true; // several workstations on one SQLite file: rollback journal, no WAL
-    int busyTimeoutMs = 10000;
+    // A workstation waits this long for another one's write before it gives up; a sale that waits
+    // a little is better than one that fails.
+    int busyTimeoutMs = 30000;
 
     static ConnectionSettings sqlite(const QString &dataFolder);
     // "host=..;port=..;database=..;user=.." as used by the test environment
