@@ -13,6 +13,7 @@
 #include "shell/ZomDatM.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,10 +28,18 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     setWindowTitle(QStringLiteral("Personeel"));
     setHelpContext(this, 26);
     auto *panel = new QFormLayout(GegevensPanel);
+    // A field without a label of its own (house number, postcode) goes beside the one before it.
+    QHBoxLayout *row = nullptr;
     const auto line = [&](QLineEdit *edit, const char *name, const char *label, const char *field) {
         edit->setParent(GegevensPanel);
         edit->setObjectName(QString::fromLatin1(name));
-        panel->addRow(QString::fromUtf8(label), edit);
+        if (*label || !row) {
+            row = new QHBoxLayout;
+            row->addWidget(edit, 3);
+            panel->addRow(QString::fromUtf8(label), row);
+        } else {
+            row->addWidget(edit, 1);
+        }
         binder().bind(edit, QString::fromLatin1(field));
         return edit;
     };
@@ -82,7 +91,10 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     for (const Bound &f : fields)
         line(f.edit, f.name, f.label, f.field);
     panel->addRow(QStringLiteral("Password"), PaswoordEdit);
-    panel->addRow(QString(), ToegangBitBtn);
+    auto *rightsRow = new QHBoxLayout;
+    rightsRow->addWidget(ToegangBitBtn);
+    rightsRow->addStretch();
+    panel->addRow(QString(), rightsRow);
     ToegangBitBtn->setEnabled(false);
 }
 

@@ -341,3 +341,20 @@ TEST_F(StaffForm, ZoekenShowsTheChosenStaffMember)
     activate(*form);
     EXPECT_EQ(focusedName(), "ZoekEdit");
 }
+
+TEST_F(StaffForm, TabGoesFromTheNumberThroughTheFieldsAsTheyAreShown)
+{
+    addStaff(1, "Piet", "piet", "x");
+    auto form = open();
+    click(*form, "WijzigenBitBtn");
+    focus(*form, "ZoekEdit");
+    QStringList order{focusedName()};
+    for (int i = 0; i < 15; ++i) {
+        pressKey(*form, focusedName(), Qt::Key_Tab);
+        order << focusedName();
+    }
+    EXPECT_EQ(order, QStringList({"ZoekEdit", "NaamDBEdit", "StraatDBEdit", "HsnrDBEdit", "PlaatsDBEdit",
+                                  "PcDBEdit", "TelefoonDBEdit", "IndienstDBEdit", "TariefDBEdit",
+                                  "SOFINummerDBEdit", "GeboorteDatumDBEdit", "OpmerkingDBEdit", "LoginDBEdit",
+                                  "PaswoordEdit", "ToegangBitBtn", "OpslaanBitBtn"}));
+}

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,22 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// The controls a user tabs to, in the order the layout shows them (rows, and in a row left to right).
+void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QLayout *inner = item->layout()) {
+            collectTabStops(inner, stops);
+        } else if (QWidget *widget = item->widget()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                stops << widget;
+            else if (widget->layout())
+                collectTabStops(widget->layout(), stops);
+        }
+    }
 }
 
 } // namespace
@@ -115,9 +132,27 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
     updateNavigator();
 }
 
+void MaintenanceForm::orderTabs()
+{
+    // Forms build their fields after the base made its buttons, so the creation order would put
+    // the fields behind the buttons: Tab goes from the number field through the data panel as it
+    // is laid out, then along the buttons.
+    QList<QWidget *> stops{ZoekEdit};
+    if (GegevensPanel->layout())
+        collectTabStops(GegevensPanel->layout(), stops);
+    stops << InvoegenBitBtn << WijzigenBitBtn << VerwijderenBitBtn << OpslaanBitBtn << AnnulerenBitBtn
+          << AfsluitenBitBtn << ZoekenBitBtn;
+    for (int i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1], stops[i]);
+}
+
 void MaintenanceForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!tabsOrdered_) {
+        orderTabs();
+        tabsOrdered_ = true;
+    }
     if (!table_ || state_ != State::Browsing)
         return;
     if (table_->isEmpty())

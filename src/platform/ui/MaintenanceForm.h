@@ -109,6 +109,7 @@ private:
     void keyTyped(const QString &text);
     void updateNavigator();
     void focusZoekEdit();
+    void orderTabs();
     QString keyText() const;
 
     Table *table_ = nullptr;
@@ -116,4 +117,5 @@ private:
     Settings settings_;
     State state_ = State::Browsing;
     bool settingKey_ = false;
+    bool tabsOrdered_ = false;
 };
