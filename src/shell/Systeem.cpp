@@ -32,10 +32,20 @@ template <class W> W *named(W *widget, const char *name)
     return widget;
 }
 
+// Wide enough to show the given number of digits in full.
+int widthFor(const QLineEdit *edit, int digits)
+{
+    return edit->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 16;
+}
+
 DigitsEdit *digits(const char *name, int maxLength)
 {
     auto *edit = named(new DigitsEdit, name);
     edit->setMaxLength(maxLength);
+    if (maxLength <= 3)
+        edit->setFixedWidth(widthFor(edit, maxLength + 1)); // the counts line up with their words
+    else
+        edit->setMinimumWidth(widthFor(edit, maxLength + 1));
     return edit;
 }
 
@@ -82,9 +92,11 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     auto *invoiceCount = new QHBoxLayout;
     invoiceCount->addWidget(AantalFacturenEdit);
     invoiceCount->addWidget(new QLabel(QStringLiteral("facturen")));
+    invoiceCount->addStretch();
     auto *policyCount = new QHBoxLayout;
     policyCount->addWidget(AantalAanvragenEdit);
     policyCount->addWidget(new QLabel(QStringLiteral("aanvragen/polissen")));
+    policyCount->addStretch();
     printLayout->addLayout(invoiceCount);
     printLayout->addLayout(policyCount);
 
@@ -93,6 +105,7 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     FactuurNrEdit = digits("FactuurNrEdit", 8);
     KlantNrEdit = digits("KlantNrEdit", 8);
     UurTariefEdit = named(new AmountEdit, "UurTariefEdit");
+    UurTariefEdit->setMinimumWidth(widthFor(UurTariefEdit, 9));
     systemForm->addRow(QStringLiteral("Nieuw factuurnummer (max. 8 posities)"), FactuurNrEdit);
     systemForm->addRow(QStringLiteral("Nieuw klantnummer (max. 8 posities)"), KlantNrEdit);
     systemForm->addRow(QStringLiteral("Uurtarief (werkplaats)"), UurTariefEdit);

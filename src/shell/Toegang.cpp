@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -180,6 +181,11 @@ TToegangsrechtenForm::TToegangsrechtenForm(Database &database) : database_(&data
         item->setCheckState(Qt::Unchecked);
         ProgNamen << line.component;
     }
+    // Every line readable without scrolling sideways, and a good part of the list at once.
+    ProgrammaCheckListBox->setMinimumWidth(ProgrammaCheckListBox->sizeHintForColumn(0) +
+                                           ProgrammaCheckListBox->verticalScrollBar()->sizeHint().width() +
+                                           2 * ProgrammaCheckListBox->frameWidth());
+    ProgrammaCheckListBox->setMinimumHeight(20 * ProgrammaCheckListBox->sizeHintForRow(0));
 
     connect(AllesBitBtn, &QPushButton::clicked, this, [this] { checkAll(true); });
     connect(NietsBitBtn, &QPushButton::clicked, this, [this] { checkAll(false); });
