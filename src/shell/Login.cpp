@@ -72,6 +72,8 @@ void TLoginForm::OkColorBtnClick()
         if (!login.trimmed().isEmpty() &&
             personeel_->locate(QStringLiteral("Login"), login.trimmed(), LocateOptions{true, false}))
             matches = Passwords::verify(personeel_->field(QStringLiteral("Paswoord")).asString(), typed);
+        else
+            Passwords::verify(QString(), typed); // as slow as a wrong password: no hint the log-in is unknown
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }

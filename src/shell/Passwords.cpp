@@ -27,6 +27,24 @@ void wipeBytes(QByteArray &bytes)
     bytes.clear();
 }
 
+// A hash nobody knows the text of. Checking a typed text against it takes as long as a real check,
+// so a log-in without a (valid) password hash, or no log-in at all, is not answered sooner than a
+// wrong password: the time taken does not tell which log-ins exist.
+const QByteArray &decoyHash()
+{
+    static const QByteArray decoy = [] {
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        char out[crypto_pwhash_STRBYTES];
+        const int rc =
+            crypto_pwhash_str(out, reinterpret_cast<const char *>(secret), sizeof secret,
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+        sodium_memzero(secret, sizeof secret);
+        return rc == 0 ? QByteArray(out) : QByteArray();
+    }();
+    return decoy;
+}
+
 } // namespace
 
 namespace Passwords
@@ -72,9 +90,15 @@ bool verify(const QString &storedHash, QString &typed)
     QByteArray bytes = utf8Of(typed);
     const QByteArray stored = storedHash.trimmed().toLatin1();
     bool matches = false;
-    if (sodiumReady() && stored.startsWith("$argon2") && stored.size() < crypto_pwhash_STRBYTES)
+    if (sodiumReady() && stored.startsWith("$argon2") && stored.size() < crypto_pwhash_STRBYTES) {
         matches = crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
                                            static_cast<unsigned long long>(bytes.size())) == 0;
+    } else if (sodiumReady() && !decoyHash().isEmpty()) {
+        // Spend the time of a check; the outcome is ignored.
+        const int ignored = crypto_pwhash_str_verify(decoyHash().constData(), bytes.constData(),
+                                                     static_cast<unsigned long long>(bytes.size()));
+        Q_UNUSED(ignored);
+    }
     wipeBytes(bytes);
     return matches;
 }

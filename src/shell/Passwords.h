@@ -13,7 +13,7 @@ namespace Passwords
 // The hash of the typed text; the text is wiped. Empty when the hash could not be made.
 QString hash(QString &typed);
 // Whether the typed text is the password of the stored hash; the text is wiped. An empty stored
-// value, or anything that is not such a hash, never matches.
+// value, or anything that is not such a hash, never matches, and takes as long as a check.
 bool verify(const QString &storedHash, QString &typed);
 
 // Overwrites the text's characters before letting it go.
