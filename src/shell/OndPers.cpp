@@ -119,7 +119,7 @@ void TOnderhoudPersoneelForm::stateEntered(State state, bool viaChange)
     }
 }
 
-bool TOnderhoudPersoneelForm::beforePost()
+bool TOnderhoudPersoneelForm::mayPost()
 {
     const QString login = PersoneelTable->field("Login").asString().trimmed();
     if (!login.isEmpty()) {
@@ -135,17 +135,10 @@ bool TOnderhoudPersoneelForm::beforePost()
             }
         }
     }
-    if (state() == State::Changing && !savedLogin_.isEmpty() && savedLogin_ != login) {
-        // The rights belong to the log-in: they follow a new one and go with an emptied one.
-        if (login.isEmpty() && !AccessRights::staffRightHolderRemains(*database_, savedLogin_, {})) {
-            Prompts::error(AccessRights::noHolderMessage());
-            LoginDBEdit->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-        if (login.isEmpty())
-            AccessRights::replaceRights(*database_, savedLogin_, {});
-        else
-            AccessRights::moveRights(*database_, savedLogin_, login);
+    // An emptied log-in takes its rights along.
+    if (loginEmptied() && !mayDropRightsOf(savedLogin_)) {
+        LoginDBEdit->setFocus(Qt::OtherFocusReason);
+        return false;
     }
     QString typed = Passwords::take(PaswoordEdit);
     if (!typed.isEmpty()) {
@@ -159,17 +152,46 @@ bool TOnderhoudPersoneelForm::beforePost()
     return true;
 }
 
+bool TOnderhoudPersoneelForm::beforePost()
+{
+    // The rights belong to the log-in: they follow a new one and go with an emptied one.
+    const QString login = PersoneelTable->field("Login").asString().trimmed();
+    if (state() == State::Changing && !savedLogin_.isEmpty() && savedLogin_ != login) {
+        if (login.isEmpty())
+            AccessRights::replaceRights(*database_, savedLogin_, {});
+        else
+            AccessRights::moveRights(*database_, savedLogin_, login);
+    }
+    return true;
+}
+
+bool TOnderhoudPersoneelForm::mayDelete()
+{
+    const QString login = PersoneelTable->field("Login").asString().trimmed();
+    return login.isEmpty() || mayDropRightsOf(login);
+}
+
 bool TOnderhoudPersoneelForm::beforeDelete()
 {
     const QString login = PersoneelTable->field("Login").asString().trimmed();
-    if (login.isEmpty())
-        return true;
+    if (!login.isEmpty())
+        AccessRights::replaceRights(*database_, login, {});
+    return true;
+}
+
+bool TOnderhoudPersoneelForm::loginEmptied() const
+{
+    return state() == State::Changing && !savedLogin_.trimmed().isEmpty() &&
+           PersoneelTable->field("Login").asString().trimmed().isEmpty();
+}
+
+bool TOnderhoudPersoneelForm::mayDropRightsOf(const QString &login)
+{
     if (!AccessRights::staffRightHolderRemains(*database_, login, {})) {
         Prompts::error(AccessRights::noHolderMessage());
         return false;
     }
-    AccessRights::replaceRights(*database_, login, {});
-    return true;
+    return !AccessRights::onlyRightsLeft(*database_, login) || AccessRights::confirmNoRightsLeft();
 }
 
 void TOnderhoudPersoneelForm::afterCancel()

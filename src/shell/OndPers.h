@@ -31,11 +31,18 @@ public:
 protected:
     std::optional<QString> lookUpKey() override;
     void stateEntered(State state, bool viaChange) override;
+    bool mayPost() override;
     bool beforePost() override;
+    bool mayDelete() override;
     bool beforeDelete() override;
     void afterCancel() override;
 
 private:
+    bool loginEmptied() const;
+    // Whether the rights of login may go: somebody keeps the staff right, and a log-in that would
+    // be switched off everywhere is confirmed first. Shows or asks why not.
+    bool mayDropRightsOf(const QString &login);
+
     Database *database_;
     QString savedLogin_; // the Login of the record being changed, as stored
     qint64 savedNummer_ = 0;

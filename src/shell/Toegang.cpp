@@ -128,6 +128,20 @@ void moveRights(Database &db, const QString &oldLogin, const QString &newLogin)
     replaceRights(db, newLogin, rights + rightsOf(db, newLogin));
 }
 
+bool onlyRightsLeft(Database &db, const QString &login)
+{
+    const int rows = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"TOEGANG\"")).toInt();
+    return rows > 0 && rows == static_cast<int>(rightsOf(db, login).size());
+}
+
+bool confirmNoRightsLeft()
+{
+    return Prompts::yesNo(
+        QStringLiteral("Er blijven geen toegangsrechten meer over: het programma vraagt dan "
+                       "op geen enkele werkplek meer om aan te melden en elk menu-item is "
+                       "open.\n\nWilt u doorgaan?"));
+}
+
 QString noHolderMessage()
 {
     return QStringLiteral("Niet opgeslagen: dan heeft niemand met een login-naam nog het recht "
@@ -235,15 +249,8 @@ void TToegangsrechtenForm::OpslaanBitBtnClick()
             Prompts::error(AccessRights::noHolderMessage());
             return;
         }
-        const int rowsNow =
-            database_->selectValue(QStringLiteral("SELECT COUNT(*) FROM \"TOEGANG\"")).toInt();
-        const int rowsOfOthers =
-            rowsNow - static_cast<int>(AccessRights::rightsOf(*database_, ToegangLogin).size());
-        if (rowsNow > 0 && rowsOfOthers == 0 && checked.isEmpty() &&
-            !Prompts::yesNo(
-                QStringLiteral("Er blijven geen toegangsrechten meer over: het programma vraagt dan "
-                               "op geen enkele werkplek meer om aan te melden en elk menu-item is "
-                               "open.\n\nWilt u doorgaan?")))
+        if (checked.isEmpty() && AccessRights::onlyRightsLeft(*database_, ToegangLogin) &&
+            !AccessRights::confirmNoRightsLeft())
             return;
         Transaction transaction = database_->transaction();
         AccessRights::replaceRights(*database_, ToegangLogin, checked);

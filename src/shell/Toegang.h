@@ -34,6 +34,11 @@ void replaceRights(Database &db, const QString &login, const QStringList &newRig
 // The rows of oldLogin move to newLogin. Run inside the caller's transaction.
 void moveRights(Database &db, const QString &oldLogin, const QString &newLogin);
 
+// Whether every TOEGANG row belongs to login: without them the log-in is off on every workstation.
+bool onlyRightsLeft(Database &db, const QString &login);
+// Asks whether to go on when no rights would be left; true to go on.
+bool confirmNoRightsLeft();
+
 // The message of a save that would leave nobody able to maintain staff and rights.
 QString noHolderMessage();
 

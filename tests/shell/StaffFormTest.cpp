@@ -43,6 +43,28 @@ void expectEditing(TOnderhoudPersoneelForm &form)
         EXPECT_TRUE(enabled(form, name)) << name;
 }
 
+// Notes whether a transaction was open while a prompt was shown: other workstations would wait on
+// it for as long as the user reads.
+class PromptsOutsideTransactions : public PromptRecorder
+{
+public:
+    explicit PromptsOutsideTransactions(Database &db) : db_(db) {}
+    void message(Prompts::Kind kind, const QString &text) override
+    {
+        inTransaction |= db_.transactionDepth() > 0;
+        PromptRecorder::message(kind, text);
+    }
+    bool yesNo(const QString &text) override
+    {
+        inTransaction |= db_.transactionDepth() > 0;
+        return PromptRecorder::yesNo(text);
+    }
+    bool inTransaction = false;
+
+private:
+    Database &db_;
+};
+
 } // namespace
 
 class StaffForm : public StaffTest
@@ -357,4 +379,45 @@ TEST_F(StaffForm, TabGoesFromTheNumberThroughTheFieldsAsTheyAreShown)
                                   "PcDBEdit", "TelefoonDBEdit", "IndienstDBEdit", "TariefDBEdit",
                                   "SOFINummerDBEdit", "GeboorteDatumDBEdit", "OpmerkingDBEdit", "LoginDBEdit",
                                   "PaswoordEdit", "ToegangBitBtn", "OpslaanBitBtn"}));
+}
+
+TEST_F(StaffForm, DroppingTheLastRightsAsksFirstAndNoPromptWaitsInATransaction)
+{
+    addStaff(1, "Piet", "piet", "x");
+    addStaff(2, "Klaas", "klaas", "x");
+    grant("piet", "Personeelgegevens1");
+    auto form = open();
+    PromptsOutsideTransactions prompts(*db);
+
+    type(*form, "ZoekEdit", "2");
+    click(*form, "WijzigenBitBtn");
+    type(*form, "LoginDBEdit", "PIET");
+    prompts.expect(Kind::Error, "al in gebruik");
+    click(*form, "OpslaanBitBtn");
+    click(*form, "AnnulerenBitBtn");
+
+    // Emptying the log-in of the only user with rights would switch the log-in off everywhere.
+    type(*form, "ZoekEdit", "1");
+    click(*form, "WijzigenBitBtn");
+    type(*form, "LoginDBEdit", "");
+    prompts.expect(Kind::YesNo, "geen toegangsrechten meer", Answer::No);
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(form->state(), MaintenanceForm::State::Changing);
+    EXPECT_EQ(value("SELECT \"Login\" FROM \"PERSONL\" WHERE \"Nummer\" = 1").toString(), "piet");
+    EXPECT_EQ(rightsRows(), QStringList({"piet:Personeelgegevens1"}));
+    click(*form, "AnnulerenBitBtn");
+
+    // Deleting him asks the same after the delete question.
+    prompts.expect(Kind::YesNo, "Wilt U Piet verwijderen ?", Answer::Yes);
+    prompts.expect(Kind::YesNo, "geen toegangsrechten meer", Answer::No);
+    click(*form, "VerwijderenBitBtn");
+    EXPECT_EQ(count("PERSONL"), 2);
+    EXPECT_EQ(count("TOEGANG"), 1);
+    prompts.expect(Kind::YesNo, "Wilt U Piet verwijderen ?", Answer::Yes);
+    prompts.expect(Kind::YesNo, "geen toegangsrechten meer", Answer::Yes);
+    click(*form, "VerwijderenBitBtn");
+    EXPECT_EQ(count("PERSONL"), 1);
+    EXPECT_EQ(count("TOEGANG"), 0);
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_FALSE(prompts.inTransaction);
 }

@@ -346,6 +346,10 @@ void MaintenanceForm::VerwijderenBitBtnClick()
     } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + table_->field(settings_.nameField).asString() +
                               QStringLiteral(" verwijderen ?"))) {
         try {
+            if (!mayDelete()) {
+                ZoekEdit->selectAll();
+                return;
+            }
             Transaction transaction = table_->database().transaction();
             if (beforeDelete()) {
                 table_->deleteRecord();
@@ -376,6 +380,8 @@ void MaintenanceForm::OpslaanBitBtnClick()
     }
     try {
         table_->field(settings_.keyField).setValue(key);
+        if (!mayPost())
+            return;
         Transaction transaction = table_->database().transaction();
         if (!beforePost())
             return;

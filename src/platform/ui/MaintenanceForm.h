@@ -87,11 +87,16 @@ protected:
         Q_UNUSED(state);
         Q_UNUSED(viaChange);
     }
-    // Inside the save's transaction, after the panel and the key went into the record and before
-    // it is posted: false keeps the form in its state (the hook shows why). Rows of other tables
-    // that must change with the record are written here, so they go or stay with it; a
-    // DatabaseError thrown here is reported as a failing post.
+    // Before the save's transaction, after the panel and the key went into the record: false keeps
+    // the form in its state. The place for checks that show a message or ask, so that no other
+    // workstation waits on the open transaction while the user reads.
+    virtual bool mayPost() { return true; }
+    // Inside the save's transaction, just before the record is posted: false keeps the form in its
+    // state. Rows of other tables that must change with the record are written here, so they go or
+    // stay with it; a DatabaseError thrown here is reported as a failing post.
     virtual bool beforePost() { return true; }
+    // After the delete was confirmed, before its transaction; false keeps the record.
+    virtual bool mayDelete() { return true; }
     // Inside the delete's transaction, before the record is deleted; false keeps the record.
     virtual bool beforeDelete() { return true; }
     // After the record's changes were cancelled.
