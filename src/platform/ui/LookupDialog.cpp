@@ -6,6 +6,7 @@
 #include "platform/ui/RecordNavigator.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,9 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     table.setIndexFields({settings_.keyField});
     model_ = new TableModel(table, settings_.columns, this);
     Grid->setModel(model_);
+    // The last column takes the room left, so that a text searched on (a name, a text) reads in full.
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setWordWrap(false);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
@@ -92,6 +96,7 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
 
+    resize(560, 380);
     if (settings_.rememberedSearch)
         ZoekveldEdit->setText(*settings_.rememberedSearch);
 }
