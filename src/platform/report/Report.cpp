@@ -226,6 +226,7 @@ private:
     std::vector<Group> m_groups;
     std::vector<std::pair<ReportElement *, bool>> m_aggregates; // element, lives in the detail band
 
+    const QVariantMap m_noRow; // what bands see before the first row and when there are none
     double m_left = 0, m_contentTop = 0, m_contentBottom = 0;
     double m_y = 0;
     double m_bodyStart = 0;
@@ -274,7 +275,7 @@ void ReportLayoutEngine::run()
         collect(b.get());
     }
 
-    const QVariantMap noRow;
+    m_ctx.row = &m_noRow;
     startPage(true);
 
     ReportDataSource *source = m_report.dataSource;
@@ -317,6 +318,7 @@ void ReportLayoutEngine::run()
             accumulate(false, current);
 
             previous = std::move(current);
+            m_ctx.row = &previous;
             anyRow = true;
             source->next();
             if (total > 0 && m_callbacks.progress) {
@@ -329,9 +331,11 @@ void ReportLayoutEngine::run()
             }
         }
     }
+    // The closing bands and the last page's footer see the last row, or none.
+    m_ctx.row = anyRow ? &previous : &m_noRow;
     if (anyRow)
         printFooters(0, previous);
-    printBand(m_summary, anyRow ? previous : noRow);
+    printBand(m_summary, anyRow ? previous : m_noRow);
     finishPage(true);
 
     const QString pages = QString::number(m_doc.pages.size());
@@ -376,25 +380,26 @@ void ReportLayoutEngine::startPage(bool firstPage)
     ++m_ctx.pageNumber;
     m_ctx.lastPage = false;
     m_y = m_contentTop;
-    const QVariantMap noRow;
-    const QVariantMap row = m_ctx.row ? *m_ctx.row : noRow;
+    // The row that caused the new page; the caller's band goes on with it afterwards.
+    const QVariantMap *current = m_ctx.row ? m_ctx.row : &m_noRow;
     m_inPageFrame = true;
-    printBand(m_pageHeader, row);
+    printBand(m_pageHeader, *current);
     if (firstPage)
-        printBand(m_title, row);
-    printBand(m_columnHeader, row);
+        printBand(m_title, *current);
+    printBand(m_columnHeader, *current);
     m_inPageFrame = false;
     m_bodyStart = m_y;
+    m_ctx.row = current;
 }
 
 void ReportLayoutEngine::finishPage(bool lastPage)
 {
     m_ctx.lastPage = lastPage;
-    const QVariantMap noRow;
-    const QVariantMap row = m_ctx.row ? *m_ctx.row : noRow;
+    const QVariantMap *current = m_ctx.row ? m_ctx.row : &m_noRow;
     m_inPageFrame = true;
-    printBand(m_pageFooter, row);
+    printBand(m_pageFooter, *current);
     m_inPageFrame = false;
+    m_ctx.row = current;
     m_pageOpen = false;
     if (m_callbacks.pageReady)
         m_callbacks.pageReady(m_ctx.pageNumber);

@@ -109,7 +109,7 @@ public:
     bool enabled = true;
     bool alignToBottom = false; // placed at the bottom of the page, above the page footer
     std::vector<std::unique_ptr<ReportElement>> elements;
-    std::unique_ptr<ReportBand> child; // printed right after this band, when this band printed
+    std::unique_ptr<ReportBand> child; // follows this band, printed or not; its own hook decides
 
     // Return false to leave the band out this time. May change heights and elements. A child band
     // is considered after its parent either way, and decides by its own hook.

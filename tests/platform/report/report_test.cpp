@@ -163,6 +163,36 @@ TEST(ReportLayout, EmptySourcePrintsTitleSummaryAndFooterOnOnePage)
     EXPECT_TRUE(dump.contains(QLatin1String("\tPaginaAantal\t170.0\t279.0\t1\n")));
 }
 
+TEST(ReportLayout, PageFootersOfAReportWithoutGroupsOrSummarySeeTheirRow)
+{
+    // Only detail and page footer: the last footer prints after the rows are read, with the last row.
+    for (const int rows : {0, 1, 120}) {
+        QVector<QVariantMap> records;
+        for (int i = 0; i < rows; ++i)
+            records.append({{QStringLiteral("Omschrijving"), QStringLiteral("Regel %1").arg(i + 1)}});
+        RecordListDataSource source(records);
+        Report report;
+        report.dataSource = &source;
+        report.addBand(BandType::Detail, QStringLiteral("DetailBand"), 6)
+            .addField(QStringLiteral("Omschrijving"), QRectF(0, 0, 60, 5), QStringLiteral("Omschrijving"));
+        report.addBand(BandType::PageFooter, QStringLiteral("PageFooterBand"), 10)
+            .addField(QStringLiteral("LaatsteRegel"), QRectF(0, 2, 60, 5), QStringLiteral("Omschrijving"));
+        const auto doc = report.prepare();
+        const QVector<DumpLine> lines = parseDump(reportTextDump(*doc));
+        QStringList footers;
+        QString lastDetail;
+        for (const DumpLine &l : lines) {
+            if (l.name == QLatin1String("Omschrijving"))
+                lastDetail = l.text;
+            else if (l.name == QLatin1String("LaatsteRegel"))
+                footers.append(l.text);
+        }
+        ASSERT_EQ(footers.size(), static_cast<int>(doc->pages.size())) << rows;
+        EXPECT_EQ(footers.last(), rows ? QStringLiteral("Regel %1").arg(rows) : QString()) << rows;
+        EXPECT_EQ(lastDetail, rows ? QStringLiteral("Regel %1").arg(rows) : QString()) << rows;
+    }
+}
+
 TEST(ReportOutput, PdfHoldsTheSameFigures)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
