@@ -71,6 +71,7 @@ void ReportSelectionDialog::DoorgaanBitBtnClick()
     if (!DoorgaanBitBtn->isEnabled())
         return;
     DoorgaanBitBtn->setEnabled(false);
+    m_running = true;
     try {
         m_report = createReport();
         if (m_report) {
@@ -86,11 +87,16 @@ void ReportSelectionDialog::DoorgaanBitBtnClick()
     } catch (const std::exception &e) {
         Prompts::error(QString::fromUtf8(e.what()));
     }
+    m_running = false;
     DoorgaanBitBtn->setEnabled(true);
 }
 
 void ReportSelectionDialog::done(int result)
 {
+    // The preview keeps events flowing while the report is laid out; closing then would free
+    // the report under the layout.
+    if (m_running)
+        return;
     release();
     QDialog::done(result);
 }

@@ -16,8 +16,8 @@ class TOrviconPreviewForm;
 // What the print dialogs of every subsystem share: the "Uitvoer" choice between the screen
 // (the start value) and the printer, combo boxes that start with "Alle", and "&Doorgaan", which
 // is disabled while the report runs. The report and the preview window are freed when the
-// dialog closes. A dialog puts its own fields in SelectionLayout and builds its report in
-// createReport().
+// dialog closes; it does not close while the report runs. A dialog puts its own fields in
+// SelectionLayout and builds its report in createReport().
 class ReportSelectionDialog : public QDialog
 {
     Q_OBJECT
@@ -55,4 +55,5 @@ private:
 
     std::unique_ptr<Report> m_report;
     QPointer<TOrviconPreviewForm> m_preview;
+    bool m_running = false;
 };

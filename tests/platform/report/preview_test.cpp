@@ -17,6 +17,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 
@@ -180,6 +183,7 @@ class SampleSelectionDialog : public ReportSelectionDialog
 public:
     QComboBox *GroepComboBox = nullptr;
     bool doorgaanDisabledWhileRunning = false;
+    std::function<void()> whileRunning; // what the user does while the report is laid out
     int reportsMade = 0;
     std::unique_ptr<SampleReport> sample;
     RecordListDataSource selected;
@@ -209,6 +213,8 @@ protected:
         detail.addField(QStringLiteral("Omschrijving"), QRectF(0, 0, 60, 5), QStringLiteral("Omschrijving"));
         detail.beforePrint = [this](ReportBand &, ReportContext &) {
             doorgaanDisabledWhileRunning = !DoorgaanBitBtn->isEnabled();
+            if (whileRunning)
+                std::exchange(whileRunning, nullptr)();
             return true;
         };
         report->dataSource = &selected;
@@ -244,6 +250,27 @@ TEST(ReportSelectionDialog, PreviewsOnScreenByDefaultAndFreesReportAndPreviewOnC
     EXPECT_TRUE(preview.isNull());
     EXPECT_EQ(dialog.report(), nullptr);
     EXPECT_EQ(OrviconPreviewForm, nullptr);
+}
+
+TEST(ReportSelectionDialog, ClosingIsRefusedWhileTheReportRuns)
+{
+    SampleSelectionDialog dialog;
+    dialog.show();
+    bool closedMeanwhile = true;
+    dialog.whileRunning = [&] {
+        dialog.reject();
+        closedMeanwhile = !dialog.isVisible() || !dialog.report();
+    };
+    click(dialog.DoorgaanBitBtn);
+    EXPECT_FALSE(closedMeanwhile);
+    ASSERT_NE(dialog.previewForm(), nullptr);
+    EXPECT_EQ(dialog.previewForm()->HighestPage,
+              static_cast<int>(dialog.previewForm()->QRPreview1->document()->pages.size()));
+
+    dialog.reject(); // once the report is done the dialog closes and frees both
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.previewForm(), nullptr);
+    EXPECT_EQ(dialog.report(), nullptr);
 }
 
 TEST(ReportSelectionDialog, PrinterWithoutPrintSystemSaysSo)
