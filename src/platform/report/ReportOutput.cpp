@@ -101,9 +101,16 @@ void renderReportPage(QPainter &painter, const ReportPage &page)
         }
         case ElementType::Chart:
             if (item.drawing && item.drawingSize.width() > 0 && item.drawingSize.height() > 0) {
+                // Playing a picture already scales it from its own resolution to the device's;
+                // only what is left of the element's size is scaled here.
+                const double toDeviceX =
+                    painter.device()->logicalDpiX() / double(item.drawing->logicalDpiX());
+                const double toDeviceY =
+                    painter.device()->logicalDpiY() / double(item.drawing->logicalDpiY());
                 painter.save();
                 painter.translate(r.topLeft());
-                painter.scale(r.width() / item.drawingSize.width(), r.height() / item.drawingSize.height());
+                painter.scale(r.width() / item.drawingSize.width() / toDeviceX,
+                              r.height() / item.drawingSize.height() / toDeviceY);
                 painter.drawPicture(0, 0, *item.drawing);
                 painter.restore();
             }

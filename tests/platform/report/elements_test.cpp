@@ -188,3 +188,36 @@ TEST(ReportElements, PictureRichTextChartLinesAndFramesLayOutAndRender)
             inked += page.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_GT(inked, 100);
 }
+
+TEST(ReportElements, ChartKeepsToItsRectangleAtEveryResolution)
+{
+    Report report;
+    ReportBand &title = report.addBand(BandType::Title, QStringLiteral("TitleBand"), 120);
+    title.addChart(QStringLiteral("Omzet"), QRectF(0, 0, 100, 50), [] {
+        auto *chart = new QChart;
+        chart->setTitle(QStringLiteral("Omzet per maand"));
+        auto *set = new QBarSet(QStringLiteral("2024"));
+        *set << 10 << 30 << 20;
+        auto *series = new QBarSeries;
+        series->append(set);
+        chart->addSeries(series);
+        return chart;
+    });
+    const auto doc = report.prepare();
+    // The chart fills page millimetres 10-110 across and 10-60 down, on screen as on paper.
+    for (const double zoom : {1.0, 1.5, 3.0}) {
+        const QImage page = renderReportPageImage(*doc, 0, zoom);
+        const double px = 96 * zoom / 25.4;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < page.height(); y += 2) {
+            for (int x = 0; x < page.width(); x += 2) {
+                if (page.pixelColor(x, y) == QColor(Qt::white))
+                    continue;
+                const bool in = x >= 9 * px && x <= 111 * px && y >= 9 * px && y <= 61 * px;
+                ++(in ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, 100) << zoom;
+        EXPECT_EQ(outside, 0) << zoom;
+    }
+}
