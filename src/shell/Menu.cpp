@@ -1,10 +1,12 @@
 #include "Menu.h"
 
 #include "ButtonBar.h"
+#include "HelpService.h"
 #include "Login.h"
 #include "MainMenuBuilder.h"
 #include "RovenaIni.h"
 #include "ZomDatM.h"
+#include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/ProgramEnd.h"
@@ -187,15 +189,37 @@ void THoofdmenu::focusWindowChanged(QWindow *window)
     // window; a modal dialog closing, or another application, does not.
     if (previous->modality() != Qt::NonModal || QApplication::activeModalWidget())
         return;
+    // A menu popup closing is no return either, nor is the help window: it stands in for the
+    // desktop's help program, which is not a window of the program.
+    if (previous->type() == Qt::Popup || previous->type() == Qt::ToolTip)
+        return;
     const QWidgetList tops = QApplication::topLevelWidgets();
     for (QWidget *top : tops)
         if (top->windowHandle() == previous && top != this) {
-            FormActivate();
+            if (!qobject_cast<HelpWindow *>(top))
+                FormActivate();
             return;
         }
 }
 
 void THoofdmenu::FormActivate()
+{
+    // The company check, the log-in and the rights guard the whole program: when the engine fails
+    // on any of them the program ends, rather than going on without a log-in or with every item open.
+    try {
+        activate();
+    } catch (const OperationAborted &) {
+        ProgramEnd::request();
+    } catch (const DatabaseError &e) {
+        Prompts::error(e.message());
+        ProgramEnd::request();
+    } catch (const std::exception &e) {
+        Prompts::error(QString::fromStdString(e.what()));
+        ProgramEnd::request();
+    }
+}
+
+void THoofdmenu::activate()
 {
     HelpContext = 145;
     Table *bedrijf = RovenaDataModule->BedrijfTable;

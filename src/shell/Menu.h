@@ -71,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void activate();
     void readSettings();
     void loadShopName();
     void layOut(int screenWidth);

@@ -3,6 +3,7 @@
 
 #include "platform/ui/ProgramEnd.h"
 #include "shell/ButtonBar.h"
+#include "shell/HelpService.h"
 #include "shell/MainMenuBuilder.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -209,4 +211,52 @@ TEST_F(MainWindowTest, LogInAgainOnlyWhenComingBackFromANonModalWindow)
     activateWindow(*w);
     EXPECT_EQ(logins, 2);
     THoofdmenu::LoginDialog = nullptr;
+}
+
+TEST_F(MainWindowTest, ComingBackFromTheHelpWindowOrAMenuAsksNoLogIn)
+{
+    addCompany();
+    grantRight("piet", "Ordersinvoeren1");
+    THoofdmenu *w = makeMainWindow();
+    int logins = 0;
+    THoofdmenu::LoginDialog = [&](THoofdmenu &m) {
+        ++logins;
+        m.Ingelogd = true;
+        m.Gebruiker = "piet";
+    };
+    activateWindow(*w);
+    QTest::qWait(20);
+    ASSERT_EQ(logins, 1);
+
+    // The help stands in for the help program of the desktop: reading it is not leaving the program.
+    HelpService::showTopic(12, "Configuratiescherm");
+    activateWindow(*HelpService::window());
+    HelpService::closeWindow();
+    activateWindow(*w);
+    EXPECT_EQ(logins, 1);
+
+    QMenu *menu = w->menu()->menu("Systeem1");
+    menu->popup(w->mapToGlobal(QPoint(10, 10)));
+    QTest::qWait(20);
+    menu->close();
+    activateWindow(*w);
+    EXPECT_EQ(logins, 1);
+    THoofdmenu::LoginDialog = nullptr;
+}
+
+TEST_F(MainWindowTest, AnEngineErrorDuringActivationEndsTheProgramInsteadOfSkippingTheLogIn)
+{
+    addCompany();
+    grantRight("piet", "Ordersinvoeren1");
+    THoofdmenu *w = makeMainWindow();
+    db().exec(QStringLiteral("DROP TABLE \"TOEGANG\""));
+    bool loginShown = false;
+    THoofdmenu::LoginDialog = [&](THoofdmenu &) { loginShown = true; };
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Error, "");
+    w->FormActivate();
+    THoofdmenu::LoginDialog = nullptr;
+    EXPECT_FALSE(loginShown);
+    EXPECT_FALSE(w->Ingelogd);
+    EXPECT_TRUE(ProgramEnd::wasRequested());
 }
