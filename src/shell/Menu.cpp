@@ -4,6 +4,7 @@
 #include "HelpService.h"
 #include "Login.h"
 #include "MainMenuBuilder.h"
+#include "MainMenuTree.h"
 #include "RovenaIni.h"
 #include "ZomDatM.h"
 #include "platform/db/DbError.h"
@@ -221,7 +222,7 @@ void THoofdmenu::FormActivate()
 
 void THoofdmenu::activate()
 {
-    HelpContext = 145;
+    setHelpContext(this, MainWindowHelpContext);
     Table *bedrijf = RovenaDataModule->BedrijfTable;
     bedrijf->open();
     const bool noCompany = bedrijf->isEmpty();

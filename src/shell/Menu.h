@@ -44,8 +44,6 @@ public:
     QString KassaKomma;
     QString Winkelnaam;
 
-    int HelpContext = 145;
-
     MainMenu *menu() const { return m_menu; }
 
     // The company check, the log-in and the rights. Runs at the first showing and whenever the

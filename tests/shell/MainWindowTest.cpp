@@ -112,8 +112,10 @@ TEST_F(MainWindowTest, EmptyAccessTableStartsWithoutLogInAndEverythingEnabled)
     THoofdmenu *w = makeMainWindow();
     bool loginShown = false;
     THoofdmenu::LoginDialog = [&](THoofdmenu &) { loginShown = true; };
+    setHelpContext(w, 6);
     w->FormActivate();
     THoofdmenu::LoginDialog = nullptr;
+    EXPECT_EQ(helpContext(w), 145);
     EXPECT_FALSE(loginShown);
     EXPECT_TRUE(w->Ingelogd);
     EXPECT_FALSE(ProgramEnd::wasRequested());
