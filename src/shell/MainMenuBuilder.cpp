@@ -6,6 +6,7 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
 #include "shell/OutsidePrograms.h"
+#include "shell/ZomDatM.h"
 #include "shell/crs.h"
 
 #include <QAction>

@@ -1,6 +1,5 @@
 #include "shell/MenuRegistry.h"
 
-#include "platform/ui/Prompts.h"
 #include "shell/MainMenuTree.h"
 
 #include <QHash>
@@ -51,9 +50,4 @@ QStringList MenuRegistry::unwiredItems()
             list << QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(entry.formClass));
     }
     return list;
-}
-
-void NogNietGereleased()
-{
-    Prompts::information(QStringLiteral("\rNog niet gereleased !!!!"));
 }

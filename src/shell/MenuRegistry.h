@@ -24,6 +24,3 @@ public:
     // the order of the menu.
     static QStringList unwiredItems();
 };
-
-// The information box of a menu item that is not released yet.
-void NogNietGereleased();

@@ -165,3 +165,8 @@ void ClearContextVariables()
     HistorieBron.clear();
     ClearRememberedCustomerSearch();
 }
+
+void NogNietGereleased()
+{
+    Prompts::information(QStringLiteral("\rNog niet gereleased !!!!"));
+}

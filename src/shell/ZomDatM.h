@@ -75,3 +75,6 @@ void ClearRememberedCustomerSearch();
 void ClearRememberedArticleSearch();
 // At the end of the program every text is emptied.
 void ClearContextVariables();
+
+// The information box of a main-menu item that is not released yet.
+void NogNietGereleased();
