@@ -1,5 +1,12 @@
 #pragma once
 
+// The main window's shared routines (StartProgramma, WeekNummer, VervangScheiding, KortPad, PressKey)
+// live in the layers below; a form that includes the main window finds them here.
+#include "platform/core/TextHelpers.h"
+#include "platform/core/WeekNummer.h"
+#include "platform/sys/Programs.h"
+#include "shell/HelpService.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QSettings>
