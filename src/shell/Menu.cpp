@@ -5,6 +5,7 @@
 #include "Login.h"
 #include "MainMenuBuilder.h"
 #include "MainMenuTree.h"
+#include "OutsidePrograms.h"
 #include "RovenaIni.h"
 #include "ZomDatM.h"
 #include "platform/db/DbError.h"
@@ -148,7 +149,10 @@ void THoofdmenu::layOut(int screenWidth)
         panel->setObjectName(QStringLiteral("Panel%1").arg(21 + i));
         panel->setFrameShape(QFrame::Box);
         panel->setGeometry(760 - shift, 120 + i * 130, 230, 110);
-        auto *caption = new QLabel(QStringLiteral("Hier kan uw sponsorlogo staan"), panel);
+        // The picture of a panel: a caption until the shop puts a logo there.
+        auto *caption = new ClickLabel(panel);
+        caption->setObjectName(QStringLiteral("Image%1").arg(21 + i));
+        caption->setText(QStringLiteral("Hier kan uw sponsorlogo staan"));
         caption->setGeometry(8, 8, 214, 94);
         caption->setAlignment(Qt::AlignCenter);
         panel->hide();
@@ -156,6 +160,9 @@ void THoofdmenu::layOut(int screenWidth)
     }
     if (VerzekeraarsEditie) {
         Panel24->show();
+        connect(Panel24->findChild<ClickLabel *>(), &ClickLabel::clicked, this, [] {
+            WebPages::open(QString::fromLatin1(WebPages::Insurer), QStringLiteral("de verzekeraar"));
+        });
         // The sponsor panels sit higher as well on a narrow screen.
         if (shift)
             for (QFrame *panel : {Panel21, Panel22, Panel23, Panel24})

@@ -35,10 +35,12 @@ bool start(const QString &key, const QString &description);
 
 } // namespace OutsidePrograms
 
-// Web pages the button bar opens, set per installation in the engine settings, section [Web]:
+// Web pages the main window opens (button bar, sponsor panel), set per installation in the engine settings,
+// section [Web]:
 //
 //     DealerPortal=https://...
 //     GoedgekeurdeSloten=https://...
+//     Verzekeraar=https://...
 //
 // Only http and https addresses are opened, in the desktop's browser.
 namespace WebPages
@@ -47,6 +49,7 @@ namespace WebPages
 inline constexpr const char *Section = "Web";
 inline constexpr const char *DealerPortal = "DealerPortal";
 inline constexpr const char *ApprovedLocks = "GoedgekeurdeSloten";
+inline constexpr const char *Insurer = "Verzekeraar"; // the insurer's site behind the sponsor panel
 
 bool open(const QString &key, const QString &description);
 

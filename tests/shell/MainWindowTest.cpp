@@ -262,3 +262,16 @@ TEST_F(MainWindowTest, AnEngineErrorDuringActivationEndsTheProgramInsteadOfSkipp
     EXPECT_FALSE(w->Ingelogd);
     EXPECT_TRUE(ProgramEnd::wasRequested());
 }
+
+TEST_F(MainWindowTest, TheInsurersPanelOpensItsConfiguredSiteOrNamesTheSetting)
+{
+    writeIni("DEFAULTS", "EDITIE", "VERZEKERAAR");
+    addCompany();
+    THoofdmenu *w = makeMainWindow();
+    activateWindow(*w);
+    QTest::qWait(20);
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Information, "\"Verzekeraar\" in de sectie [Web]");
+    QTest::mouseClick(w->Panel24->findChild<QWidget *>("Image24"), Qt::LeftButton);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+}
