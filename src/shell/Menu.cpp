@@ -120,12 +120,13 @@ void THoofdmenu::layOut(int screenWidth)
     LogoLabel->setObjectName(QStringLiteral("QOImage"));
     LogoLabel->setGeometry(16, 8, 300, 48);
 
+    // Placed so that, after the shift of a narrow screen, they still fit on an 800 x 600 screen.
     const int shift = screenWidth < 1024 ? 150 : 0;
-    const int contactLeft = 760 - shift;
+    const int contactLeft = 700 - shift;
     auto contact = [&](const QString &name, const QString &text, int top) {
         auto *label = new QLabel(text, central);
         label->setObjectName(name);
-        label->setGeometry(contactLeft + 30, top, 230, 18);
+        label->setGeometry(contactLeft + 30, top, 210, 18);
         return label;
     };
     ContactLabel1 = contact(QStringLiteral("ContactLabel1"), QStringLiteral("Orvicon Rovena"), 10);
@@ -148,12 +149,12 @@ void THoofdmenu::layOut(int screenWidth)
         auto *panel = new QFrame(central);
         panel->setObjectName(QStringLiteral("Panel%1").arg(21 + i));
         panel->setFrameShape(QFrame::Box);
-        panel->setGeometry(760 - shift, 120 + i * 130, 230, 110);
+        panel->setGeometry(contactLeft, 110 + i * 110, 210, 95);
         // The picture of a panel: a caption until the shop puts a logo there.
         auto *caption = new ClickLabel(panel);
         caption->setObjectName(QStringLiteral("Image%1").arg(21 + i));
         caption->setText(QStringLiteral("Hier kan uw sponsorlogo staan"));
-        caption->setGeometry(8, 8, 214, 94);
+        caption->setGeometry(6, 6, 198, 83);
         caption->setAlignment(Qt::AlignCenter);
         panel->hide();
         *panels[i] = panel;

@@ -275,3 +275,15 @@ TEST_F(MainWindowTest, TheInsurersPanelOpensItsConfiguredSiteOrNamesTheSetting)
     QTest::mouseClick(w->Panel24->findChild<QWidget *>("Image24"), Qt::LeftButton);
     EXPECT_EQ(prompts.shown().size(), 1u);
 }
+
+TEST_F(MainWindowTest, OnAn800x600ScreenTheContactsAndTheInsurersPanelStayInView)
+{
+    writeIni("DEFAULTS", "EDITIE", "VERZEKERAAR");
+    THoofdmenu *w = makeMainWindow(800);
+    // The client area of a maximised window on such a screen, below its menu.
+    const QRect visible(0, 0, 800, 520);
+    for (QWidget *part : std::initializer_list<QWidget *>{
+             w->ContactLabel1, w->ContactLabel2, w->ContactLabel3, w->ColorBtn5, w->ColorBtn6, w->Panel24})
+        EXPECT_TRUE(visible.contains(part->geometry())) << part->objectName().toStdString();
+    EXPECT_TRUE(visible.contains(w->menu()->buttonBar()->geometry()));
+}
