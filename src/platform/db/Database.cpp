@@ -503,6 +503,11 @@ QVariant Database::toDb(const FieldDef &def, const QVariant &value) const
     const QVariant v = fromDb(def, value);
     if (v.isNull())
         return QVariant(QMetaType(QMetaType::QString));
+    // A moment is stored as the local wall-clock time, on both engines. Qt's PostgreSQL driver
+    // would send it in UTC but read it back as local time, shifting it by the offset between the
+    // workstation's and the server's time zones; as text the server stores it as it stands.
+    if (def.type == FieldType::Timestamp)
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     if (isPostgres())
         return v;
     switch (def.type) {
@@ -510,8 +515,6 @@ QVariant Database::toDb(const FieldDef &def, const QVariant &value) const
         return v.toDate().toString(Qt::ISODate);
     case FieldType::Time:
         return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case FieldType::Timestamp:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case FieldType::Logical:
         return v.toBool() ? 1 : 0;
     default:

@@ -39,15 +39,18 @@ namespace
 {
 QVariant bindable(const Database &db, const QVariant &v)
 {
-    if (db.isPostgres() || v.isNull())
+    if (v.isNull())
+        return v;
+    // A moment as the local wall-clock time, as the table layer stores it on both engines.
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (db.isPostgres())
         return v;
     switch (v.metaType().id()) { // stored as text on SQLite, as the table layer writes them
     case QMetaType::QDate:
         return v.toDate().toString(Qt::ISODate);
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     default:

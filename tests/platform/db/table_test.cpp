@@ -3,6 +3,8 @@
 
 #include "platform/db/Query.h"
 
+#include <ctime>
+
 template <class E> class TableTest : public DbTest<E>
 {
 protected:
@@ -516,4 +518,54 @@ TYPED_TEST(TableTest, EmptyTableAndQuery)
     t.setRange({2}, {2});
     t.emptyTable();
     EXPECT_EQ(this->db->selectValue("SELECT COUNT(*) FROM \"KLANT\"").toInt(), 0);
+}
+
+// The workstation in Amsterdam, the server's sessions in New York: a stored moment keeps its
+// wall-clock time, as dates and times do.
+TYPED_TEST(TableTest, TimestampsKeepTheirTimeWhateverTheTimeZones)
+{
+    struct Environment {
+        QByteArray tz = qgetenv("TZ"), pgtz = qgetenv("PGTZ");
+        Environment()
+        {
+            qputenv("TZ", "Europe/Amsterdam");
+            qputenv("PGTZ", "America/New_York");
+            tzset();
+        }
+        ~Environment()
+        {
+            tz.isNull() ? qunsetenv("TZ") : qputenv("TZ", tz);
+            pgtz.isNull() ? qunsetenv("PGTZ") : qputenv("PGTZ", pgtz);
+            tzset();
+        }
+    } environment;
+    TableDef def;
+    def.name = QStringLiteral("KASSAHFD");
+    def.fields = {FieldDef::integer(QStringLiteral("BonNr")), FieldDef::timestamp(QStringLiteral("Moment")),
+                  FieldDef::time(QStringLiteral("Tijd"))};
+    def.primaryKey = {QStringLiteral("BonNr")};
+    TableDefs::add(def);
+    auto workstation = this->connect();
+    workstation->createTable("KASSAHFD");
+
+    const QDateTime moment(QDate(2026, 3, 1), QTime(10, 15, 30));
+    Table t(*workstation, "KASSAHFD");
+    t.open();
+    t.insert();
+    t.field("BonNr").setValue(1);
+    t.field("Moment").setValue(moment);
+    t.field("Tijd").setValue(QTime(23, 59, 1));
+    t.post();
+
+    auto reader = this->connect();
+    Table other(*reader, "KASSAHFD");
+    other.open();
+    EXPECT_EQ(other.field("Moment").asDateTime(), moment)
+        << other.field("Moment").asDateTime().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(other.field("Tijd").asTime(), QTime(23, 59, 1));
+    Query q(*workstation);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"KASSAHFD\" WHERE \"Moment\" = :moment"));
+    q.bindValue("moment", moment);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
 }
