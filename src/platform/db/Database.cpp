@@ -212,8 +212,10 @@ std::unique_ptr<Database> Database::openAlias(const QString &alias)
     s.port = found->port;
     s.database = found->database;
     s.user = found->user;
+    // Only a machine that says it shares nothing gets WAL: a data folder on a network share, used by
+    // several workstations, needs the rollback journal, also when the setting is missing.
     s.localShare =
-        EngineSettings::localShare().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+        EngineSettings::localShare().trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
     return std::make_unique<Database>(s);
 }
 

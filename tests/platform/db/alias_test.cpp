@@ -24,7 +24,14 @@ TEST_F(AliasTest, OpensTheSqliteFileInTheAliasFolder)
     EXPECT_FALSE(db->isPostgres());
     EXPECT_EQ(db->dataFolder(), alias.path);
     EXPECT_TRUE(QFile::exists(QDir(alias.path).filePath("rovena.sqlite")));
-    // rollback journal for shared files and a commit that survives a power cut
+    // rollback journal for shared files, also without the sharing setting; WAL only when the
+    // machine shares nothing; a commit that survives a power cut
+    EXPECT_EQ(db->selectValue("PRAGMA journal_mode").toString(), QString("delete"));
+    db.reset();
+    EngineSettings::setLocalShare("FALSE");
+    db = Database::openAlias();
+    EXPECT_EQ(db->selectValue("PRAGMA journal_mode").toString(), QString("wal"));
+    db.reset();
     EngineSettings::setLocalShare("TRUE");
     db = Database::openAlias();
     EXPECT_EQ(db->selectValue("PRAGMA journal_mode").toString(), QString("delete"));
