@@ -2,7 +2,9 @@
 //   rovena-datafolder --demo-if-missing      the demo shop in the alias's data folder, unless that
 //                                            folder already holds the tables
 //   rovena-datafolder --new "Shop" [folder]  an empty data folder with just the tables and the
-//                                            company record, for a real installation
+//                                            company record, for a real installation; without a
+//                                            folder, where the alias points (on PostgreSQL: the
+//                                            alias's database on the server)
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "shell/ShellTables.h"
@@ -41,6 +43,7 @@ void addCompany(Database &db, const QString &name, bool demo)
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
     registerShellTables();
+    QDir().mkpath(QDir(dataFolder).filePath(QStringLiteral("TempUpd")));
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);
@@ -54,6 +57,18 @@ bool sqliteFolderHasTables(const QString &folder)
 {
     return QFileInfo::exists(folder + QStringLiteral("/rovena.sqlite"));
 }
+
+bool isPostgres(const EngineSettings::Alias &alias)
+{
+    return alias.driver.trimmed().compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0;
+}
+
+// A shop on the server already: its company record exists.
+bool hasShop(Database &db)
+{
+    return db.tableExists(QStringLiteral("BEDRIJF")) &&
+           db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"BEDRIJF\"")).toInt() > 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,22 +78,35 @@ int main(int argc, char **argv)
     try {
         if (args.value(0) == QLatin1String("--demo-if-missing")) {
             const EngineSettings::Alias alias = EngineSettings::ensureDefaultAlias();
-            if (alias.driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0 &&
-                sqliteFolderHasTables(alias.path))
+            if (!isPostgres(alias) && sqliteFolderHasTables(alias.path))
                 return 0;
             auto db = Database::openAlias(QStringLiteral("Rovena"));
+            if (isPostgres(alias) && hasShop(*db))
+                return 0;
             fill(*db, alias.path, QStringLiteral("Rijwielhandel De Demo"), true);
             print(QStringLiteral("Demowinkel aangemaakt in %1").arg(alias.path));
             return 0;
         }
         if (args.value(0) == QLatin1String("--new") && !args.value(1).trimmed().isEmpty()) {
-            const QString folder = args.value(2, EngineSettings::ensureDefaultAlias().path);
+            const EngineSettings::Alias alias = EngineSettings::ensureDefaultAlias();
+            if (args.size() < 3 && isPostgres(alias)) {
+                auto db = Database::openAlias(QStringLiteral("Rovena"));
+                if (hasShop(*db)) {
+                    print(
+                        QStringLiteral("De database van de alias bevat al gegevens; er is niets veranderd."));
+                    return 1;
+                }
+                fill(*db, alias.path, args.value(1).trimmed(), false);
+                print(QStringLiteral("Lege database aangemaakt op de server, instellingen in %1")
+                          .arg(alias.path));
+                return 0;
+            }
+            const QString folder = args.value(2, alias.path);
             if (sqliteFolderHasTables(folder)) {
                 print(QStringLiteral("De map %1 bevat al gegevens; er is niets veranderd.").arg(folder));
                 return 1;
             }
             QDir().mkpath(folder);
-            QDir().mkpath(folder + QStringLiteral("/TempUpd"));
             Database db(ConnectionSettings::sqlite(folder));
             fill(db, folder, args.value(1).trimmed(), false);
             print(QStringLiteral("Lege gegevensmap aangemaakt in %1").arg(folder));
