@@ -10,8 +10,10 @@
 #include "platform/ui/Prompts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 namespace
 {
@@ -49,10 +51,14 @@ bool ScreenLargeEnough(const QSize &screen)
 int RunRovena(QSize screenSize)
 {
     QApplication::setApplicationName(QStringLiteral("Rovena"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Rovena"));
     // Widgets that format numbers or dates themselves follow the shop's conventions, whatever
     // the machine's locale says; our own formatting never asks the locale.
     QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    // Qt's own dialogs (printer, file) in Dutch too.
+    auto *qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
 
     ControleerLocalShare(true);
 
