@@ -176,8 +176,9 @@ TYPED_TEST(TableTest, NavigatesAcrossWindowsBothWays)
         const QString naam = t.field("Naam").asString();
         ASSERT_EQ(t.field("Naam").isNull(), count < 60) << count;
         ASSERT_GE(naam, lastNaam);
-        if (naam == lastNaam)
+        if (naam == lastNaam) {
             ASSERT_GT(t.field("Nummer").asInteger(), lastNummer);
+        }
         lastNaam = naam;
         lastNummer = t.field("Nummer").asInteger();
     }
