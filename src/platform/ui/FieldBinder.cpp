@@ -36,18 +36,18 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
         kind = Kind::Amount;
     else if (qobject_cast<DateEdit *>(edit))
         kind = Kind::Date;
-    add({edit, field, kind, {}, {}, ComboValue::Text});
+    add({edit, field, kind, {}, {}, ComboValue::Text, {}});
 }
 
 void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &checkedText,
                        const QString &uncheckedText)
 {
-    add({box, field, Kind::Check, checkedText, uncheckedText, ComboValue::Text});
+    add({box, field, Kind::Check, checkedText, uncheckedText, ComboValue::Text, {}});
 }
 
 void FieldBinder::bind(QComboBox *combo, const QString &field, ComboValue value)
 {
-    add({combo, field, Kind::Combo, {}, {}, value});
+    add({combo, field, Kind::Combo, {}, {}, value, {}});
 }
 
 void FieldBinder::add(Binding binding)
