@@ -1,31 +1,28 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/RecordEditForm.h"
+
+#include <QList>
 
 class DigitsEdit;
 class QLineEdit;
-class QPushButton;
-class Table;
 
 // "Factuur layout": where the blocks of an invoice land on pre-printed stationery, in the FACTLAY.DB
 // record with Nummer "0". The edits are plain: the form copies between them and the record.
-class TFactuurlayoutForm : public QDialog
+class TFactuurlayoutForm : public RecordEditForm
 {
     Q_OBJECT
 public:
     explicit TFactuurlayoutForm(QWidget *parent = nullptr);
-    ~TFactuurlayoutForm() override;
 
-    QWidget *GegevensPanel;
     DigitsEdit *BedRegEdit, *BedKolEdit, *AdrRegEdit, *AdrKolEdit, *KantLinksEdit, *KantRechtsEdit,
         *FactRegEdit;
     QLineEdit *VoettekstEdit;
-    QPushButton *WijzigenBitBtn, *OpslaanBitBtn, *AnnulerenBitBtn, *AfsluitenBitBtn;
-
-    bool editing() const { return m_editing; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    bool mayChange() override;
+    bool save() override;
+    void cancelled(bool wasEditing) override;
 
 private:
     struct NumberField {
@@ -34,11 +31,4 @@ private:
     };
     QList<NumberField> numberFields() const;
     void copyFieldsToEdits();
-    void setBrowseButtons();
-    void WijzigenBitBtnClick();
-    void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
-
-    Table *m_table;
-    bool m_editing = false;
 };

@@ -1,38 +1,31 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/RecordEditForm.h"
 
 class DigitsEdit;
 class FieldBinder;
 class QLineEdit;
-class QPushButton;
-class Table;
 
 // "Bedrijfsgegevens": the one record of BEDRIJF.DB (name, address, accounts, VAT number) that every
 // printed document shows. The record is only changed here, never inserted or deleted.
-class TOnderhoudBedrijfsgegevensForm : public QDialog
+class TOnderhoudBedrijfsgegevensForm : public RecordEditForm
 {
     Q_OBJECT
 public:
     explicit TOnderhoudBedrijfsgegevensForm(QWidget *parent = nullptr);
-    ~TOnderhoudBedrijfsgegevensForm() override;
 
-    QWidget *GegevensPanel;
     QLineEdit *NaamDBEdit, *ContactpersoonDBEdit, *StraatDBEdit, *HsnrDBEdit, *PostcodeDBEdit, *PlaatsDBEdit,
         *TelefoonDBEdit, *FaxDBEdit, *BtwNrDBEdit;
     DigitsEdit *BankDBEdit, *GiroDBEdit;
-    QPushButton *WijzigenBitBtn, *OpslaanBitBtn, *AnnulerenBitBtn, *AfsluitenBitBtn;
 
-    bool editing() const { return m_editing; }
+protected:
+    bool mayChange() override;
+    bool save() override;
+    void cancelled(bool wasEditing) override;
+    void editingChanged(bool editing) override;
 
 private:
-    void setBrowseState();
-    void WijzigenBitBtnClick();
-    void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
     bool accountsFit();
 
-    Table *m_table;
     FieldBinder *m_binder;
-    bool m_editing = false;
 };

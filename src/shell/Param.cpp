@@ -3,6 +3,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
@@ -20,14 +21,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace FormWidgets;
+
 namespace
 {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLineEdit *textEdit(const char *name, int maxLength = 0)
 {
@@ -55,34 +52,6 @@ QComboBox *yesNoCombo(const char *name)
     auto *combo = named(new QComboBox, name);
     combo->addItems({QStringLiteral("N"), QStringLiteral("J")});
     return combo;
-}
-
-QPushButton *button(const char *name, const QString &caption)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QWidget *pictureRow(QLineEdit *edit, QToolButton *button)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(edit);
-    layout->addWidget(button);
-    return row;
-}
-
-QWidget *pair(QWidget *left, const QString &between, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(left);
-    layout->addWidget(new QLabel(between));
-    layout->addWidget(right);
-    return row;
 }
 
 const QString barcodeFormatMessage = QStringLiteral(
@@ -125,15 +94,12 @@ TParametersForm::TParametersForm(QWidget *parent) : QDialog(parent)
     buildWerkplaats();
     buildFinancieel();
 
-    WijzigenBitBtn = button("WijzigenBitBtn", QStringLiteral("&Wijzigen"));
-    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    WijzigenBitBtn = m_buttons.wijzigen;
+    OpslaanBitBtn = m_buttons.opslaan;
+    AnnulerenBitBtn = m_buttons.annuleren;
+    AfsluitenBitBtn = m_buttons.afsluiten;
     auto *controlPanel = named(new QWidget, "BesturingPanel");
-    auto *buttons = new QHBoxLayout(controlPanel);
-    buttons->addStretch();
-    for (QPushButton *b : {WijzigenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
-        buttons->addWidget(b);
+    m_buttons.addTo(new QHBoxLayout(controlPanel));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ParametersPageControl);
@@ -187,7 +153,7 @@ void TParametersForm::buildAlgemeen()
                                       "LogoOpVervolgFaktCheckBox");
     invoiceForm->addRow(QStringLiteral("Hoogte adresband"), FaktAdresBandEdit);
     invoiceForm->addRow(TeFakturerenCheckBox);
-    invoiceForm->addRow(QStringLiteral("Logo faktuur"), pictureRow(LogoFaktuurEdit, LogoFaktuurSpeedButton));
+    invoiceForm->addRow(QStringLiteral("Logo faktuur"), pair(LogoFaktuurEdit, LogoFaktuurSpeedButton));
     invoiceForm->addRow(QStringLiteral("Pos. logo links"),
                         pair(LogoFaktuurLinksEdit, QStringLiteral("Boven"), LogoFaktuurBovenEdit));
     invoiceForm->addRow(LogoOpVervolgFaktCheckBox);
@@ -204,7 +170,7 @@ void TParametersForm::buildAlgemeen()
     cardForm->addRow(QStringLiteral("Aantal afdrukken"), AantalServiceEdit);
     cardForm->addRow(QStringLiteral("Kantlijn"), KantlijnServiceEdit);
     cardForm->addRow(QStringLiteral("Logo service/garantiekaart"),
-                     pictureRow(LogoServiceEdit, LogoServiceSpeedButton));
+                     pair(LogoServiceEdit, LogoServiceSpeedButton));
     cardForm->addRow(QStringLiteral("Pos. logo links"),
                      pair(LogoServiceLinksEdit, QStringLiteral("Boven"), LogoServiceBovenEdit));
 
@@ -417,10 +383,7 @@ void TParametersForm::setBrowseState()
     AlgemeenTabSheet->setEnabled(false);
     WerkplaatsTabSheet->setEnabled(false);
     FinancieelTabSheet->setEnabled(false);
-    WijzigenBitBtn->setEnabled(true);
-    AfsluitenBitBtn->setEnabled(true);
-    OpslaanBitBtn->setEnabled(false);
-    AnnulerenBitBtn->setEnabled(false);
+    m_buttons.showEditing(false);
 }
 
 void TParametersForm::setEditState()
@@ -429,10 +392,7 @@ void TParametersForm::setEditState()
     AlgemeenTabSheet->setEnabled(true);
     WerkplaatsTabSheet->setEnabled(true);
     FinancieelTabSheet->setEnabled(true);
-    WijzigenBitBtn->setEnabled(false);
-    AfsluitenBitBtn->setEnabled(false);
-    OpslaanBitBtn->setEnabled(true);
-    AnnulerenBitBtn->setEnabled(true);
+    m_buttons.showEditing(true);
 }
 
 void TParametersForm::WijzigenBitBtnClick()

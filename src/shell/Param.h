@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/FormWidgets.h"
 #include "shell/RovenaIni.h"
 
 #include <QDialog>
@@ -94,6 +95,7 @@ private:
     void OpslaanBitBtnClick();
     void AnnulerenBitBtnClick();
 
+    FormWidgets::EditButtons m_buttons;
     QList<Binding> m_bindings;
     bool m_editing = false;
     QString m_lastPicture;

@@ -6,6 +6,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "shell/RovenaIni.h"
 #include "shell/SystemNumbers.h"
@@ -20,17 +21,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace FormWidgets;
 
 namespace
 {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // Wide enough to show the given number of digits in full.
 int widthFor(const QLineEdit *edit, int digits)
@@ -49,13 +45,6 @@ DigitsEdit *digits(const char *name, int maxLength)
     return edit;
 }
 
-QPushButton *button(const char *name, const QString &caption)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 const QString KeyViolationText = QStringLiteral("Key violation.");
 const QString DuplicateMessage = QStringLiteral("Een record met de door u opgegeven nummer bestaat reeds.");
 
@@ -68,14 +57,12 @@ QString counterText(std::optional<int> value)
 } // namespace
 
 TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
-    : QDialog(parent), m_table(RovenaDataModule->SysteemTable)
+    : RecordEditForm(*RovenaDataModule->SysteemTable, parent)
 {
     setObjectName(QStringLiteral("SysteemgegevensForm"));
     setWindowTitle(QStringLiteral("Systeemgegevens"));
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("helpContext", 14);
-
-    GegevensPanel = named(new QWidget, "GegevensPanel");
 
     auto *print = named(new QGroupBox(QStringLiteral("Afdruk Opties")), "AfdrukOptiesGroupBox");
     auto *printLayout = new QVBoxLayout(print);
@@ -148,18 +135,7 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     panel->addWidget(declaration, 2, 0);
     panel->addWidget(books, 2, 1);
 
-    WijzigenBitBtn = button("WijzigenBitBtn", QStringLiteral("&Wijzigen"));
-    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {WijzigenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
-        buttons->addWidget(b);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GegevensPanel);
-    layout->addLayout(buttons);
+    setUp(FactuurCheckBox);
 
     // Leaving an emptied number field puts its zero back; the counters are refused when empty instead.
     for (QLineEdit *edit : std::initializer_list<QLineEdit *>{
@@ -173,24 +149,8 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     connect(AantalInkoopVerklaringenEdit, &QLineEdit::textChanged, this,
             [this](const QString &t) { AantalInkoopVerklaringen = t.toInt(); });
 
-    connect(WijzigenBitBtn, &QPushButton::clicked, this, &TSysteemgegevensForm::WijzigenBitBtnClick);
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TSysteemgegevensForm::OpslaanBitBtnClick);
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TSysteemgegevensForm::AnnulerenBitBtnClick);
-    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_table->open();
-    m_table->refresh();
-    m_table->first();
-    fillForm();
-}
-
-TSysteemgegevensForm::~TSysteemgegevensForm()
-{
-    if (m_table->isActive()) {
-        if (m_table->state() != Table::State::Browse)
-            m_table->cancel();
-        m_table->close();
-    }
+    table().open();
+    reload();
 }
 
 bool TSysteemgegevensForm::eventFilter(QObject *watched, QEvent *event)
@@ -207,9 +167,9 @@ bool TSysteemgegevensForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSysteemgegevensForm::closeEvent(QCloseEvent *event)
 {
-    if (m_table->isActive() && m_table->state() != Table::State::Browse)
-        m_table->cancel();
-    QDialog::closeEvent(event);
+    if (table().isActive() && table().state() != Table::State::Browse)
+        table().cancel();
+    RecordEditForm::closeEvent(event);
 }
 
 void TSysteemgegevensForm::fillForm()
@@ -245,76 +205,63 @@ void TSysteemgegevensForm::fillForm()
     DoorboekBestandEdit->setText(settings.read(DoorboekingBestand));
     VeldindelingComboBox->setCurrentText(settings.read(DoorboekingSoort));
 
-    m_shownRecord = !m_table->isEmpty();
+    m_shownRecord = !table().isEmpty();
     if (!m_shownRecord) {
         m_shownFactuurNr.reset();
         m_shownKlantNr.reset();
         UurTariefEdit->setText(DutchFormat::amount(0));
     } else {
         const auto counter = [this](const QString &name) -> std::optional<int> {
-            const Field f = m_table->field(name);
+            const Field f = table().field(name);
             return f.isNull() ? std::nullopt : std::optional<int>(f.asInteger());
         };
         m_shownFactuurNr = counter(SystemCounters::Invoice);
         m_shownKlantNr = counter(SystemCounters::Customer);
-        UurTariefEdit->setText(DutchFormat::amount(m_table->field(QStringLiteral("Uurtarief")).asFloat()));
+        UurTariefEdit->setText(DutchFormat::amount(table().field(QStringLiteral("Uurtarief")).asFloat()));
     }
     FactuurNrEdit->setText(counterText(m_shownFactuurNr));
     KlantNrEdit->setText(counterText(m_shownKlantNr));
     setBrowseState();
 }
 
-void TSysteemgegevensForm::setBrowseState()
+// Shows the record and the settings as they are now.
+void TSysteemgegevensForm::reload()
 {
-    m_editing = false;
-    WijzigenBitBtn->setEnabled(true);
-    AfsluitenBitBtn->setEnabled(true);
-    OpslaanBitBtn->setEnabled(false);
-    AnnulerenBitBtn->setEnabled(false);
-    GegevensPanel->setEnabled(false);
+    table().refresh();
+    table().first();
+    fillForm();
 }
 
-void TSysteemgegevensForm::WijzigenBitBtnClick()
+bool TSysteemgegevensForm::mayChange()
 {
-    m_table->refresh();
-    m_table->first();
-    if (m_table->isEmpty()) {
-        Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
-        return;
-    }
+    table().refresh();
+    table().first();
+    if (!hasRecord(QStringLiteral("Er zijn geen gegevens ingevoerd")))
+        return false;
     // The record may have been made by a number taken since the form was filled.
     if (!m_shownRecord)
         fillForm();
-    GegevensPanel->setEnabled(true);
-    m_editing = true;
-    WijzigenBitBtn->setEnabled(false);
-    AfsluitenBitBtn->setEnabled(false);
-    OpslaanBitBtn->setEnabled(true);
-    AnnulerenBitBtn->setEnabled(true);
-    m_table->edit();
-    FactuurCheckBox->setFocus();
+    return true;
 }
 
-void TSysteemgegevensForm::OpslaanBitBtnClick()
+void TSysteemgegevensForm::saveWhileBrowsing()
 {
-    if (!m_editing) {
-        m_table->refresh();
-        m_table->first();
-        fillForm();
-        return;
-    }
+    reload();
+}
+
+bool TSysteemgegevensForm::save()
+{
     if (!saveRecord())
-        return;
+        return false;
     try {
         saveSettings();
     } catch (const IniWriteError &e) {
         Prompts::error(QString::fromStdString(e.what()));
-        m_table->edit();
-        return;
+        table().edit();
+        return false;
     }
-    m_table->refresh();
-    m_table->first();
-    fillForm();
+    reload();
+    return true;
 }
 
 // Writes the counters the user changed (only while they hold what the form showed) and the hourly
@@ -354,7 +301,7 @@ bool TSysteemgegevensForm::saveRecord()
         return false;
     }
 
-    Database &db = m_table->database();
+    Database &db = table().database();
     try {
         Transaction tx = db.transaction();
         for (const Counter &c : counters) {
@@ -371,12 +318,12 @@ bool TSysteemgegevensForm::saveRecord()
                 return false;
             }
         }
-        m_table->field(QStringLiteral("Uurtarief")).setValue(Money::fromDouble(*rate).toDouble());
-        m_table->post();
+        table().field(QStringLiteral("Uurtarief")).setValue(Money::fromDouble(*rate).toDouble());
+        table().post();
         tx.commit();
     } catch (const DatabaseError &e) {
-        if (m_table->state() == Table::State::Browse)
-            m_table->edit();
+        if (table().state() == Table::State::Browse)
+            table().edit();
         Prompts::error(e.message() == KeyViolationText ? DuplicateMessage : e.message());
         return false;
     }
@@ -408,11 +355,7 @@ void TSysteemgegevensForm::saveSettings()
     });
 }
 
-void TSysteemgegevensForm::AnnulerenBitBtnClick()
+void TSysteemgegevensForm::cancelled(bool)
 {
-    if (m_editing && m_table->state() != Table::State::Browse)
-        m_table->cancel();
-    m_table->refresh();
-    m_table->first();
-    fillForm();
+    reload();
 }

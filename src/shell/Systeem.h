@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/RecordEditForm.h"
+
 #include <optional>
 
 class AmountEdit;
@@ -8,9 +9,6 @@ class DigitsEdit;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QWidget;
-class Table;
 
 // "Systeemgegevens": the invoice and customer counters and the hourly rate of SYSTEEM.DB, and the
 // print, VAT, purchase-declaration and bookkeeping settings of rovena.ini.
@@ -18,14 +16,12 @@ class Table;
 // Other workstations take numbers while the form is open. A counter is written back only when the
 // user changed it, and only when it still holds the value the form showed; otherwise the form says
 // so, shows the counter as it is now and stays in edit mode.
-class TSysteemgegevensForm : public QDialog
+class TSysteemgegevensForm : public RecordEditForm
 {
     Q_OBJECT
 public:
     explicit TSysteemgegevensForm(QWidget *parent = nullptr);
-    ~TSysteemgegevensForm() override;
 
-    QWidget *GegevensPanel;
     QCheckBox *FactuurCheckBox, *ServiceCheckBox, *GarantieCheckBox, *VerzekeringCheckBox;
     DigitsEdit *AantalFacturenEdit, *AantalAanvragenEdit;
     DigitsEdit *FactuurNrEdit, *KlantNrEdit;
@@ -36,29 +32,25 @@ public:
     DigitsEdit *AantalInkoopVerklaringenEdit;
     QLineEdit *DoorboekBestandEdit;
     QComboBox *VeldindelingComboBox;
-    QPushButton *WijzigenBitBtn, *OpslaanBitBtn, *AnnulerenBitBtn, *AfsluitenBitBtn;
 
     int AantalFacturen = 0;
     int AantalAanvragen = 0;
     int AantalInkoopVerklaringen = 0;
 
-    bool editing() const { return m_editing; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool mayChange() override;
+    bool save() override;
+    void saveWhileBrowsing() override;
+    void cancelled(bool wasEditing) override;
 
 private:
     void fillForm();
-    void setBrowseState();
-    void WijzigenBitBtnClick();
-    void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
+    void reload();
     bool saveRecord();
     void saveSettings();
 
-    Table *m_table;
-    bool m_editing = false;
     // The counters as the form showed them, to see whether the user changed them and whether
     // someone else took a number meanwhile.
     std::optional<int> m_shownFactuurNr, m_shownKlantNr;

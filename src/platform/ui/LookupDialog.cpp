@@ -2,6 +2,7 @@
 
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 
@@ -25,9 +26,7 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
     SelecterenBitBtn = new QPushButton(this);
     SelecterenBitBtn->setObjectName(QStringLiteral("SelecterenBitBtn"));
     SelecterenBitBtn->setDefault(true);
-    AfsluitenBitBtn = new QPushButton(QStringLiteral("&Afsluiten"), this);
-    AfsluitenBitBtn->setObjectName(QStringLiteral("AfsluitenBitBtn"));
-    AfsluitenBitBtn->setAutoDefault(false);
+    AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
 
     connect(SelecterenBitBtn, &QPushButton::clicked, this, &LookupDialog::SelecterenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);

@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 
@@ -16,14 +17,6 @@
 
 namespace
 {
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // The controls a user tabs to, in the order the layout shows them (rows, and in a row left to right).
 void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
@@ -42,6 +35,8 @@ void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
 }
 
 } // namespace
+
+using FormWidgets::button;
 
 MaintenanceForm::MaintenanceForm(QWidget *parent) : QDialog(parent)
 {
@@ -68,13 +63,13 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : QDialog(parent)
     controlPanel->setObjectName(QStringLiteral("ControlPanel"));
     DBNavigator = new RecordNavigator(controlPanel);
     DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    InvoegenBitBtn = makeButton(controlPanel, "InvoegenBitBtn", QStringLiteral("&Nieuw"));
-    WijzigenBitBtn = makeButton(controlPanel, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
-    VerwijderenBitBtn = makeButton(controlPanel, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    OpslaanBitBtn = makeButton(controlPanel, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    AnnulerenBitBtn = makeButton(controlPanel, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AfsluitenBitBtn = makeButton(controlPanel, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    ZoekenBitBtn = makeButton(controlPanel, "ZoekenBitBtn", QStringLiteral("&Zoeken"));
+    InvoegenBitBtn = button("InvoegenBitBtn", QStringLiteral("&Nieuw"), controlPanel);
+    WijzigenBitBtn = button("WijzigenBitBtn", QStringLiteral("&Wijzigen"), controlPanel);
+    VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen"), controlPanel);
+    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan"), controlPanel);
+    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"), controlPanel);
+    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), controlPanel);
+    ZoekenBitBtn = button("ZoekenBitBtn", QStringLiteral("&Zoeken"), controlPanel);
     auto *controlLayout = new QHBoxLayout(controlPanel);
     controlLayout->addWidget(DBNavigator);
     for (QPushButton *button : {InvoegenBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn,
