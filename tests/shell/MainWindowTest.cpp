@@ -19,6 +19,20 @@ namespace
 {
 class MainWindowTest : public ShellFixture
 {
+protected:
+    // A shop with the log-in switched on; the log-in dialog counts how often it is shown.
+    THoofdmenu *windowCountingLogIns()
+    {
+        addCompany();
+        grantRight("piet", "Ordersinvoeren1");
+        THoofdmenu::LoginDialog = [this](THoofdmenu &m) {
+            ++logins;
+            m.Ingelogd = true;
+            m.Gebruiker = "piet";
+        };
+        return makeMainWindow();
+    }
+    int logins = 0;
 };
 
 struct SettingCase {
@@ -101,7 +115,6 @@ TEST_F(MainWindowTest, NoCompanyRecordEndsTheProgram)
     bool loginShown = false;
     THoofdmenu::LoginDialog = [&](THoofdmenu &) { loginShown = true; };
     w->FormActivate();
-    THoofdmenu::LoginDialog = nullptr;
     EXPECT_TRUE(ProgramEnd::wasRequested());
     EXPECT_FALSE(loginShown);
 }
@@ -114,7 +127,6 @@ TEST_F(MainWindowTest, EmptyAccessTableStartsWithoutLogInAndEverythingEnabled)
     THoofdmenu::LoginDialog = [&](THoofdmenu &) { loginShown = true; };
     setHelpContext(w, 6);
     w->FormActivate();
-    THoofdmenu::LoginDialog = nullptr;
     EXPECT_EQ(helpContext(w), 145);
     EXPECT_FALSE(loginShown);
     EXPECT_TRUE(w->Ingelogd);
@@ -133,7 +145,6 @@ TEST_F(MainWindowTest, LoggedInUserKeepsOnlyTheGrantedItems)
         m.Gebruiker = "PIET"; // as typed; the rights are found ignoring case
     };
     w->FormActivate();
-    THoofdmenu::LoginDialog = nullptr;
     EXPECT_TRUE(w->Ingelogd);
     EXPECT_TRUE(w->menu()->action("Ordersinvoeren1")->isEnabled());
     EXPECT_FALSE(w->menu()->action("Afsluiten1")->isEnabled());
@@ -146,7 +157,6 @@ TEST_F(MainWindowTest, FailedLogInEndsTheProgram)
     THoofdmenu *w = makeMainWindow();
     THoofdmenu::LoginDialog = [](THoofdmenu &m) { m.Ingelogd = false; };
     w->FormActivate();
-    THoofdmenu::LoginDialog = nullptr;
     EXPECT_TRUE(ProgramEnd::wasRequested());
 }
 
@@ -188,15 +198,7 @@ void activateWindow(QWidget &w)
 
 TEST_F(MainWindowTest, LogInAgainOnlyWhenComingBackFromANonModalWindow)
 {
-    addCompany();
-    grantRight("piet", "Ordersinvoeren1");
-    THoofdmenu *w = makeMainWindow();
-    int logins = 0;
-    THoofdmenu::LoginDialog = [&](THoofdmenu &m) {
-        ++logins;
-        m.Ingelogd = true;
-        m.Gebruiker = "piet";
-    };
+    THoofdmenu *w = windowCountingLogIns();
     activateWindow(*w);
     QTest::qWait(20); // the first activation runs once the window is up
     EXPECT_EQ(logins, 1);
@@ -212,20 +214,11 @@ TEST_F(MainWindowTest, LogInAgainOnlyWhenComingBackFromANonModalWindow)
     dialog.close();
     activateWindow(*w);
     EXPECT_EQ(logins, 2);
-    THoofdmenu::LoginDialog = nullptr;
 }
 
 TEST_F(MainWindowTest, ComingBackFromTheHelpWindowOrAMenuAsksNoLogIn)
 {
-    addCompany();
-    grantRight("piet", "Ordersinvoeren1");
-    THoofdmenu *w = makeMainWindow();
-    int logins = 0;
-    THoofdmenu::LoginDialog = [&](THoofdmenu &m) {
-        ++logins;
-        m.Ingelogd = true;
-        m.Gebruiker = "piet";
-    };
+    THoofdmenu *w = windowCountingLogIns();
     activateWindow(*w);
     QTest::qWait(20);
     ASSERT_EQ(logins, 1);
@@ -243,7 +236,6 @@ TEST_F(MainWindowTest, ComingBackFromTheHelpWindowOrAMenuAsksNoLogIn)
     menu->close();
     activateWindow(*w);
     EXPECT_EQ(logins, 1);
-    THoofdmenu::LoginDialog = nullptr;
 }
 
 TEST_F(MainWindowTest, AnEngineErrorDuringActivationEndsTheProgramInsteadOfSkippingTheLogIn)
@@ -257,7 +249,6 @@ TEST_F(MainWindowTest, AnEngineErrorDuringActivationEndsTheProgramInsteadOfSkipp
     PromptRecorder prompts;
     prompts.expect(Prompts::Kind::Error, "");
     w->FormActivate();
-    THoofdmenu::LoginDialog = nullptr;
     EXPECT_FALSE(loginShown);
     EXPECT_FALSE(w->Ingelogd);
     EXPECT_TRUE(ProgramEnd::wasRequested());

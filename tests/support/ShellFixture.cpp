@@ -27,6 +27,7 @@ void ShellFixture::TearDown()
 {
     delete Hoofdmenu;
     Hoofdmenu = nullptr;
+    THoofdmenu::LoginDialog = nullptr;
     delete RovenaDataModule;
     RovenaDataModule = nullptr;
     ClearContextVariables();
