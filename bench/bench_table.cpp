@@ -3,6 +3,7 @@
 // (PostgreSQL too when ROVENA_TEST_PG is set). The summary at the end gives each layer
 // figure as a ratio to the bare engine in the same run.
 #include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
 #include "platform/db/Table.h"
 
 #include <QCoreApplication>
@@ -128,16 +129,16 @@ void layerNarrowing(benchmark::State &state, QString engine)
 void bareNarrowing(benchmark::State &state, QString engine)
 {
     Database &db = dbOf(state, engine);
-    const QString ci = db.caseInsensitiveCollation();
-    QSqlQuery q =
-        bare(db, QString("SELECT %1 FROM \"BENCH\" WHERE \"Naam\"%2 >= ? AND \"Naam\"%2 < ? ORDER BY "
-                         "\"Naam\"%2%3, \"LevKey\", \"ArtikelNr\" LIMIT 30")
-                     .arg(Cols, ci, db.isPostgres() ? QString(" NULLS FIRST") : QString()));
+    // The bare engine on the same index: the folded copy of the name, ordered then by the key.
+    const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
+    QSqlQuery q = bare(db, QString("SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, "
+                                   "\"LevKey\", \"ArtikelNr\" LIMIT 30")
+                               .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString()));
     int step = 0;
     for (auto _ : state) {
-        const QString prefix = NarrowingSteps[step++ % NarrowingSteps.size()];
+        const QString prefix = DbValue::fold(NarrowingSteps[step++ % NarrowingSteps.size()]);
         q.bindValue(0, prefix);
-        q.bindValue(1, db.prefixUpperBound(prefix, true));
+        q.bindValue(1, Database::prefixUpperBound(prefix));
         q.exec();
         while (q.next())
             benchmark::DoNotOptimize(q.value(2).toString());

@@ -8,14 +8,20 @@
 namespace
 {
 
-// Beyond this the cents no longer fit a double exactly; no amount of the shop comes near it.
-constexpr qint64 maxCents = 9'000'000'000'000'000LL;
+// A double gives 15 significant digits exactly, so cents stay exact up to 15 digits of cents:
+// amounts below 10.000.000.000.000,00.
+constexpr qint64 maxCents = 999'999'999'999'999LL;
 
 qint64 centsOf(double v)
 {
     const auto scaled = Rounding::toScaled(v, 2);
-    if (!scaled || *scaled > maxCents || *scaled < -maxCents)
-        return 0;
+    if (!scaled)
+        throw AmountOutOfRange(QStringLiteral("Het bedrag is geen getal en kan niet worden verwerkt."));
+    if (*scaled > maxCents || *scaled < -maxCents)
+        throw AmountOutOfRange(
+            QStringLiteral("Het bedrag %1 is te groot om tot op de cent te bewaren: een bedrag "
+                           "moet kleiner zijn dan 10.000.000.000.000,00.")
+                .arg(QString::number(v, 'f', 2).replace(u'.', u',')));
     return *scaled;
 }
 

@@ -4,6 +4,21 @@
 #include <QtGlobal>
 #include <compare>
 #include <concepts>
+#include <stdexcept>
+
+// An amount Money cannot hold to the cent (too large, not a number); the message says so in Dutch.
+class AmountOutOfRange : public std::runtime_error
+{
+public:
+    explicit AmountOutOfRange(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // An amount in whole cents. All arithmetic on amounts goes through here so that totals never drift:
 // every conversion from a double and every multiplication rounds half away from zero to a cent.
@@ -13,7 +28,8 @@ public:
     constexpr Money() = default;
 
     // Rounds to cents, half away from zero; 0.285 (stored as 0.28499999...) becomes 0.29.
-    // A value that is not finite or beyond ±9·10^16 cents becomes 0.
+    // A value that is not finite, or 10^13 or more (where a double no longer holds every cent),
+    // throws AmountOutOfRange; so do products and percentages beyond that.
     static Money fromDouble(double v);
     static constexpr Money fromCents(qint64 cents) { return Money(cents); }
 

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "DbValue.h"
+
 #include "platform/sys/EngineSettings.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
+#include <optional>
 #include <sqlite3.h>
 
 namespace
@@ -15,77 +18,6 @@ namespace
 
 std::atomic<int> connectionCounter{0};
 constexpr int StatementCacheLimit = 256;
-
-// Case-insensitive comparison that also ignores diacritics (é, ë and e compare equal), for
-// SQLite. Each UTF-16 code unit maps to its folded base letter; combining marks map to 0
-// and are skipped. Built once; ASCII never needs the table.
-const char16_t *foldTable()
-{
-    static const std::unique_ptr<char16_t[]> table = [] {
-        std::unique_ptr<char16_t[]> t(new char16_t[0x10000]);
-        for (int c = 0; c < 0x10000; ++c) {
-            QChar ch(static_cast<char16_t>(c));
-            if (ch.isSurrogate()) {
-                t[c] = char16_t(c);
-                continue;
-            }
-            if (ch.category() == QChar::Mark_NonSpacing) {
-                t[c] = 0;
-                continue;
-            }
-            QChar base = ch;
-            while (base.decompositionTag() == QChar::Canonical || base.decompositionTag() == QChar::Compat) {
-                const QString d = base.decomposition();
-                if (d.isEmpty() || d.at(0) == base)
-                    break;
-                base = d.at(0);
-            }
-            t[c] = base.toCaseFolded().unicode();
-        }
-        return t;
-    }();
-    return table.get();
-}
-
-// Reads the next code point of a UTF-8 text, folded; returns false at the end.
-bool nextFolded(const unsigned char *&p, const unsigned char *end, char32_t &out)
-{
-    const char16_t *fold = foldTable();
-    while (p < end) {
-        char32_t cp = *p++;
-        if (cp < 0x80) {
-            out = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-            return true;
-        }
-        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : 1;
-        cp &= (0x3F >> extra);
-        for (int i = 0; i < extra && p < end; ++i)
-            cp = (cp << 6) | (*p++ & 0x3F);
-        if (cp < 0x10000) {
-            cp = fold[cp];
-            if (cp == 0)
-                continue;
-        }
-        out = cp;
-        return true;
-    }
-    return false;
-}
-
-int compareFolded(void *, int lenA, const void *a, int lenB, const void *b)
-{
-    auto pa = static_cast<const unsigned char *>(a), pb = static_cast<const unsigned char *>(b);
-    const unsigned char *ea = pa + lenA, *eb = pb + lenB;
-    for (;;) {
-        char32_t ca = 0, cb = 0;
-        const bool ha = nextFolded(pa, ea, ca);
-        const bool hb = nextFolded(pb, eb, cb);
-        if (!ha || !hb)
-            return ha ? 1 : hb ? -1 : 0;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-}
 
 QString cleanMessage(QString text)
 {
@@ -100,14 +32,64 @@ QString cleanMessage(QString text)
 }
 
 // A failed log-in names no server, database or user.
-QString connectionMessage(const QSqlError &e)
+QString engineText(const QSqlError &e)
 {
     QString text = cleanMessage(e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
     text.replace(QRegularExpression(QStringLiteral("\\s*\"[^\"]*\"")), QString());
     return text;
 }
 
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    if (!h)
+        throw DatabaseError(QStringLiteral("No SQLite handle"));
+    return h;
+}
+
+void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = DbValue::fold(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+QString Database::connectionFailure(bool postgres, const QString &engineText)
+{
+    const QString t = engineText.toLower();
+    QString advice;
+    if (!postgres)
+        advice = QStringLiteral("De gegevensmap kan niet worden geopend of beschreven. Controleer of de map "
+                                "bestaat en of u er schrijfrechten op hebt, en start het programma opnieuw.");
+    else if (t.contains(u"no password supplied"))
+        advice = QStringLiteral("De databaseserver vraagt een wachtwoord, maar er is geen gegeven. Zet het "
+                                "wachtwoord in ~/.pgpass of in de omgevingsvariabele PGPASSWORD (zie de "
+                                "README) en start het programma opnieuw.");
+    else if (t.contains(u"password authentication failed") || t.contains(u"authentication failed"))
+        advice = QStringLiteral("De databaseserver weigert het wachtwoord. Controleer het wachtwoord in "
+                                "~/.pgpass of in PGPASSWORD (zie de README) en start het programma opnieuw.");
+    else if (t.contains(u"database") && t.contains(u"does not exist"))
+        advice = QStringLiteral("De database bestaat niet op de databaseserver. Laat haar aanmaken met het "
+                                "gegevensmapprogramma (zie de README) of controleer de databasenaam in de "
+                                "instellingen.");
+    else if (t.contains(u"could not connect") || t.contains(u"connection refused") ||
+             t.contains(u"could not translate host name") || t.contains(u"timeout expired") ||
+             t.contains(u"no route to host") || t.contains(u"network is unreachable") ||
+             t.contains(u"server closed the connection") || t.contains(u"no such file or directory"))
+        advice = QStringLiteral("De databaseserver is niet bereikbaar. Controleer of de server draait en of "
+                                "deze werkplek hem via het netwerk kan bereiken, en probeer het opnieuw.");
+    else
+        advice = QStringLiteral("Er kan geen verbinding met de database worden gemaakt. Controleer de "
+                                "instellingen van de database en probeer het opnieuw.");
+    return engineText.isEmpty() ? advice : advice + u'\n' + engineText;
+}
 
 ConnectionSettings ConnectionSettings::sqlite(const QString &dataFolder)
 {
@@ -144,51 +126,61 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
         QDir().mkpath(settings.dataFolder);
         db.setDatabaseName(QDir(settings.dataFolder).filePath(QStringLiteral("rovena.sqlite")));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
-        if (!db.open()) {
-            const QSqlError e = db.lastError();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DatabaseError(connectionMessage(e));
+        openConnection(db);
+        try {
+            registerFoldFunction();
+            // Shared files (several workstations) need the rollback journal: WAL needs shared memory
+            // on one machine. FULL makes a commit survive a power cut.
+            select(settings.localShare ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                       : QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+            exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
+            // A file the workstation may only read opens without complaint; say so now, not at
+            // the first sale.
+            if (sqlite3_db_readonly(sqliteHandle(connection()), "main") == 1)
+                throw DatabaseError(QStringLiteral("attempt to write a readonly database"),
+                                    QStringLiteral("8"));
+        } catch (const DatabaseError &e) {
+            close();
+            throw DatabaseError(connectionFailure(false, e.message()), e.nativeCode());
         }
-        registerSqliteFunctions();
-        // Shared files (several workstations) need the rollback journal: WAL needs shared memory
-        // on one machine. FULL makes a commit survive a power cut.
-        select(settings.localShare ? QStringLiteral("PRAGMA journal_mode=DELETE")
-                                   : QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
         db.setHostName(settings.host);
         db.setPort(settings.port);
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user); // the password comes from libpq's own password file
-        if (!db.open()) {
-            const QSqlError e = db.lastError();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DatabaseError(connectionMessage(e));
-        }
+        openConnection(db);
         exec(QStringLiteral("SET client_min_messages TO warning"));
+        // A lock another workstation holds is waited for as long as on SQLite, then the statement
+        // fails instead of hanging the till.
+        exec(QStringLiteral("SET lock_timeout = %1").arg(settings.busyTimeoutMs));
         if (!settings.schema.isEmpty()) {
             exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoteIdentifier(settings.schema)));
             exec(QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(settings.schema)));
         }
-        // Accent- and case-blind comparison for the case-insensitive indexes.
-        const QString exists = QStringLiteral(
-            "SELECT count(*) FROM pg_collation WHERE collname = 'rovena_ci' AND collnamespace = "
-            "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())");
-        if (selectValue(exists).toInt() == 0) {
-            try {
-                exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS \"rovena_ci\" (provider = icu, locale = "
-                                    "'und-u-ks-level1', deterministic = false)"));
-            } catch (const DatabaseError &) {
-                if (selectValue(exists).toInt() == 0) // another workstation may have won the race
-                    throw;
-            }
-        }
     }
+}
+
+// For statements only (a case-blind locate on a field without a folded copy): nothing in the
+// schema uses it, so the stock sqlite3 tool never needs it.
+void Database::registerFoldFunction()
+{
+    sqlite3_create_function_v2(sqliteHandle(connection()), "rovena_fold", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction, nullptr, nullptr,
+                               nullptr);
+}
+
+void Database::openConnection(QSqlDatabase &db)
+{
+    if (db.open())
+        return;
+    const QSqlError e = db.lastError();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    throw DatabaseError(connectionFailure(isPostgres(), engineText(e)), e.nativeErrorCode());
 }
 
 Database::~Database()
@@ -283,7 +275,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
 {
     QSqlQuery &q = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+        q.bindValue(i, DbValue::bindable(params[i], isPostgres()));
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         q.finish();
@@ -306,9 +298,15 @@ int Database::exec(const QString &sql, const QVariantList &params)
     return n;
 }
 
-QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
+bool Database::needsOwnTransaction(const QString &sql) const
 {
-    QSqlQuery &q = run(sql, params);
+    static const QRegularExpression writing(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !isPostgres() && writing.match(sql).hasMatch();
+}
+
+QList<SqlRow> Database::readRows(QSqlQuery &q) const
+{
     QList<SqlRow> rows;
     const int columns = q.record().count();
     while (q.next()) {
@@ -317,8 +315,28 @@ QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
             row[c] = q.value(c);
         rows.append(row);
     }
+    // A statement can fail after its rows: SQLite commits a writing statement when its last row
+    // has been read, and that commit can be refused.
+    const QSqlError error = q.lastError();
     // Finishing releases the engine's read lock at once, so other workstations can write.
     q.finish();
+    if (error.type() != QSqlError::NoError)
+        raise(error);
+    return rows;
+}
+
+QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
+{
+    // Without a transaction of its own, an UPDATE ... RETURNING on SQLite hands out its row before
+    // the engine commits; a commit refused then (another workstation still reading) undoes the
+    // change the caller already holds. In a transaction the write lock is taken first and a
+    // failed commit raises before the rows are returned.
+    std::optional<Transaction> own;
+    if (needsOwnTransaction(sql))
+        own.emplace(*this);
+    QList<SqlRow> rows = readRows(run(sql, params));
+    if (own)
+        own->commit();
     return rows;
 }
 
@@ -326,16 +344,6 @@ QVariant Database::selectValue(const QString &sql, const QVariantList &params)
 {
     const QList<SqlRow> rows = select(sql, params);
     return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
-}
-
-void Database::registerSqliteFunctions()
-{
-    const QVariant handle = connection().driver()->handle();
-    sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
-    if (!h)
-        throw DatabaseError(QStringLiteral("No SQLite handle"));
-    foldTable();
-    sqlite3_create_collation_v2(h, "ROVENA_CI", SQLITE_UTF8, nullptr, compareFolded, nullptr);
 }
 
 // ---- table definitions -------------------------------------------------------------------
@@ -393,135 +401,26 @@ QString Database::columnType(const FieldDef &def, bool primaryKeyAlone) const
     return QStringLiteral("TEXT");
 }
 
-QString Database::caseInsensitiveCollation() const
+QString Database::foldSql(const QString &columnSql) const
 {
-    return isPostgres() ? QStringLiteral(" COLLATE \"rovena_ci\"") : QStringLiteral(" COLLATE ROVENA_CI");
+    return isPostgres() ? DbValue::foldExpression(columnSql)
+                        : QStringLiteral("rovena_fold(%1)").arg(columnSql);
 }
 
-QString Database::prefixUpperBound(const QString &prefix, bool caseInsensitive) const
+QString Database::prefixUpperBound(const QString &prefix)
 {
-    // The ICU collation gives U+FFFF the highest weight; binary and our SQLite folding
-    // compare code points, where U+10FFFF is the highest.
-    if (isPostgres() && caseInsensitive)
-        return prefix + QChar(0xFFFF);
+    // Text columns compare code points (binary on SQLite, "C" on PostgreSQL): U+10FFFF is the highest.
     return prefix + QString::fromUcs4(U"\U0010FFFF", 1);
 }
 
-namespace
-{
-QDate parseDate(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("dd-MM-yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("d-M-yyyy"));
-    return d;
-}
-QTime parseTime(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QTime)
-        return v.toTime();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().time();
-    QTime t = QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QTime::fromString(v.toString().trimmed(), Qt::ISODate);
-    return t;
-}
-QDateTime parseDateTime(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    const QString s = v.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, QStringLiteral("dd-MM-yyyy HH:mm:ss"));
-    return dt;
-}
-double parseNumber(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QString) {
-        QString s = v.toString().trimmed();
-        s.remove(u' ');
-        if (s.contains(u','))
-            s = s.remove(u'.').replace(u',', u'.');
-        return s.toDouble();
-    }
-    return v.toDouble();
-}
-} // namespace
-
 QVariant Database::fromDb(const FieldDef &def, const QVariant &value)
 {
-    if (value.isNull())
-        return {};
-    switch (def.type) {
-    case FieldType::String:
-    case FieldType::Memo:
-        return value.toString();
-    case FieldType::Number:
-        return parseNumber(value);
-    case FieldType::Short:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        return static_cast<qint64>(std::llround(parseNumber(value)));
-    case FieldType::Date: {
-        const QDate d = parseDate(value);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldType::Time: {
-        const QTime t = parseTime(value);
-        return t.isValid() ? QVariant(t) : QVariant();
-    }
-    case FieldType::Timestamp: {
-        const QDateTime dt = parseDateTime(value);
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case FieldType::Logical: {
-        if (value.metaType().id() == QMetaType::QString) {
-            const QString s = value.toString().trimmed().toLower();
-            return s == u"1" || s == u"true" || s == u"t" || s == u"j" || s == u"ja" || s == u"y";
-        }
-        return value.toBool();
-    }
-    }
-    return value;
+    return DbValue::fromDb(def, value);
 }
 
 QVariant Database::toDb(const FieldDef &def, const QVariant &value) const
 {
-    const QVariant v = fromDb(def, value);
-    if (v.isNull())
-        return QVariant(QMetaType(QMetaType::QString));
-    // A moment is stored as the local wall-clock time, on both engines. Qt's PostgreSQL driver
-    // would send it in UTC but read it back as local time, shifting it by the offset between the
-    // workstation's and the server's time zones; as text the server stores it as it stands.
-    if (def.type == FieldType::Timestamp)
-        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (isPostgres())
-        return v;
-    switch (def.type) {
-    case FieldType::Date:
-        return v.toDate().toString(Qt::ISODate);
-    case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case FieldType::Logical:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
+    return DbValue::toDb(def, value, isPostgres());
 }
 
 void Database::createTable(const QString &registeredName)
@@ -553,6 +452,27 @@ QString createStatement(const Database &db, const TableDef &def, bool temporary)
             col += QStringLiteral(" NOT NULL");
         columns << col;
     }
+    for (const QString &name : foldedFields(def)) {
+        const QString folded = Database::quoteIdentifier(foldedColumnName(name));
+        if (db.isPostgres()) {
+            columns << folded + QStringLiteral(" TEXT COLLATE \"C\" GENERATED ALWAYS AS (%1) STORED")
+                                    .arg(DbValue::foldExpression(Database::quoteIdentifier(name)));
+            continue;
+        }
+        // Steps the parser can take, each a virtual column over the one before; the last is stored.
+        QString input = Database::quoteIdentifier(name);
+        for (int first = 0; first < DbValue::foldingCount(); first += DbValue::FoldStep) {
+            const bool last = first + DbValue::FoldStep >= DbValue::foldingCount();
+            const QString column =
+                last ? folded
+                     : Database::quoteIdentifier(foldedColumnName(name) +
+                                                 QString::number(first / DbValue::FoldStep + 1));
+            columns << column + QStringLiteral(" TEXT GENERATED ALWAYS AS (%1) %2")
+                                    .arg(DbValue::foldExpression(input, first, DbValue::FoldStep),
+                                         last ? QStringLiteral("STORED") : QStringLiteral("VIRTUAL"));
+            input = column;
+        }
+    }
     if (!def.primaryKey.isEmpty() && !soleAutoKey) {
         QStringList keys;
         for (const QString &k : def.primaryKey)
@@ -579,9 +499,8 @@ QStringList indexStatements(const Database &db, const TableDef &def, bool tempor
             const FieldDef *f = def.field(name);
             if (!f)
                 throw DatabaseError(QStringLiteral("Unknown field %1 in index %2").arg(name, ix.name));
-            QString part = Database::quoteIdentifier(f->name);
-            if (ix.caseInsensitive && f->isText())
-                part += db.caseInsensitiveCollation();
+            QString part = Database::quoteIdentifier(
+                ix.caseInsensitive && f->isText() ? foldedColumnName(f->name) : f->name);
             if (db.isPostgres())
                 part += QStringLiteral(" NULLS FIRST");
             parts << part;

@@ -81,11 +81,23 @@ public:
 
     // Dialect helpers used by Table, Query and the model.
     QString columnType(const FieldDef &def, bool primaryKeyAlone) const;
-    QString caseInsensitiveCollation() const; // " COLLATE ..." or empty
-    QString prefixUpperBound(const QString &prefix, bool caseInsensitive) const;
+    // The case- and accent-blind form of a column in a statement (DbValue::fold).
+    QString foldSql(const QString &columnSql) const;
+    // The lowest text above every text that starts with prefix.
+    static QString prefixUpperBound(const QString &prefix);
     QVariant toDb(const FieldDef &def, const QVariant &value) const;
     static QVariant fromDb(const FieldDef &def, const QVariant &value);
     [[noreturn]] void raise(const class QSqlError &error) const;
+
+    // A writing statement that returns rows (UPDATE ... RETURNING, an insert returning its key):
+    // on SQLite it runs in a transaction of its own, see select().
+    bool needsOwnTransaction(const QString &sql) const;
+    // Reads every row of an executed statement and finishes it; a failure while stepping raises.
+    QList<SqlRow> readRows(QSqlQuery &query) const;
+
+    // The Dutch message for a connection that failed: what to do, then the engine's own text
+    // (without server, port or user names) on a second line.
+    static QString connectionFailure(bool postgres, const QString &engineText);
 
 private:
     friend class Transaction;
@@ -94,7 +106,8 @@ private:
     void begin();
     void commit();
     void rollback();
-    void registerSqliteFunctions();
+    void openConnection(QSqlDatabase &db);
+    void registerFoldFunction();
 
     ConnectionSettings m_settings;
     QString m_connectionName;

@@ -1,5 +1,10 @@
 #include "Query.h"
 
+#include "DbValue.h"
+
+#include <QRegularExpression>
+#include <optional>
+
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -37,52 +42,40 @@ void Query::clearBindings()
 
 namespace
 {
-QVariant bindable(const Database &db, const QVariant &v)
+// The tables a statement reads from, as named after FROM and JOIN.
+QStringList sourceTablesOf(const QString &sql)
 {
-    if (v.isNull())
-        return v;
-    // A moment as the local wall-clock time, as the table layer stores it on both engines.
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (db.isPostgres())
-        return v;
-    switch (v.metaType().id()) { // stored as text on SQLite, as the table layer writes them
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
+    static const QRegularExpression re(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+(\"(?:[^\"]|\"\")+\"|[A-Za-z_0-9]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (auto it = re.globalMatch(sql); it.hasNext();) {
+        QString name = it.next().captured(1);
+        if (name.startsWith(u'"'))
+            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        names << name;
     }
-}
-
-FieldType typeOf(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Number;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QDateTime:
-        return FieldType::Timestamp;
-    case QMetaType::Bool:
-        return FieldType::Logical;
-    default:
-        return FieldType::Memo;
-    }
+    return names;
 }
 } // namespace
+
+void Query::setSourceTables(const QStringList &tables)
+{
+    m_sourceTables = tables;
+}
+
+std::optional<FieldDef> Query::tableField(const QString &column) const
+{
+    const QStringList tables = m_sourceTables.isEmpty() ? sourceTablesOf(m_sql) : m_sourceTables;
+    for (const QString &table : tables)
+        if (const TableDef *def = m_db->tableDef(table))
+            if (const FieldDef *f = def->field(column)) {
+                FieldDef out = *f;
+                out.name = column;
+                return out;
+            }
+    return std::nullopt;
+}
 
 QSqlQuery Query::prepareStatement()
 {
@@ -91,28 +84,39 @@ QSqlQuery Query::prepareStatement()
     if (!q.prepare(m_sql))
         m_db->raise(q.lastError());
     for (const auto &[name, value] : m_named)
-        q.bindValue(name, bindable(*m_db, value));
+        q.bindValue(name, DbValue::bindable(value, m_db->isPostgres()));
     for (int i = 0; i < m_positional.size(); ++i)
-        q.bindValue(i, bindable(*m_db, m_positional[i]));
+        q.bindValue(i, DbValue::bindable(m_positional[i], m_db->isPostgres()));
     return q;
 }
 
 void Query::open()
 {
     close();
+    std::optional<Transaction> own;
+    if (m_db->needsOwnTransaction(m_sql))
+        own.emplace(*m_db);
     QSqlQuery q = prepareStatement();
     if (!q.exec())
         m_db->raise(q.lastError());
     const QSqlRecord record = q.record();
-    for (int c = 0; c < record.count(); ++c)
-        m_defs.append({record.fieldName(c), typeOf(record.field(c).metaType()), 0, {}});
-    while (q.next()) {
-        SqlRow row(record.count());
-        for (int c = 0; c < record.count(); ++c)
-            row[c] = q.value(c);
-        m_rows.append(row);
+    QVector<FieldDef> defs;
+    QVector<int> defined; // columns a table defines: they read as that field does through a Table
+    for (int c = 0; c < record.count(); ++c) {
+        const std::optional<FieldDef> def = tableField(record.fieldName(c));
+        defs.append(
+            def.value_or(FieldDef{record.fieldName(c), DbValue::typeOf(record.field(c).metaType()), 0, {}}));
+        if (def)
+            defined.append(c);
     }
-    q.finish();
+    QList<SqlRow> rows = m_db->readRows(q);
+    if (own)
+        own->commit();
+    for (SqlRow &row : rows)
+        for (int c : defined)
+            row[c] = DbValue::fromDb(defs[c], row[c]);
+    m_defs = std::move(defs);
+    m_rows = std::move(rows);
     m_active = true;
     emit stateChanged();
     first();

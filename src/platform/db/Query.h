@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Field.h"
 
+#include <optional>
+
 // An SQL statement with bound parameters only (":name" or "?"); the result is navigated
 // like a table. The result is read completely when the query opens, so no engine lock is
 // held while a form works through it.
@@ -13,6 +15,10 @@ public:
     explicit Query(Database &db, QObject *parent = nullptr);
 
     void setSql(const QString &sql);
+    // The tables whose field definitions type the result's columns (a column takes the type and
+    // display format of the field of its name); by default the tables after FROM and JOIN.
+    // Columns no table defines keep the driver's type.
+    void setSourceTables(const QStringList &tables);
     QString sql() const { return m_sql; }
     void bindValue(const QString &name, const QVariant &value);
     void addBindValue(const QVariant &value);
@@ -45,9 +51,11 @@ public:
 
 private:
     QSqlQuery prepareStatement();
+    std::optional<FieldDef> tableField(const QString &column) const;
 
     Database *m_db;
     QString m_sql;
+    QStringList m_sourceTables;
     QList<QPair<QString, QVariant>> m_named;
     QVariantList m_positional;
     QVector<FieldDef> m_defs;

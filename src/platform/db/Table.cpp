@@ -1,5 +1,7 @@
 #include "Table.h"
 
+#include "DbValue.h"
+
 #include <algorithm>
 
 namespace
@@ -92,6 +94,54 @@ void Table::buildColumns()
     for (const IndexDef &ix : m_def.indexes)
         for (const QString &f : ix.fields)
             ensureColumn(f);
+    for (const QString &f : foldedFields(m_def)) {
+        const int source = ensureColumn(f);
+        m_cols.append({FieldDef::memo(foldedColumnName(m_cols[source].def.name)), false, source});
+    }
+}
+
+int Table::foldedColumn(int column) const
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].foldOf == column)
+            return i;
+    return -1;
+}
+
+void Table::refreshFolded(SqlRow &row) const
+{
+    for (int i = 0; i < m_cols.size() && i < row.size(); ++i)
+        if (m_cols[i].foldOf >= 0)
+            row[i] = row[m_cols[i].foldOf].isNull()
+                         ? QVariant()
+                         : QVariant(DbValue::fold(row[m_cols[i].foldOf].toString()));
+}
+
+// A value given for an order column, as that column holds it (folded for a folded column).
+QVariant Table::orderValueIn(int orderIndex, const QVariant &value) const
+{
+    const Column &col = m_cols[m_order[orderIndex].column];
+    if (col.foldOf < 0)
+        return convertIn(col.def, value);
+    const QVariant raw = convertIn(m_cols[col.foldOf].def, value);
+    return raw.isNull() ? raw : QVariant(DbValue::fold(raw.toString()));
+}
+
+// Equal to text, or starting with it; case- and accent-blind through the folded copy where the
+// column has one (an index serves it), else by folding the column in the statement.
+Table::Sql Table::textCondition(int column, const QString &text, bool caseInsensitive, bool prefix) const
+{
+    QString e = q(m_cols[column].def.name);
+    QString value = text;
+    if (caseInsensitive) {
+        const int folded = foldedColumn(column);
+        e = folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
+        value = DbValue::fold(text);
+    }
+    // A range instead of LIKE: the typed text is never a pattern, and the index serves it.
+    if (prefix)
+        return {QStringLiteral("%1 >= ? AND %1 < ?").arg(e), {value, Database::prefixUpperBound(value)}};
+    return {e + QStringLiteral(" = ?"), {value}};
 }
 
 void Table::buildOrder()
@@ -109,15 +159,16 @@ void Table::buildOrder()
     for (const QString &f : fields) {
         const int c = ensureColumn(f);
         const bool isKey = m_keyColumns.contains(c);
-        m_order.append({c, ci && m_cols[c].def.isText(), !isKey});
+        const int folded = ci ? foldedColumn(c) : -1;
+        m_order.append({folded >= 0 ? folded : c, !isKey || folded >= 0});
     }
     m_indexLength = m_order.size();
     for (int c : m_keyColumns) {
         bool present = false;
         for (const OrderColumn &oc : m_order)
-            present = present || (oc.column == c && !oc.caseInsensitive);
+            present = present || oc.column == c;
         if (!present)
-            m_order.append({c, false, false});
+            m_order.append({c, false});
     }
     if (m_indexLength == 0)
         m_indexLength = m_keyColumns.size();
@@ -218,10 +269,7 @@ void Table::setFieldValue(int index, const QVariant &value)
 
 QString Table::expr(const OrderColumn &oc) const
 {
-    QString e = q(m_cols[oc.column].def.name);
-    if (oc.caseInsensitive)
-        e += m_db->caseInsensitiveCollation();
-    return e;
+    return q(m_cols[oc.column].def.name);
 }
 
 QString Table::selectList() const
@@ -293,7 +341,7 @@ Table::Sql Table::baseCondition() const
     auto partial = [this](const QVariantList &values) {
         SqlRow row(values.size());
         for (int i = 0; i < values.size(); ++i)
-            row[i] = convertIn(m_cols[m_order[i].column].def, values[i]);
+            row[i] = orderValueIn(i, values[i]);
         return row;
     };
     if (m_rangeStart && !m_rangeStart->isEmpty()) {
@@ -331,12 +379,7 @@ Table::Sql Table::baseCondition() const
     for (const PrefixFilter &p : m_prefixFilters) {
         if (p.prefix.isEmpty())
             continue;
-        QString e = q(m_cols[p.column].def.name);
-        if (p.caseInsensitive)
-            e += m_db->caseInsensitiveCollation();
-        // A range instead of LIKE: the typed text is never a pattern, and the index serves it.
-        where.add({QStringLiteral("%1 >= ? AND %1 < ?").arg(e),
-                   {p.prefix, m_db->prefixUpperBound(p.prefix, p.caseInsensitive)}});
+        where.add(textCondition(p.column, p.prefix, p.caseInsensitive, true));
     }
     if (!m_masterLinks.isEmpty()) {
         Table *master = m_master.data();
@@ -690,8 +733,10 @@ void Table::setIndexFields(const QStringList &fields)
 QStringList Table::indexFields() const
 {
     QStringList names;
-    for (int i = 0; i < m_indexLength && i < m_order.size(); ++i)
-        names << m_cols[m_order[i].column].def.name;
+    for (int i = 0; i < m_indexLength && i < m_order.size(); ++i) {
+        const Column &col = m_cols[m_order[i].column];
+        names << m_cols[col.foldOf >= 0 ? col.foldOf : m_order[i].column].def.name;
+    }
     return names;
 }
 
@@ -795,7 +840,7 @@ bool Table::findKey(const QVariantList &values)
     for (int i = 0; i < n; ++i) {
         const OrderColumn &oc = m_order[i];
         const FieldDef &def = m_cols[oc.column].def;
-        const QVariant v = convertIn(def, values[i]);
+        const QVariant v = orderValueIn(i, values[i]);
         if (v.isNull())
             where.add({expr(oc) + QStringLiteral(" IS NULL"), {}});
         else
@@ -820,7 +865,7 @@ void Table::findNearest(const QVariantList &values)
     }
     SqlRow key(n);
     for (int i = 0; i < n; ++i)
-        key[i] = convertIn(m_cols[m_order[i].column].def, values[i]);
+        key[i] = orderValueIn(i, values[i]);
     loadFrom(key);
 }
 
@@ -844,14 +889,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
             continue;
         }
         if (def.isText()) {
-            if (options.caseInsensitive)
-                e += m_db->caseInsensitiveCollation();
-            const QString text = v.toString();
-            if (options.partialKey)
-                where.add({QStringLiteral("%1 >= ? AND %1 < ?").arg(e),
-                           {text, m_db->prefixUpperBound(text, options.caseInsensitive)}});
-            else
-                where.add({e + QStringLiteral(" = ?"), {text}});
+            where.add(textCondition(c, v.toString(), options.caseInsensitive, options.partialKey));
         } else {
             where.add({e + QStringLiteral(" = ?"), {m_db->toDb(def, v)}});
         }
@@ -1022,6 +1060,7 @@ void Table::doPost()
     if (m_state == State::Insert)
         for (int c = 0; c < stored.size(); ++c)
             stored[c] = Database::fromDb(m_cols[c].def, stored[c]);
+    refreshFolded(stored);
     m_buffer.clear();
     m_original.clear();
     setState(State::Browse);

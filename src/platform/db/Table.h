@@ -106,10 +106,10 @@ private:
     struct Column {
         FieldDef def;
         bool visible = true;
+        int foldOf = -1; // the folded copy of that column, computed by the engine
     };
     struct OrderColumn {
         int column;
-        bool caseInsensitive;
         bool nullable;
     };
     struct Filter {
@@ -160,6 +160,10 @@ private:
     void masterMoved();
     void setState(State s);
     QVariant convertIn(const FieldDef &def, const QVariant &value) const;
+    QVariant orderValueIn(int orderIndex, const QVariant &value) const;
+    int foldedColumn(int column) const; // -1 when the column has no folded copy
+    Sql textCondition(int column, const QString &text, bool caseInsensitive, bool prefix) const;
+    void refreshFolded(SqlRow &row) const;
 
     Database *m_db;
     QString m_tableName;

@@ -51,3 +51,23 @@ QList<TableDef> TableDefs::all()
         out.append(def);
     return out;
 }
+
+QString foldedColumnName(const QString &fieldName)
+{
+    return QStringLiteral("__fold_") + fieldName;
+}
+
+QStringList foldedFields(const TableDef &def)
+{
+    QStringList out;
+    for (const IndexDef &ix : def.indexes) {
+        if (!ix.caseInsensitive)
+            continue;
+        for (const QString &name : ix.fields) {
+            const FieldDef *f = def.field(name);
+            if (f && f->isText() && !out.contains(f->name, Qt::CaseInsensitive))
+                out << f->name;
+        }
+    }
+    return out;
+}

@@ -64,6 +64,12 @@ inline const QString &hiddenKeyName()
     return name;
 }
 
+// Case-insensitive indexes order by a folded copy of their text fields (DbValue::fold), a column
+// the engine computes itself from built-in functions, so the stock sqlite3 tool can read, check
+// and even write the file.
+QString foldedColumnName(const QString &fieldName);
+QStringList foldedFields(const TableDef &def); // text fields of case-insensitive indexes
+
 // Each subsystem declares its tables once; forms and Database find them by name.
 namespace TableDefs
 {

@@ -11,14 +11,14 @@ TableModel::TableModel(Table &table, QList<ModelColumn> columns, QObject *parent
     reload();
 }
 
-void TableModel::resolve()
+QVector<TableModel::Resolved> TableModel::resolve() const
 {
-    m_resolved.clear();
+    QVector<Resolved> resolved;
     if (!m_table->isActive())
-        return;
+        return resolved;
     if (m_columns.isEmpty())
         for (int i = 0; i < m_table->fieldCount(); ++i)
-            m_resolved.append({i, m_table->fieldDef(i).name, m_table->fieldDef(i)});
+            resolved.append({i, m_table->fieldDef(i).name, m_table->fieldDef(i)});
     for (const ModelColumn &c : m_columns) {
         const int i = m_table->findField(c.field);
         if (i < 0)
@@ -26,20 +26,23 @@ void TableModel::resolve()
         FieldDef def = m_table->fieldDef(i);
         if (!c.displayFormat.isEmpty())
             def.displayFormat = c.displayFormat;
-        m_resolved.append({i, c.label.isEmpty() ? def.name : c.label, def});
+        resolved.append({i, c.label.isEmpty() ? def.name : c.label, def});
     }
+    return resolved;
 }
 
 void TableModel::reload()
 {
+    // Everything that can fail comes before the reset: a view never stays in a reset that did
+    // not end.
+    QVector<Resolved> resolved = resolve();
+    QList<SqlRow> rows;
+    if (m_table->isActive())
+        rows = m_table->fetchRows(nullptr, FetchSize);
     beginResetModel();
-    resolve();
-    m_rows.clear();
-    m_more = false;
-    if (m_table->isActive()) {
-        m_rows = m_table->fetchRows(nullptr, FetchSize);
-        m_more = m_rows.size() == FetchSize;
-    }
+    m_resolved = std::move(resolved);
+    m_more = rows.size() == FetchSize;
+    m_rows = std::move(rows);
     endResetModel();
 }
 

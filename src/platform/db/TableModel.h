@@ -37,7 +37,7 @@ private:
         QString label;
         FieldDef def;
     };
-    void resolve();
+    QVector<Resolved> resolve() const;
 
     Table *m_table;
     QList<ModelColumn> m_columns;

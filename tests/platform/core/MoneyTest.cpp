@@ -16,6 +16,21 @@ TEST(Money, FromDoubleRoundsHalfAwayFromZeroDespiteBinaryNoise)
         EXPECT_EQ(Money::fromDouble(c.value).cents(), c.cents) << c.value;
 }
 
+TEST(Money, RefusesAmountsItCannotHoldToTheCent)
+{
+    EXPECT_EQ(Money::fromDouble(9999999999999.99).cents(), 999999999999999LL); // the largest it holds
+    for (double v : {1e13, 100000000000000.0, 12345678901234.56, -1e13, 1e300, qInf(), qQNaN()}) {
+        try {
+            Money::fromDouble(v);
+            ADD_FAILURE() << "accepted " << v;
+        } catch (const AmountOutOfRange &e) {
+            EXPECT_TRUE(e.message().startsWith("Het bedrag")) << e.what();
+        }
+    }
+    // a product beyond the range is refused as well, not wrapped around
+    EXPECT_THROW(Money::fromDouble(9e12) * 2.0, AmountOutOfRange);
+}
+
 TEST(Money, SumsDoNotDrift)
 {
     Money total;

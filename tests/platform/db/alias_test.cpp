@@ -42,10 +42,11 @@ TEST_F(AliasTest, OpensTheSqliteFileInTheAliasFolder)
 
 TEST(ConnectionTest, FailedPostgresConnectionNamesNoConnectionDetails)
 {
-    QStringList targets = {"host=127.0.0.1;port=1;database=geen;user=niemand"};
+    QStringList targets = {"host=127.0.0.1;port=1;database=zzonbekend;user=niemand"};
     if (const QString pg = qEnvironmentVariable("ROVENA_TEST_PG"); !pg.isEmpty()) {
         ConnectionSettings server = ConnectionSettings::postgres(pg);
-        targets << QString("host=%1;port=%2;database=geen;user=niemand").arg(server.host).arg(server.port);
+        targets
+            << QString("host=%1;port=%2;database=zzonbekend;user=niemand").arg(server.host).arg(server.port);
     }
     for (const QString &target : targets) {
         try {
@@ -55,7 +56,7 @@ TEST(ConnectionTest, FailedPostgresConnectionNamesNoConnectionDetails)
             EXPECT_FALSE(e.message().isEmpty());
             EXPECT_FALSE(e.message().contains("127.0.0.1")) << e.what();
             EXPECT_FALSE(e.message().contains("niemand")) << e.what();
-            EXPECT_FALSE(e.message().contains("geen")) << e.what();
+            EXPECT_FALSE(e.message().contains("zzonbekend")) << e.what();
         }
     }
 }

@@ -1,0 +1,265 @@
+#include "DbValue.h"
+
+#include "DbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+QDate parseDate(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("dd-MM-yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("d-M-yyyy"));
+    return d;
+}
+
+QTime parseTime(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QTime)
+        return v.toTime();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    QTime t = QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QTime::fromString(v.toString().trimmed(), Qt::ISODate);
+    return t;
+}
+
+QDateTime parseDateTime(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    return dt;
+}
+
+double parseNumber(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QString) {
+        QString s = v.toString().trimmed();
+        s.remove(u' ');
+        if (s.contains(u','))
+            s = s.remove(u'.').replace(u',', u'.');
+        return s.toDouble();
+    }
+    return v.toDouble();
+}
+
+void refuseNul(const QString &text)
+{
+    if (text.contains(QChar(0)))
+        throw DatabaseError(
+            QStringLiteral("Een tekst bevat een NUL-teken (code 0) en kan niet worden "
+                           "opgeslagen. Haal dat teken uit de tekst en probeer het opnieuw."));
+}
+
+struct Folding {
+    char16_t letter;
+    QString base;
+};
+
+// The letters with diacritics of Windows-1252 and the base letters they fold to.
+const std::vector<Folding> &foldings()
+{
+    static const std::vector<Folding> list = [] {
+        std::vector<Folding> out;
+        const QHash<char16_t, QString> special = {
+            {u'Æ', QStringLiteral("ae")}, {u'æ', QStringLiteral("ae")}, {u'Œ', QStringLiteral("oe")},
+            {u'œ', QStringLiteral("oe")}, {u'ß', QStringLiteral("ss")}, {u'Ø', QStringLiteral("o")},
+            {u'ø', QStringLiteral("o")},  {u'Ð', QStringLiteral("d")},  {u'ð', QStringLiteral("d")},
+            {u'Þ', QStringLiteral("th")}, {u'þ', QStringLiteral("th")}};
+        std::vector<char16_t> letters;
+        for (char16_t c = 0xC0; c <= 0xFF; ++c)
+            if (c != 0xD7 && c != 0xF7)
+                letters.push_back(c);
+        for (char16_t c : {u'Š', u'š', u'Ž', u'ž', u'Ÿ', u'Œ', u'œ'})
+            letters.push_back(c);
+        for (char16_t c : letters) {
+            QString base = special.value(c);
+            if (base.isEmpty()) {
+                const QString d = QChar(c).decomposition();
+                base = (d.isEmpty() ? QString(QChar(c)) : d.left(1)).toLower();
+            }
+            out.push_back({c, base});
+        }
+        return out;
+    }();
+    return list;
+}
+} // namespace
+
+namespace DbValue
+{
+
+QVariant fromDb(const FieldDef &def, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::Number:
+        return parseNumber(value);
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (value.metaType().id() == QMetaType::LongLong || value.metaType().id() == QMetaType::Int)
+            return value.toLongLong();
+        return static_cast<qint64>(std::llround(parseNumber(value)));
+    case FieldType::Date: {
+        const QDate d = parseDate(value);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        const QTime t = parseTime(value);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::Timestamp: {
+        const QDateTime dt = parseDateTime(value);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Logical: {
+        if (value.metaType().id() == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            return s == u"1" || s == u"true" || s == u"t" || s == u"j" || s == u"ja" || s == u"y";
+        }
+        return value.toBool();
+    }
+    }
+    return value;
+}
+
+QVariant toDb(const FieldDef &def, const QVariant &value, bool postgres)
+{
+    const QVariant v = fromDb(def, value);
+    if (v.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    // A moment is stored as the local wall-clock time, on both engines. Qt's PostgreSQL driver
+    // would send it in UTC but read it back as local time, shifting it by the offset between the
+    // workstation's and the server's time zones; as text the server stores it as it stands.
+    if (def.type == FieldType::Timestamp)
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (postgres)
+        return v;
+    switch (def.type) {
+    case FieldType::Date:
+        return v.toDate().toString(Qt::ISODate);
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case FieldType::Logical:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+QVariant bindable(const QVariant &value, bool postgres)
+{
+    if (value.isNull())
+        return value;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        refuseNul(value.toString());
+        return value;
+    case QMetaType::QDate:
+        return toDb(FieldDef::date(QString()), value, postgres);
+    case QMetaType::QTime:
+        return toDb(FieldDef::time(QString()), value, postgres);
+    case QMetaType::QDateTime:
+        return toDb(FieldDef::timestamp(QString()), value, postgres);
+    case QMetaType::Bool:
+        return toDb(FieldDef::logical(QString()), value, postgres);
+    default:
+        return value;
+    }
+}
+
+FieldType typeOf(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Number;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::Timestamp;
+    case QMetaType::Bool:
+        return FieldType::Logical;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+QString fold(const QString &text)
+{
+    static const QHash<char16_t, QString> map = [] {
+        QHash<char16_t, QString> m;
+        for (const Folding &f : foldings())
+            m.insert(f.letter, f.base);
+        return m;
+    }();
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'A' && c <= u'Z')
+            out += QChar(c + 32);
+        else if (c < 0xC0)
+            out += ch;
+        else if (const auto it = map.constFind(c); it != map.constEnd())
+            out += *it;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+int foldingCount()
+{
+    return int(foldings().size());
+}
+
+QString foldExpression(const QString &columnSql, int first, int count)
+{
+    const int end = count < 0 ? foldingCount() : std::min(foldingCount(), first + count);
+    QString e = first == 0 ? QStringLiteral("lower(%1)").arg(columnSql) : columnSql;
+    for (int i = first; i < end; ++i)
+        e = QStringLiteral("replace(%1, '%2', '%3')")
+                .arg(e, QString(QChar(foldings()[i].letter)), foldings()[i].base);
+    return e;
+}
+
+} // namespace DbValue

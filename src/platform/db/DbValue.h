@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TableDef.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+// The one place where values cross between the program and the engines: what a field holds in
+// the program (QDate, bool, double, ...), what each engine stores, and the case- and accent-blind
+// form that look-ups compare. Table, Query and TableModel all convert through here.
+namespace DbValue
+{
+// A stored or typed value as the field's type in the program; NULL stays NULL.
+QVariant fromDb(const FieldDef &def, const QVariant &value);
+// A value as the engine stores it for that field (dates, times and logicals as text and 0/1 on
+// SQLite, moments as local wall-clock text on both).
+QVariant toDb(const FieldDef &def, const QVariant &value, bool postgres);
+// A bound value without a field (a query parameter): dates, times, moments and logicals are
+// stored as toDb stores them, so a parameter compares with what the tables hold. Throws
+// DatabaseError for text with a NUL character, which no engine keeps whole.
+QVariant bindable(const QVariant &value, bool postgres);
+// The field type for a column that no table definition describes, from the driver's type.
+FieldType typeOf(QMetaType type);
+
+// Case- and accent-blind form of a text: A-Z to lower case and the letters with diacritics of
+// Western European text (the Windows-1252 letters) to their base letters ("É" -> "e", "ß" -> "ss").
+QString fold(const QString &text);
+// The same folding as an SQL expression over a column, built from functions every engine and
+// the stock sqlite3 tool have: lower() (A-Z only on both) and one replace() per letter, for the
+// letters [first, first + count) of foldingCount(). SQLite's parser takes some twenty nested calls,
+// so there the folding is written in steps of FoldStep letters.
+int foldingCount();
+constexpr int FoldStep = 16;
+QString foldExpression(const QString &columnSql, int first = 0, int count = -1);
+} // namespace DbValue
