@@ -41,7 +41,11 @@ protected:
             settings = ConnectionSettings::sqlite(dir.path());
         }
         db = std::make_unique<Database>(settings);
+        createTables();
     }
+
+    // The tables a suite works on, made once the connection stands.
+    virtual void createTables() {}
 
     void TearDown() override
     {

@@ -45,11 +45,8 @@ TEST(CounterWorker, TakeNumbers)
 template <class E> class CounterTest : public DbTest<E>
 {
 protected:
-    void SetUp() override
+    void createTables() override
     {
-        DbTest<E>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
         registerTestTables();
         this->db->createTable("SYSTEEM");
     }

@@ -24,11 +24,8 @@ TableDef journalDef()
 template <class E> class IntegrityTest : public DbTest<E>
 {
 protected:
-    void SetUp() override
+    void createTables() override
     {
-        DbTest<E>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
         registerTestTables();
         TableDefs::add(journalDef());
         for (const char *name : {"SYSTEEM", "JOURNAAL", "KLANT"})

@@ -6,11 +6,8 @@
 template <class E> class ModelTest : public DbTest<E>
 {
 protected:
-    void SetUp() override
+    void createTables() override
     {
-        DbTest<E>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
         registerTestTables();
         this->db->createTable("KLANT");
     }

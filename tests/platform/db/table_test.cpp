@@ -8,11 +8,8 @@
 template <class E> class TableTest : public DbTest<E>
 {
 protected:
-    void SetUp() override
+    void createTables() override
     {
-        DbTest<E>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
         registerTestTables();
         for (const char *name : {"KLANT", "2WIELERS", "SPECIFIC", "RGLONDER", "SYSTEEM"})
             this->db->createTable(QString::fromLatin1(name));
