@@ -300,6 +300,14 @@ bool TSysteemgegevensForm::saveRecord()
         UurTariefEdit->setFocus();
         return false;
     }
+    double hourlyRate = 0;
+    try {
+        hourlyRate = Money::fromDouble(*rate).toDouble();
+    } catch (const AmountOutOfRange &e) {
+        Prompts::error(e.message());
+        UurTariefEdit->setFocus();
+        return false;
+    }
 
     Database &db = table().database();
     try {
@@ -318,7 +326,7 @@ bool TSysteemgegevensForm::saveRecord()
                 return false;
             }
         }
-        table().field(QStringLiteral("Uurtarief")).setValue(Money::fromDouble(*rate).toDouble());
+        table().field(QStringLiteral("Uurtarief")).setValue(hourlyRate);
         table().post();
         tx.commit();
     } catch (const DatabaseError &e) {

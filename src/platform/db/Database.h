@@ -23,8 +23,8 @@ struct ConnectionSettings {
     QString user;
     QString schema;         // PostgreSQL: created when missing and put first on the search path
     bool localShare = true; // several workstations on one SQLite file: rollback journal, no WAL
-    // A workstation waits this long for another one's write before it gives up; a sale that waits
-    // a little is better than one that fails.
+    // A workstation waits this long for another one's write (SQLite) or lock (PostgreSQL) before it
+    // gives up; a sale that waits a little is better than one that fails, a till that hangs worse.
     int busyTimeoutMs = 30000;
 
     static ConnectionSettings sqlite(const QString &dataFolder);
