@@ -1,8 +1,10 @@
+#include "platform/sys/FilePermissions.h"
 #include "platform/ui/RovenaApplication.h"
 #include "shell/Startup.h"
 
 int main(int argc, char **argv)
 {
+    FilePermissions::restrictNewFiles();
     RovenaApplication app(argc, argv);
     return RunRovena();
 }
