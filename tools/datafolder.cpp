@@ -7,6 +7,7 @@
 //                                            alias's database on the server)
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/FilePermissions.h"
 #include "shell/ShellTables.h"
 #include "shell/ShopSetup.h"
 
@@ -43,7 +44,7 @@ void addCompany(Database &db, const QString &name, bool demo)
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
     registerShellTables();
-    QDir().mkpath(QDir(dataFolder).filePath(QStringLiteral("TempUpd")));
+    FilePermissions::makePrivateFolder(QDir(dataFolder).filePath(QStringLiteral("TempUpd")));
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);
@@ -73,6 +74,7 @@ bool hasShop(Database &db)
 
 int main(int argc, char **argv)
 {
+    FilePermissions::restrictNewFiles();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
@@ -106,7 +108,7 @@ int main(int argc, char **argv)
                 print(QStringLiteral("De map %1 bevat al gegevens; er is niets veranderd.").arg(folder));
                 return 1;
             }
-            QDir().mkpath(folder);
+            FilePermissions::makePrivateFolder(folder);
             Database db(ConnectionSettings::sqlite(folder));
             fill(db, folder, args.value(1).trimmed(), false);
             print(QStringLiteral("Lege gegevensmap aangemaakt in %1").arg(folder));

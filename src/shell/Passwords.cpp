@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QLineEdit>
+#include <atomic>
 #include <sodium.h>
 
 namespace
@@ -30,6 +31,8 @@ void wipeBytes(QByteArray &bytes)
 // A hash nobody knows the text of. Checking a typed text against it takes as long as a real check,
 // so a log-in without a (valid) password hash, or no log-in at all, is not answered sooner than a
 // wrong password: the time taken does not tell which log-ins exist.
+std::atomic<bool> decoyMade{false};
+
 const QByteArray &decoyHash()
 {
     static const QByteArray decoy = [] {
@@ -40,6 +43,7 @@ const QByteArray &decoyHash()
             crypto_pwhash_str(out, reinterpret_cast<const char *>(secret), sizeof secret,
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
         sodium_memzero(secret, sizeof secret);
+        decoyMade = true;
         return rc == 0 ? QByteArray(out) : QByteArray();
     }();
     return decoy;
@@ -49,6 +53,17 @@ const QByteArray &decoyHash()
 
 namespace Passwords
 {
+
+void prepareDecoy()
+{
+    if (sodiumReady())
+        decoyHash();
+}
+
+bool decoyPrepared()
+{
+    return decoyMade;
+}
 
 void wipe(QString &text)
 {

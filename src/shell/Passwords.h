@@ -16,6 +16,11 @@ QString hash(QString &typed);
 // value, or anything that is not such a hash, never matches, and takes as long as a check.
 bool verify(const QString &storedHash, QString &typed);
 
+// Makes the hash that checks of unknown log-ins are timed against. Start-up calls it, so the first
+// unknown log-in takes no longer than any other check.
+void prepareDecoy();
+bool decoyPrepared();
+
 // Overwrites the text's characters before letting it go.
 void wipe(QString &text);
 // Takes the text out of a password entry, empties the entry and returns the text.

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Menu.h"
+#include "Passwords.h"
 #include "ShellTables.h"
 #include "ZomDatM.h"
 #include "platform/db/DbError.h"
@@ -61,6 +62,7 @@ int RunRovena(QSize screenSize)
         QCoreApplication::installTranslator(qtTexts);
 
     ControleerLocalShare(true);
+    Passwords::prepareDecoy();
 
     if (!screenSize.isValid()) {
         const QScreen *screen = QGuiApplication::primaryScreen();

@@ -4,6 +4,7 @@
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
 #include "shell/Menu.h"
+#include "shell/Passwords.h"
 #include "shell/Startup.h"
 #include "shell/ZomDatM.h"
 
@@ -78,5 +79,7 @@ TEST(Startup, SmallScreenMakesNoDataModuleNorMainWindow)
     EXPECT_EQ(RunRovena(QSize(799, 600)), 0);
     EXPECT_EQ(RovenaDataModule, nullptr);
     EXPECT_EQ(Hoofdmenu, nullptr);
+    // The decoy for unknown log-ins is made at start-up, not by the first unknown log-in.
+    EXPECT_TRUE(Passwords::decoyPrepared());
     EngineSettings::setFilePathForTesting(QString());
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Rounding.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace DutchFormat
@@ -37,6 +38,8 @@ QString general(double v)
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
 }
+
+constexpr int maxMaskDecimals = 15;
 
 struct Mask {
     QString prefix;
@@ -97,6 +100,9 @@ Mask parseMask(const QString &section)
     }
     m.suffix = literal + m.suffix;
     m.minIntegerDigits = zerosBeforePoint;
+    // A double holds no more decimals than this, and the scaled value must fit in 64 bits.
+    m.maxDecimals = std::min(m.maxDecimals, maxMaskDecimals);
+    m.minDecimals = std::min(m.minDecimals, maxMaskDecimals);
     return m;
 }
 

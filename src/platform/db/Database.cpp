@@ -3,6 +3,7 @@
 #include "DbValue.h"
 
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/FilePermissions.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -123,8 +124,10 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
     m_connectionName = QStringLiteral("rovena-db-%1").arg(++connectionCounter);
     if (!isPostgres()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        QDir().mkpath(settings.dataFolder);
-        db.setDatabaseName(QDir(settings.dataFolder).filePath(QStringLiteral("rovena.sqlite")));
+        FilePermissions::makePrivateFolder(settings.dataFolder);
+        const QString file = QDir(settings.dataFolder).filePath(QStringLiteral("rovena.sqlite"));
+        FilePermissions::createPrivateFile(file); // SQLite's own would be 0644; its journals take its mode
+        db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
         openConnection(db);
         try {

@@ -1,6 +1,5 @@
 #include "platform/print/PrcPrn.h"
 
-#include "platform/ui/Prompts.h"
 
 #include <cups/cups.h>
 
@@ -110,16 +109,20 @@ std::unique_ptr<QSettings> printerSettings()
     return settings;
 }
 
-int PrinterIndex(const QString &function)
+QString missingPrinterNotice()
+{
+    return QStringLiteral("Bij het initialiseren van een afdrukfunctie is de bijbehorende printer niet "
+                          "gevonden. De standaardprinter van Windows wordt gebruikt.");
+}
+
+int PrinterIndex(const QString &function, QString *notice)
 {
     QString name = printerSettings()->value(function).toString();
     if (name.isEmpty())
         name = StandaardPrinter;
     const int index = printerSystem().printers().indexOf(name);
-    if (index < 0 && name != StandaardPrinter)
-        Prompts::information(
-            QStringLiteral("Bij het initialiseren van een afdrukfunctie is de bijbehorende printer niet "
-                           "gevonden. De standaardprinter van Windows wordt gebruikt."));
+    if (notice)
+        *notice = index < 0 && name != StandaardPrinter ? missingPrinterNotice() : QString();
     return index;
 }
 
@@ -132,7 +135,7 @@ QString PrinterNaamZonderPoort(const QString &name)
 PrinterChoice printerChoiceFor(const QString &function)
 {
     PrinterChoice choice;
-    const int index = PrinterIndex(function);
+    const int index = PrinterIndex(function, &choice.notice);
     if (index >= 0)
         choice.printerName = printerSystem().printers().value(index);
     choice.bin = printerSettings()->value(function + QStringLiteral("Bak"), 0).toInt();

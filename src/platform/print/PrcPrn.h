@@ -53,17 +53,21 @@ extern const QString StandaardPrinter;
 std::unique_ptr<QSettings> printerSettings();
 
 // Position of the function's printer in printerSystem().printers(); -1 for the default printer.
-// A stored printer that is not installed shows a notice first and also gives -1.
-int PrinterIndex(const QString &function);
+// A stored printer that is not installed also gives -1, with missingPrinterNotice() in notice (left
+// empty otherwise) for the caller to show.
+int PrinterIndex(const QString &function, QString *notice = nullptr);
+// "Bij het initialiseren van een afdrukfunctie is de bijbehorende printer niet gevonden. ..."
+QString missingPrinterNotice();
 
 // The part of a printer name before its first " on "; the whole name when it has none.
 QString PrinterNaamZonderPoort(const QString &name);
 
-// What a page report prints on: the printer (empty for the default printer, also after the
-// missing-printer notice) and the stored bin code (0 = the driver's choice).
+// What a page report prints on: the printer (empty for the default printer, also when the stored
+// one is missing, with the notice to show) and the stored bin code (0 = the driver's choice).
 struct PrinterChoice {
     QString printerName;
     int bin = 0;
+    QString notice;
 };
 PrinterChoice printerChoiceFor(const QString &function);
 

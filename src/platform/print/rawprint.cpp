@@ -1,7 +1,6 @@
 #include "platform/print/rawprint.h"
 
 #include "platform/sys/EngineSettings.h"
-#include "platform/ui/Prompts.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -14,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -178,10 +178,13 @@ public:
         const QByteArray temp =
             QFile::encodeName(dir.filePath(QLatin1Char('.') + base + QStringLiteral(".tmp")));
         const QByteArray final = QFile::encodeName(dir.filePath(base + QStringLiteral(".prn")));
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // A job holds customers' names and amounts: owner and group only, whatever the umask.
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
         if (fd < 0)
             return errno;
-        int code = writeAll(fd, data);
+        int code = ::fchmod(fd, 0660) == 0 ? 0 : errno;
+        if (code == 0)
+            code = writeAll(fd, data);
         if (code == 0 && ::fsync(fd) != 0)
             code = errno;
         if (::close(fd) != 0 && code == 0)
@@ -268,12 +271,8 @@ QString rawPrintErrorText(int code)
     return QStringLiteral("\rFout bij het initialiseren van de printer (Fout %1).").arg(code);
 }
 
-bool PrintRaw(const QString &printerName, const QByteArray &data, const QString &documentName)
+Result PrintRaw(const QString &printerName, const QByteArray &data, const QString &documentName)
 {
     const int code = rawPrintBackendFor(printerName)->send(data, documentName);
-    if (code != 0) {
-        Prompts::error(rawPrintErrorText(code));
-        return false;
-    }
-    return true;
+    return code == 0 ? Result::success() : Result::failure(rawPrintErrorText(code));
 }

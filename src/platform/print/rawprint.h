@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -31,5 +33,5 @@ std::unique_ptr<RawPrintBackend> rawPrintBackendFor(const QString &printerName);
 QString rawPrintErrorText(int code);
 
 // Sends data unchanged (every byte, zeros included) as one raw job with the given document name.
-// A failure shows the error text with its code and returns false.
-bool PrintRaw(const QString &printerName, const QByteArray &data, const QString &documentName);
+// A failure gives the error text with its code (rawPrintErrorText); nothing is shown.
+Result PrintRaw(const QString &printerName, const QByteArray &data, const QString &documentName);

@@ -2,11 +2,13 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/report/StProgr.h"
+#include "platform/ui/ShowResult.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -113,6 +115,57 @@ QToolButton *toolButton(QWidget *parent, QHBoxLayout *bar, const QString &name, 
     bar->addWidget(button);
     return button;
 }
+
+// While a report is laid out, events keep flowing so that the preview shows its pages and takes its
+// own buttons; every other window takes no input meanwhile, so the form behind cannot move (or
+// close) the cursor the report reads from.
+class InputOnlyForWindow : public QObject
+{
+public:
+    explicit InputOnlyForWindow(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~InputOnlyForWindow() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (!isInput(event->type()))
+            return false;
+        // Input reaches a window object first and its widget after: judge it at the widget.
+        auto *widget = qobject_cast<QWidget *>(receiver);
+        if (!widget && event->type() != QEvent::Shortcut)
+            return false;
+        const bool inPreview = widget && m_window && (widget == m_window || m_window->isAncestorOf(widget));
+        return !inPreview;
+    }
+
+private:
+    static bool isInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointer<QWidget> m_window;
+};
 
 } // namespace
 
@@ -222,7 +275,10 @@ std::shared_ptr<ReportDocument> TOrviconPreviewForm::previewReport(Report &repor
         Progress(percent);
         QCoreApplication::processEvents();
     };
-    report.prepareInto(*document, callbacks);
+    {
+        const InputOnlyForWindow onlyThePreview(this);
+        report.prepareInto(*document, callbacks);
+    }
     if (QRPreview1->document() == document)
         QRPreview1->refresh(); // page counts are known now
     return document;
@@ -282,7 +338,7 @@ void TOrviconPreviewForm::TLBtnLastClick()
 void TOrviconPreviewForm::TLBtnPrintClick()
 {
     if (const auto document = QRPreview1->document(); document && document->complete)
-        printReportDocument(*document);
+        showResult(printReportDocument(*document));
 }
 
 void TOrviconPreviewForm::closeEvent(QCloseEvent *event)

@@ -1,7 +1,6 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/print/PrcPrn.h"
-#include "platform/ui/Prompts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -148,7 +147,7 @@ QString reportTextDump(const ReportDocument &document)
     return out;
 }
 
-bool writeReportPdf(const ReportDocument &document, const QString &path)
+Result writeReportPdf(const ReportDocument &document, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(1200);
@@ -156,12 +155,12 @@ bool writeReportPdf(const ReportDocument &document, const QString &path)
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Rovena"));
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(path));
-        return false;
-    }
+    const Result cannotWrite =
+        Result::failure(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(path));
+    if (!painter.begin(&writer))
+        return cannotWrite;
     const bool ok = paintPages(document, writer, painter);
-    return painter.end() && ok;
+    return painter.end() && ok ? Result::success() : cannotWrite;
 }
 
 bool printReportDocument(const ReportDocument &document, QPrinter &printer)
@@ -173,7 +172,7 @@ bool printReportDocument(const ReportDocument &document, QPrinter &printer)
     return painter.end() && ok;
 }
 
-void setUpReportPrinter(QPrinter &printer, const QString &printFunction, int copies, const QString &jobTitle)
+QString setUpReportPrinter(QPrinter &printer, const QString &printFunction, int copies, const QString &jobTitle)
 {
     const PrinterChoice choice = printerChoiceFor(printFunction.isEmpty() ? DiversenPrinter : printFunction);
     if (!choice.printerName.isEmpty())
@@ -192,21 +191,18 @@ void setUpReportPrinter(QPrinter &printer, const QString &printFunction, int cop
             }
         }
     }
+    return choice.notice;
 }
 
-bool printReportDocument(const ReportDocument &document)
+Result printReportDocument(const ReportDocument &document)
 {
     QPrinter printer(QPrinter::HighResolution);
-    setUpReportPrinter(printer, document.printFunction, document.copies, document.title);
+    const QString notice = setUpReportPrinter(printer, document.printFunction, document.copies, document.title);
     printer.setPageLayout(fullPageLayout(document));
     // Without a print system Qt falls back to writing a PDF file, which nobody asked for here.
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
-        Prompts::error(QStringLiteral("Er is geen printer beschikbaar."));
-        return false;
-    }
-    if (!printReportDocument(document, printer)) {
-        Prompts::error(QStringLiteral("Het afdrukken op %1 is mislukt.").arg(printer.printerName()));
-        return false;
-    }
-    return true;
+    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+        return Result::failure(QStringLiteral("Er is geen printer beschikbaar."));
+    if (!printReportDocument(document, printer))
+        return Result::failure(QStringLiteral("Het afdrukken op %1 is mislukt.").arg(printer.printerName()));
+    return Result::success(notice);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/report/Report.h"
 
 #include <QImage>
@@ -18,16 +19,18 @@ QImage renderReportPageImage(const ReportDocument &document, int pageIndex, doub
 //   1<TAB>Naam<TAB>10.0<TAB>25.3<TAB>Jansen
 QString reportTextDump(const ReportDocument &document);
 
-// Writes the pages to a PDF file; false (with a notice) when the file cannot be written.
-bool writeReportPdf(const ReportDocument &document, const QString &path);
+// Writes the pages to a PDF file; a failure when the file cannot be written. Nothing is shown.
+Result writeReportPdf(const ReportDocument &document, const QString &path);
 
 // Prints the pages on a printer the caller set up (printer name, bin, copies).
 bool printReportDocument(const ReportDocument &document, QPrinter &printer);
 
 // Prints on the printer and paper bin chosen for the document's print function (DiversenPrinter
-// when it names none), in the document's number of copies.
-bool printReportDocument(const ReportDocument &document);
+// when it names none), in the document's number of copies. A success may carry the notice that the
+// chosen printer was missing; nothing is shown.
+Result printReportDocument(const ReportDocument &document);
 
 // Sets up a printer for a print function: its chosen printer (the default printer when it is
-// "Standaard printer" or missing, after the notice), its stored bin when not 0, the copies.
-void setUpReportPrinter(QPrinter &printer, const QString &printFunction, int copies, const QString &jobTitle);
+// "Standaard printer" or missing), its stored bin when not 0, the copies. Returns the notice of a
+// missing printer (empty when there is none).
+QString setUpReportPrinter(QPrinter &printer, const QString &printFunction, int copies, const QString &jobTitle);

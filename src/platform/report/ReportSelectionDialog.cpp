@@ -3,6 +3,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/ShowResult.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -81,7 +82,7 @@ void ReportSelectionDialog::DoorgaanBitBtnClick()
                 OrviconPreviewForm = m_preview;
                 ToonVoorbeeld(*m_report);
             } else {
-                printReportDocument(*m_report->prepare());
+                showResult(printReportDocument(*m_report->prepare()));
             }
         }
     } catch (const std::exception &e) {

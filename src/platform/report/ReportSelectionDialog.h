@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
-class TOrviconPreviewForm;
 
 // What the print dialogs of every subsystem share: the "Uitvoer" choice between the screen
 // (the start value) and the printer, combo boxes that start with "Alle", and "&Doorgaan", which

@@ -1,5 +1,6 @@
 #include "platform/sys/EngineSettings.h"
 
+#include "platform/sys/FilePermissions.h"
 #include "platform/sys/IniFile.h"
 
 #include <QDir>
@@ -22,9 +23,10 @@ QString baseFolder(QStandardPaths::StandardLocation location)
     return QStandardPaths::writableLocation(location) + QStringLiteral("/orvicon/rovena");
 }
 
+// It names the data folder and the server: for this user alone.
 IniFile file()
 {
-    return IniFile(filePath());
+    return IniFile(filePath(), FilePermissions::ownerOnlyFile());
 }
 
 const QString aliasKeys[] = {QStringLiteral("Driver"), QStringLiteral("Path"),     QStringLiteral("Host"),
@@ -76,7 +78,7 @@ Alias ensureDefaultAlias()
         return *existing;
     Alias a;
     a.path = defaultDataFolder();
-    QDir().mkpath(a.path);
+    FilePermissions::makePrivateFolder(a.path);
     IniFile ini = file();
     QList<IniValue> values{{QStringLiteral("Rovena"), QStringLiteral("Driver"), a.driver},
                            {QStringLiteral("Rovena"), QStringLiteral("Path"), a.path}};

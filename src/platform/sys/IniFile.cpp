@@ -1,14 +1,19 @@
 #include "platform/sys/IniFile.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/sys/FilePermissions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -160,11 +165,60 @@ QString errorText(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-// Read, change and replace the file while holding its lock. change returns false when nothing changed.
-void modify(const QString &path, const std::function<bool(Document &)> &change)
+// The bytes of the text in the file's encoding, such that reading them back gives the same text. A
+// Windows-1252 file becomes UTF-8 when it must take a character Windows-1252 lacks, and also when its
+// Windows-1252 bytes happen to be valid UTF-8 ("CAFÉ™" is C9 99, which reads as "CAFə"): the reader
+// would take it for UTF-8.
+QByteArray encodeForReadBack(const QString &text, TextEncoding::Encoding encoding)
+{
+    if (encoding == TextEncoding::Encoding::Windows1252 && TextEncoding::representableInWindows1252(text)) {
+        QByteArray bytes = TextEncoding::toWindows1252(text);
+        if (TextEncoding::detect(bytes) == TextEncoding::Encoding::Windows1252)
+            return bytes;
+    }
+    return text.toUtf8();
+}
+
+// A write's temporary file is "<file>.tmp-XXXXXX" beside it. Only the holder of the lock writes one,
+// so one found while holding the lock was left by a writer that died before its rename.
+QString temporaryPrefix(const QFileInfo &info)
+{
+    return info.fileName() + QStringLiteral(".tmp-");
+}
+
+void removeLeftoverTemporaries(const QFileInfo &info)
+{
+    QDir folder(info.absolutePath());
+    const QString prefix = temporaryPrefix(info);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix, Qt::CaseSensitive))
+            folder.remove(name);
+}
+
+// Writes the bytes to a temporary file and renames it over the file, so a crash leaves the old file or
+// the new one. A rewrite keeps the file's permissions; a new file is for the owner and group only.
+void replaceFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions newFilePermissions)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    removeLeftoverTemporaries(info);
+    QTemporaryFile out(info.absolutePath() + QLatin1Char('/') + temporaryPrefix(info) + QStringLiteral("XXXXXX"));
+    if (!out.open())
+        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+    const QFileDevice::Permissions permissions = info.exists() ? info.permissions() : newFilePermissions;
+    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0 ||
+        !out.setPermissions(permissions))
+        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw IniWriteError(errorText(path, QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+    out.setAutoRemove(false);
+}
+
+// Read, change and replace the file while holding its lock. change returns false when nothing changed.
+void modify(const QString &path, QFileDevice::Permissions newFilePermissions,
+            const std::function<bool(Document &)> &change)
+{
+    const QFileInfo info(path);
+    if (!FilePermissions::makePrivateFolder(info.absolutePath()))
         throw IniWriteError(
             errorText(path, QStringLiteral("de map bestaat niet en kan niet worden gemaakt")).toStdString());
 
@@ -186,28 +240,18 @@ void modify(const QString &path, const std::function<bool(Document &)> &change)
     QString text = doc.lines.join(doc.lineEnd);
     if (doc.finalLineEnd && !doc.lines.isEmpty())
         text += doc.lineEnd;
-    if (doc.encoding == TextEncoding::Encoding::Windows1252 &&
-        !TextEncoding::representableInWindows1252(text))
-        doc.encoding = TextEncoding::Encoding::Utf8;
-    QByteArray bytes = TextEncoding::encode(text, doc.encoding);
+    QByteArray bytes = encodeForReadBack(text, doc.encoding);
     if (doc.bom)
         bytes.prepend("\xEF\xBB\xBF");
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IniWriteError(errorText(path, out.errorString()).toStdString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        throw IniWriteError(errorText(path, reason).toStdString());
-    }
-    if (!out.commit())
-        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+    replaceFile(path, bytes, newFilePermissions);
 }
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path, QFileDevice::Permissions newFilePermissions)
+    : m_path(std::move(path)), m_newFilePermissions(newFilePermissions)
+{
+}
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
@@ -293,7 +337,7 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
 
 void IniFile::writeStrings(const QList<IniValue> &values)
 {
-    modify(m_path, [&](Document &doc) {
+    modify(m_path, m_newFilePermissions, [&](Document &doc) {
         const QStringList before = doc.lines;
         for (const IniValue &v : values)
             setValue(doc, v.section, v.key, v.value);
@@ -305,7 +349,7 @@ void IniFile::eraseKey(const QString &section, const QString &key)
 {
     if (!valueExists(section, key))
         return;
-    modify(m_path, [&](Document &doc) {
+    modify(m_path, m_newFilePermissions, [&](Document &doc) {
         const int at = findKey(doc, findSection(doc, section), key);
         if (at < 0)
             return false;
@@ -318,7 +362,7 @@ void IniFile::eraseSection(const QString &section)
 {
     if (!sectionExists(section))
         return;
-    modify(m_path, [&](Document &doc) {
+    modify(m_path, m_newFilePermissions, [&](Document &doc) {
         const Range r = findSection(doc, section);
         if (r.header < 0)
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/FilePermissions.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,11 +38,14 @@ struct IniValue {
 // - Encoding: a file that is valid UTF-8 and holds non-ASCII text (or starts with a UTF-8 byte order
 //   mark) is UTF-8, any other file Windows-1252. A rewrite keeps the file's encoding; only when a
 //   Windows-1252 file must take a character that Windows-1252 cannot hold is the whole file rewritten
-//   as UTF-8 (nothing is lost). New files are Windows-1252 on the same terms.
+//   as UTF-8 (nothing is lost), and so is a file whose Windows-1252 bytes would read back as UTF-8.
+//   New files are Windows-1252 on the same terms.
+// - A rewrite keeps the file's permissions; a new file gets newFilePermissions (owner and group).
+//   A temporary file left by a writer that died mid-write is removed by the next write.
 class IniFile
 {
 public:
-    explicit IniFile(QString path);
+    explicit IniFile(QString path, QFileDevice::Permissions newFilePermissions = FilePermissions::privateFile());
 
     QString fileName() const { return m_path; }
 
@@ -66,4 +71,5 @@ public:
 
 private:
     QString m_path;
+    QFileDevice::Permissions m_newFilePermissions;
 };

@@ -1,15 +1,46 @@
 #include "platform/sys/Programs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+namespace
+{
+
+// The absolute folders of PATH: an empty or relative entry ("", ".") would mean the current folder.
+QStringList absolutePathFolders()
+{
+    QStringList folders;
+    for (const QString &entry : qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(entry))
+            folders << entry;
+    return folders;
+}
+
+bool openUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().size() > 1 && QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
 bool StartProgramma(const QString &program, const QStringList &arguments, const QString &folder)
 {
     if (program.isEmpty())
         return false;
+    // A bare name is a program on PATH and nothing else: a file of that name in the current folder
+    // may have been planted there.
+    if (!program.contains(QLatin1Char('/'))) {
+        const QStringList folders = absolutePathFolders();
+        const QString found = folders.isEmpty() ? QString() : QStandardPaths::findExecutable(program, folders);
+        if (!found.isEmpty())
+            return QProcess::startDetached(found, arguments, folder);
+        return openUrl(program);
+    }
     const QFileInfo info(program);
     if (info.exists() && info.isFile()) {
         if (info.isExecutable())
@@ -18,13 +49,5 @@ bool StartProgramma(const QString &program, const QStringList &arguments, const 
     }
     if (info.isDir())
         return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-    if (!program.contains(QLatin1Char('/'))) {
-        const QString found = QStandardPaths::findExecutable(program);
-        if (!found.isEmpty())
-            return QProcess::startDetached(found, arguments, folder);
-    }
-    const QUrl url(program, QUrl::StrictMode);
-    if (url.isValid() && url.scheme().size() > 1)
-        return QDesktopServices::openUrl(url);
-    return false;
+    return openUrl(program);
 }

@@ -1,7 +1,6 @@
 #include "RovenaApplication.h"
 
-#include "Prompts.h"
-#include "platform/db/DbError.h"
+#include "SlotGuard.h"
 
 RovenaApplication::RovenaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -15,11 +14,8 @@ bool RovenaApplication::notifyGuarded(QObject *receiver, QEvent *event)
     try {
         return static_cast<QApplication *>(QCoreApplication::instance())
             ->QApplication::notify(receiver, event);
-    } catch (const OperationAborted &) {
-    } catch (const DatabaseError &e) {
-        Prompts::error(e.message());
-    } catch (const std::exception &e) {
-        Prompts::error(QString::fromStdString(e.what()));
+    } catch (...) {
+        showEscapedError();
     }
     return false;
 }

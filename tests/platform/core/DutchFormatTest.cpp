@@ -48,6 +48,19 @@ TEST(DutchFormat, FormatFloatMasks)
             << c.mask << " " << c.value;
 }
 
+// More decimals than a double holds: shown with 15, never overflowing the scaled value.
+TEST(DutchFormat, FormatFloatClampsLongDecimalMasks)
+{
+    const QString zeros20 = "0." + QString(20, '0');
+    const QString zeros70 = "0." + QString(70, '0');
+    const QString fifteen = "0," + QString(15, '0');
+    EXPECT_EQ(DutchFormat::formatFloat(zeros20, 1.5), "1,5" + QString(14, '0'));
+    EXPECT_EQ(DutchFormat::formatFloat("0." + QString(70, '#'), 1.25), "1,25");
+    EXPECT_EQ(DutchFormat::formatFloat("0;0;" + zeros70, 0), fifteen);
+    EXPECT_EQ(DutchFormat::formatFloat(zeros70 + ";0", -0.1), fifteen);
+    EXPECT_EQ(DutchFormat::formatFloat(zeros70, 123456789.5), "123456789,5");
+}
+
 TEST(DutchFormat, Amount)
 {
     EXPECT_EQ(DutchFormat::amount(1234.5), "1234,50");

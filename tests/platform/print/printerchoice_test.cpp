@@ -56,21 +56,25 @@ TEST(PrinterNaamZonderPoort, CutsAtTheFirstOn)
 
 TEST_F(PrinterChoiceTest, PrinterIndexFindsInstalledAndFallsBackWithNotice)
 {
-    EXPECT_EQ(PrinterIndex(FactuurPrinter), -1); // empty settings: the default printer, no notice
+    QString notice = QStringLiteral("oud");
+    EXPECT_EQ(PrinterIndex(FactuurPrinter, &notice), -1); // empty settings: the default printer, no notice
+    EXPECT_EQ(notice, QString());
     fixture.store(FactuurPrinter, StandaardPrinter);
-    EXPECT_EQ(PrinterIndex(FactuurPrinter), -1);
-    EXPECT_TRUE(notices.texts().isEmpty());
+    EXPECT_EQ(PrinterIndex(FactuurPrinter, &notice), -1);
+    EXPECT_EQ(notice, QString());
 
     fixture.store(FactuurPrinter, QStringLiteral("Werkplaats"));
-    EXPECT_EQ(PrinterIndex(FactuurPrinter), 1);
-    EXPECT_TRUE(notices.texts().isEmpty());
+    EXPECT_EQ(PrinterIndex(FactuurPrinter, &notice), 1);
+    EXPECT_EQ(notice, QString());
 
     fixture.store(PolisPrinter, QStringLiteral("Weg"));
     fixture.store(QStringLiteral("PolisPrinterBak"), 3);
+    EXPECT_EQ(PrinterIndex(PolisPrinter), -1);
     const PrinterChoice choice = printerChoiceFor(PolisPrinter);
     EXPECT_EQ(choice.printerName, QString()); // the default printer
     EXPECT_EQ(choice.bin, 3);
-    EXPECT_EQ(notices.texts(), QStringList{kMissingNotice});
+    EXPECT_EQ(choice.notice, kMissingNotice); // handed back for the caller to show
+    EXPECT_TRUE(notices.texts().isEmpty());
     EXPECT_EQ(fixture.stored(PolisPrinter).toString(), QStringLiteral("Weg")); // the stored name is kept
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace
 {
@@ -55,6 +56,11 @@ TEST_F(RawPrintTest, FolderBackendWritesEveryByteOfEachJobAsOneFile)
     EXPECT_EQ(readFile(QDir(jobs()).filePath(files[0])), first);
     EXPECT_EQ(readFile(QDir(jobs()).filePath(files[1])), second);
     EXPECT_TRUE(files[0].contains(QLatin1String("Kassabon_instellingen")));
+    for (const QString &file : files) { // a job holds customers' names: owner and group only
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(jobs()).filePath(file)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << file.toStdString();
+    }
     EXPECT_TRUE(notices.texts().isEmpty());
 }
 
@@ -76,34 +82,30 @@ TEST_F(RawPrintTest, DocumentNameCannotLeaveTheJobFolder)
     EXPECT_EQ(jobFiles(dir.path()).size(), 0);
 }
 
-TEST_F(RawPrintTest, FailuresShowTheErrorWithItsCodeAndReturnFalse)
+TEST_F(RawPrintTest, FailuresGiveTheErrorWithItsCodeAndShowNothing)
 {
     engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                QStringLiteral("folder:") + dir.filePath("missing"));
-    EXPECT_FALSE(PrintRaw(QStringLiteral("Bonprinter"), "data", QStringLiteral("Kassabonregels")));
-    ASSERT_EQ(notices.texts().size(), 1);
-    EXPECT_EQ(notices.texts()[0],
+    const Result missingFolder = PrintRaw(QStringLiteral("Bonprinter"), "data", QStringLiteral("Kassabonregels"));
+    EXPECT_FALSE(missingFolder.ok);
+    EXPECT_EQ(missingFolder.message,
               QStringLiteral("\rFout bij het initialiseren van de printer (Fout %1).").arg(ENOENT));
-    EXPECT_EQ(notices.shown()[0].kind, Prompts::Kind::Error);
 
     engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Lade"),
                QStringLiteral("file:") + dir.filePath("no-such-device"));
-    EXPECT_FALSE(PrintRaw(QStringLiteral("Lade"), "data", QStringLiteral("Lade")));
-    EXPECT_EQ(notices.texts().size(), 2);
-}
+    const Result missingDevice = PrintRaw(QStringLiteral("Lade"), "data", QStringLiteral("Lade"));
+    EXPECT_FALSE(missingDevice);
+    EXPECT_EQ(missingDevice.message, rawPrintErrorText(ENOENT));
 
-TEST_F(RawPrintTest, UnknownCupsQueueAndStandaardPrinterFail)
-{
     // Without a matching queue (or without a scheduler at all) CUPS refuses the job.
     for (const QString &name :
          {QStringLiteral("Standaard printer"), QStringLiteral("no-such-queue-xyz"), QString()}) {
-        notices.clear();
-        EXPECT_FALSE(PrintRaw(name, "data", QStringLiteral("Kassabonregels"))) << name.toStdString();
-        ASSERT_EQ(notices.texts().size(), 1);
-        EXPECT_TRUE(notices.texts()[0].startsWith(
-            QStringLiteral("\rFout bij het initialiseren van de printer (Fout ")));
-        EXPECT_FALSE(notices.texts()[0].contains(QLatin1String("(Fout 0)")));
+        const Result cups = PrintRaw(name, "data", QStringLiteral("Kassabonregels"));
+        EXPECT_FALSE(cups) << name.toStdString();
+        EXPECT_TRUE(cups.message.startsWith(QStringLiteral("\rFout bij het initialiseren van de printer (Fout ")));
+        EXPECT_FALSE(cups.message.contains(QLatin1String("(Fout 0)")));
     }
+    EXPECT_TRUE(notices.texts().isEmpty());
 }
 
 TEST_F(RawPrintTest, DeviceFileReceivesTheBytes)
@@ -139,9 +141,8 @@ TEST_F(RawPrintTest, TcpPortReceivesTheBytes)
     server.close();
     engine.set(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                QStringLiteral("tcp:127.0.0.1:%1").arg(closedPort));
-    EXPECT_FALSE(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")));
-    ASSERT_EQ(notices.texts().size(), 1);
-    EXPECT_EQ(notices.texts()[0], rawPrintErrorText(ECONNREFUSED));
+    EXPECT_EQ(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")).message,
+              rawPrintErrorText(ECONNREFUSED));
 }
 
 TEST(ReceiptEncoding, AccentsAndEuroBecomeTheTablesBytes)

@@ -88,6 +88,33 @@ TEST_F(PreviewTest, NextStopsAtTheHighestPageReportedWhileTheReportRuns)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Pagina 2 van 2"), QStringLiteral("Pagina 2 van 3")}));
 }
 
+// The rows are read while the preview handles events: the form behind takes no input meanwhile (it
+// could move or close the cursor), the preview's own buttons do; afterwards the form takes input again.
+TEST_F(PreviewTest, FormBehindTakesNoInputWhileTheReportIsLaidOut)
+{
+    SampleReport sample(300);
+    QWidget behind;
+    auto *move = new QPushButton(QStringLiteral("Volgende"), &behind);
+    int moves = 0;
+    QObject::connect(move, &QPushButton::clicked, [&] { ++moves; });
+    behind.show();
+    int pageDuringLayout = 0;
+    sample.report.band(QStringLiteral("PageFooterBand"))->beforePrint = [&](ReportBand &, ReportContext &ctx) {
+        if (ctx.pageNumber == 3) {
+            click(move);
+            QTest::keyClick(move, Qt::Key_Space);
+            click(form.TLBtnNext);
+            pageDuringLayout = form.QRPreview1->pageNumber();
+        }
+        return true;
+    };
+    form.previewReport(sample.report);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(pageDuringLayout, 2);
+    click(move);
+    EXPECT_EQ(moves, 1);
+}
+
 TEST_F(PreviewTest, ProgressOfHundredResetsTheBar)
 {
     form.Progress(40);

@@ -3,6 +3,9 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportOutput.h"
 
+#include "support/PromptRecorder.h"
+
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -191,6 +194,23 @@ TEST(ReportLayout, PageFootersOfAReportWithoutGroupsOrSummarySeeTheirRow)
         EXPECT_EQ(footers.last(), rows ? QStringLiteral("Regel %1").arg(rows) : QString()) << rows;
         EXPECT_EQ(lastDetail, rows ? QStringLiteral("Regel %1").arg(rows) : QString()) << rows;
     }
+}
+
+// The report layer reports and never prompts: the caller decides what to show.
+TEST(ReportOutput, FailuresAreReturnedNotShown)
+{
+    PromptRecorder prompts; // a box shown fails the test
+    SampleReport sample(3);
+    const auto doc = sample.report.prepare();
+    const Result pdf = writeReportPdf(*doc, QStringLiteral("/bestaat/niet/rapport.pdf"));
+    EXPECT_FALSE(pdf);
+    EXPECT_EQ(pdf.message, QStringLiteral("Het bestand /bestaat/niet/rapport.pdf kan niet worden geschreven."));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const Result printed = printReportDocument(*doc);
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(printed.message, QStringLiteral("Er is geen printer beschikbaar."));
+    }
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST(ReportOutput, PdfHoldsTheSameFigures)

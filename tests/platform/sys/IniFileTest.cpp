@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -150,6 +151,15 @@ TEST_F(IniFileTest, Encodings)
     EXPECT_EQ(ini.readString("DEFAULTS", "MAILCODE3"), QString::fromUtf8("Łódź"));
     EXPECT_TRUE(bytes().contains("Caf\xc3\xa9"));
 
+    // Windows-1252 bytes that happen to be valid UTF-8 ("\xC9\x99" would read as U+0259): written as
+    // UTF-8, so the value reads back as it was written.
+    writeBytes("[DEFAULTS]\r\nLOGO=logo.bmp\r\n");
+    ini.writeString("DEFAULTS", "KLANTNAAM", QString::fromUtf8("CAFÉ™"));
+    EXPECT_EQ(ini.readString("DEFAULTS", "KLANTNAAM"), QString::fromUtf8("CAFÉ™"));
+    EXPECT_EQ(bytes(), QByteArray("[DEFAULTS]\r\nLOGO=logo.bmp\r\nKLANTNAAM=CAF\xc3\x89\xe2\x84\xa2\r\n"));
+    ini.writeString("DEFAULTS", "LOGO", QString::fromUtf8("Café.bmp"));
+    EXPECT_EQ(ini.readString("DEFAULTS", "KLANTNAAM"), QString::fromUtf8("CAFÉ™"));
+
     // A UTF-8 file stays UTF-8.
     writeBytes("[A]\r\nx=Br\xc3\xabl\r\n");
     EXPECT_EQ(ini.readString("A", "x"), QString::fromUtf8("Brël"));
@@ -157,20 +167,46 @@ TEST_F(IniFileTest, Encodings)
     EXPECT_EQ(bytes(), QByteArray("[A]\r\nx=Br\xc3\xabl\r\ny=\xc3\xa9\r\n"));
 }
 
-TEST_F(IniFileTest, LeftoverTemporaryFileOfACrashedWriteIsHarmless)
+TEST_F(IniFileTest, LeftoverTemporaryFileOfACrashedWriteIsRemovedByTheNextWrite)
 {
     writeBytes("[DEFAULTS]\r\nLOGO=oud.bmp\r\n");
-    // What a write that died before its rename leaves behind: a half-written temporary file and a lock.
-    {
-        QFile tmp(path + ".XyZ123");
+    // What a write that died before its rename leaves behind: a half-written temporary file. A file
+    // that only looks alike (another program's backup) stays.
+    for (const char *name : {".tmp-XyZ123", ".tmp-Ab12Cd"}) {
+        QFile tmp(path + name);
         ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
         tmp.write("[DEFAULTS]\r\nLOGO=ni");
     }
+    QFile backup(path + ".bak");
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.close();
     IniFile ini(path);
     EXPECT_EQ(ini.readString("DEFAULTS", "LOGO"), "oud.bmp");
     ini.writeString("DEFAULTS", "LOGO", "nieuw.bmp");
     EXPECT_EQ(ini.readString("DEFAULTS", "LOGO"), "nieuw.bmp");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("rovena.ini").size(), 2); // ini + stale temp
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"rovena.ini", "rovena.ini.bak"}));
+}
+
+// A new file is for the owner and the group (or as the caller asks); a rewrite keeps the file's mode.
+TEST_F(IniFileTest, FilePermissions)
+{
+    auto mode = [](const QString &file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t oldMask = ::umask(022);
+    IniFile(path).writeString("A", "x", "1");
+    EXPECT_EQ(mode(path), 0660u);
+    const QString engine = dir.filePath("config/engine.ini");
+    IniFile(engine, FilePermissions::ownerOnlyFile()).writeString("Rovena", "Driver", "SQLITE");
+    EXPECT_EQ(mode(engine), 0600u);
+    EXPECT_EQ(mode(dir.filePath("config")), 0770u); // the folder it had to make
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    IniFile(path).writeString("A", "y", "2");
+    EXPECT_EQ(mode(path), 0640u);
+    ::umask(oldMask);
 }
 
 TEST_F(IniFileTest, FailedWriteThrowsNamingTheFile)
@@ -207,7 +243,7 @@ TEST(IniFileWriterChild, Run)
         // Dies in the middle of a write: lock taken, temporary file half written, no rename.
         QLockFile lock(file + ".lock");
         ASSERT_TRUE(lock.tryLock(1000));
-        QFile tmp(file + ".Ab12Cd");
+        QFile tmp(file + ".tmp-Ab12Cd");
         ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
         tmp.write("[GEDEELD]\r\nhalf");
         tmp.flush();
@@ -264,4 +300,5 @@ TEST_F(IniFileTest, ProgramThatDiedMidWriteLeavesTheOldFileAndNoBlockingLock)
     EXPECT_LT(timer.elapsed(), 5000); // the dead program's lock is recognised at once
     EXPECT_EQ(bytes(), QByteArray("[GEDEELD]\r\nstart=1\r\nna=2\r\n"));
     EXPECT_FALSE(QFile::exists(path + ".lock"));
+    EXPECT_FALSE(QFile::exists(path + ".tmp-Ab12Cd")); // the dead program's half-written file is gone
 }

@@ -81,6 +81,41 @@ TEST(StartProgramma, MissingProgramDoesNotStart)
     EXPECT_FALSE(StartProgramma("", {}));
 }
 
+TEST(StartProgramma, BareNameIsLookedUpOnPathOnlyNeverInTheCurrentFolder)
+{
+    QTemporaryDir dir;
+    const QString planted = dir.filePath("rovena-geplant");
+    {
+        QFile f(planted);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho end > \"$(dirname \"$0\")/gestart\"\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    const QString oldFolder = QDir::currentPath();
+    const QByteArray oldPath = qgetenv("PATH");
+    QDir::setCurrent(dir.path());
+    struct Restore {
+        QString folder;
+        QByteArray path;
+        ~Restore()
+        {
+            QDir::setCurrent(folder);
+            qputenv("PATH", path);
+        }
+    } restore{oldFolder, oldPath};
+
+    for (const QByteArray &path : {oldPath, QByteArray("."), QByteArray(":") + oldPath, QByteArray("")}) {
+        qputenv("PATH", path);
+        EXPECT_FALSE(StartProgramma("rovena-geplant")) << path.constData();
+    }
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(dir.filePath("gestart")));
+
+    qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
+    EXPECT_TRUE(StartProgramma("rovena-geplant"));
+    EXPECT_EQ(waitForFile(dir.filePath("gestart")), "end\n");
+}
+
 TEST(KortPad, ReturnsThePathUnchanged)
 {
     EXPECT_EQ(KortPad("/bestaat/niet/Lange Naam.txt"), "/bestaat/niet/Lange Naam.txt");
