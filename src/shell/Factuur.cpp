@@ -42,7 +42,7 @@ QGroupBox *positionGroup(const QString &title, const QString &first, QWidget *fi
 } // namespace
 
 TFactuurlayoutForm::TFactuurlayoutForm(QWidget *parent)
-    : RecordEditForm(*RovenaDataModule->FactLayTable, parent)
+    : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("FACTLAY"), parent)
 {
     setObjectName(QStringLiteral("FactuurlayoutForm"));
     setWindowTitle(QStringLiteral("Factuur layout"));

@@ -109,7 +109,8 @@ LoginResult RunLogin(Table &personeelTable)
 
 LoginResult RunLogin()
 {
-    return RunLogin(*RovenaDataModule->PersoneelTable);
+    Table personeel(*RovenaDataModule->RovenaDataBase, QStringLiteral("PERSONL"));
+    return RunLogin(personeel);
 }
 
 void applyAccessRights(MainMenu &menu, Database &database, const QString &gebruiker)

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 
 TOnderhoudTekstenForm::TOnderhoudTekstenForm(QWidget *parent)
-    : MaintenanceForm(parent), TekstTable(RovenaDataModule->TekstTable)
+    : MaintenanceForm(parent), TekstTable(RovenaDataModule->TekstTable(this))
 {
     setObjectName(QStringLiteral("OnderhoudTekstenForm"));
     setWindowTitle(QStringLiteral("Factuurteksten"));

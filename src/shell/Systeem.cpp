@@ -57,7 +57,7 @@ QString counterText(std::optional<int> value)
 } // namespace
 
 TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
-    : RecordEditForm(*RovenaDataModule->SysteemTable, parent)
+    : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("SYSTEEM"), parent)
 {
     setObjectName(QStringLiteral("SysteemgegevensForm"));
     setWindowTitle(QStringLiteral("Systeemgegevens"));

@@ -57,74 +57,63 @@ TRovenaDataModule::TRovenaDataModule() : TRovenaDataModule(Database::openAlias(Q
 TRovenaDataModule::TRovenaDataModule(std::unique_ptr<Database> database) : RovenaDataBase(std::move(database))
 {
     registerShellTables();
-    makeComponents();
 }
 
 TRovenaDataModule::~TRovenaDataModule()
 {
-    // The tables are children of the module; close them before the connection goes.
-    for (Table *table : findChildren<Table *>())
-        table->close();
     if (RovenaDataBase)
         RovenaDataBase->close();
     if (RovenaDataModule == this)
         RovenaDataModule = nullptr;
 }
 
-Table *TRovenaDataModule::makeTable(const QString &fileName, DataSource *&source)
+Table *TRovenaDataModule::table(const QString &fileName, QObject *owner) const
 {
-    auto *table = new Table(*RovenaDataBase, fileName, this);
-    source = new DataSource(table, this);
-    return table;
+    return new Table(*RovenaDataBase, fileName, owner);
 }
 
-void TRovenaDataModule::makeComponents()
+Table *TRovenaDataModule::withFields(const QString &fileName, const QStringList &fields, QObject *owner) const
 {
-    KlantTable = makeTable("KLANT", KlantDS);
-    GroepenTable = makeTable("GROEP", GroepenDS);
-    HoofdGroepTable = makeTable("HFDGROEP", HoofdGroepDS);
-    SubGroepenTable = makeTable("SUBGROEP", SubGroepenDS);
-    TweewielersTable = makeTable("2WIELERS", TweewielersDS);
-    Rgl2wielTable = makeTable("RGL2WIEL", Rgl2wielDS);
-    RglOnderTable = makeTable("RGLONDER", RglOnderDS);
-    RglWerkpTable = makeTable("RGLWERKP", RglWerkpDS);
-    MerkenTable = makeTable("MERKEN", MerkenDS);
-    CoderingTable = makeTable("CODERING", CoderingDS);
-    PersoneelTable = makeTable("PERSONL", PersoneelDS);
-    LeveranTable = makeTable("LEVERAN", LeveranDS);
-    VerzekerTable = makeTable("VERZEKER", VerzekerDS);
-    DekkingTable = makeTable("DEKKING", DekkingDS);
-    SpecificTable = makeTable("SPECIFIC", SpecificDS);
-    BedrijfTable = makeTable("BEDRIJF", BedrijfDS);
-    SysteemTable = makeTable("SYSTEEM", SysteemDS);
-    FactuurTable = makeTable("FACTUUR", FactuurDS);
-    FactrglTable = makeTable("FACTRGL", FactrglDS);
-    ArtikelTable = makeTable("ARTIKEL", ArtikelDS);
-    TekstTable = makeTable("TEKST", TekstDS);
-    BetaalTable = makeTable("BETAAL", BetaalDS);
-    FactLayTable = makeTable("FACTLAY", FactLayDS);
-    ServiceTable = makeTable("SERVICE", ServiceDS);
-    PlaatsTable = makeTable("PLAATS", PlaatsDS);
-    KassaHoofdTable = makeTable("Kassahfd", KassaHoofdDS);
-    KassaRglTable = makeTable("Kassargl", KassaRglDS);
-    ToegangTable = makeTable("TOEGANG", ToegangDS);
-    ProgramsTable = makeTable("Programs", ProgramsDS);
-    InUitKasTable = makeTable("InUitKas", InUitKasDS);
-    KasSaldoTable = makeTable("KasSaldo", KasSaldoDS);
-    SlotenTable = makeTable("SLOTEN", SlotenDS);
-    CatalogiTable = makeTable("Catalogi", CatalogiDS);
-    VomutTable = makeTable("VoMut", VomutDS);
-    BeurtenTable = makeTable("Beurten", BeurtenDS);
-    GrbRekTable = makeTable("GrbRek", GrbRekDS);
+    Table *t = table(fileName, owner);
+    t->setFieldList(fields);
+    return t;
+}
 
-    KlantTable->setFieldList(KlantFields);
-    TweewielersTable->setFieldList(TweewielersFields);
-    VerzekerTable->setFieldList(VerzekerFields);
-    ArtikelTable->setFieldList(ArtikelFields);
-    BetaalTable->setFieldList(BetaalFields);
-    CatalogiTable->setFieldList(CatalogiFields);
+Table *TRovenaDataModule::KlantTable(QObject *owner) const
+{
+    return withFields(QStringLiteral("KLANT"), KlantFields, owner);
+}
 
-    SpecificTable->setOnPostError(&TRovenaDataModule::SpecificTablePostError);
+Table *TRovenaDataModule::TweewielersTable(QObject *owner) const
+{
+    return withFields(QStringLiteral("2WIELERS"), TweewielersFields, owner);
+}
+
+Table *TRovenaDataModule::VerzekerTable(QObject *owner) const
+{
+    return withFields(QStringLiteral("VERZEKER"), VerzekerFields, owner);
+}
+
+Table *TRovenaDataModule::ArtikelTable(QObject *owner) const
+{
+    return withFields(QStringLiteral("ARTIKEL"), ArtikelFields, owner);
+}
+
+Table *TRovenaDataModule::BetaalTable(QObject *owner) const
+{
+    return withFields(QStringLiteral("BETAAL"), BetaalFields, owner);
+}
+
+Table *TRovenaDataModule::CatalogiTable(QObject *owner) const
+{
+    return withFields(QStringLiteral("Catalogi"), CatalogiFields, owner);
+}
+
+Table *TRovenaDataModule::SpecificTable(QObject *owner) const
+{
+    Table *t = table(QStringLiteral("SPECIFIC"), owner);
+    t->setOnPostError(&TRovenaDataModule::SpecificTablePostError);
+    return t;
 }
 
 void TRovenaDataModule::CreateMissingTables()
@@ -140,8 +129,10 @@ Table::PostErrorAction TRovenaDataModule::SpecificTablePostError(Table &table, c
         specNr.setValue(specNr.asInteger() + 1);
         return Table::PostErrorAction::Retry;
     }
-    Prompts::error(error.message() + QStringLiteral("\rRecord kan niet worden opgeslagen!!"));
-    return Table::PostErrorAction::Abort;
+    // No message here: the post runs inside the save's transaction, and a box shown now would keep
+    // every other workstation waiting while the user reads it.
+    throw DatabaseError(error.message() + QStringLiteral("\rRecord kan niet worden opgeslagen!!"),
+                        error.nativeCode());
 }
 
 void ClearRememberedCustomerSearch()

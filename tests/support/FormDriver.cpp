@@ -1,5 +1,7 @@
 #include "support/FormDriver.h"
 
+#include "platform/ui/EditForm.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -164,6 +166,15 @@ QString focusedName()
 {
     QWidget *focused = QApplication::focusWidget();
     return focused ? focused->objectName() : QString();
+}
+
+bool panelTakesInput(QWidget *panel)
+{
+    for (const QWidget *w : panel->findChildren<QWidget *>())
+        if (w->isVisibleTo(panel) && EditForm::takesInput(w) &&
+            (w->inherits("QLineEdit") || w->inherits("QAbstractButton") || w->inherits("QComboBox")))
+            return true;
+    return false;
 }
 
 } // namespace FormDriver

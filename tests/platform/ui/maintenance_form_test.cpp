@@ -114,7 +114,7 @@ TEST_F(MaintenanceFormTest, WijzigenChangesTheRecordShown)
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(nameOf(2), "Scooters");
     EXPECT_EQ(nameOf(1), "Fietsen");
-    EXPECT_FALSE(form.GegevensPanel->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form.GegevensPanel));
 }
 
 TEST_F(MaintenanceFormTest, NieuwProposesTheNextNumberWhenTheFormAsks)
