@@ -156,3 +156,21 @@ TEST_F(MaintenanceFormTest, ClosingWhileInsertingWritesNothing)
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM \"GROEPTEST\"").toInt(), 0);
     EXPECT_FALSE(form.groups.isActive());
 }
+
+TEST_F(MaintenanceFormTest, BrowsingShowsThePanelInItsColoursWithoutTakingInput)
+{
+    add(1, "Fietsen");
+    GroupForm form(*db, false);
+    activate(form);
+    // Drawn as normal (not greyed), but read-only and skipped by the focus.
+    EXPECT_TRUE(form.NaamDBEdit->isEnabled());
+    EXPECT_TRUE(form.NaamDBEdit->isReadOnly());
+    EXPECT_EQ(form.NaamDBEdit->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(text(form, "NaamDBEdit"), "Fietsen");
+
+    click(form, "WijzigenBitBtn");
+    EXPECT_FALSE(form.NaamDBEdit->isReadOnly());
+    EXPECT_EQ(form.NaamDBEdit->focusPolicy(), Qt::StrongFocus);
+    click(form, "AnnulerenBitBtn");
+    EXPECT_TRUE(form.NaamDBEdit->isReadOnly());
+}
