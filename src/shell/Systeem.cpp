@@ -6,6 +6,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "shell/RovenaIni.h"
@@ -36,8 +37,7 @@ int widthFor(const QLineEdit *edit, int digits)
 
 DigitsEdit *digits(const char *name, int maxLength)
 {
-    auto *edit = named(new DigitsEdit, name);
-    edit->setMaxLength(maxLength);
+    DigitsEdit *edit = FormRows::digits(name, maxLength);
     if (maxLength <= 3)
         edit->setFixedWidth(widthFor(edit, maxLength + 1)); // the counts line up with their words
     else
@@ -91,7 +91,7 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     auto *systemForm = new QFormLayout(system);
     FactuurNrEdit = digits("FactuurNrEdit", 8);
     KlantNrEdit = digits("KlantNrEdit", 8);
-    UurTariefEdit = named(new AmountEdit, "UurTariefEdit");
+    UurTariefEdit = FormRows::amount("UurTariefEdit");
     UurTariefEdit->setMinimumWidth(widthFor(UurTariefEdit, 9));
     systemForm->addRow(QStringLiteral("Nieuw factuurnummer (max. 8 posities)"), FactuurNrEdit);
     systemForm->addRow(QStringLiteral("Nieuw klantnummer (max. 8 posities)"), KlantNrEdit);
@@ -99,9 +99,9 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
 
     auto *vat = named(new QGroupBox(QStringLiteral("Btw")), "BtwGroupBox");
     auto *vatForm = new QFormLayout(vat);
-    Tarief0Edit = named(new AmountEdit, "Tarief0Edit");
-    Tarief1Edit = named(new AmountEdit, "Tarief1Edit");
-    Tarief2Edit = named(new AmountEdit, "Tarief2Edit");
+    Tarief0Edit = FormRows::amount("Tarief0Edit");
+    Tarief1Edit = FormRows::amount("Tarief1Edit");
+    Tarief2Edit = FormRows::amount("Tarief2Edit");
     SysteemComboBox = named(new QComboBox, "SysteemComboBox");
     SysteemComboBox->setEditable(true);
     SysteemComboBox->addItem(QStringLiteral("Marge"));
@@ -112,8 +112,8 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
 
     auto *declaration = named(new QGroupBox(QStringLiteral("Inkoopverklaring")), "InkoopverklaringGroupBox");
     auto *declarationForm = new QFormLayout(declaration);
-    GrensFietsEdit = named(new AmountEdit, "GrensFietsEdit");
-    GrensBromfietsEdit = named(new AmountEdit, "GrensBromfietsEdit");
+    GrensFietsEdit = FormRows::amount("GrensFietsEdit");
+    GrensBromfietsEdit = FormRows::amount("GrensBromfietsEdit");
     AantalInkoopVerklaringenEdit = digits("AantalInkoopVerklaringenEdit", 3);
     declarationForm->addRow(QStringLiteral("Grens fiets"), GrensFietsEdit);
     declarationForm->addRow(QStringLiteral("Grens bromfiets"), GrensBromfietsEdit);
