@@ -38,10 +38,7 @@ QGroupBox *positionGroup(const QString &title, const QString &first, QWidget *fi
 TFactuurlayoutForm::TFactuurlayoutForm(QWidget *parent)
     : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("FACTLAY"), parent)
 {
-    setObjectName(QStringLiteral("FactuurlayoutForm"));
-    setWindowTitle(QStringLiteral("Factuur layout"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("helpContext", 32);
+    present("FactuurlayoutForm", QStringLiteral("Factuur layout"), 32, OnClose::Delete);
 
     // Only the shop block's line may be negative.
     BedRegEdit = FormRows::digits("BedRegEdit", 0, true);

@@ -13,10 +13,7 @@
 TOnderhoudBedrijfsgegevensForm::TOnderhoudBedrijfsgegevensForm(QWidget *parent)
     : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("BEDRIJF"), parent)
 {
-    setObjectName(QStringLiteral("OnderhoudBedrijfsgegevensForm"));
-    setWindowTitle(QStringLiteral("Bedrijfsgegevens"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("helpContext", 28);
+    present("OnderhoudBedrijfsgegevensForm", QStringLiteral("Bedrijfsgegevens"), 28, OnClose::Delete);
 
     FormRows rows(GegevensPanel, &binder());
     NaamDBEdit = rows.field(FormRows::text("NaamDBEdit"), QStringLiteral("Naam"), QStringLiteral("Naam"));

@@ -25,8 +25,7 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm()
 TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this)), database_(&database)
 {
-    setWindowTitle(QStringLiteral("Personeel"));
-    setHelpContext(this, 26);
+    present("OnderhoudPersoneelForm", QStringLiteral("Personeel"), 26);
     FormRows rows(GegevensPanel, &binder());
     // A field without a label of its own (house number, postcode) goes beside the one before it.
     NaamDBEdit = rows.field(FormRows::text("NaamDBEdit"), QStringLiteral("Naam"), QStringLiteral("Naam"), 3);

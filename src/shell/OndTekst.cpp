@@ -10,9 +10,7 @@
 TOnderhoudTekstenForm::TOnderhoudTekstenForm(QWidget *parent)
     : MaintenanceForm(parent), TekstTable(RovenaDataModule->TekstTable(this))
 {
-    setObjectName(QStringLiteral("OnderhoudTekstenForm"));
-    setWindowTitle(QStringLiteral("Factuurteksten"));
-    setProperty("helpContext", 34);
+    present("OnderhoudTekstenForm", QStringLiteral("Factuurteksten"), 34);
 
     FormRows rows(GegevensPanel, &binder());
     TekstDBEdit = rows.field(FormRows::text("TekstDBEdit"), QStringLiteral("Tekst"), QStringLiteral("Tekst"));

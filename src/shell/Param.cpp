@@ -43,9 +43,7 @@ const QString barcodeFormatMessage = QStringLiteral(
 TParametersForm::TParametersForm(QWidget *parent)
     : EditForm(parent), m_settings(new IniRecord(RovenaSettings().fileName(), this))
 {
-    setObjectName(QStringLiteral("ParametersForm"));
-    setWindowTitle(QStringLiteral("Diverse parameters"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    present("ParametersForm", QStringLiteral("Diverse parameters"), 0, OnClose::Delete);
 
     ParametersPageControl = named(new QTabWidget, "ParametersPageControl");
     AlgemeenTabSheet = named(new QWidget, "AlgemeenTabSheet");

@@ -59,10 +59,7 @@ QString counterText(std::optional<int> value)
 TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("SYSTEEM"), parent)
 {
-    setObjectName(QStringLiteral("SysteemgegevensForm"));
-    setWindowTitle(QStringLiteral("Systeemgegevens"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("helpContext", 14);
+    present("SysteemgegevensForm", QStringLiteral("Systeemgegevens"), 14, OnClose::Delete);
 
     auto *print = named(new QGroupBox(QStringLiteral("Afdruk Opties")), "AfdrukOptiesGroupBox");
     auto *printLayout = new QVBoxLayout(print);

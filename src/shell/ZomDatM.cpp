@@ -3,6 +3,8 @@
 #include "ShellTables.h"
 #include "platform/ui/Prompts.h"
 
+#include <QHash>
+
 TRovenaDataModule *RovenaDataModule = nullptr;
 
 QString InvoerModus;
@@ -69,44 +71,15 @@ TRovenaDataModule::~TRovenaDataModule()
 
 Table *TRovenaDataModule::table(const QString &fileName, QObject *owner) const
 {
-    return new Table(*RovenaDataBase, fileName, owner);
-}
-
-Table *TRovenaDataModule::withFields(const QString &fileName, const QStringList &fields, QObject *owner) const
-{
-    Table *t = table(fileName, owner);
-    t->setFieldList(fields);
+    static const QHash<QString, QStringList> fieldLists = {
+        {QStringLiteral("KLANT"), KlantFields},     {QStringLiteral("2WIELERS"), TweewielersFields},
+        {QStringLiteral("VERZEKER"), VerzekerFields}, {QStringLiteral("ARTIKEL"), ArtikelFields},
+        {QStringLiteral("BETAAL"), BetaalFields},   {QStringLiteral("Catalogi"), CatalogiFields},
+    };
+    auto *t = new Table(*RovenaDataBase, fileName, owner);
+    if (const auto fields = fieldLists.constFind(fileName); fields != fieldLists.cend())
+        t->setFieldList(*fields);
     return t;
-}
-
-Table *TRovenaDataModule::KlantTable(QObject *owner) const
-{
-    return withFields(QStringLiteral("KLANT"), KlantFields, owner);
-}
-
-Table *TRovenaDataModule::TweewielersTable(QObject *owner) const
-{
-    return withFields(QStringLiteral("2WIELERS"), TweewielersFields, owner);
-}
-
-Table *TRovenaDataModule::VerzekerTable(QObject *owner) const
-{
-    return withFields(QStringLiteral("VERZEKER"), VerzekerFields, owner);
-}
-
-Table *TRovenaDataModule::ArtikelTable(QObject *owner) const
-{
-    return withFields(QStringLiteral("ARTIKEL"), ArtikelFields, owner);
-}
-
-Table *TRovenaDataModule::BetaalTable(QObject *owner) const
-{
-    return withFields(QStringLiteral("BETAAL"), BetaalFields, owner);
-}
-
-Table *TRovenaDataModule::CatalogiTable(QObject *owner) const
-{
-    return withFields(QStringLiteral("Catalogi"), CatalogiFields, owner);
 }
 
 Table *TRovenaDataModule::SpecificTable(QObject *owner) const

@@ -14,7 +14,8 @@
 // The table components keep their names as factories: `RovenaDataModule->KlantTable(this)` makes a
 // closed cursor on KLANT owned by `this`, with the field list or post-error rule that component
 // carries (KLANT, 2WIELERS, VERZEKER, ARTIKEL, BETAAL and Catalogi expose only some fields;
-// SPECIFIC moves a taken specimen number on). table() makes a plain cursor on any declared table.
+// SPECIFIC moves a taken specimen number on). A later subsystem that owns one of these tables may
+// give it a factory of its own; these stay so that code written after the design reads as it does.
 class TRovenaDataModule : public QObject
 {
     Q_OBJECT
@@ -27,14 +28,15 @@ public:
 
     std::unique_ptr<Database> RovenaDataBase;
 
-    // A closed cursor on the table of that file name, owned by owner.
+    // A closed cursor on the table of that file name, owned by owner, with the field list of its
+    // component.
     Table *table(const QString &fileName, QObject *owner) const;
 
-    Table *KlantTable(QObject *owner) const;
+    Table *KlantTable(QObject *owner) const { return table(QStringLiteral("KLANT"), owner); }
     Table *GroepenTable(QObject *owner) const { return table(QStringLiteral("GROEP"), owner); }
     Table *HoofdGroepTable(QObject *owner) const { return table(QStringLiteral("HFDGROEP"), owner); }
     Table *SubGroepenTable(QObject *owner) const { return table(QStringLiteral("SUBGROEP"), owner); }
-    Table *TweewielersTable(QObject *owner) const;
+    Table *TweewielersTable(QObject *owner) const { return table(QStringLiteral("2WIELERS"), owner); }
     Table *Rgl2wielTable(QObject *owner) const { return table(QStringLiteral("RGL2WIEL"), owner); }
     Table *RglOnderTable(QObject *owner) const { return table(QStringLiteral("RGLONDER"), owner); }
     Table *RglWerkpTable(QObject *owner) const { return table(QStringLiteral("RGLWERKP"), owner); }
@@ -42,16 +44,16 @@ public:
     Table *CoderingTable(QObject *owner) const { return table(QStringLiteral("CODERING"), owner); }
     Table *PersoneelTable(QObject *owner) const { return table(QStringLiteral("PERSONL"), owner); }
     Table *LeveranTable(QObject *owner) const { return table(QStringLiteral("LEVERAN"), owner); }
-    Table *VerzekerTable(QObject *owner) const;
+    Table *VerzekerTable(QObject *owner) const { return table(QStringLiteral("VERZEKER"), owner); }
     Table *DekkingTable(QObject *owner) const { return table(QStringLiteral("DEKKING"), owner); }
     Table *SpecificTable(QObject *owner) const;
     Table *BedrijfTable(QObject *owner) const { return table(QStringLiteral("BEDRIJF"), owner); }
     Table *SysteemTable(QObject *owner) const { return table(QStringLiteral("SYSTEEM"), owner); }
     Table *FactuurTable(QObject *owner) const { return table(QStringLiteral("FACTUUR"), owner); }
     Table *FactrglTable(QObject *owner) const { return table(QStringLiteral("FACTRGL"), owner); }
-    Table *ArtikelTable(QObject *owner) const;
+    Table *ArtikelTable(QObject *owner) const { return table(QStringLiteral("ARTIKEL"), owner); }
     Table *TekstTable(QObject *owner) const { return table(QStringLiteral("TEKST"), owner); }
-    Table *BetaalTable(QObject *owner) const;
+    Table *BetaalTable(QObject *owner) const { return table(QStringLiteral("BETAAL"), owner); }
     Table *FactLayTable(QObject *owner) const { return table(QStringLiteral("FACTLAY"), owner); }
     Table *ServiceTable(QObject *owner) const { return table(QStringLiteral("SERVICE"), owner); }
     Table *PlaatsTable(QObject *owner) const { return table(QStringLiteral("PLAATS"), owner); }
@@ -62,7 +64,7 @@ public:
     Table *InUitKasTable(QObject *owner) const { return table(QStringLiteral("InUitKas"), owner); }
     Table *KasSaldoTable(QObject *owner) const { return table(QStringLiteral("KasSaldo"), owner); }
     Table *SlotenTable(QObject *owner) const { return table(QStringLiteral("SLOTEN"), owner); }
-    Table *CatalogiTable(QObject *owner) const;
+    Table *CatalogiTable(QObject *owner) const { return table(QStringLiteral("Catalogi"), owner); }
     Table *VomutTable(QObject *owner) const { return table(QStringLiteral("VoMut"), owner); }
     Table *BeurtenTable(QObject *owner) const { return table(QStringLiteral("Beurten"), owner); }
     Table *GrbRekTable(QObject *owner) const { return table(QStringLiteral("GrbRek"), owner); }
@@ -74,9 +76,6 @@ public:
 
     // Creates every declared table that does not exist yet in the data folder.
     void CreateMissingTables();
-
-private:
-    Table *withFields(const QString &fileName, const QStringList &fields, QObject *owner) const;
 };
 
 extern TRovenaDataModule *RovenaDataModule;

@@ -115,6 +115,15 @@ EditForm::~EditForm()
         source_->cancel();
 }
 
+void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption);
+    // The property F1 reads (the help service's context).
+    setProperty("helpContext", helpContext);
+    setAttribute(Qt::WA_DeleteOnClose, onClose == OnClose::Delete);
+}
+
 bool EditForm::takesInput(const QWidget *widget)
 {
     if (!widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)

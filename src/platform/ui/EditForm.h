@@ -40,6 +40,11 @@ public:
     static bool takesInput(const QWidget *widget);
 
 protected:
+    // The form's object name, caption and help topic; a menu form also goes when it is closed.
+    enum class OnClose { Keep, Delete };
+    void present(const char *objectName, const QString &caption, int helpContext,
+                 OnClose onClose = OnClose::Keep);
+
     FieldBinder &binder() const { return *binder_; }
     RecordSource *source() const { return source_; }
     void setSource(RecordSource *source);
