@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/RecordSource.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class FieldBinder;
 class QPushButton;
-class RecordSource;
 
 // The base of every form that shows a record read-only until "&Wijzigen": "&Opslaan" keeps the
 // change, "&Annuleren" drops it, "&Afsluiten" closes the form. The record comes from a
@@ -88,7 +89,7 @@ private:
 
     FormWidgets::EditButtons buttons_;
     FieldBinder *binder_;
-    RecordSource *source_ = nullptr;
+    QPointer<RecordSource> source_;
     QWidget *firstEdit_ = nullptr;
     State state_ = State::Browsing;
 };

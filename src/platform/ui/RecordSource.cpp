@@ -12,14 +12,19 @@ TableRecord::TableRecord(Table &table, QObject *parent) : RecordSource(parent), 
             [this](int index) { emit valueChanged(table_->fieldDef(index).name); });
 }
 
+Table &TableRecord::table() const
+{
+    return *table_;
+}
+
 bool TableRecord::hasRecord() const
 {
-    return table_->isActive();
+    return table_ && table_->isActive();
 }
 
 bool TableRecord::isEditing() const
 {
-    return table_->isActive() &&
+    return table_ && table_->isActive() &&
            (table_->state() == Table::State::Edit || table_->state() == Table::State::Insert);
 }
 
@@ -56,7 +61,7 @@ void TableRecord::post()
 
 void TableRecord::cancel()
 {
-    if (table_->isActive())
+    if (table_ && table_->isActive())
         table_->cancel();
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -49,7 +50,7 @@ class TableRecord : public RecordSource
 public:
     explicit TableRecord(Table &table, QObject *parent = nullptr);
 
-    Table &table() const { return *table_; }
+    Table &table() const;
 
     bool hasRecord() const override;
     bool isEditing() const override;
@@ -62,7 +63,8 @@ public:
     void cancel() override;
 
 private:
-    Table *table_;
+    // A form may hold its table as a member, gone before the bases that read it.
+    QPointer<Table> table_;
 };
 
 // Keys of an ini file as one record: read when the form shows them, changed in memory while
