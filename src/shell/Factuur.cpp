@@ -4,7 +4,6 @@
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
-#include "platform/ui/FormWidgets.h"
 #include "platform/ui/RecordSource.h"
 #include "shell/ZomDatM.h"
 
@@ -13,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-using namespace FormWidgets;
 
 namespace
 {

@@ -8,7 +8,6 @@
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
-#include "shell/HelpService.h"
 #include "shell/Passwords.h"
 #include "shell/Toegang.h"
 #include "shell/ZknPers.h"

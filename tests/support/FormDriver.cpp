@@ -26,6 +26,10 @@ bool usable(QWidget *widget, const QString &name, const char *what)
         ADD_FAILURE() << "cannot " << what << " \"" << name.toStdString() << "\": it is disabled";
         return false;
     }
+    if (EditForm::lockedWhileBrowsing(widget)) {
+        ADD_FAILURE() << "cannot " << what << " \"" << name.toStdString() << "\": it takes no input while browsing";
+        return false;
+    }
     return true;
 }
 

@@ -124,6 +124,11 @@ void EditForm::present(const char *objectName, const QString &caption, int helpC
     setAttribute(Qt::WA_DeleteOnClose, onClose == OnClose::Delete);
 }
 
+bool EditForm::lockedWhileBrowsing(const QWidget *widget)
+{
+    return widget->property(LockedMark).toBool();
+}
+
 bool EditForm::takesInput(const QWidget *widget)
 {
     if (!widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)

@@ -39,6 +39,8 @@ public:
 
     // Whether a widget of the panel takes input now (tests ask this of the named edits).
     static bool takesInput(const QWidget *widget);
+    // Whether the browse state took the widget's input (it is drawn as normal meanwhile).
+    static bool lockedWhileBrowsing(const QWidget *widget);
 
 protected:
     // The form's object name, caption and help topic; a menu form also goes when it is closed.

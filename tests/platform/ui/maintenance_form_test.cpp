@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -167,6 +168,7 @@ TEST_F(MaintenanceFormTest, BrowsingShowsThePanelInItsColoursWithoutTakingInput)
     EXPECT_TRUE(form.NaamDBEdit->isReadOnly());
     EXPECT_EQ(form.NaamDBEdit->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(text(form, "NaamDBEdit"), "Fietsen");
+    EXPECT_NONFATAL_FAILURE(type(form, "NaamDBEdit", "Anders"), "takes no input while browsing");
 
     click(form, "WijzigenBitBtn");
     EXPECT_FALSE(form.NaamDBEdit->isReadOnly());
