@@ -296,8 +296,7 @@ void TParametersForm::buildFinancieel()
 
 void TParametersForm::bind(const RovenaIni::Key &key, QWidget *control, Kind kind)
 {
-    const QString name = key.sectionName() + QLatin1Char('/') + key.keyName();
-    m_settings->addKey(name, key.sectionName(), key.keyName(), key.defaultText());
+    const QString name = addKey(*m_settings, key);
     switch (kind) {
     case Kind::Text:
         if (auto *edit = qobject_cast<QLineEdit *>(control))

@@ -6,9 +6,11 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/RecordSource.h"
 #include "shell/RovenaIni.h"
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
@@ -132,6 +134,29 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     panel->addWidget(declaration, 2, 0);
     panel->addWidget(books, 2, 1);
 
+    {
+        using namespace RovenaIni;
+        m_settings = new IniRecord(RovenaSettings().fileName(), this);
+        m_settingsBinder = new FieldBinder(this);
+        for (const auto &[key, box] : {std::pair{Factuur, FactuurCheckBox}, std::pair{Service, ServiceCheckBox},
+                                       std::pair{Garantie, GarantieCheckBox},
+                                       std::pair{Verzekering, VerzekeringCheckBox}})
+            m_settingsBinder->bind(box, addKey(*m_settings, key), QStringLiteral("JA"), QStringLiteral("NEE"));
+        for (const auto &[key, edit] :
+             {std::pair<Key, QLineEdit *>{Btw0, Tarief0Edit}, std::pair<Key, QLineEdit *>{Btw1, Tarief1Edit},
+              std::pair<Key, QLineEdit *>{Btw2, Tarief2Edit},
+              std::pair<Key, QLineEdit *>{InkVerklGrensFiets, GrensFietsEdit},
+              std::pair<Key, QLineEdit *>{InkVerklGrensBromfiets, GrensBromfietsEdit},
+              std::pair<Key, QLineEdit *>{DoorboekingBestand, DoorboekBestandEdit}})
+            m_settingsBinder->bind(edit, addKey(*m_settings, key));
+        m_settingsBinder->bind(SysteemComboBox, addKey(*m_settings, BtwSysteem));
+        m_settingsBinder->bind(VeldindelingComboBox, addKey(*m_settings, DoorboekingSoort));
+        // The counts are read by hand (a bad one is reported) and written from the form's fields.
+        m_factuurAantal = addKey(*m_settings, FactuurAantal);
+        m_polisAantal = addKey(*m_settings, PolisAantal);
+        m_inkoopAantal = addKey(*m_settings, InkoopAantal);
+        m_settingsBinder->setSource(m_settings);
+    }
     setUp(FactuurCheckBox);
 
     // Leaving an emptied number field puts its zero back; the counters are refused when empty instead.
@@ -173,10 +198,7 @@ void TSysteemgegevensForm::fillForm()
 {
     using namespace RovenaIni;
     const RovenaSettings settings;
-    FactuurCheckBox->setChecked(settings.read(Factuur).trimmed() == QLatin1String("JA"));
-    ServiceCheckBox->setChecked(settings.read(Service).trimmed() == QLatin1String("JA"));
-    GarantieCheckBox->setChecked(settings.read(Garantie).trimmed() == QLatin1String("JA"));
-    VerzekeringCheckBox->setChecked(settings.read(Verzekering).trimmed() == QLatin1String("JA"));
+    m_settings->reload();
 
     // A count that is not a whole number is reported and shown as 0, so that saving repairs it.
     const auto count = [&settings](const Key &key, DigitsEdit *edit) {
@@ -193,14 +215,6 @@ void TSysteemgegevensForm::fillForm()
     count(PolisAantal, AantalAanvragenEdit);
     count(InkoopAantal, AantalInkoopVerklaringenEdit);
 
-    Tarief0Edit->setText(settings.read(Btw0));
-    Tarief1Edit->setText(settings.read(Btw1));
-    Tarief2Edit->setText(settings.read(Btw2));
-    SysteemComboBox->setCurrentText(settings.read(BtwSysteem));
-    GrensFietsEdit->setText(settings.read(InkVerklGrensFiets));
-    GrensBromfietsEdit->setText(settings.read(InkVerklGrensBromfiets));
-    DoorboekBestandEdit->setText(settings.read(DoorboekingBestand));
-    VeldindelingComboBox->setCurrentText(settings.read(DoorboekingSoort));
 
     m_shownRecord = !table().isEmpty();
     if (!m_shownRecord) {
@@ -329,27 +343,12 @@ bool TSysteemgegevensForm::saveRecord()
 
 void TSysteemgegevensForm::saveSettings()
 {
-    using namespace RovenaIni;
-    const auto yesNo = [](QCheckBox *box) {
-        return box->isChecked() ? QStringLiteral("JA") : QStringLiteral("NEE");
-    };
-    RovenaSettings().write({
-        {Factuur, yesNo(FactuurCheckBox)},
-        {Service, yesNo(ServiceCheckBox)},
-        {Garantie, yesNo(GarantieCheckBox)},
-        {Verzekering, yesNo(VerzekeringCheckBox)},
-        {FactuurAantal, QString::number(AantalFacturen)},
-        {PolisAantal, QString::number(AantalAanvragen)},
-        {Btw0, Tarief0Edit->text()},
-        {Btw1, Tarief1Edit->text()},
-        {Btw2, Tarief2Edit->text()},
-        {BtwSysteem, SysteemComboBox->currentText()},
-        {InkVerklGrensFiets, GrensFietsEdit->text()},
-        {InkVerklGrensBromfiets, GrensBromfietsEdit->text()},
-        {InkoopAantal, QString::number(AantalInkoopVerklaringen)},
-        {DoorboekingBestand, DoorboekBestandEdit->text()},
-        {DoorboekingSoort, VeldindelingComboBox->currentText()},
-    });
+    m_settings->edit();
+    m_settingsBinder->store(); // ini values are texts as shown: there is nothing it cannot read
+    m_settings->setValue(m_factuurAantal, QString::number(AantalFacturen));
+    m_settings->setValue(m_polisAantal, QString::number(AantalAanvragen));
+    m_settings->setValue(m_inkoopAantal, QString::number(AantalInkoopVerklaringen));
+    m_settings->post();
 }
 
 void TSysteemgegevensForm::cancelled(bool)
