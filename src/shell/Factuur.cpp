@@ -2,9 +2,9 @@
 
 #include "platform/db/Table.h"
 #include "platform/ui/DigitsEdit.h"
-#include "platform/ui/FormWidgets.h"
-#include "platform/ui/Prompts.h"
-#include "shell/RovenaIni.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormRows.h"
+#include "platform/ui/RecordSource.h"
 #include "shell/ZomDatM.h"
 
 #include <QGridLayout>
@@ -13,17 +13,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using namespace FormWidgets;
-
 namespace
 {
-
-DigitsEdit *numberEdit(const char *name, bool allowMinus = false)
-{
-    auto *edit = named(new DigitsEdit(nullptr, allowMinus), name);
-    edit->setMaxLength(9);
-    return edit;
-}
 
 QGroupBox *positionGroup(const QString &title, const QString &first, QWidget *firstEdit,
                          const QString &second, QWidget *secondEdit)
@@ -42,24 +33,33 @@ QGroupBox *positionGroup(const QString &title, const QString &first, QWidget *fi
 } // namespace
 
 TFactuurlayoutForm::TFactuurlayoutForm(QWidget *parent)
-    : RecordEditForm(*RovenaDataModule->FactLayTable, parent)
+    : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("FACTLAY"), parent)
 {
-    setObjectName(QStringLiteral("FactuurlayoutForm"));
-    setWindowTitle(QStringLiteral("Factuur layout"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("helpContext", 32);
+    present("FactuurlayoutForm", QStringLiteral("Factuur layout"), 32, OnClose::Delete);
 
-    BedRegEdit = numberEdit("BedRegEdit", true);
-    BedKolEdit = numberEdit("BedKolEdit");
-    AdrRegEdit = numberEdit("AdrRegEdit");
-    AdrKolEdit = numberEdit("AdrKolEdit");
-    KantLinksEdit = numberEdit("KantLinksEdit");
-    KantRechtsEdit = numberEdit("KantRechtsEdit");
-    FactRegEdit = numberEdit("FactRegEdit");
-    VoettekstEdit = named(new QLineEdit, "VoettekstEdit");
-    if (const TableDef *def = table().database().tableDef(table().tableName()))
-        if (const FieldDef *f = def->field(QStringLiteral("Voetregel")); f && f->size > 0)
-            VoettekstEdit->setMaxLength(f->size);
+    // Only the shop block's line may be negative.
+    BedRegEdit = FormRows::digits("BedRegEdit", 0, true);
+    BedKolEdit = FormRows::digits("BedKolEdit");
+    AdrRegEdit = FormRows::digits("AdrRegEdit");
+    AdrKolEdit = FormRows::digits("AdrKolEdit");
+    KantLinksEdit = FormRows::digits("KantLinksEdit");
+    KantRechtsEdit = FormRows::digits("KantRechtsEdit");
+    FactRegEdit = FormRows::digits("FactRegEdit");
+    VoettekstEdit = FormRows::text("VoettekstEdit");
+    const struct {
+        DigitsEdit *edit;
+        const char *field;
+    } numbers[] = {{BedRegEdit, "Bed_REG"},           {BedKolEdit, "Bed_KOL"},
+                   {AdrRegEdit, "Adr_REG"},           {AdrKolEdit, "Adr_KOL"},
+                   {KantLinksEdit, "Kantlijn_Links"}, {KantRechtsEdit, "Kantlijn_Rechts"},
+                   {FactRegEdit, "Factuurregels"}};
+    for (const auto &n : numbers) {
+        const QString field = QString::fromLatin1(n.field);
+        binder().bind(n.edit, field);
+        if (const FieldDef *def = source()->fieldDef(field))
+            n.edit->fitTo(*def);
+    }
+    binder().bind(VoettekstEdit, QStringLiteral("Voetregel"));
 
     const QString row = QStringLiteral("Regelnummer");
     const QString column = QStringLiteral("Kolomnummer");
@@ -82,23 +82,6 @@ TFactuurlayoutForm::TFactuurlayoutForm(QWidget *parent)
     // Without a record "0" the form shows the record the table stands on.
     if (!table().locate(QStringLiteral("Nummer"), QStringLiteral("0")))
         table().first();
-    copyFieldsToEdits();
-}
-
-QList<TFactuurlayoutForm::NumberField> TFactuurlayoutForm::numberFields() const
-{
-    return {{BedRegEdit, "Bed_REG"},           {BedKolEdit, "Bed_KOL"},
-            {AdrRegEdit, "Adr_REG"},           {AdrKolEdit, "Adr_KOL"},
-            {KantLinksEdit, "Kantlijn_Links"}, {KantRechtsEdit, "Kantlijn_Rechts"},
-            {FactRegEdit, "Factuurregels"}};
-}
-
-void TFactuurlayoutForm::copyFieldsToEdits()
-{
-    const bool record = !table().isEmpty();
-    for (const NumberField &n : numberFields())
-        n.edit->setText(record ? table().field(QString::fromLatin1(n.field)).displayText() : QString());
-    VoettekstEdit->setText(record ? table().field(QStringLiteral("Voetregel")).displayText() : QString());
 }
 
 bool TFactuurlayoutForm::mayChange()
@@ -108,35 +91,10 @@ bool TFactuurlayoutForm::mayChange()
 
 bool TFactuurlayoutForm::save()
 {
-    // Check every number first, so that a bad one leaves the record as it was.
-    QList<QPair<QString, QVariant>> values;
-    for (const NumberField &n : numberFields()) {
-        const QString text = n.edit->text().trimmed();
-        QVariant value; // an empty edit leaves the field empty, which the layouts read as 0
-        if (!text.isEmpty()) {
-            const std::optional<int> number = parseWholeNumber(text);
-            if (!number) {
-                Prompts::error(QStringLiteral("'%1' is geen geldig geheel getal.").arg(text));
-                n.edit->setFocus();
-                return false;
-            }
-            value = *number;
-        }
-        values.append({QString::fromLatin1(n.field), value});
-    }
-    values.append({QStringLiteral("Voetregel"), VoettekstEdit->text()});
-    try {
-        for (const auto &[field, value] : values)
-            table().field(field).setValue(value);
-    } catch (const DatabaseError &e) {
-        Prompts::error(e.message());
-        return false;
-    }
-    return postRecord(BedRegEdit);
+    return storeValues() && postRecord(BedRegEdit);
 }
 
 void TFactuurlayoutForm::cancelled(bool)
 {
-    copyFieldsToEdits();
     BedRegEdit->setFocus();
 }

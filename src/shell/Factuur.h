@@ -2,13 +2,11 @@
 
 #include "platform/ui/RecordEditForm.h"
 
-#include <QList>
-
 class DigitsEdit;
 class QLineEdit;
 
 // "Factuur layout": where the blocks of an invoice land on pre-printed stationery, in the FACTLAY.DB
-// record with Nummer "0". The edits are plain: the form copies between them and the record.
+// record with Nummer "0".
 class TFactuurlayoutForm : public RecordEditForm
 {
     Q_OBJECT
@@ -23,12 +21,4 @@ protected:
     bool mayChange() override;
     bool save() override;
     void cancelled(bool wasEditing) override;
-
-private:
-    struct NumberField {
-        DigitsEdit *edit;
-        const char *field;
-    };
-    QList<NumberField> numberFields() const;
-    void copyFieldsToEdits();
 };

@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
 #include "shell/HelpService.h"
 #include "shell/MainMenuTree.h"
@@ -31,10 +32,9 @@ TLoginForm::TLoginForm(Table &personeelTable) : personeel_(&personeelTable)
     LoginEdit->setMaxLength(10);
     loginLabel->setBuddy(LoginEdit);
     auto *passwordLabel = new QLabel(QStringLiteral("Wachtwoord"), this);
-    WachtwoordEdit = new QLineEdit(this);
+    WachtwoordEdit = new PasswordEdit(this);
     WachtwoordEdit->setObjectName(QStringLiteral("WachtwoordEdit"));
     WachtwoordEdit->setMaxLength(10);
-    WachtwoordEdit->setEchoMode(QLineEdit::Password);
     passwordLabel->setBuddy(WachtwoordEdit);
     OkColorBtn = new QPushButton(QStringLiteral("Ok"), this);
     OkColorBtn->setObjectName(QStringLiteral("OkColorBtn"));
@@ -65,7 +65,7 @@ TLoginForm::~TLoginForm()
 void TLoginForm::OkColorBtnClick()
 {
     const QString login = LoginEdit->text();
-    QString typed = Passwords::take(WachtwoordEdit);
+    QString typed = WachtwoordEdit->take();
     bool matches = false;
     try {
         // An empty log-in never logs in, whatever record has an empty one.
@@ -109,7 +109,8 @@ LoginResult RunLogin(Table &personeelTable)
 
 LoginResult RunLogin()
 {
-    return RunLogin(*RovenaDataModule->PersoneelTable);
+    Table personeel(*RovenaDataModule->RovenaDataBase, QStringLiteral("PERSONL"));
+    return RunLogin(personeel);
 }
 
 void applyAccessRights(MainMenu &menu, Database &database, const QString &gebruiker)

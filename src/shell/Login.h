@@ -5,6 +5,7 @@
 
 class Database;
 class MainMenu;
+class PasswordEdit;
 class QLineEdit;
 class QPushButton;
 class Table;
@@ -26,7 +27,7 @@ public:
     int Mislukt = 0;   // failed attempts in this showing
 
     QLineEdit *LoginEdit;
-    QLineEdit *WachtwoordEdit;
+    PasswordEdit *WachtwoordEdit;
     QPushButton *OkColorBtn;
 
     void OkColorBtnClick();

@@ -76,12 +76,11 @@ THoofdmenu::~THoofdmenu()
 
 void THoofdmenu::loadShopName()
 {
-    Table *bedrijf = RovenaDataModule->BedrijfTable;
-    bedrijf->open();
-    bedrijf->first();
-    if (!bedrijf->isEmpty())
-        Winkelnaam = bedrijf->field(QStringLiteral("Naam")).asString();
-    bedrijf->close();
+    Table bedrijf(*RovenaDataModule->RovenaDataBase, QStringLiteral("BEDRIJF"));
+    bedrijf.open();
+    bedrijf.first();
+    if (!bedrijf.isEmpty())
+        Winkelnaam = bedrijf.field(QStringLiteral("Naam")).asString();
 }
 
 void THoofdmenu::readSettings()
@@ -231,10 +230,10 @@ void THoofdmenu::FormActivate()
 void THoofdmenu::activate()
 {
     setHelpContext(this, MainWindowHelpContext);
-    Table *bedrijf = RovenaDataModule->BedrijfTable;
-    bedrijf->open();
-    const bool noCompany = bedrijf->isEmpty();
-    bedrijf->close();
+    Table bedrijf(*RovenaDataModule->RovenaDataBase, QStringLiteral("BEDRIJF"));
+    bedrijf.open();
+    const bool noCompany = bedrijf.isEmpty();
+    bedrijf.close();
     if (noCompany) {
         Prompts::information(
             QStringLiteral("Er zijn geen bedrijfsconstanten; neem contact op met OrVicon !!"));
@@ -243,21 +242,20 @@ void THoofdmenu::activate()
     }
 
     Ingelogd = false;
-    Table *toegang = RovenaDataModule->ToegangTable;
-    toegang->open();
-    const bool rightsInUse = !toegang->isEmpty();
+    Table toegang(*RovenaDataModule->RovenaDataBase, QStringLiteral("TOEGANG"));
+    toegang.open();
+    const bool rightsInUse = !toegang.isEmpty();
+    toegang.close();
     if (!rightsInUse)
         Ingelogd = true;
     else if (LoginDialog)
         LoginDialog(*this);
     if (!Ingelogd) {
-        toegang->close();
         ProgramEnd::request();
         return;
     }
     if (rightsInUse)
         applyRights();
-    toegang->close();
 }
 
 void THoofdmenu::applyRights()

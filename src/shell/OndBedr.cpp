@@ -2,73 +2,40 @@
 
 #include "platform/db/Table.h"
 #include "platform/ui/DigitsEdit.h"
-#include "platform/ui/FieldBinder.h"
-#include "platform/ui/FormWidgets.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 #include "shell/ZomDatM.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <limits>
 
-using namespace FormWidgets;
-
 TOnderhoudBedrijfsgegevensForm::TOnderhoudBedrijfsgegevensForm(QWidget *parent)
-    : RecordEditForm(*RovenaDataModule->BedrijfTable, parent)
+    : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("BEDRIJF"), parent)
 {
-    setObjectName(QStringLiteral("OnderhoudBedrijfsgegevensForm"));
-    setWindowTitle(QStringLiteral("Bedrijfsgegevens"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("helpContext", 28);
+    present("OnderhoudBedrijfsgegevensForm", QStringLiteral("Bedrijfsgegevens"), 28, OnClose::Delete);
 
-    NaamDBEdit = named(new QLineEdit, "NaamDBEdit");
-    ContactpersoonDBEdit = named(new QLineEdit, "ContactpersoonDBEdit");
-    StraatDBEdit = named(new QLineEdit, "StraatDBEdit");
-    HsnrDBEdit = named(new QLineEdit, "HsnrDBEdit");
-    PostcodeDBEdit = named(new QLineEdit, "PostcodeDBEdit");
-    PlaatsDBEdit = named(new QLineEdit, "PlaatsDBEdit");
-    TelefoonDBEdit = named(new QLineEdit, "TelefoonDBEdit");
-    FaxDBEdit = named(new QLineEdit, "FaxDBEdit");
-    BankDBEdit = named(new DigitsEdit, "BankDBEdit");
-    GiroDBEdit = named(new DigitsEdit, "GiroDBEdit");
-    BtwNrDBEdit = named(new QLineEdit, "BtwNrDBEdit");
-    // The accounts are whole numbers of at most ten digits; accountsFit() checks the range.
-    BankDBEdit->setMaxLength(10);
-    GiroDBEdit->setMaxLength(10);
-
-    auto *form = new QFormLayout(GegevensPanel);
-    form->addRow(QStringLiteral("Naam"), NaamDBEdit);
-    form->addRow(QStringLiteral("Contactpersoon"), ContactpersoonDBEdit);
-    form->addRow(QStringLiteral("Adres"), pair(StraatDBEdit, HsnrDBEdit, 3, 2));
-    form->addRow(QStringLiteral("Pc/Plaats"), pair(PostcodeDBEdit, PlaatsDBEdit, 3, 2));
-    form->addRow(QStringLiteral("Telefoon/Fax"), pair(TelefoonDBEdit, FaxDBEdit, 3, 2));
-    form->addRow(QStringLiteral("Banknummer"), BankDBEdit);
-    form->addRow(QStringLiteral("Postbanknummer"), GiroDBEdit);
-    form->addRow(QStringLiteral("Btw-nummer"), BtwNrDBEdit);
-
-    m_binder = new FieldBinder(table(), this);
-    m_binder->bind(NaamDBEdit, QStringLiteral("Naam"));
-    m_binder->bind(ContactpersoonDBEdit, QStringLiteral("Contactpersoon"));
-    m_binder->bind(StraatDBEdit, QStringLiteral("Straat"));
-    m_binder->bind(HsnrDBEdit, QStringLiteral("Hsnr"));
-    m_binder->bind(PostcodeDBEdit, QStringLiteral("Postcode"));
-    m_binder->bind(PlaatsDBEdit, QStringLiteral("Plaats"));
-    m_binder->bind(TelefoonDBEdit, QStringLiteral("Telefoon"));
-    m_binder->bind(FaxDBEdit, QStringLiteral("Fax"));
-    m_binder->bind(BankDBEdit, QStringLiteral("Bank"));
-    m_binder->bind(GiroDBEdit, QStringLiteral("Giro"));
-    m_binder->bind(BtwNrDBEdit, QStringLiteral("BtwNr"));
+    FormRows rows(GegevensPanel, &binder());
+    NaamDBEdit = rows.field(FormRows::text("NaamDBEdit"), QStringLiteral("Naam"), QStringLiteral("Naam"));
+    ContactpersoonDBEdit = rows.field(FormRows::text("ContactpersoonDBEdit"), QStringLiteral("Contactpersoon"),
+                                      QStringLiteral("Contactpersoon"));
+    StraatDBEdit =
+        rows.field(FormRows::text("StraatDBEdit"), QStringLiteral("Adres"), QStringLiteral("Straat"), 3);
+    HsnrDBEdit = rows.beside().field(FormRows::text("HsnrDBEdit"), {}, QStringLiteral("Hsnr"), 2);
+    PostcodeDBEdit =
+        rows.field(FormRows::text("PostcodeDBEdit"), QStringLiteral("Pc/Plaats"), QStringLiteral("Postcode"), 3);
+    PlaatsDBEdit = rows.beside().field(FormRows::text("PlaatsDBEdit"), {}, QStringLiteral("Plaats"), 2);
+    TelefoonDBEdit = rows.field(FormRows::text("TelefoonDBEdit"), QStringLiteral("Telefoon/Fax"),
+                                QStringLiteral("Telefoon"), 3);
+    FaxDBEdit = rows.beside().field(FormRows::text("FaxDBEdit"), {}, QStringLiteral("Fax"), 2);
+    BankDBEdit = rows.field(FormRows::digits("BankDBEdit"), QStringLiteral("Banknummer"), QStringLiteral("Bank"));
+    GiroDBEdit =
+        rows.field(FormRows::digits("GiroDBEdit"), QStringLiteral("Postbanknummer"), QStringLiteral("Giro"));
+    BtwNrDBEdit = rows.field(FormRows::text("BtwNrDBEdit"), QStringLiteral("Btw-nummer"), QStringLiteral("BtwNr"));
     setUp(NaamDBEdit);
 
     table().open();
     table().first();
-    m_binder->load();
-}
-
-void TOnderhoudBedrijfsgegevensForm::editingChanged(bool editing)
-{
-    m_binder->setEditable(editing);
 }
 
 bool TOnderhoudBedrijfsgegevensForm::mayChange()
@@ -108,11 +75,5 @@ bool TOnderhoudBedrijfsgegevensForm::accountsFit()
 
 bool TOnderhoudBedrijfsgegevensForm::save()
 {
-    return accountsFit() && m_binder->store() && postRecord();
-}
-
-void TOnderhoudBedrijfsgegevensForm::cancelled(bool wasEditing)
-{
-    if (wasEditing)
-        m_binder->load();
+    return accountsFit() && RecordEditForm::save();
 }

@@ -3,7 +3,6 @@
 #include "platform/ui/RecordEditForm.h"
 
 class DigitsEdit;
-class FieldBinder;
 class QLineEdit;
 
 // "Bedrijfsgegevens": the one record of BEDRIJF.DB (name, address, accounts, VAT number) that every
@@ -21,11 +20,7 @@ public:
 protected:
     bool mayChange() override;
     bool save() override;
-    void cancelled(bool wasEditing) override;
-    void editingChanged(bool editing) override;
 
 private:
     bool accountsFit();
-
-    FieldBinder *m_binder;
 };

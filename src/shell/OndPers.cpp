@@ -3,17 +3,16 @@
 #include "platform/db/Table.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormRows.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
-#include "shell/HelpService.h"
 #include "shell/Passwords.h"
 #include "shell/Toegang.h"
 #include "shell/ZknPers.h"
 #include "shell/ZomDatM.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,60 +24,34 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm()
 TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this)), database_(&database)
 {
-    setWindowTitle(QStringLiteral("Personeel"));
-    setHelpContext(this, 26);
-    auto *panel = new QFormLayout(GegevensPanel);
+    present("OnderhoudPersoneelForm", QStringLiteral("Personeel"), 26);
+    FormRows rows(GegevensPanel, &binder());
     // A field without a label of its own (house number, postcode) goes beside the one before it.
-    QHBoxLayout *row = nullptr;
-    const auto line = [&](QLineEdit *edit, const char *name, const char *label, const char *field) {
-        edit->setParent(GegevensPanel);
-        edit->setObjectName(QString::fromLatin1(name));
-        if (*label || !row) {
-            row = new QHBoxLayout;
-            row->addWidget(edit, 3);
-            panel->addRow(QString::fromUtf8(label), row);
-        } else {
-            row->addWidget(edit, 1);
-        }
-        binder().bind(edit, QString::fromLatin1(field));
-        return edit;
-    };
-    // The binder exists only after setUp; the fields are bound there, through this list.
-    struct Bound {
-        QLineEdit *edit;
-        const char *name, *label, *field;
-    };
-    NaamDBEdit = new QLineEdit;
-    StraatDBEdit = new QLineEdit;
-    HsnrDBEdit = new QLineEdit;
-    PcDBEdit = new QLineEdit;
-    PlaatsDBEdit = new QLineEdit;
-    TelefoonDBEdit = new QLineEdit;
-    IndienstDBEdit = new DateEdit;
-    TariefDBEdit = new AmountEdit;
-    SOFINummerDBEdit = new QLineEdit;
-    GeboorteDatumDBEdit = new DateEdit;
-    OpmerkingDBEdit = new QLineEdit;
-    LoginDBEdit = new QLineEdit;
-    const Bound fields[] = {{NaamDBEdit, "NaamDBEdit", "Naam", "Naam"},
-                            {StraatDBEdit, "StraatDBEdit", "Straat", "Straat"},
-                            {HsnrDBEdit, "HsnrDBEdit", "", "Hsnr"},
-                            {PlaatsDBEdit, "PlaatsDBEdit", "Plaats", "Plaats"},
-                            {PcDBEdit, "PcDBEdit", "", "Pc"},
-                            {TelefoonDBEdit, "TelefoonDBEdit", "Telefoon", "Telefoon"},
-                            {IndienstDBEdit, "IndienstDBEdit", "In dienstdatum", "Indienst"},
-                            {TariefDBEdit, "TariefDBEdit", "Uurtarief", "Tarief"},
-                            {SOFINummerDBEdit, "SOFINummerDBEdit", "Sofinummer", "SOFINummer"},
-                            {GeboorteDatumDBEdit, "GeboorteDatumDBEdit", "Geb. datum", "GeboorteDatum"},
-                            {OpmerkingDBEdit, "OpmerkingDBEdit", "Opmerking", "Opmerking"},
-                            {LoginDBEdit, "LoginDBEdit", "Login-naam", "Login"}};
-    PaswoordEdit = new QLineEdit(GegevensPanel);
-    PaswoordEdit->setObjectName(QStringLiteral("PaswoordEdit"));
-    PaswoordEdit->setEchoMode(QLineEdit::Password);
+    NaamDBEdit = rows.field(FormRows::text("NaamDBEdit"), QStringLiteral("Naam"), QStringLiteral("Naam"), 3);
+    StraatDBEdit =
+        rows.field(FormRows::text("StraatDBEdit"), QStringLiteral("Straat"), QStringLiteral("Straat"), 3);
+    HsnrDBEdit = rows.beside().field(FormRows::text("HsnrDBEdit"), {}, QStringLiteral("Hsnr"), 1);
+    PlaatsDBEdit =
+        rows.field(FormRows::text("PlaatsDBEdit"), QStringLiteral("Plaats"), QStringLiteral("Plaats"), 3);
+    PcDBEdit = rows.beside().field(FormRows::text("PcDBEdit"), {}, QStringLiteral("Pc"), 1);
+    TelefoonDBEdit =
+        rows.field(FormRows::text("TelefoonDBEdit"), QStringLiteral("Telefoon"), QStringLiteral("Telefoon"), 3);
+    IndienstDBEdit = rows.field(FormRows::date("IndienstDBEdit"), QStringLiteral("In dienstdatum"),
+                                QStringLiteral("Indienst"), 3);
+    TariefDBEdit =
+        rows.field(FormRows::amount("TariefDBEdit"), QStringLiteral("Uurtarief"), QStringLiteral("Tarief"), 3);
+    SOFINummerDBEdit = rows.field(FormRows::text("SOFINummerDBEdit"), QStringLiteral("Sofinummer"),
+                                  QStringLiteral("SOFINummer"), 3);
+    GeboorteDatumDBEdit = rows.field(FormRows::date("GeboorteDatumDBEdit"), QStringLiteral("Geb. datum"),
+                                     QStringLiteral("GeboorteDatum"), 3);
+    OpmerkingDBEdit =
+        rows.field(FormRows::text("OpmerkingDBEdit"), QStringLiteral("Opmerking"), QStringLiteral("Opmerking"), 3);
+    LoginDBEdit = rows.field(FormRows::text("LoginDBEdit"), QStringLiteral("Login-naam"), QStringLiteral("Login"), 3);
+    PaswoordEdit = FormWidgets::named(new PasswordEdit, "PaswoordEdit");
     PaswoordEdit->setMaxLength(10); // the log-in takes at most 10 characters
-    ToegangBitBtn = new QPushButton(QStringLiteral("&Toegang"), GegevensPanel);
-    ToegangBitBtn->setObjectName(QStringLiteral("ToegangBitBtn"));
-    ToegangBitBtn->setAutoDefault(false);
+    rows.row(QStringLiteral("Password"), PaswoordEdit);
+    ToegangBitBtn = FormWidgets::button("ToegangBitBtn", QStringLiteral("&Toegang"));
+    rows.row(QString(), ToegangBitBtn);
     connect(ToegangBitBtn, &QPushButton::clicked, this, &TOnderhoudPersoneelForm::ToegangBitBtnClick);
 
     Settings settings;
@@ -88,13 +61,6 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     settings.changeRule = ChangeRule::TypedKey;
     settings.noKeyMessage = QStringLiteral("Er is nog geen personeel ingevoerd");
     setUp(*PersoneelTable, settings);
-    for (const Bound &f : fields)
-        line(f.edit, f.name, f.label, f.field);
-    panel->addRow(QStringLiteral("Password"), PaswoordEdit);
-    auto *rightsRow = new QHBoxLayout;
-    rightsRow->addWidget(ToegangBitBtn);
-    rightsRow->addStretch();
-    panel->addRow(QString(), rightsRow);
     ToegangBitBtn->setEnabled(false);
 }
 
@@ -110,7 +76,7 @@ std::optional<QString> TOnderhoudPersoneelForm::lookUpKey()
 void TOnderhoudPersoneelForm::stateEntered(State state, bool viaChange)
 {
     ToegangBitBtn->setEnabled(state != State::Browsing && viaChange);
-    PaswoordEdit->clear();
+    PaswoordEdit->wipe();
     savedLogin_.clear();
     savedNummer_ = 0;
     if (state == State::Changing) {
@@ -140,7 +106,7 @@ bool TOnderhoudPersoneelForm::mayPost()
         LoginDBEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    QString typed = Passwords::take(PaswoordEdit);
+    QString typed = PaswoordEdit->take();
     if (!typed.isEmpty()) {
         const QString hashed = Passwords::hash(typed);
         if (hashed.isEmpty()) {
@@ -196,7 +162,7 @@ bool TOnderhoudPersoneelForm::mayDropRightsOf(const QString &login)
 
 void TOnderhoudPersoneelForm::afterCancel()
 {
-    PaswoordEdit->clear();
+    PaswoordEdit->wipe();
 }
 
 void TOnderhoudPersoneelForm::ToegangBitBtnClick()

@@ -5,6 +5,7 @@
 class AmountEdit;
 class Database;
 class DateEdit;
+class PasswordEdit;
 class QLineEdit;
 class QPushButton;
 class Table;
@@ -23,7 +24,7 @@ public:
     DateEdit *IndienstDBEdit, *GeboorteDatumDBEdit;
     AmountEdit *TariefDBEdit;
     QLineEdit *SOFINummerDBEdit, *OpmerkingDBEdit, *LoginDBEdit;
-    QLineEdit *PaswoordEdit; // masked; never shows the stored value
+    PasswordEdit *PaswoordEdit; // never shows the stored value
     QPushButton *ToegangBitBtn;
 
     void ToegangBitBtnClick();

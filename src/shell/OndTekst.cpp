@@ -1,24 +1,19 @@
 #include "shell/OndTekst.h"
 
-#include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ZknTekst.h"
 #include "shell/ZomDatM.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 
 TOnderhoudTekstenForm::TOnderhoudTekstenForm(QWidget *parent)
-    : MaintenanceForm(parent), TekstTable(RovenaDataModule->TekstTable)
+    : MaintenanceForm(parent), TekstTable(RovenaDataModule->TekstTable(this))
 {
-    setObjectName(QStringLiteral("OnderhoudTekstenForm"));
-    setWindowTitle(QStringLiteral("Factuurteksten"));
-    setProperty("helpContext", 34);
+    present("OnderhoudTekstenForm", QStringLiteral("Factuurteksten"), 34);
 
-    auto *panel = new QFormLayout(GegevensPanel);
-    TekstDBEdit = new QLineEdit(GegevensPanel);
-    TekstDBEdit->setObjectName(QStringLiteral("TekstDBEdit"));
-    panel->addRow(QStringLiteral("Tekst"), TekstDBEdit);
+    FormRows rows(GegevensPanel, &binder());
+    TekstDBEdit = rows.field(FormRows::text("TekstDBEdit"), QStringLiteral("Tekst"), QStringLiteral("Tekst"));
 
     Settings settings;
     settings.nameField = QStringLiteral("Tekst");
@@ -29,7 +24,6 @@ TOnderhoudTekstenForm::TOnderhoudTekstenForm(QWidget *parent)
     settings.noKeyMessage = QStringLiteral("Er is geen Tekst ingevoerd");
     settings.proposeNextKey = true;
     setUp(*TekstTable, settings);
-    binder().bind(TekstDBEdit, QStringLiteral("Tekst"));
     TekstTable->refresh();
 }
 

@@ -3,10 +3,12 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
-#include "platform/ui/FormWidgets.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/RecordSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,32 +28,10 @@ using namespace FormWidgets;
 namespace
 {
 
-QLineEdit *textEdit(const char *name, int maxLength = 0)
-{
-    auto *edit = named(new QLineEdit, name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
+// Digits with a minus: the margins and positions may be negative.
 DigitsEdit *digitsEdit(const char *name, int maxLength = 0)
 {
-    auto *edit = named(new DigitsEdit(nullptr, true), name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-AmountEdit *marginEdit(const char *name)
-{
-    return named(new AmountEdit, name);
-}
-
-QComboBox *yesNoCombo(const char *name)
-{
-    auto *combo = named(new QComboBox, name);
-    combo->addItems({QStringLiteral("N"), QStringLiteral("J")});
-    return combo;
+    return FormRows::digits(name, maxLength, true);
 }
 
 const QString barcodeFormatMessage = QStringLiteral(
@@ -60,11 +40,10 @@ const QString barcodeFormatMessage = QStringLiteral(
 
 } // namespace
 
-TParametersForm::TParametersForm(QWidget *parent) : QDialog(parent)
+TParametersForm::TParametersForm(QWidget *parent)
+    : EditForm(parent), m_settings(new IniRecord(RovenaSettings().fileName(), this))
 {
-    setObjectName(QStringLiteral("ParametersForm"));
-    setWindowTitle(QStringLiteral("Diverse parameters"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    present("ParametersForm", QStringLiteral("Diverse parameters"), 0, OnClose::Delete);
 
     ParametersPageControl = named(new QTabWidget, "ParametersPageControl");
     AlgemeenTabSheet = named(new QWidget, "AlgemeenTabSheet");
@@ -94,27 +73,21 @@ TParametersForm::TParametersForm(QWidget *parent) : QDialog(parent)
     buildWerkplaats();
     buildFinancieel();
 
-    WijzigenBitBtn = m_buttons.wijzigen;
-    OpslaanBitBtn = m_buttons.opslaan;
-    AnnulerenBitBtn = m_buttons.annuleren;
-    AfsluitenBitBtn = m_buttons.afsluiten;
     auto *controlPanel = named(new QWidget, "BesturingPanel");
-    m_buttons.addTo(new QHBoxLayout(controlPanel));
+    editButtons().addTo(new QHBoxLayout(controlPanel));
 
+    auto *panel = new QVBoxLayout(GegevensPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(ParametersPageControl);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ParametersPageControl);
+    layout->addWidget(GegevensPanel);
     layout->addWidget(controlPanel);
 
-    connect(WijzigenBitBtn, &QPushButton::clicked, this, &TParametersForm::WijzigenBitBtnClick);
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TParametersForm::OpslaanBitBtnClick);
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TParametersForm::AnnulerenBitBtnClick);
-    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(LogoFaktuurSpeedButton, &QToolButton::clicked, this, [this] { choosePicture(LogoFaktuurEdit); });
     connect(LogoServiceSpeedButton, &QToolButton::clicked, this, [this] { choosePicture(LogoServiceEdit); });
 
-    readSettings();
-    showStored();
-    setBrowseState();
+    setSource(m_settings);
+    enterState(State::Browsing);
     ParametersPageControl->setCurrentWidget(AlgemeenTabSheet);
 }
 
@@ -128,12 +101,12 @@ void TParametersForm::buildAlgemeen()
     auto *mailing = named(new QGroupBox(QStringLiteral("Mailing")), "MailingGroupBox");
     auto *mailForm = new QFormLayout(mailing);
     mailForm->addRow(new QLabel(QStringLiteral("Omschrijving mailcodes klanten :")));
-    Mailcode1Edit = textEdit("Mailcode1Edit", 20);
-    Mailcode2Edit = textEdit("Mailcode2Edit", 20);
-    Mailcode3Edit = textEdit("Mailcode3Edit", 20);
-    Mailcode4Edit = textEdit("Mailcode4Edit", 20);
-    MailCode5Edit = textEdit("MailCode5Edit", 20);
-    Mailcode6Edit = textEdit("Mailcode6Edit", 20);
+    Mailcode1Edit = FormRows::text("Mailcode1Edit", 20);
+    Mailcode2Edit = FormRows::text("Mailcode2Edit", 20);
+    Mailcode3Edit = FormRows::text("Mailcode3Edit", 20);
+    Mailcode4Edit = FormRows::text("Mailcode4Edit", 20);
+    MailCode5Edit = FormRows::text("MailCode5Edit", 20);
+    Mailcode6Edit = FormRows::text("Mailcode6Edit", 20);
     const QList<QLineEdit *> mailEdits{Mailcode1Edit, Mailcode2Edit, Mailcode3Edit,
                                        Mailcode4Edit, MailCode5Edit, Mailcode6Edit};
     for (int n = 1; n <= 6; ++n)
@@ -144,7 +117,7 @@ void TParametersForm::buildAlgemeen()
     FaktAdresBandEdit = digitsEdit("FaktAdresBandEdit");
     TeFakturerenCheckBox = named(new QCheckBox(QStringLiteral("Werkpl. ord. laten zien bij Te Faktureren")),
                                  "TeFakturerenCheckBox");
-    LogoFaktuurEdit = textEdit("LogoFaktuurEdit");
+    LogoFaktuurEdit = FormRows::text("LogoFaktuurEdit");
     LogoFaktuurSpeedButton = named(new QToolButton, "LogoFaktuurSpeedButton");
     LogoFaktuurSpeedButton->setText(QStringLiteral("..."));
     LogoFaktuurLinksEdit = digitsEdit("LogoFaktuurLinksEdit");
@@ -161,8 +134,8 @@ void TParametersForm::buildAlgemeen()
     auto *cards = named(new QGroupBox(QStringLiteral("Service/Garantie")), "ServiceGroupBox");
     auto *cardForm = new QFormLayout(cards);
     AantalServiceEdit = digitsEdit("AantalServiceEdit", 1);
-    KantlijnServiceEdit = marginEdit("KantlijnServiceEdit");
-    LogoServiceEdit = textEdit("LogoServiceEdit");
+    KantlijnServiceEdit = FormRows::amount("KantlijnServiceEdit");
+    LogoServiceEdit = FormRows::text("LogoServiceEdit");
     LogoServiceSpeedButton = named(new QToolButton, "LogoServiceSpeedButton");
     LogoServiceSpeedButton->setText(QStringLiteral("..."));
     LogoServiceLinksEdit = digitsEdit("LogoServiceLinksEdit");
@@ -176,19 +149,19 @@ void TParametersForm::buildAlgemeen()
 
     auto *policy = named(new QGroupBox(QStringLiteral("Verzekeringspolis")), "PolisGroupBox");
     auto *policyForm = new QFormLayout(policy);
-    KantlijnPolisEdit = marginEdit("KantlijnPolisEdit");
+    KantlijnPolisEdit = FormRows::amount("KantlijnPolisEdit");
     policyForm->addRow(QStringLiteral("Kantlijn"), KantlijnPolisEdit);
 
     auto *repeat = named(new QGroupBox(QStringLiteral("Herhalen")), "AlgHerhalenGroupBox");
     auto *repeatForm = new QFormLayout(repeat);
-    AlgHerhAccComboBox = yesNoCombo("AlgHerhAccComboBox");
-    AlgHerhWerkpComboBox = yesNoCombo("AlgHerhWerkpComboBox");
+    AlgHerhAccComboBox = FormRows::yesNo("AlgHerhAccComboBox");
+    AlgHerhWerkpComboBox = FormRows::yesNo("AlgHerhWerkpComboBox");
     repeatForm->addRow(QStringLiteral("Accessoires"), AlgHerhAccComboBox);
     repeatForm->addRow(QStringLiteral("Werkplaats"), AlgHerhWerkpComboBox);
 
     auto *entry = named(new QGroupBox(QStringLiteral("Invoer")), "InvoerGroupBox");
     auto *entryForm = new QFormLayout(entry);
-    InvoerComboBox = yesNoCombo("InvoerComboBox");
+    InvoerComboBox = FormRows::yesNo("InvoerComboBox");
     entryForm->addRow(QStringLiteral("Verkoop van bromfietsen ?"), InvoerComboBox);
 
     auto *dymo = named(new QGroupBox(QStringLiteral("Dymo")), "DymoGroupBox");
@@ -238,7 +211,7 @@ void TParametersForm::buildWerkplaats()
 
     auto *repairs = named(new QGroupBox(QStringLiteral("Invoer reparaties")), "InvoerReparatiesGroupBox");
     auto *repairForm = new QFormLayout(repairs);
-    MonteurLeegComboBox = yesNoCombo("MonteurLeegComboBox");
+    MonteurLeegComboBox = FormRows::yesNo("MonteurLeegComboBox");
     repairForm->addRow(QStringLiteral("Monteurveld 'leeg'  \nna iedere reparatie ?"), MonteurLeegComboBox);
 
     auto *ticket = named(new QGroupBox(QStringLiteral("Nota")), "NotaGroupBox");
@@ -249,7 +222,7 @@ void TParametersForm::buildWerkplaats()
     ReparatieBonComboBox->addItems({QStringLiteral("GEENNOTA"), QStringLiteral("OPDRACHTBON"),
                                     QStringLiteral("ONTVANGSTBON"), QStringLiteral("PRIJSOPGAVE"),
                                     QStringLiteral("NOTA")});
-    ArbeidsloonComboBox = yesNoCombo("ArbeidsloonComboBox");
+    ArbeidsloonComboBox = FormRows::yesNo("ArbeidsloonComboBox");
     LogoOpBonCheckBox = named(new QCheckBox(QStringLiteral("Logo afdrukken op bon")), "LogoOpBonCheckBox");
     ticketForm->addRow(QStringLiteral("Aantal bonnen"), AantalBonnenEdit);
     ticketForm->addRow(QStringLiteral("Welke bon standaard geselecteerd ?"), ReparatieBonComboBox);
@@ -258,8 +231,8 @@ void TParametersForm::buildWerkplaats()
 
     auto *repeat = named(new QGroupBox(QStringLiteral("Herhalen")), "WerkpHerhalenGroupBox");
     auto *repeatForm = new QFormLayout(repeat);
-    WerkpHerhOndComboBox = yesNoCombo("WerkpHerhOndComboBox");
-    WerkpHerhWerkComboBox = yesNoCombo("WerkpHerhWerkComboBox");
+    WerkpHerhOndComboBox = FormRows::yesNo("WerkpHerhOndComboBox");
+    WerkpHerhWerkComboBox = FormRows::yesNo("WerkpHerhWerkComboBox");
     repeatForm->addRow(QStringLiteral("Onderdelen"), WerkpHerhOndComboBox);
     repeatForm->addRow(QStringLiteral("Werkzaamheden"), WerkpHerhWerkComboBox);
 
@@ -285,8 +258,8 @@ void TParametersForm::buildFinancieel()
     auto *lbx = named(new QGroupBox(QStringLiteral("Doorboeking naar LBX")), "LbxGroupBox");
     auto *lbxForm = new QFormLayout(lbx);
     DebNrLBXEdit = digitsEdit("DebNrLBXEdit");
-    DebNaamLBXEdit = textEdit("DebNaamLBXEdit", 30);
-    PadLBXEdit = textEdit("PadLBXEdit");
+    DebNaamLBXEdit = FormRows::text("DebNaamLBXEdit", 30);
+    PadLBXEdit = FormRows::text("PadLBXEdit");
     RekNrBtwHoogLBXEdit = digitsEdit("RekNrBtwHoogLBXEdit");
     RekNrBtwLaagLBXEdit = digitsEdit("RekNrBtwLaagLBXEdit");
     RekNrDebLBXEdit = digitsEdit("RekNrDebLBXEdit");
@@ -302,7 +275,7 @@ void TParametersForm::buildFinancieel()
     auto *adm = named(new QGroupBox(QStringLiteral("Doorboeking naar ADM")), "AdmGroupBox");
     auto *admForm = new QFormLayout(adm);
     DebNrADMEdit = digitsEdit("DebNrADMEdit");
-    DebNaamADMEdit = textEdit("DebNaamADMEdit", 30);
+    DebNaamADMEdit = FormRows::text("DebNaamADMEdit", 30);
     admForm->addRow(QStringLiteral("Debiteurnummer"), DebNrADMEdit);
     admForm->addRow(QStringLiteral("Debiteurnaam"), DebNaamADMEdit);
 
@@ -323,114 +296,41 @@ void TParametersForm::buildFinancieel()
 
 void TParametersForm::bind(const RovenaIni::Key &key, QWidget *control, Kind kind)
 {
-    m_bindings.append(Binding{key, control, kind, {}});
-}
-
-void TParametersForm::readSettings()
-{
-    const RovenaSettings settings;
-    for (Binding &b : m_bindings)
-        b.stored = settings.read(b.key);
-}
-
-void TParametersForm::showStored()
-{
-    for (const Binding &b : m_bindings) {
-        switch (b.kind) {
-        case Kind::Text:
-            if (auto *edit = qobject_cast<QLineEdit *>(b.control))
-                edit->setText(b.stored);
-            else if (auto *combo = qobject_cast<QComboBox *>(b.control))
-                combo->setCurrentText(b.stored);
-            break;
-        case Kind::YesNoCombo:
-            static_cast<QComboBox *>(b.control)->setCurrentText(
-                b.stored == QLatin1String("JA") ? QStringLiteral("J") : QStringLiteral("N"));
-            break;
-        case Kind::JaNeeCheck:
-            static_cast<QCheckBox *>(b.control)->setChecked(b.stored == QLatin1String("JA"));
-            break;
-        case Kind::AllesCheck:
-            static_cast<QCheckBox *>(b.control)->setChecked(b.stored == QLatin1String("ALLES"));
-            break;
-        }
-    }
-}
-
-QString TParametersForm::controlValue(const Binding &b) const
-{
-    switch (b.kind) {
+    const QString name = addKey(*m_settings, key);
+    switch (kind) {
     case Kind::Text:
-        if (auto *edit = qobject_cast<QLineEdit *>(b.control))
-            return edit->text();
-        return static_cast<QComboBox *>(b.control)->currentText();
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            binder().bind(edit, name);
+        else
+            binder().bind(static_cast<QComboBox *>(control), name);
+        break;
     case Kind::YesNoCombo:
-        return static_cast<QComboBox *>(b.control)->currentText() == QLatin1String("J")
-                   ? QStringLiteral("JA")
-                   : QStringLiteral("NEE");
+        binder().bindYesNo(static_cast<QComboBox *>(control), name);
+        break;
     case Kind::JaNeeCheck:
-        return static_cast<QCheckBox *>(b.control)->isChecked() ? QStringLiteral("JA")
-                                                                : QStringLiteral("NEE");
+        binder().bind(static_cast<QCheckBox *>(control), name, QStringLiteral("JA"), QStringLiteral("NEE"));
+        break;
     case Kind::AllesCheck:
-        return static_cast<QCheckBox *>(b.control)->isChecked() ? QStringLiteral("ALLES") : QString();
+        binder().bind(static_cast<QCheckBox *>(control), name, QStringLiteral("ALLES"), QString());
+        break;
     }
-    return {};
 }
 
-void TParametersForm::setBrowseState()
+bool TParametersForm::save()
 {
-    m_editing = false;
-    AlgemeenTabSheet->setEnabled(false);
-    WerkplaatsTabSheet->setEnabled(false);
-    FinancieelTabSheet->setEnabled(false);
-    m_buttons.showEditing(false);
-}
-
-void TParametersForm::setEditState()
-{
-    m_editing = true;
-    AlgemeenTabSheet->setEnabled(true);
-    WerkplaatsTabSheet->setEnabled(true);
-    FinancieelTabSheet->setEnabled(true);
-    m_buttons.showEditing(true);
-}
-
-void TParametersForm::WijzigenBitBtnClick()
-{
-    setEditState();
-}
-
-void TParametersForm::OpslaanBitBtnClick()
-{
-    if (!m_editing)
-        return;
     // The main window converts the barcode format at start-up; a value it cannot read would keep
     // the program from starting again, so it is refused here.
     if (!parseWholeNumber(DymoBarcodeFormaatEdit->text())) {
         Prompts::error(barcodeFormatMessage);
         ParametersPageControl->setCurrentWidget(AlgemeenTabSheet);
         DymoBarcodeFormaatEdit->setFocus();
-        return;
+        return false;
     }
-    QList<QPair<RovenaIni::Key, QString>> values;
-    values.reserve(m_bindings.size());
-    for (const Binding &b : m_bindings)
-        values.append({b.key, controlValue(b)});
-    try {
-        RovenaSettings().write(values);
-    } catch (const IniWriteError &e) {
-        Prompts::error(QString::fromStdString(e.what()));
-        return;
-    }
-    for (int i = 0; i < m_bindings.size(); ++i)
-        m_bindings[i].stored = values[i].second;
-    setBrowseState();
+    return EditForm::save();
 }
 
-void TParametersForm::AnnulerenBitBtnClick()
+void TParametersForm::cancelled(bool)
 {
-    showStored();
-    setBrowseState();
     ParametersPageControl->setCurrentWidget(AlgemeenTabSheet);
 }
 

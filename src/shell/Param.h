@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/ui/FormWidgets.h"
+#include "platform/ui/EditForm.h"
 #include "shell/RovenaIni.h"
-
-#include <QDialog>
-#include <QList>
 
 class AmountEdit;
 class DigitsEdit;
+class IniRecord;
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
@@ -16,10 +14,11 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 
-// "Diverse parameters": the general keys of rovena.ini on three tabs. Browse state shows them,
-// "&Wijzigen" enables the tabs, "&Opslaan" writes every key at once. Closing the form ends the
-// program, because the main window reads several of these keys only at start-up.
-class TParametersForm : public QDialog
+// "Diverse parameters": the general keys of rovena.ini on three tabs, on the edit base over the
+// ini file. Browse state shows them, "&Wijzigen" lets them be changed, "&Opslaan" writes every key
+// at once. Closing the form ends the program, because the main window reads several of these keys
+// only at start-up.
+class TParametersForm : public EditForm
 {
     Q_OBJECT
 public:
@@ -57,14 +56,15 @@ public:
     DigitsEdit *DebNrADMEdit;
     QLineEdit *DebNaamADMEdit;
 
-    QPushButton *WijzigenBitBtn, *OpslaanBitBtn, *AnnulerenBitBtn, *AfsluitenBitBtn;
     // The one picture dialog of the form; it is shown through the modal-form service.
     QFileDialog *OpenPictureDialog;
 
-    bool editing() const { return m_editing; }
-
 public slots:
     void done(int result) override;
+
+protected:
+    bool save() override;
+    void cancelled(bool wasEditing) override;
 
 private:
     enum class Kind {
@@ -73,30 +73,13 @@ private:
         JaNeeCheck, // checked when "JA", saved "JA" / "NEE"
         AllesCheck, // checked when "ALLES", saved "ALLES" / ""
     };
-    struct Binding {
-        RovenaIni::Key key;
-        QWidget *control;
-        Kind kind;
-        QString stored;
-    };
 
     void buildAlgemeen();
     void buildWerkplaats();
     void buildFinancieel();
     void bind(const RovenaIni::Key &key, QWidget *control, Kind kind);
-    void readSettings();
-    void showStored();
-    QString controlValue(const Binding &binding) const;
-    void setBrowseState();
-    void setEditState();
     void choosePicture(QLineEdit *target);
 
-    void WijzigenBitBtnClick();
-    void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
-
-    FormWidgets::EditButtons m_buttons;
-    QList<Binding> m_bindings;
-    bool m_editing = false;
+    IniRecord *m_settings;
     QString m_lastPicture;
 };

@@ -1,7 +1,6 @@
 #include "shell/Passwords.h"
 
 #include <QByteArray>
-#include <QLineEdit>
 #include <atomic>
 #include <sodium.h>
 
@@ -75,13 +74,6 @@ void wipe(QString &text)
     if (!text.isEmpty())
         sodium_memzero(text.data(), static_cast<size_t>(text.size()) * sizeof(QChar));
     text.clear();
-}
-
-QString take(QLineEdit *edit)
-{
-    QString text = edit->text();
-    edit->clear();
-    return text;
 }
 
 QString hash(QString &typed)

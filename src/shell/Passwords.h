@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QLineEdit;
 
 // Staff passwords are kept only as a salted, memory-hard one-way hash (Argon2id at libsodium's
 // interactive limits), stored as the self-describing text libsodium produces. The typed text is
@@ -23,7 +22,4 @@ bool decoyPrepared();
 
 // Overwrites the text's characters before letting it go.
 void wipe(QString &text);
-// Takes the text out of a password entry, empties the entry and returns the text.
-QString take(QLineEdit *edit);
-
 } // namespace Passwords

@@ -3,6 +3,7 @@
 #include "platform/core/YesNo.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/RecordSource.h"
 
 #include <QRegularExpression>
 
@@ -137,6 +138,13 @@ std::optional<Key> find(const QString &section, const QString &name)
 }
 
 } // namespace RovenaIni
+
+QString addKey(IniRecord &record, const RovenaIni::Key &key)
+{
+    const QString name = key.sectionName() + QLatin1Char('/') + key.keyName();
+    record.addKey(name, key.sectionName(), key.keyName(), key.defaultText());
+    return name;
+}
 
 std::optional<int> parseWholeNumber(const QString &text)
 {

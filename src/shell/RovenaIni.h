@@ -6,6 +6,7 @@
 #include <optional>
 
 class IniFile;
+class IniRecord;
 
 // Every key of the shop's settings file rovena.ini (in the data folder, shared by all workstations),
 // with its section and the value a reader gets when the key is missing. Readers and writers name a
@@ -189,6 +190,9 @@ public:
 private:
     QString m_path;
 };
+
+// Adds the key to an edit form's record over rovena.ini; returns its name there.
+QString addKey(IniRecord &record, const RovenaIni::Key &key);
 
 // A text as the settings' readers convert a whole number: trimmed, an optional sign, then digits only.
 std::optional<int> parseWholeNumber(const QString &text);

@@ -6,8 +6,11 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/RecordSource.h"
 #include "shell/RovenaIni.h"
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
@@ -36,8 +39,7 @@ int widthFor(const QLineEdit *edit, int digits)
 
 DigitsEdit *digits(const char *name, int maxLength)
 {
-    auto *edit = named(new DigitsEdit, name);
-    edit->setMaxLength(maxLength);
+    DigitsEdit *edit = FormRows::digits(name, maxLength);
     if (maxLength <= 3)
         edit->setFixedWidth(widthFor(edit, maxLength + 1)); // the counts line up with their words
     else
@@ -57,12 +59,9 @@ QString counterText(std::optional<int> value)
 } // namespace
 
 TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
-    : RecordEditForm(*RovenaDataModule->SysteemTable, parent)
+    : RecordEditForm(*RovenaDataModule->RovenaDataBase, QStringLiteral("SYSTEEM"), parent)
 {
-    setObjectName(QStringLiteral("SysteemgegevensForm"));
-    setWindowTitle(QStringLiteral("Systeemgegevens"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("helpContext", 14);
+    present("SysteemgegevensForm", QStringLiteral("Systeemgegevens"), 14, OnClose::Delete);
 
     auto *print = named(new QGroupBox(QStringLiteral("Afdruk Opties")), "AfdrukOptiesGroupBox");
     auto *printLayout = new QVBoxLayout(print);
@@ -91,7 +90,7 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     auto *systemForm = new QFormLayout(system);
     FactuurNrEdit = digits("FactuurNrEdit", 8);
     KlantNrEdit = digits("KlantNrEdit", 8);
-    UurTariefEdit = named(new AmountEdit, "UurTariefEdit");
+    UurTariefEdit = FormRows::amount("UurTariefEdit");
     UurTariefEdit->setMinimumWidth(widthFor(UurTariefEdit, 9));
     systemForm->addRow(QStringLiteral("Nieuw factuurnummer (max. 8 posities)"), FactuurNrEdit);
     systemForm->addRow(QStringLiteral("Nieuw klantnummer (max. 8 posities)"), KlantNrEdit);
@@ -99,9 +98,9 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
 
     auto *vat = named(new QGroupBox(QStringLiteral("Btw")), "BtwGroupBox");
     auto *vatForm = new QFormLayout(vat);
-    Tarief0Edit = named(new AmountEdit, "Tarief0Edit");
-    Tarief1Edit = named(new AmountEdit, "Tarief1Edit");
-    Tarief2Edit = named(new AmountEdit, "Tarief2Edit");
+    Tarief0Edit = FormRows::amount("Tarief0Edit");
+    Tarief1Edit = FormRows::amount("Tarief1Edit");
+    Tarief2Edit = FormRows::amount("Tarief2Edit");
     SysteemComboBox = named(new QComboBox, "SysteemComboBox");
     SysteemComboBox->setEditable(true);
     SysteemComboBox->addItem(QStringLiteral("Marge"));
@@ -112,8 +111,8 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
 
     auto *declaration = named(new QGroupBox(QStringLiteral("Inkoopverklaring")), "InkoopverklaringGroupBox");
     auto *declarationForm = new QFormLayout(declaration);
-    GrensFietsEdit = named(new AmountEdit, "GrensFietsEdit");
-    GrensBromfietsEdit = named(new AmountEdit, "GrensBromfietsEdit");
+    GrensFietsEdit = FormRows::amount("GrensFietsEdit");
+    GrensBromfietsEdit = FormRows::amount("GrensBromfietsEdit");
     AantalInkoopVerklaringenEdit = digits("AantalInkoopVerklaringenEdit", 3);
     declarationForm->addRow(QStringLiteral("Grens fiets"), GrensFietsEdit);
     declarationForm->addRow(QStringLiteral("Grens bromfiets"), GrensBromfietsEdit);
@@ -135,6 +134,29 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     panel->addWidget(declaration, 2, 0);
     panel->addWidget(books, 2, 1);
 
+    {
+        using namespace RovenaIni;
+        m_settings = new IniRecord(RovenaSettings().fileName(), this);
+        m_settingsBinder = new FieldBinder(this);
+        for (const auto &[key, box] : {std::pair{Factuur, FactuurCheckBox}, std::pair{Service, ServiceCheckBox},
+                                       std::pair{Garantie, GarantieCheckBox},
+                                       std::pair{Verzekering, VerzekeringCheckBox}})
+            m_settingsBinder->bind(box, addKey(*m_settings, key), QStringLiteral("JA"), QStringLiteral("NEE"));
+        for (const auto &[key, edit] :
+             {std::pair<Key, QLineEdit *>{Btw0, Tarief0Edit}, std::pair<Key, QLineEdit *>{Btw1, Tarief1Edit},
+              std::pair<Key, QLineEdit *>{Btw2, Tarief2Edit},
+              std::pair<Key, QLineEdit *>{InkVerklGrensFiets, GrensFietsEdit},
+              std::pair<Key, QLineEdit *>{InkVerklGrensBromfiets, GrensBromfietsEdit},
+              std::pair<Key, QLineEdit *>{DoorboekingBestand, DoorboekBestandEdit}})
+            m_settingsBinder->bind(edit, addKey(*m_settings, key));
+        m_settingsBinder->bind(SysteemComboBox, addKey(*m_settings, BtwSysteem));
+        m_settingsBinder->bind(VeldindelingComboBox, addKey(*m_settings, DoorboekingSoort));
+        // The counts are read by hand (a bad one is reported) and written from the form's fields.
+        m_factuurAantal = addKey(*m_settings, FactuurAantal);
+        m_polisAantal = addKey(*m_settings, PolisAantal);
+        m_inkoopAantal = addKey(*m_settings, InkoopAantal);
+        m_settingsBinder->setSource(m_settings);
+    }
     setUp(FactuurCheckBox);
 
     // Leaving an emptied number field puts its zero back; the counters are refused when empty instead.
@@ -176,10 +198,7 @@ void TSysteemgegevensForm::fillForm()
 {
     using namespace RovenaIni;
     const RovenaSettings settings;
-    FactuurCheckBox->setChecked(settings.read(Factuur).trimmed() == QLatin1String("JA"));
-    ServiceCheckBox->setChecked(settings.read(Service).trimmed() == QLatin1String("JA"));
-    GarantieCheckBox->setChecked(settings.read(Garantie).trimmed() == QLatin1String("JA"));
-    VerzekeringCheckBox->setChecked(settings.read(Verzekering).trimmed() == QLatin1String("JA"));
+    m_settings->reload();
 
     // A count that is not a whole number is reported and shown as 0, so that saving repairs it.
     const auto count = [&settings](const Key &key, DigitsEdit *edit) {
@@ -196,14 +215,6 @@ void TSysteemgegevensForm::fillForm()
     count(PolisAantal, AantalAanvragenEdit);
     count(InkoopAantal, AantalInkoopVerklaringenEdit);
 
-    Tarief0Edit->setText(settings.read(Btw0));
-    Tarief1Edit->setText(settings.read(Btw1));
-    Tarief2Edit->setText(settings.read(Btw2));
-    SysteemComboBox->setCurrentText(settings.read(BtwSysteem));
-    GrensFietsEdit->setText(settings.read(InkVerklGrensFiets));
-    GrensBromfietsEdit->setText(settings.read(InkVerklGrensBromfiets));
-    DoorboekBestandEdit->setText(settings.read(DoorboekingBestand));
-    VeldindelingComboBox->setCurrentText(settings.read(DoorboekingSoort));
 
     m_shownRecord = !table().isEmpty();
     if (!m_shownRecord) {
@@ -340,27 +351,12 @@ bool TSysteemgegevensForm::saveRecord()
 
 void TSysteemgegevensForm::saveSettings()
 {
-    using namespace RovenaIni;
-    const auto yesNo = [](QCheckBox *box) {
-        return box->isChecked() ? QStringLiteral("JA") : QStringLiteral("NEE");
-    };
-    RovenaSettings().write({
-        {Factuur, yesNo(FactuurCheckBox)},
-        {Service, yesNo(ServiceCheckBox)},
-        {Garantie, yesNo(GarantieCheckBox)},
-        {Verzekering, yesNo(VerzekeringCheckBox)},
-        {FactuurAantal, QString::number(AantalFacturen)},
-        {PolisAantal, QString::number(AantalAanvragen)},
-        {Btw0, Tarief0Edit->text()},
-        {Btw1, Tarief1Edit->text()},
-        {Btw2, Tarief2Edit->text()},
-        {BtwSysteem, SysteemComboBox->currentText()},
-        {InkVerklGrensFiets, GrensFietsEdit->text()},
-        {InkVerklGrensBromfiets, GrensBromfietsEdit->text()},
-        {InkoopAantal, QString::number(AantalInkoopVerklaringen)},
-        {DoorboekingBestand, DoorboekBestandEdit->text()},
-        {DoorboekingSoort, VeldindelingComboBox->currentText()},
-    });
+    m_settings->edit();
+    m_settingsBinder->store(); // ini values are texts as shown: there is nothing it cannot read
+    m_settings->setValue(m_factuurAantal, QString::number(AantalFacturen));
+    m_settings->setValue(m_polisAantal, QString::number(AantalAanvragen));
+    m_settings->setValue(m_inkoopAantal, QString::number(AantalInkoopVerklaringen));
+    m_settings->post();
 }
 
 void TSysteemgegevensForm::cancelled(bool)

@@ -6,6 +6,8 @@
 
 class AmountEdit;
 class DigitsEdit;
+class FieldBinder;
+class IniRecord;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -50,6 +52,11 @@ private:
     void reload();
     bool saveRecord();
     void saveSettings();
+
+    // The settings of rovena.ini, bound as the record is by the base's binder.
+    IniRecord *m_settings;
+    FieldBinder *m_settingsBinder;
+    QString m_factuurAantal, m_polisAantal, m_inkoopAantal; // their names in m_settings
 
     // The counters as the form showed them, to see whether the user changed them and whether
     // someone else took a number meanwhile.

@@ -3,6 +3,8 @@
 #include "ShellTables.h"
 #include "platform/ui/Prompts.h"
 
+#include <QHash>
+
 TRovenaDataModule *RovenaDataModule = nullptr;
 
 QString InvoerModus;
@@ -57,74 +59,34 @@ TRovenaDataModule::TRovenaDataModule() : TRovenaDataModule(Database::openAlias(Q
 TRovenaDataModule::TRovenaDataModule(std::unique_ptr<Database> database) : RovenaDataBase(std::move(database))
 {
     registerShellTables();
-    makeComponents();
 }
 
 TRovenaDataModule::~TRovenaDataModule()
 {
-    // The tables are children of the module; close them before the connection goes.
-    for (Table *table : findChildren<Table *>())
-        table->close();
     if (RovenaDataBase)
         RovenaDataBase->close();
     if (RovenaDataModule == this)
         RovenaDataModule = nullptr;
 }
 
-Table *TRovenaDataModule::makeTable(const QString &fileName, DataSource *&source)
+Table *TRovenaDataModule::table(const QString &fileName, QObject *owner) const
 {
-    auto *table = new Table(*RovenaDataBase, fileName, this);
-    source = new DataSource(table, this);
-    return table;
+    static const QHash<QString, QStringList> fieldLists = {
+        {QStringLiteral("KLANT"), KlantFields},     {QStringLiteral("2WIELERS"), TweewielersFields},
+        {QStringLiteral("VERZEKER"), VerzekerFields}, {QStringLiteral("ARTIKEL"), ArtikelFields},
+        {QStringLiteral("BETAAL"), BetaalFields},   {QStringLiteral("Catalogi"), CatalogiFields},
+    };
+    auto *t = new Table(*RovenaDataBase, fileName, owner);
+    if (const auto fields = fieldLists.constFind(fileName); fields != fieldLists.cend())
+        t->setFieldList(*fields);
+    return t;
 }
 
-void TRovenaDataModule::makeComponents()
+Table *TRovenaDataModule::SpecificTable(QObject *owner) const
 {
-    KlantTable = makeTable("KLANT", KlantDS);
-    GroepenTable = makeTable("GROEP", GroepenDS);
-    HoofdGroepTable = makeTable("HFDGROEP", HoofdGroepDS);
-    SubGroepenTable = makeTable("SUBGROEP", SubGroepenDS);
-    TweewielersTable = makeTable("2WIELERS", TweewielersDS);
-    Rgl2wielTable = makeTable("RGL2WIEL", Rgl2wielDS);
-    RglOnderTable = makeTable("RGLONDER", RglOnderDS);
-    RglWerkpTable = makeTable("RGLWERKP", RglWerkpDS);
-    MerkenTable = makeTable("MERKEN", MerkenDS);
-    CoderingTable = makeTable("CODERING", CoderingDS);
-    PersoneelTable = makeTable("PERSONL", PersoneelDS);
-    LeveranTable = makeTable("LEVERAN", LeveranDS);
-    VerzekerTable = makeTable("VERZEKER", VerzekerDS);
-    DekkingTable = makeTable("DEKKING", DekkingDS);
-    SpecificTable = makeTable("SPECIFIC", SpecificDS);
-    BedrijfTable = makeTable("BEDRIJF", BedrijfDS);
-    SysteemTable = makeTable("SYSTEEM", SysteemDS);
-    FactuurTable = makeTable("FACTUUR", FactuurDS);
-    FactrglTable = makeTable("FACTRGL", FactrglDS);
-    ArtikelTable = makeTable("ARTIKEL", ArtikelDS);
-    TekstTable = makeTable("TEKST", TekstDS);
-    BetaalTable = makeTable("BETAAL", BetaalDS);
-    FactLayTable = makeTable("FACTLAY", FactLayDS);
-    ServiceTable = makeTable("SERVICE", ServiceDS);
-    PlaatsTable = makeTable("PLAATS", PlaatsDS);
-    KassaHoofdTable = makeTable("Kassahfd", KassaHoofdDS);
-    KassaRglTable = makeTable("Kassargl", KassaRglDS);
-    ToegangTable = makeTable("TOEGANG", ToegangDS);
-    ProgramsTable = makeTable("Programs", ProgramsDS);
-    InUitKasTable = makeTable("InUitKas", InUitKasDS);
-    KasSaldoTable = makeTable("KasSaldo", KasSaldoDS);
-    SlotenTable = makeTable("SLOTEN", SlotenDS);
-    CatalogiTable = makeTable("Catalogi", CatalogiDS);
-    VomutTable = makeTable("VoMut", VomutDS);
-    BeurtenTable = makeTable("Beurten", BeurtenDS);
-    GrbRekTable = makeTable("GrbRek", GrbRekDS);
-
-    KlantTable->setFieldList(KlantFields);
-    TweewielersTable->setFieldList(TweewielersFields);
-    VerzekerTable->setFieldList(VerzekerFields);
-    ArtikelTable->setFieldList(ArtikelFields);
-    BetaalTable->setFieldList(BetaalFields);
-    CatalogiTable->setFieldList(CatalogiFields);
-
-    SpecificTable->setOnPostError(&TRovenaDataModule::SpecificTablePostError);
+    Table *t = table(QStringLiteral("SPECIFIC"), owner);
+    t->setOnPostError(&TRovenaDataModule::SpecificTablePostError);
+    return t;
 }
 
 void TRovenaDataModule::CreateMissingTables()
@@ -140,8 +102,10 @@ Table::PostErrorAction TRovenaDataModule::SpecificTablePostError(Table &table, c
         specNr.setValue(specNr.asInteger() + 1);
         return Table::PostErrorAction::Retry;
     }
-    Prompts::error(error.message() + QStringLiteral("\rRecord kan niet worden opgeslagen!!"));
-    return Table::PostErrorAction::Abort;
+    // No message here: the post runs inside the save's transaction, and a box shown now would keep
+    // every other workstation waiting while the user reads it.
+    throw DatabaseError(error.message() + QStringLiteral("\rRecord kan niet worden opgeslagen!!"),
+                        error.nativeCode());
 }
 
 void ClearRememberedCustomerSearch()

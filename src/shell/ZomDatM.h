@@ -7,19 +7,15 @@
 #include <QString>
 #include <memory>
 
-// The link between a table component and the widgets that show it; grids and field binders take
-// one of these, so a form can swap the table under them.
-class DataSource : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DataSource(Table *dataSet, QObject *parent = nullptr) : QObject(parent), DataSet(dataSet) {}
-    Table *DataSet;
-};
-
-// The one shared data module: the connection and one table component with its data source for
-// each shared table. The tables are closed when the module is made; a form opens the ones it
-// needs and closes them again.
+// The one shared data module: the connection and the caller-context variables. It lends no
+// cursors: a form makes the tables it uses, owned by itself, so a filter, range or position one
+// form sets never reaches another, and closing a form closes only its own cursors.
+//
+// The table components keep their names as factories: `RovenaDataModule->KlantTable(this)` makes a
+// closed cursor on KLANT owned by `this`, with the field list or post-error rule that component
+// carries (KLANT, 2WIELERS, VERZEKER, ARTIKEL, BETAAL and Catalogi expose only some fields;
+// SPECIFIC moves a taken specimen number on). A later subsystem that owns one of these tables may
+// give it a factory of its own; these stay so that code written after the design reads as it does.
 class TRovenaDataModule : public QObject
 {
     Q_OBJECT
@@ -32,29 +28,54 @@ public:
 
     std::unique_ptr<Database> RovenaDataBase;
 
-    Table *KlantTable, *GroepenTable, *HoofdGroepTable, *SubGroepenTable, *TweewielersTable, *Rgl2wielTable,
-        *RglOnderTable, *RglWerkpTable, *MerkenTable, *CoderingTable, *PersoneelTable, *LeveranTable,
-        *VerzekerTable, *DekkingTable, *SpecificTable, *BedrijfTable, *SysteemTable, *FactuurTable,
-        *FactrglTable, *ArtikelTable, *TekstTable, *BetaalTable, *FactLayTable, *ServiceTable, *PlaatsTable,
-        *KassaHoofdTable, *KassaRglTable, *ToegangTable, *ProgramsTable, *InUitKasTable, *KasSaldoTable,
-        *SlotenTable, *CatalogiTable, *VomutTable, *BeurtenTable, *GrbRekTable;
+    // A closed cursor on the table of that file name, owned by owner, with the field list of its
+    // component.
+    Table *table(const QString &fileName, QObject *owner) const;
 
-    DataSource *KlantDS, *GroepenDS, *HoofdGroepDS, *SubGroepenDS, *TweewielersDS, *Rgl2wielDS, *RglOnderDS,
-        *RglWerkpDS, *MerkenDS, *CoderingDS, *PersoneelDS, *LeveranDS, *VerzekerDS, *DekkingDS, *SpecificDS,
-        *BedrijfDS, *SysteemDS, *FactuurDS, *FactrglDS, *ArtikelDS, *TekstDS, *BetaalDS, *FactLayDS,
-        *ServiceDS, *PlaatsDS, *KassaHoofdDS, *KassaRglDS, *ToegangDS, *ProgramsDS, *InUitKasDS, *KasSaldoDS,
-        *SlotenDS, *CatalogiDS, *VomutDS, *BeurtenDS, *GrbRekDS;
+    Table *KlantTable(QObject *owner) const { return table(QStringLiteral("KLANT"), owner); }
+    Table *GroepenTable(QObject *owner) const { return table(QStringLiteral("GROEP"), owner); }
+    Table *HoofdGroepTable(QObject *owner) const { return table(QStringLiteral("HFDGROEP"), owner); }
+    Table *SubGroepenTable(QObject *owner) const { return table(QStringLiteral("SUBGROEP"), owner); }
+    Table *TweewielersTable(QObject *owner) const { return table(QStringLiteral("2WIELERS"), owner); }
+    Table *Rgl2wielTable(QObject *owner) const { return table(QStringLiteral("RGL2WIEL"), owner); }
+    Table *RglOnderTable(QObject *owner) const { return table(QStringLiteral("RGLONDER"), owner); }
+    Table *RglWerkpTable(QObject *owner) const { return table(QStringLiteral("RGLWERKP"), owner); }
+    Table *MerkenTable(QObject *owner) const { return table(QStringLiteral("MERKEN"), owner); }
+    Table *CoderingTable(QObject *owner) const { return table(QStringLiteral("CODERING"), owner); }
+    Table *PersoneelTable(QObject *owner) const { return table(QStringLiteral("PERSONL"), owner); }
+    Table *LeveranTable(QObject *owner) const { return table(QStringLiteral("LEVERAN"), owner); }
+    Table *VerzekerTable(QObject *owner) const { return table(QStringLiteral("VERZEKER"), owner); }
+    Table *DekkingTable(QObject *owner) const { return table(QStringLiteral("DEKKING"), owner); }
+    Table *SpecificTable(QObject *owner) const;
+    Table *BedrijfTable(QObject *owner) const { return table(QStringLiteral("BEDRIJF"), owner); }
+    Table *SysteemTable(QObject *owner) const { return table(QStringLiteral("SYSTEEM"), owner); }
+    Table *FactuurTable(QObject *owner) const { return table(QStringLiteral("FACTUUR"), owner); }
+    Table *FactrglTable(QObject *owner) const { return table(QStringLiteral("FACTRGL"), owner); }
+    Table *ArtikelTable(QObject *owner) const { return table(QStringLiteral("ARTIKEL"), owner); }
+    Table *TekstTable(QObject *owner) const { return table(QStringLiteral("TEKST"), owner); }
+    Table *BetaalTable(QObject *owner) const { return table(QStringLiteral("BETAAL"), owner); }
+    Table *FactLayTable(QObject *owner) const { return table(QStringLiteral("FACTLAY"), owner); }
+    Table *ServiceTable(QObject *owner) const { return table(QStringLiteral("SERVICE"), owner); }
+    Table *PlaatsTable(QObject *owner) const { return table(QStringLiteral("PLAATS"), owner); }
+    Table *KassaHoofdTable(QObject *owner) const { return table(QStringLiteral("Kassahfd"), owner); }
+    Table *KassaRglTable(QObject *owner) const { return table(QStringLiteral("Kassargl"), owner); }
+    Table *ToegangTable(QObject *owner) const { return table(QStringLiteral("TOEGANG"), owner); }
+    Table *ProgramsTable(QObject *owner) const { return table(QStringLiteral("Programs"), owner); }
+    Table *InUitKasTable(QObject *owner) const { return table(QStringLiteral("InUitKas"), owner); }
+    Table *KasSaldoTable(QObject *owner) const { return table(QStringLiteral("KasSaldo"), owner); }
+    Table *SlotenTable(QObject *owner) const { return table(QStringLiteral("SLOTEN"), owner); }
+    Table *CatalogiTable(QObject *owner) const { return table(QStringLiteral("Catalogi"), owner); }
+    Table *VomutTable(QObject *owner) const { return table(QStringLiteral("VoMut"), owner); }
+    Table *BeurtenTable(QObject *owner) const { return table(QStringLiteral("Beurten"), owner); }
+    Table *GrbRekTable(QObject *owner) const { return table(QStringLiteral("GrbRek"), owner); }
 
     // The post-error rule of SpecificTable: a taken specimen number moves on to the next one; any
-    // other failure is shown once and the post stops quietly.
+    // other failure is raised with the reason the record was not stored, for the form to show once
+    // the save's transaction is gone.
     static Table::PostErrorAction SpecificTablePostError(Table &table, const DatabaseError &error);
 
     // Creates every declared table that does not exist yet in the data folder.
     void CreateMissingTables();
-
-private:
-    void makeComponents();
-    Table *makeTable(const QString &fileName, DataSource *&source);
 };
 
 extern TRovenaDataModule *RovenaDataModule;

@@ -51,7 +51,7 @@ TEST_F(CompanyLayoutTest, CompanyRecordIsChangedAndAccountsThatDoNotFitAreRefuse
     activate(*form);
     EXPECT_EQ(form->windowTitle(), "Bedrijfsgegevens");
     EXPECT_EQ(text(*form, "NaamDBEdit"), "Fietsen Jansen");
-    EXPECT_FALSE(form->GegevensPanel->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->GegevensPanel));
     EXPECT_FALSE(form->OpslaanBitBtn->isEnabled());
 
     click(*form, "WijzigenBitBtn");
@@ -111,7 +111,7 @@ TEST_F(CompanyLayoutTest, LayoutPositionsAreStoredAsTyped)
     auto form = ModalForms::create<TFactuurlayoutForm>();
     activate(*form);
     EXPECT_EQ(form->windowTitle(), "Factuur layout");
-    EXPECT_FALSE(form->GegevensPanel->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->GegevensPanel));
     EXPECT_EQ(text(*form, "BedRegEdit"), "3");
     EXPECT_EQ(text(*form, "FactRegEdit"), "20");
     EXPECT_EQ(text(*form, "VoettekstEdit"), "Betaling binnen 14 dagen");
@@ -148,7 +148,7 @@ TEST_F(CompanyLayoutTest, LayoutPositionsAreStoredAsTyped)
     click(*form, "AnnulerenBitBtn");
     EXPECT_EQ(text(*form, "BedRegEdit"), "-1");
     EXPECT_EQ(text(*form, "AdrRegEdit"), "8");
-    EXPECT_FALSE(form->GegevensPanel->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->GegevensPanel));
     EXPECT_TRUE(form->AfsluitenBitBtn->isEnabled());
 }
 

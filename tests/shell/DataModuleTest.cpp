@@ -22,9 +22,8 @@ protected:
         db().createTable(def);
     }
 
-    void addSpecimen(int specNr, const QString &frame)
+    void addSpecimen(Table *t, int specNr, const QString &frame)
     {
-        Table *t = RovenaDataModule->SpecificTable;
         t->insert();
         t->field("ArtikelNr").setValue("GAZ100");
         t->field("LevKey").setValue("GAZ");
@@ -35,39 +34,56 @@ protected:
 };
 } // namespace
 
-TEST_F(DataModuleTest, TablesAreClosedAndNamedAsTheFiles)
+TEST_F(DataModuleTest, EachCallerGetsItsOwnClosedCursorNamedAsTheFile)
 {
-    EXPECT_FALSE(RovenaDataModule->KlantTable->isActive());
-    EXPECT_EQ(RovenaDataModule->TweewielersTable->tableName(), "2WIELERS");
-    EXPECT_EQ(RovenaDataModule->KassaHoofdTable->tableName(), "Kassahfd");
-    EXPECT_EQ(RovenaDataModule->BedrijfDS->DataSet, RovenaDataModule->BedrijfTable);
+    QObject owner;
+    Table *mine = RovenaDataModule->BedrijfTable(&owner);
+    Table *other = RovenaDataModule->BedrijfTable(&owner);
+    EXPECT_NE(mine, other);
+    EXPECT_FALSE(mine->isActive());
+    EXPECT_EQ(mine->parent(), &owner);
+    EXPECT_EQ(RovenaDataModule->TweewielersTable(&owner)->tableName(), "2WIELERS");
+    EXPECT_EQ(RovenaDataModule->KassaHoofdTable(&owner)->tableName(), "Kassahfd");
+
+    // A filter one form sets stays on its own cursor.
+    addCompany(QStringLiteral("Jansen"));
+    db().exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (2, 'Pietersen')"));
+    mine->open();
+    mine->addFilter(QStringLiteral("Naam"), Table::FilterOp::Equal, QStringLiteral("Jansen"));
+    other->open();
+    EXPECT_EQ(mine->recordCount(), 1);
+    EXPECT_EQ(other->recordCount(), 2);
 }
 
 TEST_F(DataModuleTest, TakenSpecimenNumberMovesToTheNextFreeWithoutMessage)
 {
     PromptRecorder prompts;
-    Table *t = RovenaDataModule->SpecificTable;
+    QObject owner;
+    Table *t = RovenaDataModule->SpecificTable(&owner);
     t->open();
-    addSpecimen(1, "F1");
-    addSpecimen(2, "F2");
-    addSpecimen(1, "F3"); // 1 and 2 are taken
+    addSpecimen(t, 1, "F1");
+    addSpecimen(t, 2, "F2");
+    addSpecimen(t, 1, "F3"); // 1 and 2 are taken
     EXPECT_TRUE(prompts.shown().empty());
     ASSERT_TRUE(t->findKey({"GAZ100", "GAZ", 3}));
     EXPECT_EQ(t->field("FrameNr").asString(), "F3");
     t->close();
 }
 
-TEST_F(DataModuleTest, OtherPostFailureShowsTheEngineMessageOnceAndAborts)
+TEST_F(DataModuleTest, OtherPostFailureIsRaisedWithItsReasonAndShowsNothing)
 {
+    // The post runs inside a save's transaction: the form shows the message once that is gone.
     PromptRecorder prompts;
-    prompts.expect(Prompts::Kind::Error, "");
-    Table *t = RovenaDataModule->SpecificTable;
+    QObject owner;
+    Table *t = RovenaDataModule->SpecificTable(&owner);
     t->open();
-    const auto action = TRovenaDataModule::SpecificTablePostError(*t, DatabaseError("Field value required."));
-    EXPECT_EQ(action, Table::PostErrorAction::Abort);
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].text, "Field value required.\rRecord kan niet worden opgeslagen!!");
-    t->close();
+    try {
+        TRovenaDataModule::SpecificTablePostError(*t, DatabaseError("Field value required."));
+        ADD_FAILURE() << "no error raised";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), "Field value required.\rRecord kan niet worden opgeslagen!!");
+    }
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(DataModuleTest, ContextVariablesAreClearedByTheirHolders)

@@ -65,8 +65,8 @@ TEST_F(ParamTest, MissingFileShowsTheFormDefaultsAndSavingWritesThem)
     EXPECT_EQ(text(*form, "DebNrLBXEdit"), "17001");
 
     // Browse state: tabs and the save buttons disabled, the tab "Algemeen" shown.
-    EXPECT_FALSE(form->AlgemeenTabSheet->isEnabled());
-    EXPECT_FALSE(form->FinancieelTabSheet->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->AlgemeenTabSheet));
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->FinancieelTabSheet));
     EXPECT_FALSE(form->OpslaanBitBtn->isEnabled());
     EXPECT_FALSE(form->AnnulerenBitBtn->isEnabled());
     EXPECT_TRUE(form->AfsluitenBitBtn->isEnabled());
@@ -74,7 +74,7 @@ TEST_F(ParamTest, MissingFileShowsTheFormDefaultsAndSavingWritesThem)
     EXPECT_FALSE(QFile::exists(iniPath()));
 
     click(*form, "WijzigenBitBtn");
-    EXPECT_TRUE(form->WerkplaatsTabSheet->isEnabled());
+    EXPECT_TRUE(FormDriver::panelTakesInput(form->WerkplaatsTabSheet));
     EXPECT_FALSE(form->WijzigenBitBtn->isEnabled());
     EXPECT_FALSE(form->AfsluitenBitBtn->isEnabled());
     click(*form, "OpslaanBitBtn");
@@ -90,7 +90,7 @@ TEST_F(ParamTest, MissingFileShowsTheFormDefaultsAndSavingWritesThem)
     EXPECT_EQ(ini("DOORBOEKINGLBX", "PAD"), "C:\\PROGRAM FILES\\ORVICON\\LBX50\\DATA\\1");
     EXPECT_EQ(ini("DYMO", "BARCODEFORMAAT"), "1");
     EXPECT_TRUE(form->WijzigenBitBtn->isEnabled());
-    EXPECT_FALSE(form->AlgemeenTabSheet->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->AlgemeenTabSheet));
 }
 
 TEST_F(ParamTest, MappingsRoundTrip)
@@ -170,7 +170,7 @@ TEST_F(ParamTest, CancelPutsBackTheStoredValuesWithoutReadingTheFile)
     click(*form, "AnnulerenBitBtn");
     EXPECT_EQ(text(*form, "Mailcode1Edit"), "Oud");
     EXPECT_EQ(text(*form, "InvoerComboBox"), "J");
-    EXPECT_FALSE(form->AlgemeenTabSheet->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->AlgemeenTabSheet));
     EXPECT_TRUE(form->WijzigenBitBtn->isEnabled());
     EXPECT_EQ(ini("DEFAULTS", "MAILCODE1"), "Door een ander gewijzigd");
     EXPECT_EQ(ini("DEFAULTS", "VERKOOPBROMFIETSEN"), "<missing>");

@@ -20,6 +20,8 @@ namespace
 bool enabled(QWidget &form, const QString &name)
 {
     QWidget *w = findWidget(form, name);
+    if (name == QLatin1String("GegevensPanel"))
+        return w && panelTakesInput(w);
     return w && w->isEnabled();
 }
 

@@ -193,7 +193,7 @@ TEST_F(SysteemTest, SettingsAreShownAndWrittenAsTheFormSays)
     EXPECT_EQ(text(*form, "Tarief1Edit"), "21");
     EXPECT_EQ(text(*form, "Tarief0Edit"), "");
     EXPECT_EQ(text(*form, "VeldindelingComboBox"), "KOMMA");
-    EXPECT_FALSE(form->GegevensPanel->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form->GegevensPanel));
     EXPECT_FALSE(form->OpslaanBitBtn->isEnabled());
 
     click(*form, "WijzigenBitBtn");

@@ -188,3 +188,25 @@ TEST_F(TekstTest, ZoekenInTheMaintenanceFormShowsTheChosenText)
     click(*form, "ZoekenBitBtn");
     EXPECT_EQ(text(*form, "ZoekEdit"), "2");
 }
+
+TEST_F(TekstTest, NumbersBeyondFourDigitsAreProposedTypedAndRefusedPastTheKey)
+{
+    addText(9999, "Laatste van vier cijfers");
+    PromptRecorder prompts;
+    auto form = ModalForms::create<TOnderhoudTekstenForm>();
+    activate(*form);
+    click(*form, "InvoegenBitBtn");
+    EXPECT_EQ(text(*form, "ZoekEdit"), "10000");
+    type(*form, "TekstDBEdit", "Vijf cijfers");
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(storedText(10000).toString(), "Vijf cijfers");
+
+    // The key holds 32767: a larger number is refused with a message and nothing is written.
+    click(*form, "InvoegenBitBtn");
+    type(*form, "ZoekEdit", "40000");
+    prompts.expect(Prompts::Kind::Error, "Het nummer 40000 is te groot; het mag hoogstens 32767 zijn.");
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(form->state(), MaintenanceForm::State::Inserting);
+    EXPECT_EQ(count(), 2);
+    click(*form, "AnnulerenBitBtn");
+}

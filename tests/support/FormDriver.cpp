@@ -1,5 +1,7 @@
 #include "support/FormDriver.h"
 
+#include "platform/ui/EditForm.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,10 @@ bool usable(QWidget *widget, const QString &name, const char *what)
     }
     if (!widget->isEnabled()) {
         ADD_FAILURE() << "cannot " << what << " \"" << name.toStdString() << "\": it is disabled";
+        return false;
+    }
+    if (EditForm::lockedWhileBrowsing(widget)) {
+        ADD_FAILURE() << "cannot " << what << " \"" << name.toStdString() << "\": it takes no input while browsing";
         return false;
     }
     return true;
@@ -164,6 +170,15 @@ QString focusedName()
 {
     QWidget *focused = QApplication::focusWidget();
     return focused ? focused->objectName() : QString();
+}
+
+bool panelTakesInput(QWidget *panel)
+{
+    for (const QWidget *w : panel->findChildren<QWidget *>())
+        if (w->isVisibleTo(panel) && EditForm::takesInput(w) &&
+            (w->inherits("QLineEdit") || w->inherits("QAbstractButton") || w->inherits("QComboBox")))
+            return true;
+    return false;
 }
 
 } // namespace FormDriver

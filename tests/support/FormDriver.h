@@ -47,4 +47,7 @@ QString text(QWidget &form, const QString &name);
 // The control that has the focus now, by object name.
 QString focusedName();
 
+// Whether any field of the panel takes input (browsing forms show theirs without taking any).
+bool panelTakesInput(QWidget *panel);
+
 } // namespace FormDriver

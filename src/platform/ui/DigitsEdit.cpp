@@ -1,6 +1,27 @@
 #include "platform/ui/DigitsEdit.h"
 
+#include "platform/db/TableDef.h"
+
 #include <QRegularExpressionValidator>
+#include <limits>
+
+namespace
+{
+
+qlonglong largestOf(const FieldDef &field)
+{
+    switch (field.type) {
+    case FieldType::Short:
+        return std::numeric_limits<qint16>::max();
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return std::numeric_limits<qint32>::max();
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 DigitsEdit::DigitsEdit(QWidget *parent, bool allowMinus) : QLineEdit(parent)
 {
@@ -14,4 +35,29 @@ void DigitsEdit::setAllowMinus(bool allowMinus)
     const QValidator *previous = validator();
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
     delete previous;
+}
+
+int DigitsEdit::digitsFor(const FieldDef &field)
+{
+    const qlonglong largest = largestOf(field);
+    return largest > 0 ? static_cast<int>(QString::number(largest).size()) : 0;
+}
+
+void DigitsEdit::fitTo(const FieldDef &field)
+{
+    largest_ = largestOf(field);
+    if (const int digits = digitsFor(field); digits > 0)
+        setMaxLength(digits + (allowMinus_ ? 1 : 0));
+}
+
+QString DigitsEdit::rangeMessage() const
+{
+    if (largest_ <= 0)
+        return {};
+    const QString typed = text().trimmed();
+    bool ok = false;
+    const qlonglong value = typed.toLongLong(&ok);
+    if (typed.isEmpty() || (ok && value <= largest_ && value >= -largest_ - 1))
+        return {};
+    return QStringLiteral("Het nummer %1 is te groot; het mag hoogstens %2 zijn.").arg(typed).arg(largest_);
 }

@@ -4,12 +4,13 @@
 #include "platform/db/Table.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/Prompts.h"
+#include "platform/ui/RecordSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -21,12 +22,23 @@ bool sameText(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-FieldBinder::FieldBinder(Table &table, QObject *parent) : QObject(parent), table_(&table)
+FieldBinder::FieldBinder(QObject *parent) : QObject(parent) {}
+
+FieldBinder::FieldBinder(Table &table, QObject *parent) : QObject(parent)
 {
-    connect(table_, &Dataset::recordChanged, this, &FieldBinder::load);
-    connect(table_, &Dataset::stateChanged, this, &FieldBinder::load);
-    connect(table_, &Dataset::dataReset, this, &FieldBinder::load);
-    connect(table_, &Dataset::fieldChanged, this, &FieldBinder::fieldChanged);
+    setSource(new TableRecord(table, this));
+}
+
+void FieldBinder::setSource(RecordSource *source)
+{
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        connect(source_, &RecordSource::reloaded, this, &FieldBinder::load);
+        connect(source_, &RecordSource::valueChanged, this, &FieldBinder::valueChanged);
+    }
+    load();
 }
 
 void FieldBinder::bind(QLineEdit *edit, const QString &field)
@@ -50,13 +62,18 @@ void FieldBinder::bind(QComboBox *combo, const QString &field, ComboValue value)
     add({combo, field, Kind::Combo, {}, {}, value, {}});
 }
 
+void FieldBinder::bindYesNo(QComboBox *combo, const QString &field)
+{
+    add({combo, field, Kind::YesNo, QStringLiteral("JA"), QStringLiteral("NEE"), ComboValue::Text, {}});
+}
+
 void FieldBinder::add(Binding binding)
 {
     if (!binding.widget)
         return;
     bindings_.push_back(binding);
     applyEditable(bindings_.back());
-    if (table_->isActive())
+    if (source_ && source_->hasRecord())
         loadBinding(bindings_.back());
 }
 
@@ -67,19 +84,19 @@ void FieldBinder::load()
     for (Binding &binding : bindings_) {
         if (!binding.widget)
             continue;
-        if (table_->isActive())
+        if (source_ && source_->hasRecord())
             loadBinding(binding);
         else
             clearBinding(binding);
     }
 }
 
-void FieldBinder::fieldChanged(int index)
+void FieldBinder::valueChanged(const QString &field)
 {
-    if (storing_)
+    if (storing_ || !source_ || !source_->hasRecord())
         return;
     for (Binding &binding : bindings_)
-        if (binding.widget && table_->findField(binding.field) == index)
+        if (binding.widget && binding.field.compare(field, Qt::CaseInsensitive) == 0)
             loadBinding(binding);
 }
 
@@ -95,7 +112,8 @@ void FieldBinder::clearBinding(Binding &binding)
     case Kind::Check:
         static_cast<QCheckBox *>(widget)->setChecked(false);
         break;
-    case Kind::Combo: {
+    case Kind::Combo:
+    case Kind::YesNo: {
         auto *combo = static_cast<QComboBox *>(widget);
         combo->setCurrentIndex(-1);
         if (combo->isEditable())
@@ -108,47 +126,57 @@ void FieldBinder::clearBinding(Binding &binding)
 
 void FieldBinder::loadBinding(Binding &binding)
 {
-    const Field field = table_->field(binding.field);
+    const FieldDef *def = source_->fieldDef(binding.field);
+    const QVariant value = source_->value(binding.field);
+    const QString text = source_->text(binding.field);
     QWidget *widget = binding.widget;
     switch (binding.kind) {
     case Kind::Line: {
         auto *edit = static_cast<QLineEdit *>(widget);
         // As the old data-aware edit: a text field limits the length typed to its size.
-        if (field.def().type == FieldType::String && field.def().size > 0)
-            edit->setMaxLength(field.def().size);
-        edit->setText(field.asString());
+        if (def && def->type == FieldType::String && def->size > 0)
+            edit->setMaxLength(def->size);
+        edit->setText(text);
         break;
     }
     case Kind::Amount: {
         auto *edit = static_cast<AmountEdit *>(widget);
-        if (field.isNull())
+        if (!def)
+            edit->setText(text);
+        else if (value.isNull())
             edit->clear();
         else
-            edit->setValue(field.asFloat());
+            edit->setValue(value.toDouble());
         break;
     }
     case Kind::Date:
-        static_cast<DateEdit *>(widget)->setDate(field.asDate());
+        if (def)
+            static_cast<DateEdit *>(widget)->setDate(value.toDate());
+        else
+            static_cast<DateEdit *>(widget)->setText(text);
         break;
     case Kind::Check: {
         auto *box = static_cast<QCheckBox *>(widget);
-        box->setChecked(binding.checkedText.isEmpty() ? field.asBoolean()
-                                                      : field.asString() == binding.checkedText);
+        box->setChecked(binding.checkedText.isEmpty() ? value.toBool() : text == binding.checkedText);
         break;
     }
+    case Kind::YesNo:
+        static_cast<QComboBox *>(widget)->setCurrentText(text == binding.checkedText ? QStringLiteral("J")
+                                                                                     : QStringLiteral("N"));
+        break;
     case Kind::Combo: {
         auto *combo = static_cast<QComboBox *>(widget);
         if (binding.comboValue == ComboValue::ItemData) {
             int found = -1;
-            if (!field.isNull())
+            if (!value.isNull())
                 for (int i = 0; i < combo->count() && found < 0; ++i)
-                    if (sameText(combo->itemData(i), field.value()))
+                    if (sameText(combo->itemData(i), value))
                         found = i;
             combo->setCurrentIndex(found);
         } else if (combo->isEditable()) {
-            combo->setEditText(field.asString());
+            combo->setEditText(text);
         } else {
-            combo->setCurrentIndex(combo->findText(field.asString(), Qt::MatchFixedString));
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
         }
         break;
     }
@@ -158,9 +186,14 @@ void FieldBinder::loadBinding(Binding &binding)
 
 FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
 {
-    const Field field = table_->field(binding.field);
+    const FieldDef *def = source_->fieldDef(binding.field);
     QWidget *widget = binding.widget;
     Read read;
+    // A value without a declaration (an ini key) is the text as shown.
+    if (!def && (binding.kind == Kind::Line || binding.kind == Kind::Amount || binding.kind == Kind::Date)) {
+        read.value = static_cast<QLineEdit *>(widget)->text();
+        return read;
+    }
     switch (binding.kind) {
     case Kind::Amount: {
         const QString text = static_cast<AmountEdit *>(widget)->text().trimmed();
@@ -184,27 +217,32 @@ FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
     }
     case Kind::Line: {
         const QString text = static_cast<QLineEdit *>(widget)->text();
-        const FieldDef &def = field.def();
-        if (def.isText() || def.type == FieldType::Time || def.type == FieldType::Timestamp) {
+        if (def->isText() || def->type == FieldType::Time || def->type == FieldType::Timestamp) {
             read.value = text;
             return read;
         }
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())
             return read;
-        if (def.isWholeNumber()) {
+        if (def->isWholeNumber()) {
             bool ok = false;
             const qlonglong number = trimmed.toLongLong(&ok);
-            if (ok)
+            const qlonglong largest = def->type == FieldType::Short ? std::numeric_limits<qint16>::max()
+                                                                    : std::numeric_limits<qint32>::max();
+            if (ok && (number > largest || number < -largest - 1))
+                read = {false, {}, QStringLiteral("Het getal %1 is te groot; het mag hoogstens %2 zijn.")
+                                       .arg(trimmed)
+                                       .arg(largest)};
+            else if (ok)
                 read.value = number;
             else
                 read = {false, {}, QStringLiteral("'%1' is geen geldig geheel getal.").arg(trimmed)};
-        } else if (def.type == FieldType::Number) {
+        } else if (def->type == FieldType::Number) {
             if (const auto number = DutchFormat::parseAmount(trimmed))
                 read.value = *number;
             else
                 read = {false, {}, QStringLiteral("'%1' is geen geldig getal.").arg(trimmed)};
-        } else if (def.type == FieldType::Date) {
+        } else if (def->type == FieldType::Date) {
             if (const auto date = DutchFormat::parseDate(trimmed, QDate::currentDate()))
                 read.value = *date;
             else
@@ -222,6 +260,10 @@ FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
             read.value = checked ? binding.checkedText : binding.uncheckedText;
         return read;
     }
+    case Kind::YesNo:
+        read.value = static_cast<QComboBox *>(widget)->currentText() == QLatin1String("J") ? binding.checkedText
+                                                                                          : binding.uncheckedText;
+        return read;
     case Kind::Combo: {
         auto *combo = static_cast<QComboBox *>(widget);
         if (binding.comboValue == ComboValue::ItemData)
@@ -234,34 +276,31 @@ FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
     return read;
 }
 
-bool FieldBinder::store()
+FieldBinder::Result FieldBinder::store()
 {
-    if (table_->state() != Table::State::Edit && table_->state() != Table::State::Insert)
-        return false;
+    if (!source_ || !source_->isEditing())
+        return {false, {}, {}};
     // Read everything first: a value that cannot be read leaves the record as it was.
-    QVector<QPair<int, QVariant>> changes;
+    QVector<QPair<QString, QVariant>> changes;
     for (const Binding &binding : bindings_) {
         if (!binding.widget)
             continue;
         const Read read = readBinding(binding);
-        if (!read.ok) {
-            Prompts::error(read.message);
-            binding.widget->setFocus();
-            return false;
-        }
-        if (read.value != binding.shown)
-            changes.push_back({table_->findField(binding.field), read.value});
+        if (!read.ok)
+            return {false, read.message, binding.widget};
+        if (read.value != binding.shown || !source_->keepsUntouchedValues())
+            changes.push_back({binding.field, read.value});
     }
     storing_ = true;
     try {
         for (const auto &change : changes)
-            table_->field(change.first).setValue(change.second);
+            source_->setValue(change.first, change.second);
     } catch (...) {
         storing_ = false;
         throw;
     }
     storing_ = false;
-    return true;
+    return {};
 }
 
 void FieldBinder::setEditable(bool editable)
@@ -282,6 +321,7 @@ void FieldBinder::applyEditable(const Binding &binding)
         break;
     case Kind::Check:
     case Kind::Combo:
+    case Kind::YesNo:
         binding.widget->setEnabled(editable_);
         break;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/ui/RecordSource.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QVariant>
 #include <QVector>
 
@@ -9,45 +12,61 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QWidget;
+class RecordSource;
 class Table;
 
-// Shows and edits the fields of a table's current record in ordinary widgets, as the data-aware
-// controls of a form do. The widgets follow the table: moving to another record, changing its
-// state (insert, edit, cancel, post) and setting a field from code show up at once. The form calls
+// Shows and edits the values of one record (a table's current record, or ini keys) in ordinary
+// widgets, as the data-aware controls of a form do. The widgets follow the source: moving to
+// another record, changing its state and setting a value from code show up at once. The form calls
 // store() before it posts: the widgets' values go into the record being inserted or changed.
 //
+// Widgets may be bound before the source is set: they show its values from setSource() on.
+//
 // A QLineEdit takes any field (an AmountEdit or DateEdit its number or date); a QCheckBox a logical
-// field, or a text field with the two texts for checked and unchecked; a QComboBox the text shown,
-// or the item data of the chosen item (a look-up list: names shown, numbers stored).
+// field, or a text value with the two texts for checked and unchecked ("JA" / "NEE"); a QComboBox
+// the text shown, or the item data of the chosen item (a look-up list: names shown, numbers
+// stored); bindYesNo() a "J" / "N" combo over a value stored as "JA" / "NEE".
 class FieldBinder : public QObject
 {
     Q_OBJECT
 public:
     enum class ComboValue { Text, ItemData };
 
+    // Why store() wrote nothing: the message to show and the widget that holds the bad value.
+    struct Result {
+        bool ok = true;
+        QString message;
+        QPointer<QWidget> widget;
+        explicit operator bool() const { return ok; }
+    };
+
+    explicit FieldBinder(QObject *parent = nullptr);
+    // Over the current record of table.
     explicit FieldBinder(Table &table, QObject *parent = nullptr);
+
+    void setSource(RecordSource *source);
+    RecordSource *source() const { return source_; }
 
     void bind(QLineEdit *edit, const QString &field);
     void bind(QCheckBox *box, const QString &field, const QString &checkedText = QString(),
               const QString &uncheckedText = QString());
     void bind(QComboBox *combo, const QString &field, ComboValue value = ComboValue::Text);
+    void bindYesNo(QComboBox *combo, const QString &field);
 
-    Table &table() const { return *table_; }
-
-    // Shows the current record (empty widgets when the table is closed or has no record).
+    // Shows the current record (empty widgets when there is none).
     void load();
-    // Writes the widgets the user changed since they were loaded into the record; only while
-    // inserting or changing, and fields nobody touched keep their value exactly.
-    // A value that cannot be read (a date that does not exist, a letter in a number) shows a
-    // message, gets the focus and nothing is written; false then, and when the table is browsing.
-    bool store();
+    // Writes the widgets' values into the record being inserted or changed (for a table only the
+    // ones the user changed, so fields nobody touched keep their value exactly). A value that cannot
+    // be read (a date that does not exist, a letter in a number) writes nothing and comes back with
+    // its message and widget; not ok either while the source is not editing. Shows nothing itself.
+    Result store();
 
     // Line edits become read-only, check boxes and combo boxes disabled.
     void setEditable(bool editable);
     bool isEditable() const { return editable_; }
 
 private:
-    enum class Kind { Line, Amount, Date, Check, Combo };
+    enum class Kind { Line, Amount, Date, Check, Combo, YesNo };
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
@@ -68,9 +87,9 @@ private:
     void clearBinding(Binding &binding);
     void applyEditable(const Binding &binding);
     Read readBinding(const Binding &binding) const;
-    void fieldChanged(int index);
+    void valueChanged(const QString &field);
 
-    Table *table_;
+    QPointer<RecordSource> source_;
     QVector<Binding> bindings_;
     bool editable_ = true;
     bool storing_ = false;

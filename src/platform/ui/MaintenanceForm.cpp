@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/RecordSource.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,7 +39,7 @@ void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
 
 using FormWidgets::button;
 
-MaintenanceForm::MaintenanceForm(QWidget *parent) : QDialog(parent)
+MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
 {
     ZoekPanel = new QWidget(this);
     ZoekPanel->setObjectName(QStringLiteral("ZoekPanel"));
@@ -56,19 +57,12 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : QDialog(parent)
     searchLayout->addWidget(ZoekEdit);
     searchLayout->addStretch();
 
-    GegevensPanel = new QWidget(this);
-    GegevensPanel->setObjectName(QStringLiteral("GegevensPanel"));
-
     auto *controlPanel = new QWidget(this);
     controlPanel->setObjectName(QStringLiteral("ControlPanel"));
     DBNavigator = new RecordNavigator(controlPanel);
     DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
     InvoegenBitBtn = button("InvoegenBitBtn", QStringLiteral("&Nieuw"), controlPanel);
-    WijzigenBitBtn = button("WijzigenBitBtn", QStringLiteral("&Wijzigen"), controlPanel);
     VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen"), controlPanel);
-    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan"), controlPanel);
-    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"), controlPanel);
-    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), controlPanel);
     ZoekenBitBtn = button("ZoekenBitBtn", QStringLiteral("&Zoeken"), controlPanel);
     auto *controlLayout = new QHBoxLayout(controlPanel);
     controlLayout->addWidget(DBNavigator);
@@ -83,10 +77,9 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : QDialog(parent)
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::ZoekenBitBtnClick);
     connect(InvoegenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::InvoegenBitBtnClick);
-    connect(WijzigenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::WijzigenBitBtnClick);
     connect(VerwijderenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::VerwijderenBitBtnClick);
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, &MaintenanceForm::OpslaanBitBtnClick);
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::AnnulerenBitBtnClick);
+    // Afsluiten accepts here, as the look-ups of these forms expect.
+    disconnect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ZoekEdit, &QLineEdit::textChanged, this, &MaintenanceForm::keyTyped);
     ZoekEdit->installEventFilter(this);
@@ -98,18 +91,15 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
 {
     table_ = &table;
     settings_ = settings;
-    binder_ = new FieldBinder(table, this);
-    binder_->bind(NummerDBEdit, settings_.keyField);
-    if (!table.isActive())
+    if (!table.isActive()) {
         table.open();
-    // A number longer than the key's type holds can never be found or stored.
-    if (const int k = table.findField(settings_.keyField); k >= 0) {
-        const FieldType type = table.fieldDef(k).type;
-        if (type == FieldType::Short)
-            ZoekEdit->setMaxLength(4);
-        else if (type == FieldType::Integer || type == FieldType::AutoInc)
-            ZoekEdit->setMaxLength(9);
+        openedTable_ = true;
     }
+    setSource(new TableRecord(table, this));
+    binder().bind(NummerDBEdit, settings_.keyField);
+    // As many digits as the key can hold: every number it takes can be typed.
+    if (const int k = table.findField(settings_.keyField); k >= 0)
+        ZoekEdit->fitTo(table.fieldDef(k));
 
     connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
     connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
@@ -120,9 +110,7 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
         updateNavigator();
     });
 
-    OpslaanBitBtn->setEnabled(false);
-    AnnulerenBitBtn->setEnabled(false);
-    GegevensPanel->setEnabled(false);
+    enterState(State::Browsing);
     showKeyOfRecord();
     updateNavigator();
 }
@@ -143,16 +131,17 @@ void MaintenanceForm::orderTabs()
 
 void MaintenanceForm::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
     if (!tabsOrdered_) {
+        // Qt keeps no tab order for fields that take no focus, so the order is set while they do.
+        setPanelTakesInput(true);
         orderTabs();
         tabsOrdered_ = true;
     }
-    if (!table_ || state_ != State::Browsing)
+    EditForm::showEvent(event);
+    if (!table_ || state() != State::Browsing)
         return;
     if (table_->isEmpty())
         ZoekEdit->clear();
-    GegevensPanel->setEnabled(false);
     ZoekEdit->setEnabled(true);
     focusZoekEdit();
 }
@@ -162,7 +151,8 @@ void MaintenanceForm::done(int result)
     // The close box may end the form while a record is open: nothing half-typed is written.
     if (table_ && table_->isActive()) {
         table_->cancel();
-        table_->close();
+        if (openedTable_)
+            table_->close();
     }
     QDialog::done(result);
 }
@@ -170,7 +160,7 @@ void MaintenanceForm::done(int result)
 bool MaintenanceForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The number typed is what Wijzigen works on: going from the field to that button keeps it.
-    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && state_ != State::Inserting &&
+    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && state() != State::Inserting &&
         QApplication::focusWidget() != WijzigenBitBtn)
         showKeyOfRecord();
     return QDialog::eventFilter(watched, event);
@@ -195,7 +185,7 @@ void MaintenanceForm::showKeyOfRecord()
 
 void MaintenanceForm::keyTyped(const QString &text)
 {
-    if (settingKey_ || state_ != State::Browsing || text.isEmpty() || !table_ || !table_->isActive())
+    if (settingKey_ || state() != State::Browsing || text.isEmpty() || !table_ || !table_->isActive())
         return;
     const QString typed = text;
     try {
@@ -223,38 +213,14 @@ void MaintenanceForm::focusZoekEdit()
     ZoekEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void MaintenanceForm::setBrowseButtons()
+void MaintenanceForm::showButtons(bool editing)
 {
-    for (QWidget *w : {static_cast<QWidget *>(InvoegenBitBtn), static_cast<QWidget *>(WijzigenBitBtn),
-                       static_cast<QWidget *>(VerwijderenBitBtn), static_cast<QWidget *>(AfsluitenBitBtn),
+    for (QWidget *w : {static_cast<QWidget *>(InvoegenBitBtn), static_cast<QWidget *>(VerwijderenBitBtn),
                        static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(DBNavigator)})
-        w->setEnabled(true);
-    OpslaanBitBtn->setEnabled(false);
-    AnnulerenBitBtn->setEnabled(false);
-}
-
-void MaintenanceForm::setEditButtons()
-{
-    for (QWidget *w : {static_cast<QWidget *>(InvoegenBitBtn), static_cast<QWidget *>(WijzigenBitBtn),
-                       static_cast<QWidget *>(VerwijderenBitBtn), static_cast<QWidget *>(AfsluitenBitBtn),
-                       static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(DBNavigator)})
-        w->setEnabled(false);
-    OpslaanBitBtn->setEnabled(true);
-    AnnulerenBitBtn->setEnabled(true);
-}
-
-void MaintenanceForm::enterState(State state, bool viaChange)
-{
-    state_ = state;
-    if (state == State::Browsing) {
-        setBrowseButtons();
-        GegevensPanel->setEnabled(false);
+        w->setEnabled(!editing);
+    EditForm::showButtons(editing);
+    if (!editing)
         ZoekEdit->setEnabled(true);
-    } else {
-        setEditButtons();
-        GegevensPanel->setEnabled(true);
-    }
-    stateEntered(state, viaChange);
 }
 
 void MaintenanceForm::startNew(bool viaChange)
@@ -294,9 +260,9 @@ void MaintenanceForm::WijzigenBitBtnClick()
 {
     if (settings_.changeRule == ChangeRule::ShownRecord) {
         if (table_->isEmpty()) {
-            setEditButtons();
+            showButtons(true);
             if (!Prompts::yesNo(settings_.emptyTableQuestion)) {
-                setBrowseButtons();
+                showButtons(false);
                 return;
             }
             const QString typed = ZoekEdit->text();
@@ -363,13 +329,18 @@ void MaintenanceForm::VerwijderenBitBtnClick()
 
 void MaintenanceForm::OpslaanBitBtnClick()
 {
-    if (state_ == State::Browsing)
+    if (state() == State::Browsing)
         return;
-    if (!binder_->store())
+    if (!storeValues())
         return;
     const QString key = ZoekEdit->text();
     if (key.isEmpty()) {
         Prompts::information(settings_.emptyKeyMessage);
+        focusZoekEdit();
+        return;
+    }
+    if (const QString tooLarge = ZoekEdit->rangeMessage(); !tooLarge.isEmpty()) {
+        Prompts::error(tooLarge);
         focusZoekEdit();
         return;
     }
@@ -405,7 +376,7 @@ void MaintenanceForm::OpslaanBitBtnClick()
 
 void MaintenanceForm::AnnulerenBitBtnClick()
 {
-    if (state_ != State::Browsing) {
+    if (state() != State::Browsing) {
         table_->cancel();
         afterCancel();
         enterState(State::Browsing, false);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/EditForm.h"
+
 #include <QString>
 #include <optional>
 
 class DigitsEdit;
-class FieldBinder;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,14 +16,13 @@ class Table;
 // a data panel that is editable only while a record is being inserted or changed, a record
 // navigator and the buttons Zoeken, Nieuw, Wijzigen, Verwijderen, Opslaan, Annuleren and Afsluiten.
 //
-// A form builds its fields into GegevensPanel, binds them through binder(), and calls setUp() with
-// its table and settings; it overrides the hooks below only where it differs from the pattern.
-class MaintenanceForm : public QDialog
+// The edit base with a key search and a navigator. A form makes its own cursor, builds its fields
+// into GegevensPanel, binds them through binder() and calls setUp() with its table and settings, in
+// any order; it overrides the hooks below only where it differs from the pattern.
+class MaintenanceForm : public EditForm
 {
     Q_OBJECT
 public:
-    enum class State { Browsing, Inserting, Changing };
-
     // What "&Wijzigen" changes.
     enum class ChangeRule {
         ShownRecord, // the record shown; an empty table asks whether to add one
@@ -46,47 +45,33 @@ public:
     explicit MaintenanceForm(QWidget *parent = nullptr);
     ~MaintenanceForm() override;
 
-    State state() const { return state_; }
-
     QWidget *ZoekPanel;
     QLabel *NummerLabel;
     DigitsEdit *ZoekEdit;
     QLineEdit *NummerDBEdit; // hidden, bound to the key
-    QWidget *GegevensPanel;
     RecordNavigator *DBNavigator;
     QPushButton *ZoekenBitBtn;
     QPushButton *InvoegenBitBtn;
-    QPushButton *WijzigenBitBtn;
     QPushButton *VerwijderenBitBtn;
-    QPushButton *OpslaanBitBtn;
-    QPushButton *AnnulerenBitBtn;
-    QPushButton *AfsluitenBitBtn;
 
     void ZoekenBitBtnClick();
     void InvoegenBitBtnClick();
-    void WijzigenBitBtnClick();
+    void WijzigenBitBtnClick() override;
     void VerwijderenBitBtnClick();
-    void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
+    void OpslaanBitBtnClick() override;
+    void AnnulerenBitBtnClick() override;
 
     void done(int result) override;
 
 protected:
-    // Opens the table (when closed) and wires the pattern to it. Call once, at the end of the
-    // form's constructor.
+    // Opens the table (when closed; it is then closed with the form) and wires the pattern to it.
+    // Call once.
     void setUp(Table &table, const Settings &settings);
     Table &table() const { return *table_; }
-    FieldBinder &binder() const { return *binder_; }
     const Settings &settings() const { return settings_; }
 
     // "&Zoeken": the form's look-up; the key chosen, or nothing.
     virtual std::optional<QString> lookUpKey() { return std::nullopt; }
-    // After the buttons and the panel were set for a new state. viaChange: Wijzigen started it.
-    virtual void stateEntered(State state, bool viaChange)
-    {
-        Q_UNUSED(state);
-        Q_UNUSED(viaChange);
-    }
     // Before the save's transaction, after the panel and the key went into the record: false keeps
     // the form in its state. The place for checks that show a message or ask, so that no other
     // workstation waits on the open transaction while the user reads.
@@ -106,9 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setBrowseButtons();
-    void setEditButtons();
-    void enterState(State state, bool viaChange);
+    void showButtons(bool editing) override;
     void startNew(bool viaChange);
     void showKeyOfRecord();
     void keyTyped(const QString &text);
@@ -118,9 +101,8 @@ private:
     QString keyText() const;
 
     Table *table_ = nullptr;
-    FieldBinder *binder_ = nullptr;
     Settings settings_;
-    State state_ = State::Browsing;
+    bool openedTable_ = false;
     bool settingKey_ = false;
     bool tabsOrdered_ = false;
 };

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 
@@ -19,9 +21,15 @@ namespace ModalForms
 
 template <class Form> using Holder = std::unique_ptr<Form>;
 
+// The holder is the form's only owner: a parent would delete the form a second time, so none is
+// taken (a parent passed is refused when compiling, one the form gives itself when it is made).
 template <class Form, class... Args> Holder<Form> create(Args &&...args)
 {
+    static_assert(!(std::is_convertible_v<std::decay_t<Args>, const QObject *> || ...),
+                  "ModalForms::create makes a form without a parent");
     Holder<Form> form(new Form(std::forward<Args>(args)...));
+    if (form->parent())
+        throw std::logic_error("ModalForms::create: the form was given a parent");
     // The holder owns the form; Qt must not delete it behind the caller's back when it closes.
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     return form;

@@ -193,16 +193,18 @@ TEST_F(FieldBinderTest, InsertWritesOnlyWhatWasFilledIn)
     EXPECT_TRUE(table->field("Hoofdgroep").isNull());
 }
 
-TEST_F(FieldBinderTest, UnreadableValueShowsAMessageAndWritesNothing)
+TEST_F(FieldBinderTest, UnreadableValueWritesNothingAndSaysWhyWithoutShowingIt)
 {
     GroupPanel panel(*table);
     table->edit();
     FormDriver::type(panel, "NaamDBEdit", "Anders");
     FormDriver::type(panel, "DatumDBEdit", "31-02-2024");
     PromptRecorder prompts;
-    prompts.expect(Prompts::Kind::Error, "'31-02-2024' is geen geldige datum.");
-    EXPECT_FALSE(panel.binder.store());
-    EXPECT_EQ(FormDriver::focusedName(), "DatumDBEdit");
+    const FieldBinder::Result result = panel.binder.store();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message, "'31-02-2024' is geen geldige datum.");
+    EXPECT_EQ(result.widget.data(), static_cast<QWidget *>(panel.DatumDBEdit));
+    EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(table->field("Naam").asString(), "Fietsen");
 
     FormDriver::type(panel, "DatumDBEdit", "");

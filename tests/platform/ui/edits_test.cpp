@@ -2,6 +2,8 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/EnterNavigation.h"
+#include "platform/ui/PasswordEdit.h"
+#include "platform/db/TableDef.h"
 #include "support/FormDriver.h"
 
 #include <QCalendarWidget>
@@ -214,4 +216,40 @@ TEST(EnterNavigation, OnlyTheFormThatAskedIsAffected)
     FormDriver::focus(plain, "A");
     QTest::keyClick(first, Qt::Key_Return);
     EXPECT_EQ(FormDriver::focusedName(), "A");
+}
+
+TEST(DigitsEdit, TakesAsManyDigitsAsTheKeyHoldsAndNamesTheLargest)
+{
+    DigitsEdit edit;
+    edit.fitTo(FieldDef::shortInt("Nummer"));
+    EXPECT_EQ(edit.maxLength(), 5); // 32767
+    edit.setText(QStringLiteral("10000"));
+    EXPECT_TRUE(edit.rangeMessage().isEmpty());
+    edit.setText(QStringLiteral("40000"));
+    EXPECT_EQ(edit.rangeMessage(), "Het nummer 40000 is te groot; het mag hoogstens 32767 zijn.");
+    edit.fitTo(FieldDef::integer("Nummer"));
+    EXPECT_EQ(edit.maxLength(), 10); // 2147483647
+    EXPECT_TRUE(edit.rangeMessage().isEmpty());
+}
+
+TEST(PasswordEdit, TakingLeavesNothingToUndoAndAltLettersTypeNothing)
+{
+    QWidget form;
+    auto *edit = new PasswordEdit(&form);
+    auto *save = new QPushButton(QStringLiteral("&Opslaan"), &form);
+    int saved = 0;
+    QObject::connect(save, &QPushButton::clicked, [&saved] { ++saved; });
+    form.show();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("geheim"));
+    QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier); // an accelerator nobody has
+    EXPECT_EQ(edit->text(), "geheim");
+
+    EXPECT_EQ(edit->take(), "geheim");
+    // Undo is kept from a password entry only while masked; unmasked, nothing may come back.
+    edit->setEchoMode(QLineEdit::Normal);
+    EXPECT_FALSE(edit->isUndoAvailable());
+    edit->undo();
+    EXPECT_TRUE(edit->text().isEmpty());
 }

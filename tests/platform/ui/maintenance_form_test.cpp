@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -114,7 +115,7 @@ TEST_F(MaintenanceFormTest, WijzigenChangesTheRecordShown)
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(nameOf(2), "Scooters");
     EXPECT_EQ(nameOf(1), "Fietsen");
-    EXPECT_FALSE(form.GegevensPanel->isEnabled());
+    EXPECT_FALSE(FormDriver::panelTakesInput(form.GegevensPanel));
 }
 
 TEST_F(MaintenanceFormTest, NieuwProposesTheNextNumberWhenTheFormAsks)
@@ -155,4 +156,23 @@ TEST_F(MaintenanceFormTest, ClosingWhileInsertingWritesNothing)
     form.reject(); // the close box
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM \"GROEPTEST\"").toInt(), 0);
     EXPECT_FALSE(form.groups.isActive());
+}
+
+TEST_F(MaintenanceFormTest, BrowsingShowsThePanelInItsColoursWithoutTakingInput)
+{
+    add(1, "Fietsen");
+    GroupForm form(*db, false);
+    activate(form);
+    // Drawn as normal (not greyed), but read-only and skipped by the focus.
+    EXPECT_TRUE(form.NaamDBEdit->isEnabled());
+    EXPECT_TRUE(form.NaamDBEdit->isReadOnly());
+    EXPECT_EQ(form.NaamDBEdit->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(text(form, "NaamDBEdit"), "Fietsen");
+    EXPECT_NONFATAL_FAILURE(type(form, "NaamDBEdit", "Anders"), "takes no input while browsing");
+
+    click(form, "WijzigenBitBtn");
+    EXPECT_FALSE(form.NaamDBEdit->isReadOnly());
+    EXPECT_EQ(form.NaamDBEdit->focusPolicy(), Qt::StrongFocus);
+    click(form, "AnnulerenBitBtn");
+    EXPECT_TRUE(form.NaamDBEdit->isReadOnly());
 }

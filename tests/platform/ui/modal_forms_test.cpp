@@ -235,3 +235,23 @@ TEST(FormDriver, ControlsAUserCouldNotUseFailTheTest)
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(form.NummerEdit->text(), "");
 }
+
+namespace
+{
+// A form that makes itself a child of another widget: the holder would delete it twice.
+QWidget *adoptiveParent = nullptr;
+class SelfParentingForm : public QDialog
+{
+public:
+    SelfParentingForm() : QDialog(adoptiveParent) {}
+};
+} // namespace
+
+TEST(ModalForms, AFormWithAParentIsRefused)
+{
+    QWidget parent;
+    adoptiveParent = &parent;
+    EXPECT_THROW(ModalForms::create<SelfParentingForm>(), std::logic_error);
+    adoptiveParent = nullptr;
+    EXPECT_NO_THROW(ModalForms::create<SelfParentingForm>());
+}

@@ -1,0 +1,246 @@
+#include "platform/ui/EditForm.h"
+
+#include "platform/db/DbError.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/RecordSource.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace
+{
+
+// Marks on the widgets the browse state changed, so that editing gives back exactly what it took
+// (a field the form keeps read-only or off stays so).
+const char *const LockedMark = "rovenaBrowseLocked";
+const char *const FocusMark = "rovenaBrowseFocus";
+
+bool isChoice(const QWidget *w)
+{
+    return qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+bool isReadOnly(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->isReadOnly();
+    if (auto *e = qobject_cast<const QTextEdit *>(w))
+        return e->isReadOnly();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(w))
+        return e->isReadOnly();
+    return false;
+}
+
+void setReadOnly(QWidget *w, bool readOnly)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setReadOnly(readOnly);
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        e->setReadOnly(readOnly);
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        e->setReadOnly(readOnly);
+}
+
+bool isText(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w);
+}
+
+void lock(QWidget *w)
+{
+    if (w->property(LockedMark).toBool())
+        return;
+    if (isText(w)) {
+        if (isReadOnly(w))
+            return;
+        setReadOnly(w, true);
+    } else if (isChoice(w)) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    } else if (qobject_cast<QAbstractButton *>(w)) {
+        if (!w->isEnabled())
+            return;
+        w->setEnabled(false);
+    } else {
+        return;
+    }
+    w->setProperty(LockedMark, true);
+    w->setProperty(FocusMark, static_cast<int>(w->focusPolicy()));
+    w->setFocusPolicy(Qt::NoFocus);
+}
+
+void unlock(QWidget *w)
+{
+    if (!w->property(LockedMark).toBool())
+        return;
+    if (isText(w))
+        setReadOnly(w, false);
+    else if (isChoice(w))
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    else
+        w->setEnabled(true);
+    w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->property(FocusMark).toInt()));
+    w->setProperty(LockedMark, QVariant());
+}
+
+} // namespace
+
+EditForm::EditForm(QWidget *parent) : QDialog(parent), binder_(new FieldBinder(this))
+{
+    GegevensPanel = FormWidgets::named(new QWidget, "GegevensPanel");
+    WijzigenBitBtn = buttons_.wijzigen;
+    OpslaanBitBtn = buttons_.opslaan;
+    AnnulerenBitBtn = buttons_.annuleren;
+    AfsluitenBitBtn = buttons_.afsluiten;
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, [this] { WijzigenBitBtnClick(); });
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, [this] { OpslaanBitBtnClick(); });
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, [this] { AnnulerenBitBtnClick(); });
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+EditForm::~EditForm()
+{
+    // A change still open is dropped: nothing half-typed is written.
+    if (source_ && source_->isEditing())
+        source_->cancel();
+}
+
+void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption);
+    // The property F1 reads (the help service's context).
+    setProperty("helpContext", helpContext);
+    setAttribute(Qt::WA_DeleteOnClose, onClose == OnClose::Delete);
+}
+
+bool EditForm::lockedWhileBrowsing(const QWidget *widget)
+{
+    return widget->property(LockedMark).toBool();
+}
+
+bool EditForm::takesInput(const QWidget *widget)
+{
+    if (!widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+        return false;
+    if (isText(widget))
+        return !isReadOnly(widget);
+    return !widget->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void EditForm::setSource(RecordSource *source)
+{
+    source_ = source;
+    binder_->setSource(source);
+}
+
+void EditForm::setPanelTakesInput(bool takes)
+{
+    for (QWidget *w : GegevensPanel->findChildren<QWidget *>()) {
+        if (takes)
+            unlock(w);
+        else
+            lock(w);
+    }
+}
+
+void EditForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    setPanelTakesInput(editing());
+}
+
+void EditForm::showButtons(bool editing)
+{
+    buttons_.showEditing(editing);
+}
+
+void EditForm::enterState(State state, bool viaChange)
+{
+    state_ = state;
+    const bool edit = state != State::Browsing;
+    showButtons(edit);
+    setPanelTakesInput(edit);
+    stateEntered(state, viaChange);
+}
+
+bool EditForm::storeValues()
+{
+    const FieldBinder::Result result = binder_->store();
+    if (!result && !result.message.isEmpty()) {
+        Prompts::error(result.message);
+        if (result.widget)
+            result.widget->setFocus();
+    }
+    return result.ok;
+}
+
+bool EditForm::postSource(QWidget *focusOnDuplicate)
+{
+    try {
+        source_->post();
+    } catch (const KeyViolation &) {
+        Prompts::error(QStringLiteral("Een record met de door u opgegeven nummer bestaat reeds."));
+        if (focusOnDuplicate)
+            focusOnDuplicate->setFocus();
+        return false;
+    } catch (const OperationAborted &) {
+        return false;
+    } catch (const DatabaseError &e) {
+        Prompts::error(e.message());
+        return false;
+    } catch (const IniWriteError &e) {
+        Prompts::error(QString::fromStdString(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool EditForm::save()
+{
+    return storeValues() && postSource();
+}
+
+void EditForm::WijzigenBitBtnClick()
+{
+    if (!mayChange())
+        return;
+    if (source_)
+        source_->edit();
+    enterState(State::Changing, true);
+    if (firstEdit_)
+        firstEdit_->setFocus();
+}
+
+void EditForm::OpslaanBitBtnClick()
+{
+    if (!editing()) {
+        saveWhileBrowsing();
+        return;
+    }
+    if (save())
+        enterState(State::Browsing);
+}
+
+void EditForm::AnnulerenBitBtnClick()
+{
+    const bool wasEditing = editing();
+    if (wasEditing) {
+        showButtons(false);
+        if (source_)
+            source_->cancel();
+    }
+    // The form shows the record (and may set the focus in it) before the panel stops taking input.
+    cancelled(wasEditing);
+    enterState(State::Browsing);
+}

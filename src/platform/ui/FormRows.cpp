@@ -1,0 +1,126 @@
+#include "platform/ui/FormRows.h"
+
+#include "platform/db/TableDef.h"
+#include "platform/ui/AmountEdit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DigitsEdit.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/RecordSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+using FormWidgets::named;
+
+FormRows::FormRows(QWidget *panel, FieldBinder *binder)
+    : panel_(panel), binder_(binder), form_(new QFormLayout(panel))
+{
+}
+
+FormRows &FormRows::beside()
+{
+    beside_ = true;
+    return *this;
+}
+
+void FormRows::place(QWidget *widget, const QString &label, int stretch)
+{
+    widget->setParent(panel_);
+    if (beside_ && line_) {
+        line_->addWidget(widget, stretch);
+    } else {
+        line_ = new QHBoxLayout;
+        line_->addWidget(widget, stretch);
+        form_->addRow(label, line_);
+    }
+    beside_ = false;
+}
+
+QLineEdit *FormRows::field(QLineEdit *edit, const QString &label, const QString &field, int stretch)
+{
+    place(edit, label, stretch);
+    if (binder_ && !field.isEmpty())
+        binder_->bind(edit, field);
+    return edit;
+}
+
+DigitsEdit *FormRows::field(DigitsEdit *edit, const QString &label, const QString &field, int stretch)
+{
+    this->field(static_cast<QLineEdit *>(edit), label, field, stretch);
+    if (binder_ && binder_->source() && !field.isEmpty())
+        if (const FieldDef *def = binder_->source()->fieldDef(field); def && def->isWholeNumber())
+            edit->fitTo(*def);
+    return edit;
+}
+
+AmountEdit *FormRows::field(AmountEdit *edit, const QString &label, const QString &field, int stretch)
+{
+    this->field(static_cast<QLineEdit *>(edit), label, field, stretch);
+    return edit;
+}
+
+DateEdit *FormRows::field(DateEdit *edit, const QString &label, const QString &field, int stretch)
+{
+    this->field(static_cast<QLineEdit *>(edit), label, field, stretch);
+    return edit;
+}
+
+QCheckBox *FormRows::field(QCheckBox *box, const QString &label, const QString &field,
+                           const QString &checkedText, const QString &uncheckedText)
+{
+    place(box, label, 0);
+    if (binder_ && !field.isEmpty())
+        binder_->bind(box, field, checkedText, uncheckedText);
+    return box;
+}
+
+QComboBox *FormRows::yesNoField(QComboBox *combo, const QString &label, const QString &field)
+{
+    place(combo, label, 0);
+    if (binder_ && !field.isEmpty())
+        binder_->bindYesNo(combo, field);
+    return combo;
+}
+
+QWidget *FormRows::row(const QString &label, QWidget *widget, int stretch)
+{
+    place(widget, label, stretch);
+    return widget;
+}
+
+QLineEdit *FormRows::text(const char *name, int maxLength)
+{
+    auto *edit = named(new QLineEdit, name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+DigitsEdit *FormRows::digits(const char *name, int maxLength, bool allowMinus)
+{
+    auto *edit = named(new DigitsEdit(nullptr, allowMinus), name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+AmountEdit *FormRows::amount(const char *name)
+{
+    return named(new AmountEdit, name);
+}
+
+DateEdit *FormRows::date(const char *name)
+{
+    return named(new DateEdit, name);
+}
+
+QComboBox *FormRows::yesNo(const char *name)
+{
+    auto *combo = named(new QComboBox, name);
+    combo->addItems({QStringLiteral("N"), QStringLiteral("J")});
+    return combo;
+}
