@@ -53,12 +53,8 @@ TFactuurlayoutForm::TFactuurlayoutForm(QWidget *parent)
                    {AdrRegEdit, "Adr_REG"},           {AdrKolEdit, "Adr_KOL"},
                    {KantLinksEdit, "Kantlijn_Links"}, {KantRechtsEdit, "Kantlijn_Rechts"},
                    {FactRegEdit, "Factuurregels"}};
-    for (const auto &n : numbers) {
-        const QString field = QString::fromLatin1(n.field);
-        binder().bind(n.edit, field);
-        if (const FieldDef *def = source()->fieldDef(field))
-            n.edit->fitTo(*def);
-    }
+    for (const auto &n : numbers)
+        binder().bind(n.edit, QString::fromLatin1(n.field));
     binder().bind(VoettekstEdit, QStringLiteral("Voetregel"));
 
     const QString row = QStringLiteral("Regelnummer");

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/SlotGuard.h"
 #include "shell/Passwords.h"
 #include "shell/Toegang.h"
 #include "shell/ZknPers.h"
@@ -52,7 +53,8 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
     rows.row(QStringLiteral("Password"), PaswoordEdit);
     ToegangBitBtn = FormWidgets::button("ToegangBitBtn", QStringLiteral("&Toegang"));
     rows.row(QString(), ToegangBitBtn);
-    connect(ToegangBitBtn, &QPushButton::clicked, this, &TOnderhoudPersoneelForm::ToegangBitBtnClick);
+    connect(ToegangBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TOnderhoudPersoneelForm::ToegangBitBtnClick));
 
     Settings settings;
     settings.nameEdit = NaamDBEdit;

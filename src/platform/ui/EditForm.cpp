@@ -5,11 +5,14 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordSource.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,7 +60,36 @@ bool isText(const QWidget *w)
            qobject_cast<const QPlainTextEdit *>(w);
 }
 
-void lock(QWidget *w)
+// A choice that ignores the mouse still takes keys once it has the focus (a label's Alt+letter
+// gives it that) and its own Alt+letter: while browsing those change nothing either.
+class ChoiceKeysFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A label's Alt+letter clicks a check box it is the buddy of.
+        if (auto *label = qobject_cast<QLabel *>(watched))
+            return event->type() == QEvent::Shortcut && label->buddy() &&
+                   label->buddy()->property(LockedMark).toBool();
+        if (!watched->property(LockedMark).toBool())
+            return false;
+        switch (event->type()) {
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab; // the focus may still move on
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+void lock(QWidget *w, QObject *choiceKeys)
 {
     if (w->property(LockedMark).toBool())
         return;
@@ -67,6 +99,8 @@ void lock(QWidget *w)
         setReadOnly(w, true);
     } else if (isChoice(w)) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        w->removeEventFilter(choiceKeys);
+        w->installEventFilter(choiceKeys);
     } else if (qobject_cast<QAbstractButton *>(w)) {
         if (!w->isEnabled())
             return;
@@ -95,16 +129,18 @@ void unlock(QWidget *w)
 
 } // namespace
 
-EditForm::EditForm(QWidget *parent) : QDialog(parent), binder_(new FieldBinder(this))
+EditForm::EditForm(QWidget *parent)
+    : QDialog(parent), binder_(new FieldBinder(this)), choiceKeys_(new ChoiceKeysFilter(this))
 {
     GegevensPanel = FormWidgets::named(new QWidget, "GegevensPanel");
     WijzigenBitBtn = buttons_.wijzigen;
     OpslaanBitBtn = buttons_.opslaan;
     AnnulerenBitBtn = buttons_.annuleren;
     AfsluitenBitBtn = buttons_.afsluiten;
-    connect(WijzigenBitBtn, &QPushButton::clicked, this, [this] { WijzigenBitBtnClick(); });
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, [this] { OpslaanBitBtnClick(); });
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, [this] { AnnulerenBitBtnClick(); });
+    // An engine error a click runs into is shown here; it never unwinds through Qt.
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &EditForm::WijzigenBitBtnClick));
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &EditForm::OpslaanBitBtnClick));
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &EditForm::AnnulerenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -147,10 +183,14 @@ void EditForm::setSource(RecordSource *source)
 void EditForm::setPanelTakesInput(bool takes)
 {
     for (QWidget *w : GegevensPanel->findChildren<QWidget *>()) {
+        if (qobject_cast<QLabel *>(w)) {
+            w->removeEventFilter(choiceKeys_);
+            w->installEventFilter(choiceKeys_);
+        }
         if (takes)
             unlock(w);
         else
-            lock(w);
+            lock(w, choiceKeys_);
     }
 }
 

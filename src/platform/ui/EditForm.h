@@ -15,7 +15,8 @@ class QPushButton;
 // bind its fields before or after it sets the source.
 //
 // While browsing, GegevensPanel takes no input but draws its values in the normal colours: edits
-// are read-only, check boxes and combo boxes ignore the mouse, buttons are off, and Tab skips them.
+// are read-only, check boxes and combo boxes ignore the mouse and the keys, buttons are off, and Tab
+// skips them.
 //
 // The base lays nothing out: a form (or a base on this one) places GegevensPanel and the buttons.
 class EditForm : public QDialog
@@ -91,6 +92,7 @@ private:
 
     FormWidgets::EditButtons buttons_;
     FieldBinder *binder_;
+    QObject *choiceKeys_; // keeps keys from the choices while browsing
     QPointer<RecordSource> source_;
     QWidget *firstEdit_ = nullptr;
     State state_ = State::Browsing;

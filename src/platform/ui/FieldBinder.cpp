@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DigitsEdit.h"
 #include "platform/ui/RecordSource.h"
 
 #include <QCheckBox>
@@ -37,8 +38,21 @@ void FieldBinder::setSource(RecordSource *source)
     if (source_) {
         connect(source_, &RecordSource::reloaded, this, &FieldBinder::load);
         connect(source_, &RecordSource::valueChanged, this, &FieldBinder::valueChanged);
+        for (const Binding &binding : bindings_)
+            fitDigits(binding);
     }
     load();
+}
+
+// A digits edit takes as many digits as its whole-number field holds, whether it was bound before
+// or after the source was set.
+void FieldBinder::fitDigits(const Binding &binding) const
+{
+    auto *digits = qobject_cast<DigitsEdit *>(binding.widget.data());
+    if (!digits || !source_)
+        return;
+    if (const FieldDef *def = source_->fieldDef(binding.field); def && def->isWholeNumber())
+        digits->fitTo(*def);
 }
 
 void FieldBinder::bind(QLineEdit *edit, const QString &field)
@@ -73,6 +87,7 @@ void FieldBinder::add(Binding binding)
         return;
     bindings_.push_back(binding);
     applyEditable(bindings_.back());
+    fitDigits(bindings_.back());
     if (source_ && source_->hasRecord())
         loadBinding(bindings_.back());
 }

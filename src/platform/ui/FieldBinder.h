@@ -22,7 +22,8 @@ class Table;
 //
 // Widgets may be bound before the source is set: they show its values from setSource() on.
 //
-// A QLineEdit takes any field (an AmountEdit or DateEdit its number or date); a QCheckBox a logical
+// A QLineEdit takes any field (an AmountEdit or DateEdit its number or date, a DigitsEdit on a
+// whole-number field as many digits as the field holds); a QCheckBox a logical
 // field, or a text value with the two texts for checked and unchecked ("JA" / "NEE"); a QComboBox
 // the text shown, or the item data of the chosen item (a look-up list: names shown, numbers
 // stored); bindYesNo() a "J" / "N" combo over a value stored as "JA" / "NEE".
@@ -86,6 +87,7 @@ private:
     void loadBinding(Binding &binding);
     void clearBinding(Binding &binding);
     void applyEditable(const Binding &binding);
+    void fitDigits(const Binding &binding) const;
     Read readBinding(const Binding &binding) const;
     void valueChanged(const QString &field);
 

@@ -50,10 +50,7 @@ QLineEdit *FormRows::field(QLineEdit *edit, const QString &label, const QString 
 
 DigitsEdit *FormRows::field(DigitsEdit *edit, const QString &label, const QString &field, int stretch)
 {
-    this->field(static_cast<QLineEdit *>(edit), label, field, stretch);
-    if (binder_ && binder_->source() && !field.isEmpty())
-        if (const FieldDef *def = binder_->source()->fieldDef(field); def && def->isWholeNumber())
-            edit->fitTo(*def);
+    this->field(static_cast<QLineEdit *>(edit), label, field, stretch); // the binder fits its digits
     return edit;
 }
 

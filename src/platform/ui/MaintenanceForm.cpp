@@ -7,6 +7,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/RecordSource.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -75,13 +76,14 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
     layout->addWidget(GegevensPanel, 1);
     layout->addWidget(controlPanel);
 
-    connect(ZoekenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::ZoekenBitBtnClick);
-    connect(InvoegenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::InvoegenBitBtnClick);
-    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &MaintenanceForm::VerwijderenBitBtnClick);
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &MaintenanceForm::ZoekenBitBtnClick));
+    connect(InvoegenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &MaintenanceForm::InvoegenBitBtnClick));
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &MaintenanceForm::VerwijderenBitBtnClick));
     // Afsluiten accepts here, as the look-ups of these forms expect.
     disconnect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ZoekEdit, &QLineEdit::textChanged, this, &MaintenanceForm::keyTyped);
+    connect(ZoekEdit, &QLineEdit::textChanged, this, guardedSlot(this, &MaintenanceForm::keyTyped));
     ZoekEdit->installEventFilter(this);
 }
 
@@ -101,14 +103,14 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
     if (const int k = table.findField(settings_.keyField); k >= 0)
         ZoekEdit->fitTo(table.fieldDef(k));
 
-    connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
-    connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
-    connect(DBNavigator, &RecordNavigator::nextClicked, this, [this] { table_->next(); });
-    connect(DBNavigator, &RecordNavigator::lastClicked, this, [this] { table_->last(); });
-    connect(table_, &Dataset::recordChanged, this, [this] {
-        showKeyOfRecord();
-        updateNavigator();
-    });
+    connect(DBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] { table_->first(); }));
+    connect(DBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([this] { table_->prior(); }));
+    connect(DBNavigator, &RecordNavigator::nextClicked, this, guardedSlot([this] { table_->next(); }));
+    connect(DBNavigator, &RecordNavigator::lastClicked, this, guardedSlot([this] { table_->last(); }));
+    connect(table_, &Dataset::recordChanged, this, guardedSlot([this] {
+                showKeyOfRecord();
+                updateNavigator();
+            }));
 
     enterState(State::Browsing);
     showKeyOfRecord();

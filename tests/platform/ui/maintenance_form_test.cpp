@@ -1,13 +1,21 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/MaintenanceForm.h"
+#include "platform/ui/RecordNavigator.h"
+#include "platform/ui/RecordSource.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -175,4 +183,72 @@ TEST_F(MaintenanceFormTest, BrowsingShowsThePanelInItsColoursWithoutTakingInput)
     EXPECT_EQ(form.NaamDBEdit->focusPolicy(), Qt::StrongFocus);
     click(form, "AnnulerenBitBtn");
     EXPECT_TRUE(form.NaamDBEdit->isReadOnly());
+}
+
+// An engine failure behind a button or the navigator stops at the form: its box is shown, the click
+// returns normally and the form keeps browsing.
+TEST_F(MaintenanceFormTest, EngineErrorsOfTheButtonsStopAtTheForm)
+{
+    add(1, "Fietsen");
+    add(2, "Scooters");
+    GroupForm form(*db, true);
+    activate(form);
+    db->exec(QStringLiteral("DROP TABLE \"GROEPTEST\""));
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    EXPECT_NO_THROW(click(form, "InvoegenBitBtn")); // proposing the next number reads the table
+    EXPECT_EQ(form.state(), MaintenanceForm::State::Browsing);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_NO_THROW(QTest::mouseClick(form.DBNavigator->findChild<QToolButton *>("LastButton"), Qt::LeftButton));
+    ASSERT_EQ(prompts.texts().size(), 2);
+    for (const QString &shown : prompts.texts())
+        EXPECT_TRUE(shown.contains("GROEPTEST")) << shown.toStdString();
+}
+
+// A form may build its digits fields before or after its base sets the record source.
+TEST_F(MaintenanceFormTest, DigitsTakeTheDigitsOfTheirFieldWhenBoundBeforeTheSource)
+{
+    Table groups(*db, QStringLiteral("GROEPTEST"));
+    groups.open();
+    FieldBinder binder;
+    DigitsEdit before;
+    binder.bind(&before, QStringLiteral("Nummer"));
+    binder.setSource(new TableRecord(groups, &binder));
+    DigitsEdit after;
+    binder.bind(&after, QStringLiteral("Nummer"));
+    EXPECT_EQ(before.maxLength(), 10); // 2147483647
+    EXPECT_EQ(after.maxLength(), 10);
+}
+
+// The choices keep their values while browsing whatever key reaches them: their own Alt+letter,
+// a label's, or the arrow keys.
+TEST_F(MaintenanceFormTest, BrowsingChoicesTakeNoKeys)
+{
+    add(1, "Fietsen");
+    GroupForm form(*db, false);
+    auto *own = new QCheckBox(QStringLiteral("&Elektrisch"));
+    auto *label = new QLabel(QStringLiteral("&Merk"));
+    auto *buddy = new QCheckBox(QStringLiteral("Gazelle"));
+    label->setBuddy(buddy);
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("J"), QStringLiteral("N")});
+    for (QWidget *w : std::initializer_list<QWidget *>{own, label, buddy, combo})
+        form.GegevensPanel->layout()->addWidget(w);
+    activate(form);
+    const auto pressAll = [&] {
+        QTest::keyClick(&form, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::qWait(300); // a shortcut clicks a check box after a short delay
+    };
+    pressAll();
+    EXPECT_FALSE(own->isChecked());
+    EXPECT_FALSE(buddy->isChecked());
+    EXPECT_EQ(combo->currentText(), "J");
+
+    click(form, "WijzigenBitBtn");
+    pressAll();
+    EXPECT_TRUE(own->isChecked());
+    EXPECT_TRUE(buddy->isChecked());
+    EXPECT_EQ(combo->currentText(), "N");
 }
