@@ -118,11 +118,16 @@ QToolButton *toolButton(QWidget *parent, QHBoxLayout *bar, const QString &name, 
 
 // While a report is laid out, events keep flowing so that the preview shows its pages and takes its
 // own buttons; every other window takes no input meanwhile, so the form behind cannot move (or
-// close) the cursor the report reads from.
+// close) the cursor the report reads from. A modal box that opens during the layout (a message of
+// the report itself) is answered as usual: it would otherwise wait for a click that never comes.
 class InputOnlyForWindow : public QObject
 {
 public:
-    explicit InputOnlyForWindow(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    explicit InputOnlyForWindow(QWidget *window)
+        : m_window(window), m_modalBefore(QApplication::activeModalWidget())
+    {
+        qApp->installEventFilter(this);
+    }
     ~InputOnlyForWindow() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -133,8 +138,12 @@ public:
         auto *widget = qobject_cast<QWidget *>(receiver);
         if (!widget && event->type() != QEvent::Shortcut)
             return false;
-        const bool inPreview = widget && m_window && (widget == m_window || m_window->isAncestorOf(widget));
-        return !inPreview;
+        if (!widget)
+            return true;
+        QWidget *window = widget->window();
+        const bool inPreview = m_window && window == m_window;
+        const bool openedSince = window->isModal() && window != m_modalBefore;
+        return !inPreview && !openedSince;
     }
 
 private:
@@ -165,6 +174,7 @@ private:
     }
 
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_modalBefore;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/PromptRecorder.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -113,6 +114,27 @@ TEST_F(PreviewTest, FormBehindTakesNoInputWhileTheReportIsLaidOut)
     EXPECT_EQ(pageDuringLayout, 2);
     click(move);
     EXPECT_EQ(moves, 1);
+}
+
+// A box the report opens while it is laid out is answered as usual, and the layout goes on.
+TEST_F(PreviewTest, ABoxOpenedDuringTheLayoutTakesItsAnswer)
+{
+    SampleReport sample(300);
+    int answer = -1;
+    sample.report.band(QStringLiteral("PageFooterBand"))->beforePrint = [&](ReportBand &, ReportContext &ctx) {
+        if (ctx.pageNumber == 2 && answer < 0) {
+            QDialog box;
+            auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+            QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            QTimer::singleShot(3000, &box, [&box] { box.done(2); }); // the click never arrived
+            answer = box.exec();
+        }
+        return true;
+    };
+    const auto doc = form.previewReport(sample.report);
+    EXPECT_EQ(answer, QDialog::Accepted);
+    EXPECT_TRUE(doc->complete);
 }
 
 TEST_F(PreviewTest, ProgressOfHundredResetsTheBar)
