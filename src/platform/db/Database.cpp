@@ -406,7 +406,7 @@ QString Database::columnType(const FieldDef &def, bool primaryKeyAlone) const
 
 QString Database::foldSql(const QString &columnSql) const
 {
-    return isPostgres() ? DbValue::foldExpression(columnSql)
+    return isPostgres() ? DbValue::foldExpression(columnSql, true)
                         : QStringLiteral("rovena_fold(%1)").arg(columnSql);
 }
 
@@ -459,7 +459,7 @@ QString createStatement(const Database &db, const TableDef &def, bool temporary)
         const QString folded = Database::quoteIdentifier(foldedColumnName(name));
         if (db.isPostgres()) {
             columns << folded + QStringLiteral(" TEXT COLLATE \"C\" GENERATED ALWAYS AS (%1) STORED")
-                                    .arg(DbValue::foldExpression(Database::quoteIdentifier(name)));
+                                    .arg(DbValue::foldExpression(Database::quoteIdentifier(name), true));
             continue;
         }
         // Steps the parser can take, each a virtual column over the one before; the last is stored.
@@ -471,7 +471,7 @@ QString createStatement(const Database &db, const TableDef &def, bool temporary)
                      : Database::quoteIdentifier(foldedColumnName(name) +
                                                  QString::number(first / DbValue::FoldStep + 1));
             columns << column + QStringLiteral(" TEXT GENERATED ALWAYS AS (%1) %2")
-                                    .arg(DbValue::foldExpression(input, first, DbValue::FoldStep),
+                                    .arg(DbValue::foldExpression(input, false, first, DbValue::FoldStep),
                                          last ? QStringLiteral("STORED") : QStringLiteral("VIRTUAL"));
             input = column;
         }

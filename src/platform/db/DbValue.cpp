@@ -252,10 +252,14 @@ int foldingCount()
     return int(foldings().size());
 }
 
-QString foldExpression(const QString &columnSql, int first, int count)
+QString foldExpression(const QString &columnSql, bool postgres, int first, int count)
 {
     const int end = count < 0 ? foldingCount() : std::min(foldingCount(), first + count);
-    QString e = first == 0 ? QStringLiteral("lower(%1)").arg(columnSql) : columnSql;
+    QString e = columnSql;
+    if (first == 0)
+        e = postgres ? QStringLiteral("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')")
+                           .arg(columnSql)
+                     : QStringLiteral("lower(%1)").arg(columnSql);
     for (int i = first; i < end; ++i)
         e = QStringLiteral("replace(%1, '%2', '%3')")
                 .arg(e, QString(QChar(foldings()[i].letter)), foldings()[i].base);

@@ -27,10 +27,11 @@ FieldType typeOf(QMetaType type);
 // Western European text (the Windows-1252 letters) to their base letters ("É" -> "e", "ß" -> "ss").
 QString fold(const QString &text);
 // The same folding as an SQL expression over a column, built from functions every engine and
-// the stock sqlite3 tool have: lower() (A-Z only on both) and one replace() per letter, for the
-// letters [first, first + count) of foldingCount(). SQLite's parser takes some twenty nested calls,
-// so there the folding is written in steps of FoldStep letters.
+// the stock sqlite3 tool have: A-Z to lower case (SQLite's lower(), which stops at Z; on PostgreSQL
+// translate(), as its lower() follows the server's locale and would lower "Ł" as well), then one
+// replace() per letter, for the letters [first, first + count) of foldingCount(). SQLite's parser
+// takes some twenty nested calls, so there the folding is written in steps of FoldStep letters.
 int foldingCount();
 constexpr int FoldStep = 16;
-QString foldExpression(const QString &columnSql, int first = 0, int count = -1);
+QString foldExpression(const QString &columnSql, bool postgres, int first = 0, int count = -1);
 } // namespace DbValue

@@ -118,6 +118,13 @@ TYPED_TEST(IntegrityTest, EngineFoldsTextAsTheProgramDoes)
     for (const SqlRow &row : rows)
         EXPECT_EQ(row[1].toString(), DbValue::fold(row[0].toString()));
     EXPECT_EQ(DbValue::fold("Ærø Café"), "aero cafe");
+    if (this->db->isPostgres()) {
+        // The server folds as the program does whatever its locale: one that lowers "Ł" too would
+        // keep a typed "Łuk" from finding "Łukasz".
+        const QString text = QStringLiteral("ŁÓDŹ Ÿsel ÆØ");
+        const QString sql = "SELECT " + this->db->foldSql("(CAST(? AS TEXT) COLLATE \"und-x-icu\")");
+        EXPECT_EQ(this->db->selectValue(sql, {text}).toString(), DbValue::fold(text));
+    }
 
     Table t(*this->db, "KLANT");
     t.setIndexName("NaamIdx");
