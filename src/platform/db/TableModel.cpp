@@ -37,11 +37,20 @@ void TableModel::reload()
     // not end.
     QVector<Resolved> resolved = resolve();
     QList<SqlRow> rows;
-    if (m_table->isActive())
+    bool more = false;
+    bool atEnd = false;
+    // The table has mostly just read its first window (a narrowing, a new range): take those rows
+    // instead of reading them again.
+    if (const QList<SqlRow> *window = m_table->firstWindow(atEnd)) {
+        rows = *window;
+        more = !atEnd;
+    } else if (m_table->isActive()) {
         rows = m_table->fetchRows(nullptr, FetchSize);
+        more = rows.size() == FetchSize;
+    }
     beginResetModel();
     m_resolved = std::move(resolved);
-    m_more = rows.size() == FetchSize;
+    m_more = more;
     m_rows = std::move(rows);
     endResetModel();
 }

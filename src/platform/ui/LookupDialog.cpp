@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
 {
@@ -60,22 +61,6 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
         });
     }
 
-    if (!table.isActive())
-        table.open();
-    table.setIndexFields({settings_.keyField});
-    model_ = new TableModel(table, settings_.columns, this);
-    Grid->setModel(model_);
-    // The last column takes the room left, so that a text searched on (a name, a text) reads in full.
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    Grid->setWordWrap(false);
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    gridRowChanged(current.row());
-            });
-    connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
-    connect(model_, &QAbstractItemModel::modelReset, this, &LookupDialog::showCurrentRecordInGrid);
-
     auto *buttons = new QHBoxLayout;
     if (settings_.navigator) {
         DBNavigator = new RecordNavigator(this);
@@ -94,10 +79,53 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     layout->addWidget(ZoekveldEdit);
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
-
     resize(560, 380);
+
+    // The first read brings what the grid shows, in the order narrowed on: place the grid first.
+    layout->activate();
+    table.setWindowSize(Grid->visibleRowCount() + 1);
+    const bool wasOpen = table.isActive();
+    const QString index = narrowingIndex(table);
+    if (index.isEmpty())
+        table.setIndexFields({settings_.keyField});
+    else
+        table.setIndexName(index);
+    if (!table.isActive())
+        table.open();
+    model_ = new TableModel(table, settings_.columns, this);
+    Grid->setModel(model_);
+    // The last column takes the room left, so that a text searched on (a name, a text) reads in full.
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setWordWrap(false);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    gridRowChanged(current.row());
+            });
+    connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
+    connect(model_, &QAbstractItemModel::modelReset, this, &LookupDialog::showCurrentRecordInGrid);
+
+    // A table opened here shows every row; one handed over open may still carry a filter.
+    if (!wasOpen)
+        narrowedBy_ = QString();
     if (settings_.rememberedSearch)
         ZoekveldEdit->setText(*settings_.rememberedSearch);
+    rowsFresh_ = !wasOpen;
+}
+
+QString LookupDialog::narrowingIndex(const Table &table) const
+{
+    if (!settings_.indexName.isEmpty())
+        return settings_.indexName;
+    const TableDef *def = table.database().tableDef(table.tableName());
+    if (!def)
+        return {};
+    // The default narrowing ignores case: an index on the folded text serves it, another does not.
+    for (const IndexDef &ix : def->indexes)
+        if (ix.caseInsensitive && !ix.fields.isEmpty() &&
+            ix.fields.first().compare(settings_.searchField, Qt::CaseInsensitive) == 0)
+            return ix.name;
+    return {};
 }
 
 void LookupDialog::narrow(const QString &text)
@@ -112,15 +140,19 @@ void LookupDialog::searchTextChanged(const QString &text)
 {
     if (settings_.rememberedSearch)
         *settings_.rememberedSearch = text;
-    applySearch();
+    // Typing in lower case changes the text twice (as typed, then in capitals): narrow once.
+    if (narrowedBy_ != ZoekveldEdit->text())
+        applySearch();
 }
 
 void LookupDialog::applySearch()
 {
     if (!table_ || !table_->isActive())
         return;
+    narrowedBy_.reset();
     try {
         narrow(ZoekveldEdit->text());
+        narrowedBy_ = ZoekveldEdit->text();
     } catch (const DatabaseError &) {
         Prompts::warning(settings_.invalidValueMessage);
     }
@@ -131,6 +163,11 @@ void LookupDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!table_)
         return;
+    // The rows read while the look-up was set up are as fresh as a re-read would be.
+    if (std::exchange(rowsFresh_, false)) {
+        ZoekveldEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
         table_->refresh();
     } catch (const DatabaseError &error) {
@@ -172,7 +209,11 @@ void LookupDialog::showCurrentRecordInGrid()
     following_ = true;
     int row = model_->currentRow();
     // The grid reads rows as it scrolls; the current record may lie past the rows read so far.
-    while (row < 0 && !table_->isEmpty() && model_->canFetchMore()) {
+    // Not so when the table has started over (a narrowing): the model takes its new first rows
+    // next, and reading on from the old ones would read rows only to drop them.
+    bool atEnd = false;
+    const bool startedOver = table_->firstWindow(atEnd) != nullptr;
+    while (row < 0 && !startedOver && !table_->isEmpty() && model_->canFetchMore()) {
         model_->fetchMore();
         row = model_->currentRow();
     }
