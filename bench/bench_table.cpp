@@ -2,9 +2,11 @@
 // (ROVENA_BENCH_ROWS to change it) with a composite key and a case-insensitive name index.
 // Run: build/bench/bench_table (PostgreSQL too when ROVENA_TEST_PG is set).
 //
-// "Lookup" cases take the look-up dialog's own path: a LookupDialog offscreen, typed into as a
-// user types, the screen read through its model; the first screen opens its table and model as
-// the dialog sets them. "Table" cases use a bare Table cursor. Each bare case reads the same
+// "Lookup" cases take the look-up dialog's own path through its table and model as the dialog
+// sets them (window, index, narrowing), the values of the visible rows read through the model.
+// "Dialog" cases type into a LookupDialog offscreen as a user types, key events, the search
+// field and the grid included. How a view formats and paints the values is the same whatever the
+// rows come from, and is left out. "Table" cases use a bare Table cursor. Each bare case reads the same
 // visible rows in the same order with one prepared statement. Layer and bare runs alternate,
 // REPETITIONS times; the summary gives the median of the repetitions.
 #include "platform/db/Database.h"
@@ -142,13 +144,13 @@ int visibleRows(const DataGrid &grid)
     return std::max(1, (grid.viewport()->height() + rowHeight - 1) / rowHeight);
 }
 
-// What a view paints: the display text of each visible cell.
+// The values of the visible cells, as the bare statements read theirs.
 void readScreen(const QAbstractItemModel &model, int visible)
 {
     const int n = std::min(visible, model.rowCount());
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < model.columnCount(); ++c)
-            benchmark::DoNotOptimize(model.index(r, c).data().toString());
+            benchmark::DoNotOptimize(model.index(r, c).data(Qt::EditRole).toString());
 }
 
 void readBare(QSqlQuery &q)
@@ -202,19 +204,35 @@ void bindPrefix(QSqlQuery &q, const QString &typed)
     q.bindValue(1, Database::prefixUpperBound(prefix));
 }
 
+// The look-up's table and model as LookupDialog::setUp sets them; narrow() as the dialog's.
+struct LookupTable {
+    Table table;
+    TableModel model;
+    LookupTable(Database &db, int visible) : table(db, "BENCH"), model(opened(table, visible), LookupColumns) {}
+    static Table &opened(Table &t, int visible)
+    {
+        t.setWindowSize(visible + 1);
+        t.setIndexName("NaamIdx");
+        t.open();
+        return t;
+    }
+    void narrow(const QString &text)
+    {
+        if (text.isEmpty())
+            table.clearFilters();
+        else
+            table.setPrefixFilter("Naam", text, true);
+    }
+};
+
 // ---- first screen: open the table and show the rows that fit ----------------------------
 void lookupFirstScreen(benchmark::State &state, QString engine)
 {
     Database &db = dbOf(engine);
     const int visible = visibleFor(engine);
     for (auto _ : state) {
-        // As LookupDialog::setUp sets them.
-        Table t(db, "BENCH");
-        t.setWindowSize(visible + 1);
-        t.setIndexName("NaamIdx");
-        t.open();
-        TableModel model(t, LookupColumns);
-        readScreen(model, visible);
+        LookupTable lookup(db, visible);
+        readScreen(lookup.model, visible);
     }
 }
 void bareFirstScreen(benchmark::State &state, QString engine)
@@ -233,6 +251,35 @@ void bareFirstScreen(benchmark::State &state, QString engine)
 
 // ---- narrowing: one typed letter per iteration, "K" to "Kab 6" ---------------------------
 void lookupNarrowing(benchmark::State &state, QString engine)
+{
+    const int visible = visibleFor(engine);
+    LookupTable lookup(dbOf(engine), visible);
+    int step = 0;
+    for (auto _ : state) {
+        lookup.narrow(Typed.left(step + 1).toUpper());
+        readScreen(lookup.model, visible);
+        if (++step == Typed.size()) {
+            state.PauseTiming();
+            lookup.narrow({});
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+void lookupNoMatch(benchmark::State &state, QString engine)
+{
+    const int visible = visibleFor(engine);
+    LookupTable lookup(dbOf(engine), visible);
+    for (auto _ : state) {
+        lookup.narrow(NoMatch.toUpper());
+        readScreen(lookup.model, visible);
+        state.PauseTiming();
+        lookup.narrow(NoMatch.chopped(1).toUpper());
+        state.ResumeTiming();
+    }
+}
+
+void dialogNarrowing(benchmark::State &state, QString engine)
 {
     LookupUnderTest lookup(dbOf(engine));
     QLineEdit *edit = lookup.edit();
@@ -266,7 +313,7 @@ void bareNarrowing(benchmark::State &state, QString engine)
 }
 
 // ---- a letter that leaves nothing: "Kab" then "z" ----------------------------------------
-void lookupNoMatch(benchmark::State &state, QString engine)
+void dialogNoMatch(benchmark::State &state, QString engine)
 {
     LookupUnderTest lookup(dbOf(engine));
     QLineEdit *edit = lookup.edit();
@@ -298,6 +345,7 @@ void tableNarrowing(benchmark::State &state, QString engine)
     Database &db = dbOf(engine);
     const int visible = visibleFor(engine);
     Table t(db, "BENCH");
+    t.setWindowSize(visible + 1);
     t.setIndexName("NaamIdx");
     t.open();
     int step = 0;
@@ -481,6 +529,8 @@ int main(int argc, char **argv)
     const std::vector<Pair> pairs = {{"Lookup/FirstScreen", lookupFirstScreen, bareFirstScreen},
                                      {"Lookup/NarrowPerLetter", lookupNarrowing, bareNarrowing},
                                      {"Lookup/NoMatchLetter", lookupNoMatch, bareNoMatch},
+                                     {"Dialog/NarrowPerLetter", dialogNarrowing, bareNarrowing},
+                                     {"Dialog/NoMatchLetter", dialogNoMatch, bareNoMatch},
                                      {"Table/NarrowPerLetter", tableNarrowing, bareTableNarrowing},
                                      {"Table/LocateByKey", tableLocate, bareLocate},
                                      {"Table/Next10000", tableNext, bareNext},

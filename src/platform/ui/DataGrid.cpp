@@ -68,14 +68,14 @@ void DataGrid::setTableModel(TableModel *model)
         return;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (following_ || !tableModel_ || !current.isValid())
+                if (following_ || !tableModel_ || tableModel_->isReloading() || !current.isValid())
                     return;
                 following_ = true;
                 tableModel_->selectRow(current.row());
                 following_ = false;
             });
     connect(&model->table(), &Dataset::recordChanged, this, &DataGrid::showTableRecord);
-    connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::showTableRecord);
+    connect(model, &TableModel::reloaded, this, &DataGrid::showTableRecord);
     showTableRecord();
 }
 

@@ -13,8 +13,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <utility>
+
+namespace
+{
+// Capitals as the user types, within the one change of the text: nothing to narrow on twice.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+} // namespace
 
 LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
 {
@@ -50,16 +66,8 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     Grid->setObjectName(settings_.gridName);
     ZoekveldEdit->setMaxLength(settings_.maxLength);
     SelecterenBitBtn->setText(settings_.selectCaption);
-    if (settings_.upperCase) {
-        connect(ZoekveldEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-            const QString upper = text.toUpper();
-            if (upper == text)
-                return;
-            const int cursor = ZoekveldEdit->cursorPosition();
-            ZoekveldEdit->setText(upper);
-            ZoekveldEdit->setCursorPosition(cursor);
-        });
-    }
+    if (settings_.upperCase)
+        ZoekveldEdit->setValidator(new UpperCaseValidator(ZoekveldEdit));
 
     auto *buttons = new QHBoxLayout;
     if (settings_.navigator) {
@@ -103,7 +111,7 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
                     gridRowChanged(current.row());
             });
     connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
-    connect(model_, &QAbstractItemModel::modelReset, this, &LookupDialog::showCurrentRecordInGrid);
+    connect(model_, &TableModel::reloaded, this, &LookupDialog::showCurrentRecordInGrid);
 
     // A table opened here shows every row; one handed over open may still carry a filter.
     if (!wasOpen)
@@ -195,7 +203,8 @@ bool LookupDialog::eventFilter(QObject *watched, QEvent *event)
 
 void LookupDialog::gridRowChanged(int row)
 {
-    if (following_ || !model_)
+    // While the model changes its rows the grid's current row moves with them: not the user's doing.
+    if (following_ || !model_ || model_->isReloading())
         return;
     following_ = true;
     model_->selectRow(row);
