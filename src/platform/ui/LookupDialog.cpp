@@ -148,7 +148,7 @@ void LookupDialog::searchTextChanged(const QString &text)
 {
     if (settings_.rememberedSearch)
         *settings_.rememberedSearch = text;
-    // Typing in lower case changes the text twice (as typed, then in capitals): narrow once.
+    // The text the rows were narrowed by already (set again as it stood): nothing to read.
     if (narrowedBy_ != ZoekveldEdit->text())
         applySearch();
 }
