@@ -1,32 +1,81 @@
-// Lays out a 200-page report (10,000 detail rows in two levels of groups) and writes it as the
-// text dump and as PDF.
+// Lays out a 200-page report (10,000 detail rows in two levels of groups): the layout alone, the
+// layout written as the text dump and as PDF, and the layout fed from a Table (SQLite) instead of
+// a list of records. The first layout in the process (fonts and metrics still to be loaded) is
+// timed once before the benchmarks and printed.
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/report/DatasetDataSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
 
 namespace
 {
+
+constexpr int Details = 10000;
+
+QVariantMap detail(int i)
+{
+    return {{QStringLiteral("Hoofdgroep"), 1 + i / 2500},
+            {QStringLiteral("Groep"), 1 + (i / 250) % 10},
+            {QStringLiteral("Omschrijving"), QStringLiteral("Artikel %1").arg(i + 1)},
+            {QStringLiteral("Aantal"), i % 9 + 1},
+            {QStringLiteral("Bedrag"), ((i * 37) % 100000) / 100.0}};
+}
+
+// The same rows in a table, in key order.
+struct BenchTable {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Table> table;
+
+    BenchTable()
+    {
+        TableDef def;
+        def.name = QStringLiteral("BENCHRPT");
+        def.fields = {FieldDef::integer(QStringLiteral("Nr")),
+                      FieldDef::shortInt(QStringLiteral("Hoofdgroep")),
+                      FieldDef::shortInt(QStringLiteral("Groep")),
+                      FieldDef::text(QStringLiteral("Omschrijving"), 40),
+                      FieldDef::shortInt(QStringLiteral("Aantal")),
+                      FieldDef::number(QStringLiteral("Bedrag"), QStringLiteral("0.00"))};
+        def.primaryKey = {QStringLiteral("Nr")};
+        TableDefs::add(def);
+        db = std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()));
+        db->createTable(def);
+        table = std::make_unique<Table>(*db, def.name);
+        table->open();
+        Transaction tx(*db);
+        for (int i = 0; i < Details; ++i) {
+            table->append();
+            table->field(QStringLiteral("Nr")).setValue(i);
+            const QVariantMap values = detail(i);
+            for (auto it = values.begin(); it != values.end(); ++it)
+                table->field(it.key()).setValue(it.value());
+            table->post();
+        }
+        tx.commit();
+    }
+};
 
 struct BenchReport {
     RecordListDataSource rows;
     Report report;
 
-    BenchReport()
+    explicit BenchReport(ReportDataSource *source = nullptr)
     {
         QVector<QVariantMap> records;
-        records.reserve(10000);
-        for (int i = 0; i < 10000; ++i) {
-            records.append({{QStringLiteral("Hoofdgroep"), 1 + i / 2500},
-                            {QStringLiteral("Groep"), 1 + (i / 250) % 10},
-                            {QStringLiteral("Omschrijving"), QStringLiteral("Artikel %1").arg(i + 1)},
-                            {QStringLiteral("Aantal"), i % 9 + 1},
-                            {QStringLiteral("Bedrag"), ((i * 37) % 100000) / 100.0}});
-        }
+        records.reserve(Details);
+        for (int i = 0; i < Details; ++i)
+            records.append(detail(i));
         rows.setRecords(records);
-        report.dataSource = &rows;
+        report.dataSource = source ? source : &rows;
 
         ReportBand &header = report.addBand(BandType::PageHeader, QStringLiteral("PageHeaderBand"), 14);
         header.addLabel(QStringLiteral("Winkelnaam"), QRectF(0, 0, 80, 6),
@@ -55,6 +104,32 @@ struct BenchReport {
         footer.addPageCount(QStringLiteral("PaginaAantal"), QRectF(160, 2, 10, 5));
     }
 };
+
+void layOut(benchmark::State &state, BenchReport &r)
+{
+    size_t pages = 0;
+    for (auto _ : state) {
+        const auto doc = r.report.prepare();
+        pages = doc->pages.size();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+
+void BM_ReportLayout(benchmark::State &state)
+{
+    BenchReport r;
+    layOut(state, r);
+}
+BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond);
+
+void BM_ReportLayoutFromTable(benchmark::State &state)
+{
+    BenchTable rows;
+    TableDataSource source(*rows.table);
+    BenchReport r(&source);
+    layOut(state, r);
+}
+BENCHMARK(BM_ReportLayoutFromTable)->Unit(benchmark::kMillisecond);
 
 void BM_ReportToTextDump(benchmark::State &state)
 {
@@ -93,6 +168,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    {
+        BenchReport r;
+        QElapsedTimer timer;
+        timer.start();
+        const auto doc = r.report.prepare();
+        std::printf("first layout in the process: %.1f ms (%d pages)\n", timer.nsecsElapsed() / 1e6,
+                    int(doc->pages.size()));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,15 +1,29 @@
-// Table layer against bare prepared SQL through the same driver, on a table of 1,000,000
-// rows with a composite key and a case-insensitive name index. Run: build/bench/bench_table
-// (PostgreSQL too when ROVENA_TEST_PG is set). The summary at the end gives each layer
-// figure as a ratio to the bare engine in the same run.
+// Table layer against bare prepared SQL through the same driver, on a table of 1,000,000 rows
+// (ROVENA_BENCH_ROWS to change it) with a composite key and a case-insensitive name index.
+// Run: build/bench/bench_table (PostgreSQL too when ROVENA_TEST_PG is set).
+//
+// "Lookup" cases take the look-up dialog's own path through its table and model as the dialog
+// sets them (window, index, narrowing), the values of the visible rows read through the model.
+// "Dialog" cases type into a LookupDialog offscreen as a user types, key events, the search
+// field and the grid included. How a view formats and paints the values is the same whatever the
+// rows come from, and is left out. "Table" cases use a bare Table cursor. Each bare case reads the same
+// visible rows in the same order with one prepared statement. Layer and bare runs alternate,
+// REPETITIONS times; the summary gives the median of the repetitions.
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableModel.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/LookupDialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -17,8 +31,18 @@
 namespace
 {
 
-constexpr int Rows = 1000000;
-const QStringList NarrowingSteps = {"K", "Ka", "Kab", "Kab1"};
+int rows()
+{
+    static const int n = qEnvironmentVariableIsEmpty("ROVENA_BENCH_ROWS")
+                             ? 1000000
+                             : qEnvironmentVariableIntValue("ROVENA_BENCH_ROWS");
+    return n;
+}
+constexpr int Repetitions = 5;
+
+// Row i is named <A-Z><a-z><a-z> i: "Kab 696" and every 17,576th row after it start with "Kab ".
+const QString Typed = QStringLiteral("Kab 6");
+const QString NoMatch = QStringLiteral("Kabz");
 
 TableDef benchDef(const QString &name)
 {
@@ -32,7 +56,6 @@ TableDef benchDef(const QString &name)
 }
 
 struct Engine {
-    QString label;
     std::unique_ptr<Database> db;
 };
 
@@ -48,17 +71,17 @@ void fill(Database &db)
     TableDefs::add(benchDef("BENCHAPP"));
     db.createTable(benchDef("BENCH"));
     db.createTable(benchDef("BENCHAPP"));
-    if (db.selectValue("SELECT COUNT(*) FROM \"BENCH\"").toInt() == Rows)
+    if (db.selectValue("SELECT COUNT(*) FROM \"BENCH\"").toInt() == rows())
         return;
-    std::fprintf(stderr, "filling %d rows...\n", Rows);
+    std::fprintf(stderr, "filling %d rows...\n", rows());
+    db.exec("DELETE FROM \"BENCH\"");
     if (db.isPostgres()) {
         db.exec(
             QString(
                 "INSERT INTO \"BENCH\" SELECT 'L' || lpad((i % 100)::text, 2, '0'), 'A' || lpad(i::text, 7, "
                 "'0'), chr(65 + (i * 7) % 26) || chr(97 + (i / 26 * 3) % 26) || chr(97 + (i / 676) % 26) || "
-                "' "
-                "' || i, (i % 1000) / 10.0 FROM generate_series(0, %1) i")
-                .arg(Rows - 1));
+                "' ' || i, (i % 1000) / 10.0 FROM generate_series(0, %1) i")
+                .arg(rows() - 1));
         db.exec("ANALYZE \"BENCH\"");
     } else {
         Transaction tx(db);
@@ -68,13 +91,13 @@ void fill(Database &db)
                 "i < %1) SELECT printf('L%02d', i % 100), printf('A%07d', i), char(65 + (i * 7) % 26) || "
                 "char(97 + (i / 26 * 3) % 26) || char(97 + (i / 676) % 26) || ' ' || i, (i % 1000) / 10.0 "
                 "FROM s")
-                .arg(Rows - 1));
+                .arg(rows() - 1));
         tx.commit();
         db.exec("ANALYZE");
     }
 }
 
-Database &dbOf(const benchmark::State &, const QString &engine)
+Database &dbOf(const QString &engine)
 {
     return *engines().at(engine).db;
 }
@@ -89,56 +112,258 @@ QSqlQuery bare(Database &db, const QString &sql)
 
 const QString Cols = "\"LevKey\", \"ArtikelNr\", \"Naam\", \"Prijs\"";
 
-// ---- open and read the first screen --------------------------------------------------------
-void layerFirstScreen(benchmark::State &state, QString engine)
+// ---- the look-up dialog ------------------------------------------------------------------
+
+const QList<ModelColumn> LookupColumns = {
+    {"LevKey", "Lev", {}}, {"ArtikelNr", "Artikel", {}}, {"Naam", "Naam", {}}, {"Prijs", "Prijs", {}}};
+
+class BenchLookup : public LookupDialog
 {
-    Database &db = dbOf(state, engine);
-    for (auto _ : state) {
-        Table t(db, "BENCH");
+public:
+    explicit BenchLookup(Table &table)
+    {
+        Settings settings;
+        settings.searchEditName = QStringLiteral("BenchZoekveldEdit");
+        settings.searchField = QStringLiteral("Naam");
+        settings.keyField = QStringLiteral("LevKey");
+        settings.columns = LookupColumns;
+        settings.maxLength = 30;
+        setUp(table, settings);
+    }
+    using LookupDialog::model;
+
+protected:
+    void takeKey(const QVariant &) override {}
+    void clearKey() override {}
+};
+
+// The rows a grid of that height shows, the last one perhaps in part.
+int visibleRows(const DataGrid &grid)
+{
+    const int rowHeight = std::max(1, grid.verticalHeader()->defaultSectionSize());
+    return std::max(1, (grid.viewport()->height() + rowHeight - 1) / rowHeight);
+}
+
+// The values of the visible cells, as the bare statements read theirs.
+void readScreen(const QAbstractItemModel &model, int visible)
+{
+    const int n = std::min(visible, model.rowCount());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.index(r, c).data(Qt::EditRole).toString());
+}
+
+void readBare(QSqlQuery &q)
+{
+    while (q.next())
+        for (int c = 0; c < 4; ++c)
+            benchmark::DoNotOptimize(q.value(c).toString());
+    q.finish();
+}
+
+struct LookupUnderTest {
+    Table table;
+    BenchLookup dialog;
+    int visible;
+    explicit LookupUnderTest(Database &db) : table(db, "BENCH"), dialog(table)
+    {
+        dialog.show(); // offscreen
+        QApplication::processEvents();
+        visible = visibleRows(*dialog.Grid);
+    }
+    QLineEdit *edit() const { return dialog.ZoekveldEdit; }
+};
+
+std::map<QString, int> &visibleByEngine()
+{
+    static std::map<QString, int> v;
+    return v;
+}
+
+int visibleFor(const QString &engine)
+{
+    auto &v = visibleByEngine();
+    if (!v.count(engine))
+        v[engine] = LookupUnderTest(dbOf(engine)).visible;
+    return v[engine];
+}
+
+// The order the look-up narrows in: its index on the folded name, then the key.
+QString bareNarrowSql(const Database &db, const QString &limit)
+{
+    const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
+    return QString("SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" "
+                   "LIMIT %4")
+        .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString(), limit);
+}
+
+void bindPrefix(QSqlQuery &q, const QString &typed)
+{
+    const QString prefix = DbValue::fold(typed);
+    q.bindValue(0, prefix);
+    q.bindValue(1, Database::prefixUpperBound(prefix));
+}
+
+// The look-up's table and model as LookupDialog::setUp sets them; narrow() as the dialog's.
+struct LookupTable {
+    Table table;
+    TableModel model;
+    LookupTable(Database &db, int visible) : table(db, "BENCH"), model(opened(table, visible), LookupColumns) {}
+    static Table &opened(Table &t, int visible)
+    {
+        t.setWindowSize(visible + 1);
+        t.setIndexName("NaamIdx");
         t.open();
-        for (int i = 0; i < 30 && !t.eof(); ++i, t.next())
-            benchmark::DoNotOptimize(t.field("Naam").asString());
+        return t;
+    }
+    void narrow(const QString &text)
+    {
+        if (text.isEmpty())
+            table.clearFilters();
+        else
+            table.setPrefixFilter("Naam", text, true);
+    }
+};
+
+// ---- first screen: open the table and show the rows that fit ----------------------------
+void lookupFirstScreen(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    const int visible = visibleFor(engine);
+    for (auto _ : state) {
+        LookupTable lookup(db, visible);
+        readScreen(lookup.model, visible);
     }
 }
 void bareFirstScreen(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
-    QSqlQuery q = bare(db, "SELECT " + Cols + " FROM \"BENCH\" ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 30");
+    Database &db = dbOf(engine);
+    const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
+    QSqlQuery q =
+        bare(db, QString("SELECT %1 FROM \"BENCH\" ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" LIMIT %4")
+                     .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString())
+                     .arg(visibleFor(engine)));
     for (auto _ : state) {
         q.exec();
-        while (q.next())
-            benchmark::DoNotOptimize(q.value(2).toString());
-        q.finish();
+        readBare(q);
     }
 }
 
-// ---- narrowing by prefix on the name index, one typed letter per iteration ---------------
-void layerNarrowing(benchmark::State &state, QString engine)
+// ---- narrowing: one typed letter per iteration, "K" to "Kab 6" ---------------------------
+void lookupNarrowing(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
-    Table t(db, "BENCH");
-    t.setIndexName("NaamIdx");
-    t.open();
+    const int visible = visibleFor(engine);
+    LookupTable lookup(dbOf(engine), visible);
     int step = 0;
     for (auto _ : state) {
-        t.setPrefixFilter("Naam", NarrowingSteps[step++ % NarrowingSteps.size()], true);
-        for (int i = 0; i < 30 && !t.eof(); ++i, t.next())
-            benchmark::DoNotOptimize(t.field("Naam").asString());
+        lookup.narrow(Typed.left(step + 1).toUpper());
+        readScreen(lookup.model, visible);
+        if (++step == Typed.size()) {
+            state.PauseTiming();
+            lookup.narrow({});
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+void lookupNoMatch(benchmark::State &state, QString engine)
+{
+    const int visible = visibleFor(engine);
+    LookupTable lookup(dbOf(engine), visible);
+    for (auto _ : state) {
+        lookup.narrow(NoMatch.toUpper());
+        readScreen(lookup.model, visible);
+        state.PauseTiming();
+        lookup.narrow(NoMatch.chopped(1).toUpper());
+        state.ResumeTiming();
+    }
+}
+
+void dialogNarrowing(benchmark::State &state, QString engine)
+{
+    LookupUnderTest lookup(dbOf(engine));
+    QLineEdit *edit = lookup.edit();
+    int step = 0;
+    for (auto _ : state) {
+        QTest::keyClick(edit, Typed[step].toLatin1());
+        readScreen(lookup.dialog.model(), lookup.visible);
+        if (++step == Typed.size()) {
+            state.PauseTiming();
+            edit->clear();
+            step = 0;
+            state.ResumeTiming();
+        }
     }
 }
 void bareNarrowing(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
-    // The bare engine on the same index: the folded copy of the name, ordered then by the key.
-    const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
-    QSqlQuery q = bare(db, QString("SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, "
-                                   "\"LevKey\", \"ArtikelNr\" LIMIT 30")
-                               .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString()));
+    Database &db = dbOf(engine);
+    QSqlQuery q = bare(db, bareNarrowSql(db, QString::number(visibleFor(engine))));
     int step = 0;
     for (auto _ : state) {
-        const QString prefix = DbValue::fold(NarrowingSteps[step++ % NarrowingSteps.size()]);
-        q.bindValue(0, prefix);
-        q.bindValue(1, Database::prefixUpperBound(prefix));
+        bindPrefix(q, Typed.left(step + 1));
+        q.exec();
+        readBare(q);
+        if (++step == Typed.size()) {
+            state.PauseTiming();
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
+// ---- a letter that leaves nothing: "Kab" then "z" ----------------------------------------
+void dialogNoMatch(benchmark::State &state, QString engine)
+{
+    LookupUnderTest lookup(dbOf(engine));
+    QLineEdit *edit = lookup.edit();
+    edit->setText(NoMatch.chopped(1));
+    for (auto _ : state) {
+        QTest::keyClick(edit, NoMatch.back().toLatin1());
+        readScreen(lookup.dialog.model(), lookup.visible);
+        state.PauseTiming();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+}
+void bareNoMatch(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    QSqlQuery q = bare(db, bareNarrowSql(db, QString::number(visibleFor(engine))));
+    for (auto _ : state) {
+        bindPrefix(q, NoMatch);
+        q.exec();
+        readBare(q);
+        state.PauseTiming();
+        state.ResumeTiming();
+    }
+}
+
+// ---- a bare Table narrowed on the name index ----------------------------------------------
+void tableNarrowing(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    const int visible = visibleFor(engine);
+    Table t(db, "BENCH");
+    t.setWindowSize(visible + 1);
+    t.setIndexName("NaamIdx");
+    t.open();
+    int step = 0;
+    for (auto _ : state) {
+        t.setPrefixFilter("Naam", Typed.left(step % Typed.size() + 1), true);
+        ++step;
+        for (int i = 0; i < visible && !t.eof(); ++i, t.next())
+            benchmark::DoNotOptimize(t.field("Naam").asString());
+    }
+}
+void bareTableNarrowing(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    QSqlQuery q = bare(db, bareNarrowSql(db, QString::number(visibleFor(engine))));
+    int step = 0;
+    for (auto _ : state) {
+        bindPrefix(q, Typed.left(step % Typed.size() + 1));
+        ++step;
         q.exec();
         while (q.next())
             benchmark::DoNotOptimize(q.value(2).toString());
@@ -149,13 +374,12 @@ void bareNarrowing(benchmark::State &state, QString engine)
 // ---- locate by key -----------------------------------------------------------------------
 QPair<QString, QString> randomKey()
 {
-    const int i = QRandomGenerator::global()->bounded(Rows);
+    const int i = QRandomGenerator::global()->bounded(rows());
     return {QString("L%1").arg(i % 100, 2, 10, QChar('0')), QString("A%1").arg(i, 7, 10, QChar('0'))};
 }
-void layerLocate(benchmark::State &state, QString engine)
+void tableLocate(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
-    Table t(db, "BENCH");
+    Table t(dbOf(engine), "BENCH");
     t.open();
     for (auto _ : state) {
         const auto [lev, art] = randomKey();
@@ -166,8 +390,8 @@ void layerLocate(benchmark::State &state, QString engine)
 }
 void bareLocate(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
-    QSqlQuery q = bare(db, "SELECT " + Cols + " FROM \"BENCH\" WHERE \"LevKey\" = ? AND \"ArtikelNr\" = ?");
+    QSqlQuery q =
+        bare(dbOf(engine), "SELECT " + Cols + " FROM \"BENCH\" WHERE \"LevKey\" = ? AND \"ArtikelNr\" = ?");
     for (auto _ : state) {
         const auto [lev, art] = randomKey();
         q.bindValue(0, lev);
@@ -181,10 +405,9 @@ void bareLocate(benchmark::State &state, QString engine)
 }
 
 // ---- Next through 10,000 rows -------------------------------------------------------------
-void layerNext(benchmark::State &state, QString engine)
+void tableNext(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
-    Table t(db, "BENCH");
+    Table t(dbOf(engine), "BENCH");
     t.open();
     for (auto _ : state) {
         t.findNearest({"L50"});
@@ -194,10 +417,9 @@ void layerNext(benchmark::State &state, QString engine)
 }
 void bareNext(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
     QSqlQuery q =
-        bare(db, "SELECT " + Cols +
-                     " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
+        bare(dbOf(engine), "SELECT " + Cols +
+                               " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
     for (auto _ : state) {
         q.bindValue(0, "L50");
         q.exec();
@@ -209,9 +431,13 @@ void bareNext(benchmark::State &state, QString engine)
 
 // ---- 100,000 appends in one transaction ---------------------------------------------------
 constexpr int Appends = 100000;
-void layerAppend(benchmark::State &state, QString engine)
+void emptyAppendTable(Database &db)
 {
-    Database &db = dbOf(state, engine);
+    db.exec(db.isPostgres() ? "TRUNCATE \"BENCHAPP\"" : "DELETE FROM \"BENCHAPP\"");
+}
+void tableAppend(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
     Table t(db, "BENCHAPP");
     t.open();
     for (auto _ : state) {
@@ -226,14 +452,14 @@ void layerAppend(benchmark::State &state, QString engine)
         }
         tx.commit();
         state.PauseTiming();
-        db.exec("DELETE FROM \"BENCHAPP\"");
+        emptyAppendTable(db);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Appends);
 }
 void bareAppend(benchmark::State &state, QString engine)
 {
-    Database &db = dbOf(state, engine);
+    Database &db = dbOf(engine);
     for (auto _ : state) {
         Transaction tx(db);
         QSqlQuery q = bare(db, "INSERT INTO \"BENCHAPP\" (" + Cols + ") VALUES (?, ?, ?, ?)");
@@ -247,73 +473,97 @@ void bareAppend(benchmark::State &state, QString engine)
         q.finish();
         tx.commit();
         state.PauseTiming();
-        db.exec("DELETE FROM \"BENCHAPP\"");
+        emptyAppendTable(db);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Appends);
 }
 
-// Collects real time per iteration to print the layer / bare ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+// Collects the wall time per iteration of every repetition, for the medians of the summary.
+class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (!r.error_occurred)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (!r.error_occurred) {
+                std::string name = r.run_name.function_name;
+                times[name.substr(0, name.rfind('#'))].push_back(r.GetAdjustedRealTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
+    double median(const std::string &name) const
+    {
+        auto it = times.find(name);
+        if (it == times.end() || it->second.empty())
+            return -1;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+};
+
+using BenchFn = void (*)(benchmark::State &, QString);
+struct Pair {
+    std::string name;
+    BenchFn layer, bare;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
-    {
-        Engine e{"SQLite", std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()))};
-        fill(*e.db);
-        engines()["SQLite"] = std::move(e);
-    }
+    engines()["SQLite"] = Engine{std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()))};
+    fill(dbOf("SQLite"));
     if (!qEnvironmentVariableIsEmpty("ROVENA_TEST_PG")) {
         ConnectionSettings s = ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_TEST_PG"));
         s.schema = "bench";
-        Engine e{"PostgreSQL", std::make_unique<Database>(s)};
-        fill(*e.db);
-        engines()["PostgreSQL"] = std::move(e);
+        engines()["PostgreSQL"] = Engine{std::make_unique<Database>(s)};
+        fill(dbOf("PostgreSQL"));
     }
-    const std::vector<std::pair<
-        std::string, std::pair<void (*)(benchmark::State &, QString), void (*)(benchmark::State &, QString)>>>
-        pairs = {{"FirstScreen30", {layerFirstScreen, bareFirstScreen}},
-                 {"NarrowPerLetter", {layerNarrowing, bareNarrowing}},
-                 {"LocateByKey", {layerLocate, bareLocate}},
-                 {"Next10000", {layerNext, bareNext}},
-                 {"Append100000", {layerAppend, bareAppend}}};
-    for (const auto &[engine, e] : engines())
-        for (const auto &[name, fns] : pairs) {
-            const std::string base = engine.toStdString() + "/" + name;
-            auto *l = benchmark::RegisterBenchmark((base + "/layer").c_str(), fns.first, engine);
-            auto *b = benchmark::RegisterBenchmark((base + "/bare").c_str(), fns.second, engine);
-            for (auto *bm : {l, b}) {
-                bm->Unit(benchmark::kMicrosecond);
-                if (name == "Append100000")
-                    bm->Iterations(2);
+    const std::vector<Pair> pairs = {{"Lookup/FirstScreen", lookupFirstScreen, bareFirstScreen},
+                                     {"Lookup/NarrowPerLetter", lookupNarrowing, bareNarrowing},
+                                     {"Lookup/NoMatchLetter", lookupNoMatch, bareNoMatch},
+                                     {"Dialog/NarrowPerLetter", dialogNarrowing, bareNarrowing},
+                                     {"Dialog/NoMatchLetter", dialogNoMatch, bareNoMatch},
+                                     {"Table/NarrowPerLetter", tableNarrowing, bareTableNarrowing},
+                                     {"Table/LocateByKey", tableLocate, bareLocate},
+                                     {"Table/Next10000", tableNext, bareNext},
+                                     {"Table/Append100000", tableAppend, bareAppend}};
+    // Layer and bare alternate, repetition after repetition, so a busy moment of the machine
+    // falls on both.
+    for (int rep = 0; rep < Repetitions; ++rep)
+        for (const auto &[engine, e] : engines())
+            for (const Pair &p : pairs) {
+                const std::string base = engine.toStdString() + "/" + p.name;
+                const std::string suffix = "#" + std::to_string(rep + 1);
+                auto *l = benchmark::RegisterBenchmark((base + "/layer" + suffix).c_str(), p.layer, engine);
+                auto *b = benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), p.bare, engine);
+                for (auto *bm : {l, b}) {
+                    bm->Unit(benchmark::kMicrosecond)->UseRealTime();
+                    if (p.name == "Table/Append100000")
+                        bm->Iterations(1);
+                    else
+                        bm->MinTime(0.2);
+                }
             }
-        }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-36s %12s %12s %8s\n", "operation", "layer (us)", "bare (us)", "ratio");
+    std::printf("\nmedians of %d interleaved repetitions, %d rows, %d visible rows\n", Repetitions, rows(),
+                visibleByEngine().empty() ? 0 : visibleByEngine().begin()->second);
+    std::printf("%-36s %12s %12s %8s\n", "operation", "layer (us)", "bare (us)", "ratio");
     for (const auto &[engine, e] : engines())
-        for (const auto &[name, fns] : pairs) {
-            const std::string base = engine.toStdString() + "/" + name;
-            const auto l = reporter.times.find(base + "/layer"), b = reporter.times.find(base + "/bare");
-            if (l != reporter.times.end() && b != reporter.times.end())
-                std::printf("%-36s %12.1f %12.1f %8.2f\n", base.c_str(), l->second, b->second,
-                            l->second / b->second);
+        for (const Pair &p : pairs) {
+            const std::string base = engine.toStdString() + "/" + p.name;
+            const double l = reporter.median(base + "/layer"), b = reporter.median(base + "/bare");
+            if (l >= 0 && b > 0)
+                std::printf("%-36s %12.1f %12.1f %8.2f\n", base.c_str(), l, b, l / b);
         }
     benchmark::Shutdown();
     return 0;

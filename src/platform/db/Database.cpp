@@ -258,11 +258,11 @@ void Database::raise(const QSqlError &error) const
     throw DatabaseError(cleanMessage(text), code);
 }
 
-QSqlQuery &Database::prepared(const QString &sql)
+Database::Statement &Database::prepared(const QString &sql)
 {
     auto it = m_statements.find(sql);
     if (it != m_statements.end())
-        return *it;
+        return it->second;
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
     if (m_statements.size() >= StatementCacheLimit)
@@ -271,12 +271,15 @@ QSqlQuery &Database::prepared(const QString &sql)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         raise(q.lastError());
-    return *m_statements.insert(sql, q);
+    return m_statements.emplace(sql, Statement{std::move(q)}).first->second;
 }
 
-QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
+Database::Statement &Database::run(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery &q = prepared(sql);
+    if (m_observer)
+        m_observer(sql, params);
+    Statement &st = prepared(sql);
+    QSqlQuery &q = st.query;
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, DbValue::bindable(params[i], isPostgres()));
     if (!q.exec()) {
@@ -284,7 +287,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
         q.finish();
         raise(e);
     }
-    return q;
+    return st;
 }
 
 int Database::exec(const QString &sql, const QVariantList &params)
@@ -295,7 +298,7 @@ int Database::exec(const QString &sql, const QVariantList &params)
             raise(q.lastError());
         return q.numRowsAffected();
     }
-    QSqlQuery &q = run(sql, params);
+    QSqlQuery &q = run(sql, params).query;
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -308,10 +311,11 @@ bool Database::needsOwnTransaction(const QString &sql) const
     return !isPostgres() && writing.match(sql).hasMatch();
 }
 
-QList<SqlRow> Database::readRows(QSqlQuery &q) const
+QList<SqlRow> Database::readRows(QSqlQuery &q, int columns) const
 {
     QList<SqlRow> rows;
-    const int columns = q.record().count();
+    if (columns < 0)
+        columns = q.record().count();
     while (q.next()) {
         SqlRow row(columns);
         for (int c = 0; c < columns; ++c)
@@ -337,7 +341,10 @@ QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
     std::optional<Transaction> own;
     if (needsOwnTransaction(sql))
         own.emplace(*this);
-    QList<SqlRow> rows = readRows(run(sql, params));
+    Statement &st = run(sql, params);
+    if (st.columns < 0)
+        st.columns = st.query.record().count();
+    QList<SqlRow> rows = readRows(st.query, st.columns);
     if (own)
         own->commit();
     return rows;
@@ -359,17 +366,25 @@ const TableDef *Database::tableDef(const QString &name) const
     return TableDefs::find(name);
 }
 
+// A table once seen stays known to this connection until it drops it: opening a table costs no
+// round trip to the server for it.
 bool Database::tableExists(const QString &name)
 {
-    if (isPostgres())
-        return selectValue(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {quoteIdentifier(name)})
-            .toBool();
-    return selectValue(
-               QStringLiteral("SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
-                              "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'table') "
-                              "WHERE name = ? COLLATE NOCASE"),
-               {name})
-               .toInt() > 0;
+    const QString key = name.toUpper();
+    if (m_existingTables.contains(key))
+        return true;
+    const bool exists =
+        isPostgres()
+            ? selectValue(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {quoteIdentifier(name)}).toBool()
+            : selectValue(
+                  QStringLiteral("SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
+                                 "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'table') "
+                                 "WHERE name = ? COLLATE NOCASE"),
+                  {name})
+                      .toInt() > 0;
+    if (exists)
+        m_existingTables.insert(key);
+    return exists;
 }
 
 QString Database::columnType(const FieldDef &def, bool primaryKeyAlone) const
@@ -543,6 +558,7 @@ void Database::createTable(const TableDef &def)
 void Database::dropTable(const QString &name)
 {
     m_statements.clear();
+    m_existingTables.remove(name.toUpper());
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(name)));
 }
 
@@ -559,6 +575,7 @@ void Database::createScratchTable(const TableDef &def)
 void Database::dropScratchTable(const QString &name)
 {
     m_statements.clear();
+    m_existingTables.remove(name.toUpper());
     exec(isPostgres() ? QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(quoteIdentifier(name))
                       : QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdentifier(name)));
     m_scratch.remove(name.toUpper());
@@ -673,8 +690,10 @@ void Database::rollback()
         return;
     --m_txDepth;
     // Statements still holding results would block the rollback on SQLite.
-    for (QSqlQuery &q : m_statements)
-        q.finish();
+    for (auto &entry : m_statements)
+        entry.second.query.finish();
+    // A table made in the transaction is gone again.
+    m_existingTables.clear();
     if (m_txDepth == 0) {
         QSqlQuery q(connection());
         q.exec(QStringLiteral("ROLLBACK"));

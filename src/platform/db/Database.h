@@ -6,12 +6,15 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 struct ConnectionSettings {
     enum class Driver { SQLite, PostgreSQL };
@@ -93,7 +96,12 @@ public:
     // on SQLite it runs in a transaction of its own, see select().
     bool needsOwnTransaction(const QString &sql) const;
     // Reads every row of an executed statement and finishes it; a failure while stepping raises.
-    QList<SqlRow> readRows(QSqlQuery &query) const;
+    // columns: the statement's column count when known, else it is asked for.
+    QList<SqlRow> readRows(QSqlQuery &query, int columns = -1) const;
+
+    // Tests watch the statements run with bound parameters (which, and how many).
+    using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
     // The Dutch message for a connection that failed: what to do, then the engine's own text
     // (without server, port or user names) on a second line.
@@ -101,8 +109,12 @@ public:
 
 private:
     friend class Transaction;
-    QSqlQuery &prepared(const QString &sql);
-    QSqlQuery &run(const QString &sql, const QVariantList &params);
+    struct Statement {
+        QSqlQuery query;
+        int columns = -1; // known after its first run
+    };
+    Statement &prepared(const QString &sql);
+    Statement &run(const QString &sql, const QVariantList &params);
     void begin();
     void commit();
     void rollback();
@@ -111,7 +123,9 @@ private:
 
     ConnectionSettings m_settings;
     QString m_connectionName;
-    QHash<QString, QSqlQuery> m_statements;
+    std::unordered_map<QString, Statement> m_statements;
+    QSet<QString> m_existingTables; // upper-cased names this connection has seen exist
+    StatementObserver m_observer;
     QHash<QString, TableDef> m_scratch; // upper-cased name -> definition
     int m_txDepth = 0;
 };

@@ -114,8 +114,37 @@ const std::vector<Folding> &foldings()
 namespace DbValue
 {
 
+bool hasProgramType(const FieldDef &def, const QVariant &value)
+{
+    if (value.isNull())
+        return false; // NULL reads as an invalid value, whatever type the driver gave it
+    const int type = value.metaType().id();
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return type == QMetaType::QString;
+    case FieldType::Number:
+        return type == QMetaType::Double;
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return type == QMetaType::LongLong;
+    case FieldType::Date:
+        return type == QMetaType::QDate;
+    case FieldType::Time:
+        return type == QMetaType::QTime;
+    case FieldType::Timestamp:
+        return type == QMetaType::QDateTime;
+    case FieldType::Logical:
+        return type == QMetaType::Bool;
+    }
+    return false;
+}
+
 QVariant fromDb(const FieldDef &def, const QVariant &value)
 {
+    if (hasProgramType(def, value))
+        return value;
     if (value.isNull())
         return {};
     switch (def.type) {

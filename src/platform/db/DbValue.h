@@ -11,8 +11,11 @@
 // form that look-ups compare. Table, Query and TableModel all convert through here.
 namespace DbValue
 {
-// A stored or typed value as the field's type in the program; NULL stays NULL.
+// A stored or typed value as the field's type in the program; NULL stays NULL, and a value that
+// already has the field's type passes unchanged.
 QVariant fromDb(const FieldDef &def, const QVariant &value);
+// Whether value is not NULL and already of the type the program holds for the field.
+bool hasProgramType(const FieldDef &def, const QVariant &value);
 // A value as the engine stores it for that field (dates, times and logicals as text and 0/1 on
 // SQLite, moments as local wall-clock text on both).
 QVariant toDb(const FieldDef &def, const QVariant &value, bool postgres);

@@ -14,9 +14,9 @@ QString q(const QString &identifier)
 
 void Table::Sql::add(const Sql &other, const QString &joiner)
 {
-    if (other.text.isEmpty())
-        return;
-    text = text.isEmpty() ? other.text : u'(' + text + u')' + joiner + u'(' + other.text + u')';
+    // Without text (parameters only) the parameters still count.
+    if (!other.text.isEmpty())
+        text = text.isEmpty() ? other.text : u'(' + text + u')' + joiner + u'(' + other.text + u')';
     params += other.params;
 }
 
@@ -60,6 +60,7 @@ int Table::ensureColumn(const QString &name)
     for (int i = 0; i < m_cols.size(); ++i)
         if (m_cols[i].def.name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
+    columnsChanged();
     if (name.compare(hiddenKeyName(), Qt::CaseInsensitive) == 0) {
         m_cols.append({FieldDef::integer(hiddenKeyName()), false});
         return m_cols.size() - 1;
@@ -71,8 +72,17 @@ int Table::ensureColumn(const QString &name)
     return m_cols.size() - 1;
 }
 
+void Table::columnsChanged()
+{
+    m_selectList.clear();
+    m_orderBy[0].clear();
+    m_orderBy[1].clear();
+    m_selectTexts.clear();
+}
+
 void Table::buildColumns()
 {
+    columnsChanged();
     m_cols.clear();
     if (m_fieldList.isEmpty()) {
         for (const FieldDef &f : m_def.fields)
@@ -129,23 +139,28 @@ QVariant Table::orderValueIn(int orderIndex, const QVariant &value) const
 
 // Equal to text, or starting with it; case- and accent-blind through the folded copy where the
 // column has one (an index serves it), else by folding the column in the statement.
-Table::Sql Table::textCondition(int column, const QString &text, bool caseInsensitive, bool prefix) const
+Table::Sql Table::textCondition(int column, const QString &text, bool caseInsensitive, bool prefix,
+                                bool withText) const
 {
-    QString e = q(m_cols[column].def.name);
-    QString value = text;
-    if (caseInsensitive) {
-        const int folded = foldedColumn(column);
-        e = folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
-        value = DbValue::fold(text);
+    const QString value = caseInsensitive ? DbValue::fold(text) : text;
+    QString e;
+    if (withText) {
+        e = q(m_cols[column].def.name);
+        if (caseInsensitive) {
+            const int folded = foldedColumn(column);
+            e = folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
+        }
     }
     // A range instead of LIKE: the typed text is never a pattern, and the index serves it.
     if (prefix)
-        return {QStringLiteral("%1 >= ? AND %1 < ?").arg(e), {value, Database::prefixUpperBound(value)}};
-    return {e + QStringLiteral(" = ?"), {value}};
+        return {withText ? QStringLiteral("%1 >= ? AND %1 < ?").arg(e) : QString(),
+                {value, Database::prefixUpperBound(value)}};
+    return {withText ? e + QStringLiteral(" = ?") : QString(), {value}};
 }
 
 void Table::buildOrder()
 {
+    columnsChanged();
     m_order.clear();
     QStringList fields = m_indexFieldNames;
     bool ci = false;
@@ -183,6 +198,11 @@ void Table::prepareColumns()
     for (const auto &[detailField, masterField] : m_masterLinkFields)
         m_masterLinks.append({ensureColumn(detailField), masterField});
     buildOrder();
+}
+
+void Table::setWindowSize(int rows)
+{
+    m_windowSize = std::clamp(rows, 2, MaxWindowSize);
 }
 
 void Table::open()
@@ -274,96 +294,112 @@ QString Table::expr(const OrderColumn &oc) const
 
 QString Table::selectList() const
 {
-    QStringList cols;
-    for (const Column &c : m_cols)
-        cols << q(c.def.name);
-    return cols.join(u", ");
+    if (m_selectList.isEmpty()) {
+        QStringList cols;
+        for (const Column &c : m_cols)
+            cols << q(c.def.name);
+        m_selectList = cols.join(u", ");
+    }
+    return m_selectList;
 }
 
 QString Table::orderBy(bool descending) const
 {
-    QStringList parts;
-    for (const OrderColumn &oc : m_order) {
-        QString p = expr(oc) + (descending ? QStringLiteral(" DESC") : QString());
-        if (m_db->isPostgres() && oc.nullable)
-            p += descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
-        parts << p;
+    QString &cached = m_orderBy[descending ? 1 : 0];
+    if (cached.isEmpty()) {
+        QStringList parts;
+        for (const OrderColumn &oc : m_order) {
+            QString p = expr(oc) + (descending ? QStringLiteral(" DESC") : QString());
+            if (m_db->isPostgres() && oc.nullable)
+                p += descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+            parts << p;
+        }
+        cached = parts.join(u", ");
     }
-    return parts.join(u", ");
+    return cached;
 }
 
 // Rows whose order columns [i, n) come after the given values (at them too unless strict).
 // NULL sorts first, as in the old engine.
-Table::Sql Table::after(const SqlRow &values, int i, int n, bool strict) const
+Table::Sql Table::after(const SqlRow &values, int i, int n, bool strict, bool withText) const
 {
     if (i >= n)
-        return {strict ? QStringLiteral("1=0") : QStringLiteral("1=1"), {}};
+        return {withText ? (strict ? QStringLiteral("1=0") : QStringLiteral("1=1")) : QString(), {}};
     const OrderColumn &oc = m_order[i];
-    const QString e = expr(oc);
+    const QString e = withText ? expr(oc) : QString();
     const FieldDef &def = m_cols[oc.column].def;
     const QVariant &v = values[i];
     if (v.isNull()) {
-        Sql rest = after(values, i + 1, n, strict);
-        return {QStringLiteral("%1 IS NOT NULL OR (%2)").arg(e, rest.text), rest.params};
+        Sql rest = after(values, i + 1, n, strict, withText);
+        if (withText)
+            rest.text = QStringLiteral("%1 IS NOT NULL OR (%2)").arg(e, rest.text);
+        return rest;
     }
     const QVariant bound = m_db->toDb(def, v);
     if (i == n - 1)
-        return {e + (strict ? QStringLiteral(" > ?") : QStringLiteral(" >= ?")), {bound}};
-    Sql rest = after(values, i + 1, n, strict);
-    return {QStringLiteral("%1 > ? OR (%1 = ? AND (%2))").arg(e, rest.text),
+        return {withText ? e + (strict ? QStringLiteral(" > ?") : QStringLiteral(" >= ?")) : QString(), {bound}};
+    Sql rest = after(values, i + 1, n, strict, withText);
+    return {withText ? QStringLiteral("%1 > ? OR (%1 = ? AND (%2))").arg(e, rest.text) : QString(),
             QVariantList{bound, bound} + rest.params};
 }
 
-Table::Sql Table::before(const SqlRow &values, int i, int n, bool strict) const
+Table::Sql Table::before(const SqlRow &values, int i, int n, bool strict, bool withText) const
 {
     if (i >= n)
-        return {strict ? QStringLiteral("1=0") : QStringLiteral("1=1"), {}};
+        return {withText ? (strict ? QStringLiteral("1=0") : QStringLiteral("1=1")) : QString(), {}};
     const OrderColumn &oc = m_order[i];
-    const QString e = expr(oc);
+    const QString e = withText ? expr(oc) : QString();
     const FieldDef &def = m_cols[oc.column].def;
     const QVariant &v = values[i];
     if (v.isNull()) {
-        Sql rest = before(values, i + 1, n, strict);
-        return {QStringLiteral("%1 IS NULL AND (%2)").arg(e, rest.text), rest.params};
+        Sql rest = before(values, i + 1, n, strict, withText);
+        if (withText)
+            rest.text = QStringLiteral("%1 IS NULL AND (%2)").arg(e, rest.text);
+        return rest;
     }
     const QVariant bound = m_db->toDb(def, v);
-    const QString nulls = oc.nullable ? e + QStringLiteral(" IS NULL OR ") : QString();
+    const QString nulls = withText && oc.nullable ? e + QStringLiteral(" IS NULL OR ") : QString();
     if (i == n - 1)
-        return {nulls + e + (strict ? QStringLiteral(" < ?") : QStringLiteral(" <= ?")), {bound}};
-    Sql rest = before(values, i + 1, n, strict);
-    return {QStringLiteral("%1%2 < ? OR (%2 = ? AND (%3))").arg(nulls, e, rest.text),
+        return {withText ? nulls + e + (strict ? QStringLiteral(" < ?") : QStringLiteral(" <= ?")) : QString(),
+                {bound}};
+    Sql rest = before(values, i + 1, n, strict, withText);
+    return {withText ? QStringLiteral("%1%2 < ? OR (%2 = ? AND (%3))").arg(nulls, e, rest.text) : QString(),
             QVariantList{bound, bound} + rest.params};
 }
 
-Table::Sql Table::baseCondition() const
+SqlRow Table::rangeKey(const QVariantList &values) const
+{
+    const int n = std::min<int>(values.size(), m_indexLength);
+    SqlRow row(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = orderValueIn(i, values[i]);
+    return row;
+}
+
+Table::Sql Table::baseCondition(bool withText) const
 {
     Sql where;
-    auto partial = [this](const QVariantList &values) {
-        SqlRow row(values.size());
-        for (int i = 0; i < values.size(); ++i)
-            row[i] = orderValueIn(i, values[i]);
-        return row;
-    };
+    const QString none;
     if (m_rangeStart && !m_rangeStart->isEmpty()) {
-        const int n = std::min<int>(m_rangeStart->size(), m_indexLength);
-        const SqlRow start = partial(m_rangeStart->mid(0, n));
+        const SqlRow start = rangeKey(*m_rangeStart);
         if (!start[0].isNull())
-            where.add({expr(m_order[0]) + QStringLiteral(" >= ?"),
+            where.add({withText ? expr(m_order[0]) + QStringLiteral(" >= ?") : none,
                        {m_db->toDb(m_cols[m_order[0].column].def, start[0])}});
-        where.add(after(start, 0, n, false));
+        where.add(after(start, 0, start.size(), false, withText));
     }
     if (m_rangeEnd && !m_rangeEnd->isEmpty()) {
-        const int n = std::min<int>(m_rangeEnd->size(), m_indexLength);
-        const SqlRow end = partial(m_rangeEnd->mid(0, n));
+        const SqlRow end = rangeKey(*m_rangeEnd);
         if (!end[0].isNull() && m_rangeStart && !m_rangeStart->isEmpty() && !m_rangeStart->first().isNull())
-            where.add({expr(m_order[0]) + QStringLiteral(" <= ?"),
+            where.add({withText ? expr(m_order[0]) + QStringLiteral(" <= ?") : none,
                        {m_db->toDb(m_cols[m_order[0].column].def, end[0])}});
-        where.add(before(end, 0, n, false));
+        where.add(before(end, 0, end.size(), false, withText));
     }
     for (const Filter &f : m_filters) {
         const FieldDef &def = m_cols[f.column].def;
-        const QString e = q(def.name);
+        const QString e = withText ? q(def.name) : none;
         if (f.value.isNull()) {
+            if (!withText)
+                continue;
             if (f.op == FilterOp::Equal)
                 where.add({e + QStringLiteral(" IS NULL"), {}});
             else if (f.op == FilterOp::NotEqual)
@@ -373,32 +409,72 @@ Table::Sql Table::baseCondition() const
             continue;
         }
         static const char *ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
-        where.add(
-            {e + QLatin1String(ops[static_cast<int>(f.op)]), {m_db->toDb(def, convertIn(def, f.value))}});
+        where.add({withText ? e + QLatin1String(ops[static_cast<int>(f.op)]) : none,
+                   {m_db->toDb(def, convertIn(def, f.value))}});
     }
     for (const PrefixFilter &p : m_prefixFilters) {
         if (p.prefix.isEmpty())
             continue;
-        where.add(textCondition(p.column, p.prefix, p.caseInsensitive, true));
+        where.add(textCondition(p.column, p.prefix, p.caseInsensitive, true, withText));
     }
     if (!m_masterLinks.isEmpty()) {
         Table *master = m_master.data();
         const bool hasRecord =
             master && master->isActive() && (master->state() == State::Insert || master->m_pos >= 0);
         if (!hasRecord) {
-            where.add({QStringLiteral("1=0"), {}});
+            if (withText)
+                where.add({QStringLiteral("1=0"), {}});
         } else {
             for (const auto &[column, masterField] : m_masterLinks) {
                 const FieldDef &def = m_cols[column].def;
                 const QVariant v = master->field(masterField).value();
-                if (v.isNull())
-                    where.add({q(def.name) + QStringLiteral(" IS NULL"), {}});
-                else
-                    where.add({q(def.name) + QStringLiteral(" = ?"), {m_db->toDb(def, convertIn(def, v))}});
+                if (v.isNull()) {
+                    if (withText)
+                        where.add({q(def.name) + QStringLiteral(" IS NULL"), {}});
+                } else {
+                    where.add({withText ? q(def.name) + QStringLiteral(" = ?") : none,
+                               {m_db->toDb(def, convertIn(def, v))}});
+                }
             }
         }
     }
     return where;
+}
+
+// Everything baseCondition()'s text depends on besides the columns and the order: which parts
+// are present and which values are NULL.
+QByteArray Table::baseShape() const
+{
+    QByteArray shape;
+    auto nulls = [&shape](const SqlRow &row) {
+        for (const QVariant &v : row)
+            shape += v.isNull() ? '0' : '1';
+    };
+    if (m_rangeStart && !m_rangeStart->isEmpty()) {
+        shape += 'S';
+        nulls(rangeKey(*m_rangeStart));
+    }
+    if (m_rangeEnd && !m_rangeEnd->isEmpty()) {
+        shape += m_rangeStart && !m_rangeStart->isEmpty() && !m_rangeStart->first().isNull() ? 'E' : 'e';
+        nulls(rangeKey(*m_rangeEnd));
+    }
+    for (const Filter &f : m_filters) {
+        shape += 'F' + QByteArray::number(f.column) + char('a' + static_cast<int>(f.op));
+        shape += f.value.isNull() ? '0' : '1';
+    }
+    for (const PrefixFilter &p : m_prefixFilters)
+        if (!p.prefix.isEmpty())
+            shape += 'P' + QByteArray::number(p.column) + (p.caseInsensitive ? 'i' : 's');
+    if (!m_masterLinks.isEmpty()) {
+        Table *master = m_master.data();
+        const bool hasRecord =
+            master && master->isActive() && (master->state() == State::Insert || master->m_pos >= 0);
+        shape += hasRecord ? 'M' : 'm';
+        if (hasRecord)
+            for (const auto &link : m_masterLinks)
+                shape += master->field(link.second).value().isNull() ? '0' : '1';
+    }
+    return shape;
 }
 
 Table::Sql Table::selectSql(const Sql &extra, bool descending, int limit) const
@@ -419,13 +495,27 @@ QList<SqlRow> Table::runSelect(const Sql &sql)
     QList<SqlRow> rows = m_db->select(sql.text, sql.params);
     for (SqlRow &row : rows)
         for (int c = 0; c < row.size(); ++c)
-            row[c] = Database::fromDb(m_cols[c].def, row[c]);
+            if (!DbValue::hasProgramType(m_cols[c].def, row[c]))
+                row[c] = DbValue::fromDb(m_cols[c].def, row[c]);
     return rows;
 }
 
 QList<SqlRow> Table::query(const Sql &extra, bool descending, int limit)
 {
-    return runSelect(selectSql(extra, descending, limit));
+    if (!extra.text.isEmpty())
+        return runSelect(selectSql(extra, descending, limit));
+    // Narrowing and starting over: the same statement text for every value typed or set.
+    QByteArray shape = baseShape();
+    shape += descending ? 'D' : 'A';
+    shape += QByteArray::number(limit);
+    const auto cached = m_selectTexts.constFind(shape);
+    if (cached != m_selectTexts.constEnd())
+        return runSelect({*cached, baseCondition(false).params});
+    const Sql sql = selectSql({}, descending, limit);
+    if (m_selectTexts.size() >= 64)
+        m_selectTexts.clear();
+    m_selectTexts.insert(shape, sql.text);
+    return runSelect(sql);
 }
 
 SqlRow Table::orderValues(const SqlRow &row) const
@@ -549,8 +639,8 @@ void Table::first()
     requireActive();
     if (m_state != State::Browse)
         checkBrowseMode();
-    QList<SqlRow> rows = fetchForward(nullptr, false, WindowSize);
-    const bool atEnd = rows.size() < WindowSize;
+    QList<SqlRow> rows = fetchForward(nullptr, false, m_windowSize);
+    const bool atEnd = rows.size() < m_windowSize;
     setWindow(std::move(rows), 0, true, atEnd);
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -562,8 +652,8 @@ void Table::last()
     requireActive();
     if (m_state != State::Browse)
         checkBrowseMode();
-    QList<SqlRow> rows = fetchBackward(nullptr, false, WindowSize);
-    const bool atStart = rows.size() < WindowSize;
+    QList<SqlRow> rows = fetchBackward(nullptr, false, m_windowSize);
+    const bool atStart = rows.size() < m_windowSize;
     const int pos = rows.size() - 1;
     setWindow(std::move(rows), pos, atStart, true);
     m_eof = true;
@@ -671,12 +761,12 @@ int Table::recordCount()
 
 void Table::loadFrom(const SqlRow &orderKey, int)
 {
-    QList<SqlRow> rows = fetchForward(&orderKey, false, WindowSize);
+    QList<SqlRow> rows = fetchForward(&orderKey, false, m_windowSize);
     if (rows.isEmpty()) {
         last();
         return;
     }
-    const bool atEnd = rows.size() < WindowSize;
+    const bool atEnd = rows.size() < m_windowSize;
     setWindow(std::move(rows), 0, false, atEnd);
     m_bof = m_eof = false;
     emit recordChanged();
@@ -964,7 +1054,7 @@ std::optional<SqlRow> Table::rowByKey(const SqlRow &row)
         return std::nullopt;
     SqlRow out = rows.first();
     for (int c = 0; c < out.size(); ++c)
-        out[c] = Database::fromDb(m_cols[c].def, out[c]);
+        out[c] = DbValue::fromDb(m_cols[c].def, out[c]);
     return out;
 }
 
@@ -1108,11 +1198,11 @@ void Table::deleteRecord()
     const Sql where = keyCondition(row);
     m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(m_def.name), where.text), where.params);
     const SqlRow key = orderValues(row);
-    QList<SqlRow> rows = fetchForward(&key, true, WindowSize);
+    QList<SqlRow> rows = fetchForward(&key, true, m_windowSize);
     if (rows.isEmpty()) {
         last();
     } else {
-        const bool atEnd = rows.size() < WindowSize;
+        const bool atEnd = rows.size() < m_windowSize;
         setWindow(std::move(rows), 0, false, atEnd);
         m_bof = m_eof = false;
         emit recordChanged();
@@ -1138,6 +1228,14 @@ QList<SqlRow> Table::fetchRows(const SqlRow *after, int limit)
         return fetchForward(nullptr, false, limit);
     const SqlRow key = orderValues(*after);
     return fetchForward(&key, true, limit);
+}
+
+const QList<SqlRow> *Table::firstWindow(bool &atEnd) const
+{
+    if (!isActive() || !m_atStart)
+        return nullptr;
+    atEnd = m_atEnd;
+    return &m_rows;
 }
 
 std::optional<SqlRow> Table::currentRow() const

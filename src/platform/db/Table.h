@@ -37,6 +37,12 @@ public:
     // Restricts the component to these fields: others cannot be read or written through it.
     void setFieldList(const QStringList &fields);
 
+    // Rows read at once when the cursor starts over (open, first, a new range or filter): what
+    // the consumer shows, so a grid or look-up sets it to its visible rows + 1 (the extra row
+    // tells whether more follow). Runs of Next or Prior read ever larger windows regardless.
+    void setWindowSize(int rows);
+    int windowSize() const { return m_windowSize; }
+
     void open();
     void close();
     bool isActive() const { return m_state != State::Inactive; }
@@ -98,6 +104,10 @@ public:
 
     // For the item model: rows in index order (the first fieldCount() columns are the fields).
     QList<SqlRow> fetchRows(const SqlRow *after, int limit);
+    // The rows read last when they start at the first row in index order (after first(), a
+    // narrowing, a new range), so a view shows them without reading them again; atEnd tells
+    // whether they are all the rows there are.
+    const QList<SqlRow> *firstWindow(bool &atEnd) const;
     std::optional<SqlRow> currentRow() const;
     bool gotoRow(const SqlRow &row);
     bool sameRecord(const SqlRow &a, const SqlRow &b) const;
@@ -137,9 +147,12 @@ private:
     int ensureColumn(const QString &name);
     QString expr(const OrderColumn &oc) const;
     QString selectList() const;
-    Sql baseCondition() const;
-    Sql after(const SqlRow &values, int i, int n, bool strict) const;
-    Sql before(const SqlRow &values, int i, int n, bool strict) const;
+    // withText false gives the parameters alone, for a statement text taken from the cache.
+    Sql baseCondition(bool withText = true) const;
+    QByteArray baseShape() const; // what the text of baseCondition() depends on
+    SqlRow rangeKey(const QVariantList &values) const;
+    Sql after(const SqlRow &values, int i, int n, bool strict, bool withText = true) const;
+    Sql before(const SqlRow &values, int i, int n, bool strict, bool withText = true) const;
     Sql keyCondition(const SqlRow &row) const;
     QString orderBy(bool descending) const;
     Sql selectSql(const Sql &extra, bool descending, int limit) const;
@@ -162,7 +175,9 @@ private:
     QVariant convertIn(const FieldDef &def, const QVariant &value) const;
     QVariant orderValueIn(int orderIndex, const QVariant &value) const;
     int foldedColumn(int column) const; // -1 when the column has no folded copy
-    Sql textCondition(int column, const QString &text, bool caseInsensitive, bool prefix) const;
+    Sql textCondition(int column, const QString &text, bool caseInsensitive, bool prefix,
+                      bool withText = true) const;
+    void columnsChanged();
     void refreshFolded(SqlRow &row) const;
 
     Database *m_db;
@@ -190,6 +205,12 @@ private:
     bool m_atStart = false, m_atEnd = false;
     bool m_bof = true, m_eof = true;
     int m_forwardRun = 0, m_backwardRun = 0;
+    int m_windowSize = WindowSize;
+
+    // Statement texts that depend only on the columns and the order: built once per shape.
+    mutable QString m_selectList;
+    mutable QString m_orderBy[2];
+    QHash<QByteArray, QString> m_selectTexts;
 
     State m_state = State::Inactive;
     SqlRow m_buffer;

@@ -1,5 +1,7 @@
 #include "TableModel.h"
 
+#include <algorithm>
+
 TableModel::TableModel(Table &table, QList<ModelColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), m_table(&table), m_columns(std::move(columns))
 {
@@ -37,13 +39,46 @@ void TableModel::reload()
     // not end.
     QVector<Resolved> resolved = resolve();
     QList<SqlRow> rows;
-    if (m_table->isActive())
+    bool more = false;
+    bool atEnd = false;
+    // The table has mostly just read its first window (a narrowing, a new range): take those rows
+    // instead of reading them again.
+    if (const QList<SqlRow> *window = m_table->firstWindow(atEnd)) {
+        rows = *window;
+        more = !atEnd;
+    } else if (m_table->isActive()) {
         rows = m_table->fetchRows(nullptr, FetchSize);
-    beginResetModel();
-    m_resolved = std::move(resolved);
-    m_more = rows.size() == FetchSize;
-    m_rows = std::move(rows);
-    endResetModel();
+        more = rows.size() == FetchSize;
+    }
+    const bool sameColumns =
+        !m_resolved.isEmpty() && resolved.size() == m_resolved.size() &&
+        std::equal(resolved.begin(), resolved.end(), m_resolved.begin(),
+                   [](const Resolved &a, const Resolved &b) { return a.field == b.field && a.label == b.label; });
+    m_reloading = true;
+    m_more = more;
+    if (!sameColumns) {
+        beginResetModel();
+        m_resolved = std::move(resolved);
+        m_rows = std::move(rows);
+        endResetModel();
+    } else {
+        const int before = m_rows.size(), after = rows.size();
+        if (after < before) {
+            beginRemoveRows({}, after, before - 1);
+            m_rows = std::move(rows);
+            endRemoveRows();
+        } else if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            m_rows = std::move(rows);
+            endInsertRows();
+        } else {
+            m_rows = std::move(rows);
+        }
+        if (std::min(before, after) > 0)
+            emit dataChanged(index(0, 0), index(std::min(before, after) - 1, m_resolved.size() - 1));
+    }
+    m_reloading = false;
+    emit reloaded();
 }
 
 int TableModel::rowCount(const QModelIndex &parent) const

@@ -27,9 +27,15 @@ public:
     void fetchMore(const QModelIndex &parent = {}) override;
 
     Table &table() const { return *m_table; }
+    // Reads the rows again. With the same columns the rows change in place (removed, inserted,
+    // changed), so views keep their header and layout; reloaded() follows either way.
     void reload();
+    bool isReloading() const { return m_reloading; }
     int currentRow() const;  // the table's current record among the loaded rows; -1 when not loaded
     bool selectRow(int row); // makes that row the table's current record
+
+signals:
+    void reloaded();
 
 private:
     struct Resolved {
@@ -44,4 +50,5 @@ private:
     QVector<Resolved> m_resolved;
     QList<SqlRow> m_rows;
     bool m_more = false;
+    bool m_reloading = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
@@ -22,6 +23,22 @@ int DataGrid::currentRow() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() ? index.row() : -1;
+}
+
+int DataGrid::visibleRowCount() const
+{
+    // The viewport follows the grid's size only once shown; count from the grid itself.
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int height = this->height() - 2 * frameWidth() - header;
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    return std::max(1, (height + rowHeight - 1) / rowHeight);
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (auto *model = qobject_cast<TableModel *>(this->model()))
+        model->table().setWindowSize(visibleRowCount() + 1);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
@@ -51,14 +68,14 @@ void DataGrid::setTableModel(TableModel *model)
         return;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (following_ || !tableModel_ || !current.isValid())
+                if (following_ || !tableModel_ || tableModel_->isReloading() || !current.isValid())
                     return;
                 following_ = true;
                 tableModel_->selectRow(current.row());
                 following_ = false;
             });
     connect(&model->table(), &Dataset::recordChanged, this, &DataGrid::showTableRecord);
-    connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::showTableRecord);
+    connect(model, &TableModel::reloaded, this, &DataGrid::showTableRecord);
     showTableRecord();
 }
 

@@ -16,6 +16,8 @@ public:
 
     // The current row, or -1 when there is none.
     int currentRow() const;
+    // The rows that fit at the grid's size, the last perhaps in part.
+    int visibleRowCount() const;
 
     void setTableModel(TableModel *model);
     TableModel *tableModel() const;
@@ -25,6 +27,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A table under the grid reads as many rows at once as the grid shows, and one more.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void choose(int row);

@@ -13,7 +13,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
+#include <utility>
+
+namespace
+{
+// Capitals as the user types, within the one change of the text: nothing to narrow on twice.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+} // namespace
 
 LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
 {
@@ -49,32 +66,8 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     Grid->setObjectName(settings_.gridName);
     ZoekveldEdit->setMaxLength(settings_.maxLength);
     SelecterenBitBtn->setText(settings_.selectCaption);
-    if (settings_.upperCase) {
-        connect(ZoekveldEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-            const QString upper = text.toUpper();
-            if (upper == text)
-                return;
-            const int cursor = ZoekveldEdit->cursorPosition();
-            ZoekveldEdit->setText(upper);
-            ZoekveldEdit->setCursorPosition(cursor);
-        });
-    }
-
-    if (!table.isActive())
-        table.open();
-    table.setIndexFields({settings_.keyField});
-    model_ = new TableModel(table, settings_.columns, this);
-    Grid->setModel(model_);
-    // The last column takes the room left, so that a text searched on (a name, a text) reads in full.
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    Grid->setWordWrap(false);
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    gridRowChanged(current.row());
-            });
-    connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
-    connect(model_, &QAbstractItemModel::modelReset, this, &LookupDialog::showCurrentRecordInGrid);
+    if (settings_.upperCase)
+        ZoekveldEdit->setValidator(new UpperCaseValidator(ZoekveldEdit));
 
     auto *buttons = new QHBoxLayout;
     if (settings_.navigator) {
@@ -94,10 +87,53 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     layout->addWidget(ZoekveldEdit);
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
-
     resize(560, 380);
+
+    // The first read brings what the grid shows, in the order narrowed on: place the grid first.
+    layout->activate();
+    table.setWindowSize(Grid->visibleRowCount() + 1);
+    const bool wasOpen = table.isActive();
+    const QString index = narrowingIndex(table);
+    if (index.isEmpty())
+        table.setIndexFields({settings_.keyField});
+    else
+        table.setIndexName(index);
+    if (!table.isActive())
+        table.open();
+    model_ = new TableModel(table, settings_.columns, this);
+    Grid->setModel(model_);
+    // The last column takes the room left, so that a text searched on (a name, a text) reads in full.
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setWordWrap(false);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    gridRowChanged(current.row());
+            });
+    connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
+    connect(model_, &TableModel::reloaded, this, &LookupDialog::showCurrentRecordInGrid);
+
+    // A table opened here shows every row; one handed over open may still carry a filter.
+    if (!wasOpen)
+        narrowedBy_ = QString();
     if (settings_.rememberedSearch)
         ZoekveldEdit->setText(*settings_.rememberedSearch);
+    rowsFresh_ = !wasOpen;
+}
+
+QString LookupDialog::narrowingIndex(const Table &table) const
+{
+    if (!settings_.indexName.isEmpty())
+        return settings_.indexName;
+    const TableDef *def = table.database().tableDef(table.tableName());
+    if (!def)
+        return {};
+    // The default narrowing ignores case: an index on the folded text serves it, another does not.
+    for (const IndexDef &ix : def->indexes)
+        if (ix.caseInsensitive && !ix.fields.isEmpty() &&
+            ix.fields.first().compare(settings_.searchField, Qt::CaseInsensitive) == 0)
+            return ix.name;
+    return {};
 }
 
 void LookupDialog::narrow(const QString &text)
@@ -112,15 +148,19 @@ void LookupDialog::searchTextChanged(const QString &text)
 {
     if (settings_.rememberedSearch)
         *settings_.rememberedSearch = text;
-    applySearch();
+    // The text the rows were narrowed by already (set again as it stood): nothing to read.
+    if (narrowedBy_ != ZoekveldEdit->text())
+        applySearch();
 }
 
 void LookupDialog::applySearch()
 {
     if (!table_ || !table_->isActive())
         return;
+    narrowedBy_.reset();
     try {
         narrow(ZoekveldEdit->text());
+        narrowedBy_ = ZoekveldEdit->text();
     } catch (const DatabaseError &) {
         Prompts::warning(settings_.invalidValueMessage);
     }
@@ -131,6 +171,11 @@ void LookupDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!table_)
         return;
+    // The rows read while the look-up was set up are as fresh as a re-read would be.
+    if (std::exchange(rowsFresh_, false)) {
+        ZoekveldEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
         table_->refresh();
     } catch (const DatabaseError &error) {
@@ -158,7 +203,8 @@ bool LookupDialog::eventFilter(QObject *watched, QEvent *event)
 
 void LookupDialog::gridRowChanged(int row)
 {
-    if (following_ || !model_)
+    // While the model changes its rows the grid's current row moves with them: not the user's doing.
+    if (following_ || !model_ || model_->isReloading())
         return;
     following_ = true;
     model_->selectRow(row);
@@ -172,7 +218,11 @@ void LookupDialog::showCurrentRecordInGrid()
     following_ = true;
     int row = model_->currentRow();
     // The grid reads rows as it scrolls; the current record may lie past the rows read so far.
-    while (row < 0 && !table_->isEmpty() && model_->canFetchMore()) {
+    // Not so when the table has started over (a narrowing): the model takes its new first rows
+    // next, and reading on from the old ones would read rows only to drop them.
+    bool atEnd = false;
+    const bool startedOver = table_->firstWindow(atEnd) != nullptr;
+    while (row < 0 && !startedOver && !table_->isEmpty() && model_->canFetchMore()) {
         model_->fetchMore();
         row = model_->currentRow();
     }

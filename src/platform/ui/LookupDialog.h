@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class DataGrid;
 class QLabel;
@@ -18,6 +19,12 @@ class Table;
 // grid) and "&Afsluiten". The opener reads Geselecteerd and the chosen key right after the modal
 // call. A family gives its table, its columns, the field it searches on and its messages; it
 // overrides narrow() when it narrows by a key range instead of a prefix filter.
+//
+// While open, the look-up shows its rows in the order of the index it narrows on, so that every
+// narrowing is one range of that index read in order (a text that matches nothing costs one
+// probe). A family that wants another order within the matches declares an index that starts
+// with the searched field and names it in Settings::indexName. A table without such an index
+// shows the rows in key order.
 class LookupDialog : public QDialog
 {
     Q_OBJECT
@@ -27,6 +34,8 @@ public:
         QString gridName = QStringLiteral("DBGrid1");
         QString searchField = QStringLiteral("Naam"); // the field the typed text is a prefix of
         QString keyField = QStringLiteral("Nummer");  // the first column, the key handed back
+        // The index narrowed on; empty: the table's first index that starts with searchField.
+        QString indexName;
         QList<ModelColumn> columns;                   // never a field the user may not see
         int maxLength = 6;
         bool upperCase = true; // the typed text shows in capitals
@@ -55,8 +64,8 @@ public:
     void done(int result) override;
 
 protected:
-    // Opens the table when closed, in key order, and builds the grid on it. Call once, at the end
-    // of the family's constructor.
+    // Opens the table when closed, in the order of the index narrowed on, and builds the grid on
+    // it. Call once, at the end of the family's constructor.
     void setUp(Table &table, const Settings &settings);
     Table &table() const { return *table_; }
     TableModel &model() const { return *model_; }
@@ -75,6 +84,7 @@ protected:
 private:
     void searchTextChanged(const QString &text);
     void applySearch();
+    QString narrowingIndex(const Table &table) const;
     void showCurrentRecordInGrid();
     void gridRowChanged(int row);
 
@@ -82,6 +92,8 @@ private:
     TableModel *model_ = nullptr;
     Settings settings_;
     bool following_ = false;
+    std::optional<QString> narrowedBy_; // the search text the rows shown were narrowed by
+    bool rowsFresh_ = false;            // read while being set up: the first showing needs no re-read
 };
 
 // The look-ups that hand back a whole number: groups, subgroups, staff, texts.

@@ -567,3 +567,46 @@ TYPED_TEST(TableTest, TimestampsKeepTheirTimeWhateverTheTimeZones)
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 1);
 }
+
+// The statement text is kept per shape of the filters: another value reuses it, a NULL where a
+// value stood (or the other way round) needs another text, and each gives its own rows.
+TYPED_TEST(TableTest, FiltersOfOneShapeShareTheirStatementAndNullsChangeIt)
+{
+    Table t(*this->db, "KLANT");
+    t.open();
+    this->addCustomer(t, 1, "Aa", "Assen");
+    this->addCustomer(t, 2, "Bb", "Emmen");
+    this->addCustomer(t, 3, "Cc");
+    t.edit();
+    t.field("Plaats").clear();
+    t.post();
+    QStringList texts;
+    this->db->setStatementObserver([&texts](const QString &sql, const QVariantList &) { texts << sql; });
+    const std::pair<QVariant, QStringList> cases[] = {
+        {"Assen", {"Aa"}}, {QVariant(), {"Cc"}}, {"Emmen", {"Bb"}}, {QVariant(), {"Cc"}}};
+    QStringList seen;
+    for (const auto &[plaats, names] : cases) {
+        t.clearFilters();
+        texts.clear();
+        t.addFilter("Plaats", Table::FilterOp::Equal, plaats);
+        seen << texts.first();
+        EXPECT_EQ(this->column(t, "Naam"), names) << plaats.toString().toStdString();
+    }
+    EXPECT_EQ(seen[0], seen[2]);
+    EXPECT_EQ(seen[1], seen[3]);
+    EXPECT_NE(seen[0], seen[1]);
+
+    // A partial key with a NULL in it, and without.
+    Table bikes(*this->db, "2WIELERS");
+    bikes.open();
+    this->addBike(bikes, "GAZ", "A1");
+    this->addBike(bikes, "GAZ", "A2");
+    this->addBike(bikes, "SPA", "A1");
+    bikes.setRange({"GAZ", "A2"}, {"GAZ", "A2"});
+    EXPECT_EQ(this->column(bikes, "ArtikelNr"), QStringList{"A2"});
+    bikes.setRange({"GAZ", QVariant()}, {"GAZ", "A1"});
+    EXPECT_EQ(this->column(bikes, "ArtikelNr"), QStringList{"A1"});
+    bikes.setRange({"SPA", "A1"}, {"SPA", "A1"});
+    EXPECT_EQ(this->column(bikes, "LevKey"), QStringList{"SPA"});
+    this->db->setStatementObserver({});
+}

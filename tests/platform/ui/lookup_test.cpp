@@ -1,0 +1,204 @@
+#include "platform/db/DbTestSupport.h"
+#include "platform/db/TestTables.h"
+
+#include "platform/db/DbValue.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/LookupDialog.h"
+#include "support/FormDriver.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace FormDriver;
+
+namespace
+{
+
+// A look-up family as the customer look-ups are written: narrowing on the name.
+class CustomerLookup : public NumberLookupDialog
+{
+public:
+    CustomerLookup(Table &table, const QString &searchField = QStringLiteral("Naam"))
+    {
+        Settings settings;
+        settings.searchEditName = QStringLiteral("KlantenZoekveldEdit");
+        settings.searchField = searchField;
+        settings.columns = {{"Nummer", "Nummer", {}}, {"Naam", "Naam", {}}, {"VoorNaam", "Voornaam", {}}};
+        settings.maxLength = 30;
+        setUp(table, settings);
+    }
+    using LookupDialog::model;
+};
+
+const QStringList Names = {"bakker", "Bos", "abels", "Bäcker", "Oud", "berg", "Zwart"};
+constexpr int Customers = 3000;
+
+// The statements that read the customer table's rows, as the layer ran them.
+struct Statements {
+    QList<QPair<QString, QVariantList>> run;
+    QList<QPair<QString, QVariantList>> reads() const
+    {
+        QList<QPair<QString, QVariantList>> out;
+        for (const auto &s : run)
+            if (s.first.startsWith(u"SELECT") && s.first.contains(u"FROM \"KLANT\""))
+                out << s;
+        return out;
+    }
+};
+
+} // namespace
+
+template <class E> class LookupTest : public DbTest<E>
+{
+protected:
+    void createTables() override
+    {
+        registerTestTables();
+        this->db->createTable("KLANT");
+        Transaction tx(*this->db);
+        // Numbers run against the names, so key order and name order differ.
+        for (int i = 0; i < Customers; ++i)
+            this->db->exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") VALUES (?, ?, ?)",
+                           {Customers - i, QString("%1 %2").arg(Names[i % Names.size()]).arg(i, 4, 10, QChar('0')),
+                            QString("Jan %1").arg(i % 10)});
+        tx.commit();
+        this->db->exec(E::postgres ? "ANALYZE \"KLANT\"" : "ANALYZE");
+    }
+
+    void watch()
+    {
+        this->db->setStatementObserver(
+            [this](const QString &sql, const QVariantList &p) { statements.run.append({sql, p}); });
+    }
+
+    QStringList shownNames(CustomerLookup &form)
+    {
+        QStringList names;
+        for (int row = 0; row < form.model().rowCount(); ++row)
+            names << form.model().index(row, 1).data().toString();
+        return names;
+    }
+
+    // The plan each engine makes for the statement; on PostgreSQL that of the prepared statement,
+    // in its generic form (for any value) and for these values.
+    QStringList plans(const QString &sql, const QVariantList &params)
+    {
+        QStringList lines;
+        if (!E::postgres) {
+            for (const SqlRow &row : this->db->select("EXPLAIN QUERY PLAN " + sql, params))
+                lines << row.last().toString();
+            return lines;
+        }
+        QString numbered;
+        int n = 0;
+        for (QChar c : sql)
+            numbered += c == u'?' ? QString("$%1").arg(++n) : QString(c);
+        QStringList literals;
+        for (const QVariant &p : params)
+            literals << "'" + p.toString().replace("'", "''") + "'";
+        QSqlQuery q(this->db->connection());
+        EXPECT_TRUE(q.exec("PREPARE lookup_plan AS " + numbered));
+        for (const char *mode : {"force_generic_plan", "force_custom_plan"}) {
+            EXPECT_TRUE(q.exec(QString("SET plan_cache_mode = %1").arg(mode)));
+            EXPECT_TRUE(q.exec("EXPLAIN EXECUTE lookup_plan(" + literals.join(", ") + ")"));
+            while (q.next())
+                lines << QString(mode) + ": " + q.value(0).toString();
+        }
+        q.exec("DEALLOCATE lookup_plan");
+        q.exec("RESET plan_cache_mode");
+        return lines;
+    }
+
+    Statements statements;
+};
+TYPED_TEST_SUITE(LookupTest, Engines, EngineNames);
+
+TYPED_TEST(LookupTest, NarrowsInTheOrderOfItsIndexWithOneStatementPerTypedLetter)
+{
+    this->watch();
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table);
+    activate(form);
+    // Opening reads the first screen once, as many rows as the grid shows and one more (as laid
+    // out before the first showing, perhaps a row more than shown).
+    const int window = form.Grid->visibleRowCount() + 1;
+    ASSERT_EQ(this->statements.reads().size(), 1);
+    EXPECT_GE(form.model().rowCount(), window);
+    EXPECT_LE(form.model().rowCount(), window + 1);
+    EXPECT_TRUE(form.model().canFetchMore());
+    EXPECT_EQ(form.model().index(0, 1).data().toString(), "abels 0002"); // name order, not number order
+
+    const std::pair<QString, QStringList> steps[] = {
+        {"b", {"Bäcker 0003", "Bäcker 0010", "Bäcker 0017", "Bäcker 0024"}}, // case and accents ignored
+        {"a", {"Bäcker 0003", "Bäcker 0010", "Bäcker 0017", "Bäcker 0024"}},
+        {"k", {"bakker 0000", "bakker 0007", "bakker 0014", "bakker 0021"}},
+    };
+    for (const auto &[letter, firstNames] : steps) {
+        this->statements.run.clear();
+        typeMore(form, "KlantenZoekveldEdit", letter);
+        EXPECT_EQ(this->statements.reads().size(), 1) << letter.toStdString();
+        EXPECT_EQ(this->shownNames(form).mid(0, 4), firstNames) << letter.toStdString();
+        EXPECT_EQ(form.model().rowCount(), window);
+    }
+    EXPECT_EQ(text(form, "KlantenZoekveldEdit"), "BAK");
+    // Scrolling on reads more rows after the last one shown.
+    form.model().fetchMore();
+    EXPECT_EQ(form.model().rowCount(), window + TableModel::FetchSize);
+    EXPECT_EQ(this->shownNames(form).last(), QString("bakker %1").arg((window + TableModel::FetchSize - 1) * 7, 4, 10, QChar('0')));
+
+    pressKey(form, "KlantenZoekveldEdit", Qt::Key_Return);
+    EXPECT_TRUE(form.Geselecteerd);
+    EXPECT_EQ(form.GekozenNummer, Customers);
+    EXPECT_EQ(table.indexFields(), QStringList{"Nummer"}); // closing puts the key order back
+}
+
+TYPED_TEST(LookupTest, APrefixThatMatchesNothingCostsOneProbeOfTheIndex)
+{
+    // A table large enough that the planners weigh a sort against the index as they would in a
+    // shop: 100,000 more customers.
+    const QString more = TypeParam::postgres
+                             ? "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") SELECT %1 + i, "
+                               "'Molen ' || i, 'Piet' FROM generate_series(1, 100000) i"
+                             : "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") WITH RECURSIVE "
+                               "s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100000) SELECT %1 + i, "
+                               "'Molen ' || i, 'Piet' FROM s";
+    this->db->exec(more.arg(Customers));
+    this->db->exec(TypeParam::postgres ? "ANALYZE \"KLANT\"" : "ANALYZE");
+    this->watch();
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table);
+    activate(form);
+    this->statements.run.clear();
+    typeMore(form, "KlantenZoekveldEdit", "bx");
+    ASSERT_EQ(this->statements.reads().size(), 2);
+    EXPECT_EQ(form.model().rowCount(), 0);
+    const auto [sql, params] = this->statements.reads().last();
+    ASSERT_EQ(params.size(), 2);
+    EXPECT_EQ(params.first().toString(), "bx");
+
+    const QStringList plan = this->plans(sql, params);
+    ASSERT_FALSE(plan.isEmpty());
+    const QString all = plan.join('\n');
+    EXPECT_TRUE(all.contains("KLANT_NaamIdx")) << all.toStdString();
+    // No sort of the matches, no table scan, no rows read and dropped.
+    for (const char *bad : {"TEMP B-TREE", "SCAN ", "Sort", "Seq Scan", "Filter:"})
+        EXPECT_FALSE(all.contains(bad)) << bad << "\n" << all.toStdString();
+    if constexpr (TypeParam::postgres) {
+        EXPECT_TRUE(all.contains("force_generic_plan: ")) << all.toStdString();
+        EXPECT_TRUE(all.contains("Index Cond")) << all.toStdString();
+    } else {
+        EXPECT_TRUE(all.contains("SEARCH")) << all.toStdString();
+    }
+}
+
+TYPED_TEST(LookupTest, WithoutAnIndexOnTheSearchedFieldTheRowsStayInKeyOrder)
+{
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table, "VoorNaam");
+    activate(form);
+    typeMore(form, "KlantenZoekveldEdit", "jan 3");
+    ASSERT_GE(form.model().rowCount(), 2);
+    EXPECT_EQ(form.model().index(0, 0).data().toInt(), 7);
+    EXPECT_EQ(form.model().index(1, 0).data().toInt(), 17);
+    EXPECT_EQ(form.model().index(0, 2).data().toString(), "Jan 3");
+}
