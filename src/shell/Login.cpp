@@ -2,17 +2,13 @@
 
 #include "platform/db/Table.h"
 #include "platform/ui/EnterNavigation.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
-#include "shell/HelpService.h"
 #include "shell/MainMenuTree.h"
-#include "shell/Menu.h"
-#include "shell/MenuForms.h"
 #include "shell/MenuRights.h"
-#include "shell/OndPers.h"
 #include "shell/Passwords.h"
-#include "shell/StaffTables.h"
 #include "shell/Toegang.h"
 #include "shell/ZomDatM.h"
 
@@ -120,15 +116,4 @@ void applyAccessRights(MainMenu &menu, Database &database, const QString &gebrui
         granted.insert(right.toLower());
     applyMenuRights(menu,
                     [&granted](const QString &component) { return granted.contains(component.toLower()); });
-}
-
-void registerStaffForms()
-{
-    registerStaffTables();
-    registerMenuForm<TOnderhoudPersoneelForm>(QString::fromLatin1(StaffRightComponent));
-    THoofdmenu::LoginDialog = [](THoofdmenu &window) {
-        const LoginResult result = RunLogin();
-        window.Ingelogd = result.ingelogd;
-        window.Gebruiker = result.gebruiker;
-    };
 }

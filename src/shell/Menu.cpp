@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 

@@ -2,7 +2,6 @@
 
 #include "Menu.h"
 #include "Passwords.h"
-#include "ShellTables.h"
 #include "ZomDatM.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
@@ -73,7 +72,6 @@ int RunRovena(QSize screenSize)
 
     // An engine error here (no alias, a data folder out of reach) or a setting the main window
     // cannot use is shown and ends the run, without a main window.
-    registerShellForms();
     try {
         RovenaDataModule = new TRovenaDataModule();
         RovenaDataModule->CreateMissingTables();

@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "shell/MainMenuTree.h"
-#include "shell/StaffTables.h"
 #include "shell/ZomDatM.h"
 
 #include <QHBoxLayout>

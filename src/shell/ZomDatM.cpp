@@ -1,6 +1,5 @@
 #include "ZomDatM.h"
 
-#include "ShellTables.h"
 #include "platform/ui/Prompts.h"
 
 #include <QHash>
@@ -58,7 +57,6 @@ TRovenaDataModule::TRovenaDataModule() : TRovenaDataModule(Database::openAlias(Q
 
 TRovenaDataModule::TRovenaDataModule(std::unique_ptr<Database> database) : RovenaDataBase(std::move(database))
 {
-    registerShellTables();
 }
 
 TRovenaDataModule::~TRovenaDataModule()

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordSource.h"
 
@@ -119,8 +120,7 @@ void EditForm::present(const char *objectName, const QString &caption, int helpC
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
-    // The property F1 reads (the help service's context).
-    setProperty("helpContext", helpContext);
+    setHelpContext(this, helpContext);
     setAttribute(Qt::WA_DeleteOnClose, onClose == OnClose::Delete);
 }
 
