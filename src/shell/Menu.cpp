@@ -9,6 +9,7 @@
 #include "RovenaIni.h"
 #include "ZomDatM.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/HelpContext.h"
