@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 
-TLoginForm::TLoginForm(Table &personeelTable) : personeel_(&personeelTable)
+TLoginForm::TLoginForm(Table &personeelTable) : m_personeel(&personeelTable)
 {
     setWindowTitle(QStringLiteral("Aanmelden gebruiker"));
     setHelpContext(this, 145);
@@ -46,16 +46,16 @@ TLoginForm::TLoginForm(Table &personeelTable) : personeel_(&personeelTable)
     EnterNavigation::install(this, true);
     connect(OkColorBtn, &QPushButton::clicked, this, &TLoginForm::OkColorBtnClick);
 
-    if (!personeel_->isActive()) {
-        personeel_->open();
-        openedTable_ = true;
+    if (!m_personeel->isActive()) {
+        m_personeel->open();
+        m_openedTable = true;
     }
 }
 
 TLoginForm::~TLoginForm()
 {
-    if (openedTable_ && personeel_->isActive())
-        personeel_->close();
+    if (m_openedTable && m_personeel->isActive())
+        m_personeel->close();
 }
 
 void TLoginForm::OkColorBtnClick()
@@ -66,8 +66,8 @@ void TLoginForm::OkColorBtnClick()
     try {
         // An empty log-in never logs in, whatever record has an empty one.
         if (!login.trimmed().isEmpty() &&
-            personeel_->locate(QStringLiteral("Login"), login.trimmed(), LocateOptions{true, false}))
-            matches = Passwords::verify(personeel_->field(QStringLiteral("Paswoord")).asString(), typed);
+            m_personeel->locate(QStringLiteral("Login"), login.trimmed(), LocateOptions{true, false}))
+            matches = Passwords::verify(m_personeel->field(QStringLiteral("Paswoord")).asString(), typed);
         else
             Passwords::verify(QString(), typed); // as slow as a wrong password: no hint the log-in is unknown
     } catch (const DatabaseError &error) {

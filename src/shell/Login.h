@@ -33,8 +33,8 @@ public:
     void OkColorBtnClick();
 
 private:
-    Table *personeel_;
-    bool openedTable_ = false;
+    Table *m_personeel;
+    bool m_openedTable = false;
 };
 
 struct LoginResult {

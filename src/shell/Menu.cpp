@@ -1,13 +1,5 @@
-#include "Menu.h"
+#include "shell/Menu.h"
 
-#include "ButtonBar.h"
-#include "HelpService.h"
-#include "Login.h"
-#include "MainMenuBuilder.h"
-#include "MainMenuTree.h"
-#include "OutsidePrograms.h"
-#include "RovenaIni.h"
-#include "ZomDatM.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/sys/EngineSettings.h"
@@ -15,6 +7,14 @@
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
+#include "shell/ButtonBar.h"
+#include "shell/HelpService.h"
+#include "shell/Login.h"
+#include "shell/MainMenuBuilder.h"
+#include "shell/MainMenuTree.h"
+#include "shell/OutsidePrograms.h"
+#include "shell/RovenaIni.h"
+#include "shell/ZomDatM.h"
 
 #include <QApplication>
 #include <QCloseEvent>

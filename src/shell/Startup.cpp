@@ -1,13 +1,13 @@
-#include "Startup.h"
+#include "shell/Startup.h"
 
-#include "Menu.h"
-#include "Passwords.h"
-#include "ZomDatM.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
+#include "shell/Menu.h"
+#include "shell/Passwords.h"
+#include "shell/ZomDatM.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -75,5 +75,5 @@ protected:
 private:
     void checkAll(bool checked);
 
-    Database *database_;
+    Database *m_database;
 };

@@ -37,32 +37,32 @@ public:
     explicit RecordingOpeners(const QStringList &names)
     {
         for (const QString &name : names) {
-            previous_[name] = MenuRegistry::opener(name);
-            counts_[name] = 0;
-            MenuRegistry::registerItem(name, [this, name] { ++counts_[name]; });
+            m_previous[name] = MenuRegistry::opener(name);
+            m_counts[name] = 0;
+            MenuRegistry::registerItem(name, [this, name] { ++m_counts[name]; });
         }
     }
     ~RecordingOpeners()
     {
-        for (const auto &[name, opener] : previous_) {
+        for (const auto &[name, opener] : m_previous) {
             if (opener)
                 MenuRegistry::registerItem(name, opener);
             else
                 MenuRegistry::unregisterItem(name);
         }
     }
-    int count(const QString &name) const { return counts_.at(name); }
+    int count(const QString &name) const { return m_counts.at(name); }
     int total() const
     {
         int sum = 0;
-        for (const auto &[name, count] : counts_)
+        for (const auto &[name, count] : m_counts)
             sum += count;
         return sum;
     }
 
 private:
-    std::map<QString, MenuRegistry::Opener> previous_;
-    std::map<QString, int> counts_;
+    std::map<QString, MenuRegistry::Opener> m_previous;
+    std::map<QString, int> m_counts;
 };
 
 struct Window {

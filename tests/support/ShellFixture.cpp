@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"

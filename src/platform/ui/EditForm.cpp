@@ -96,13 +96,13 @@ void unlock(QWidget *w)
 
 } // namespace
 
-EditForm::EditForm(QWidget *parent) : QDialog(parent), binder_(new FieldBinder(this))
+EditForm::EditForm(QWidget *parent) : QDialog(parent), m_binder(new FieldBinder(this))
 {
     GegevensPanel = FormWidgets::named(new QWidget, "GegevensPanel");
-    WijzigenBitBtn = buttons_.wijzigen;
-    OpslaanBitBtn = buttons_.opslaan;
-    AnnulerenBitBtn = buttons_.annuleren;
-    AfsluitenBitBtn = buttons_.afsluiten;
+    WijzigenBitBtn = m_buttons.wijzigen;
+    OpslaanBitBtn = m_buttons.opslaan;
+    AnnulerenBitBtn = m_buttons.annuleren;
+    AfsluitenBitBtn = m_buttons.afsluiten;
     connect(WijzigenBitBtn, &QPushButton::clicked, this, [this] { WijzigenBitBtnClick(); });
     connect(OpslaanBitBtn, &QPushButton::clicked, this, [this] { OpslaanBitBtnClick(); });
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, [this] { AnnulerenBitBtnClick(); });
@@ -112,8 +112,8 @@ EditForm::EditForm(QWidget *parent) : QDialog(parent), binder_(new FieldBinder(t
 EditForm::~EditForm()
 {
     // A change still open is dropped: nothing half-typed is written.
-    if (source_ && source_->isEditing())
-        source_->cancel();
+    if (m_source && m_source->isEditing())
+        m_source->cancel();
 }
 
 void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)
@@ -140,8 +140,8 @@ bool EditForm::takesInput(const QWidget *widget)
 
 void EditForm::setSource(RecordSource *source)
 {
-    source_ = source;
-    binder_->setSource(source);
+    m_source = source;
+    m_binder->setSource(source);
 }
 
 void EditForm::setPanelTakesInput(bool takes)
@@ -162,12 +162,12 @@ void EditForm::showEvent(QShowEvent *event)
 
 void EditForm::showButtons(bool editing)
 {
-    buttons_.showEditing(editing);
+    m_buttons.showEditing(editing);
 }
 
 void EditForm::enterState(State state, bool viaChange)
 {
-    state_ = state;
+    m_state = state;
     const bool edit = state != State::Browsing;
     showButtons(edit);
     setPanelTakesInput(edit);
@@ -176,7 +176,7 @@ void EditForm::enterState(State state, bool viaChange)
 
 bool EditForm::storeValues()
 {
-    const FieldBinder::Result result = binder_->store();
+    const FieldBinder::Result result = m_binder->store();
     if (!result && !result.message.isEmpty()) {
         Prompts::error(result.message);
         if (result.widget)
@@ -188,7 +188,7 @@ bool EditForm::storeValues()
 bool EditForm::postSource(QWidget *focusOnDuplicate)
 {
     try {
-        source_->post();
+        m_source->post();
     } catch (const KeyViolation &) {
         Prompts::error(QStringLiteral("Een record met de door u opgegeven nummer bestaat reeds."));
         if (focusOnDuplicate)
@@ -215,11 +215,11 @@ void EditForm::WijzigenBitBtnClick()
 {
     if (!mayChange())
         return;
-    if (source_)
-        source_->edit();
+    if (m_source)
+        m_source->edit();
     enterState(State::Changing, true);
-    if (firstEdit_)
-        firstEdit_->setFocus();
+    if (m_firstEdit)
+        m_firstEdit->setFocus();
 }
 
 void EditForm::OpslaanBitBtnClick()
@@ -237,8 +237,8 @@ void EditForm::AnnulerenBitBtnClick()
     const bool wasEditing = editing();
     if (wasEditing) {
         showButtons(false);
-        if (source_)
-            source_->cancel();
+        if (m_source)
+            m_source->cancel();
     }
     // The form shows the record (and may set the focus in it) before the panel stops taking input.
     cancelled(wasEditing);
