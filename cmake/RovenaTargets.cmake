@@ -64,5 +64,5 @@ function(rovena_header_check name root)
   # The headers' Q_OBJECT classes are mocced by their own libraries; here they are only compiled.
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/${root})
-  target_link_libraries(${name} PRIVATE shell)
+  target_link_libraries(${name} PRIVATE ${ROVENA_SUBSYSTEMS})
 endfunction()

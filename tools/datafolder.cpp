@@ -5,10 +5,10 @@
 //                                            company record, for a real installation; without a
 //                                            folder, where the alias points (on PostgreSQL: the
 //                                            alias's database on the server)
+#include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
-#include "shell/ShellTables.h"
 #include "shell/ShopSetup.h"
 
 #include <QCoreApplication>
@@ -43,7 +43,6 @@ void addCompany(Database &db, const QString &name, bool demo)
 // starting settings in rovena.ini of the data folder.
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
-    registerShellTables();
     FilePermissions::makePrivateFolder(QDir(dataFolder).filePath(QStringLiteral("TempUpd")));
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
@@ -76,6 +75,7 @@ int main(int argc, char **argv)
 {
     FilePermissions::restrictNewFiles();
     QCoreApplication app(argc, argv);
+    declareModules();
     const QStringList args = app.arguments().mid(1);
     try {
         if (args.value(0) == QLatin1String("--demo-if-missing")) {

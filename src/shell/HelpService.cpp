@@ -1,5 +1,7 @@
 #include "shell/HelpService.h"
 
+#include "platform/ui/HelpContext.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,7 +19,6 @@
 namespace
 {
 
-const char *const ContextProperty = "helpContext";
 const char *const CaptionProperty = "helpCaption";
 
 QString withoutAccelerator(QString text)
@@ -55,7 +56,7 @@ protected:
         QString caption;
         if (auto *menu = qobject_cast<QMenu *>(widget)) {
             if (QAction *action = menu->activeAction()) {
-                context = action->property(ContextProperty).toInt();
+                context = helpContext(action);
                 caption = withoutAccelerator(action->text());
             }
         }
@@ -82,24 +83,6 @@ protected:
 };
 
 } // namespace
-
-void setHelpContext(QWidget *widget, int context)
-{
-    widget->setProperty(ContextProperty, context);
-}
-
-int helpContext(const QWidget *widget)
-{
-    return widget ? widget->property(ContextProperty).toInt() : 0;
-}
-
-int effectiveHelpContext(const QWidget *widget)
-{
-    for (const QWidget *w = widget; w; w = w->parentWidget())
-        if (int context = helpContext(w))
-            return context;
-    return 0;
-}
 
 void PressKey(int key, QWidget *window)
 {

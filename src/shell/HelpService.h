@@ -6,14 +6,6 @@ class QLabel;
 class QTextBrowser;
 class QWidget;
 
-// Help contexts: a widget's help topic is the dynamic property "helpContext" of the widget or, when
-// that is 0 or missing, of the nearest parent that has one (as a form's help context covers its
-// controls). A menu action carries its item's help context in the same property.
-void setHelpContext(QWidget *widget, int context);
-int helpContext(const QWidget *widget);
-// The topic F1 opens for this widget: its own or its nearest parent's, 0 when none.
-int effectiveHelpContext(const QWidget *widget);
-
 // Posts a press and release of the key to the program itself, never to the desktop: to the focus
 // widget of the given window (the window itself when nothing in it has the focus), or without a
 // window to the program's focus widget or active window. The events are handled at the next pass

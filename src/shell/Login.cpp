@@ -2,17 +2,13 @@
 
 #include "platform/db/Table.h"
 #include "platform/ui/EnterNavigation.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
-#include "shell/HelpService.h"
 #include "shell/MainMenuTree.h"
-#include "shell/Menu.h"
-#include "shell/MenuForms.h"
 #include "shell/MenuRights.h"
-#include "shell/OndPers.h"
 #include "shell/Passwords.h"
-#include "shell/StaffTables.h"
 #include "shell/Toegang.h"
 #include "shell/ZomDatM.h"
 
@@ -22,7 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 
-TLoginForm::TLoginForm(Table &personeelTable) : personeel_(&personeelTable)
+TLoginForm::TLoginForm(Table &personeelTable) : m_personeel(&personeelTable)
 {
     setWindowTitle(QStringLiteral("Aanmelden gebruiker"));
     setHelpContext(this, 145);
@@ -50,16 +46,16 @@ TLoginForm::TLoginForm(Table &personeelTable) : personeel_(&personeelTable)
     EnterNavigation::install(this, true);
     connect(OkColorBtn, &QPushButton::clicked, this, &TLoginForm::OkColorBtnClick);
 
-    if (!personeel_->isActive()) {
-        personeel_->open();
-        openedTable_ = true;
+    if (!m_personeel->isActive()) {
+        m_personeel->open();
+        m_openedTable = true;
     }
 }
 
 TLoginForm::~TLoginForm()
 {
-    if (openedTable_ && personeel_->isActive())
-        personeel_->close();
+    if (m_openedTable && m_personeel->isActive())
+        m_personeel->close();
 }
 
 void TLoginForm::OkColorBtnClick()
@@ -70,8 +66,8 @@ void TLoginForm::OkColorBtnClick()
     try {
         // An empty log-in never logs in, whatever record has an empty one.
         if (!login.trimmed().isEmpty() &&
-            personeel_->locate(QStringLiteral("Login"), login.trimmed(), LocateOptions{true, false}))
-            matches = Passwords::verify(personeel_->field(QStringLiteral("Paswoord")).asString(), typed);
+            m_personeel->locate(QStringLiteral("Login"), login.trimmed(), LocateOptions{true, false}))
+            matches = Passwords::verify(m_personeel->field(QStringLiteral("Paswoord")).asString(), typed);
         else
             Passwords::verify(QString(), typed); // as slow as a wrong password: no hint the log-in is unknown
     } catch (const DatabaseError &error) {
@@ -120,15 +116,4 @@ void applyAccessRights(MainMenu &menu, Database &database, const QString &gebrui
         granted.insert(right.toLower());
     applyMenuRights(menu,
                     [&granted](const QString &component) { return granted.contains(component.toLower()); });
-}
-
-void registerStaffForms()
-{
-    registerStaffTables();
-    registerMenuForm<TOnderhoudPersoneelForm>(QString::fromLatin1(StaffRightComponent));
-    THoofdmenu::LoginDialog = [](THoofdmenu &window) {
-        const LoginResult result = RunLogin();
-        window.Ingelogd = result.ingelogd;
-        window.Gebruiker = result.gebruiker;
-    };
 }

@@ -33,8 +33,8 @@ public:
     void OkColorBtnClick();
 
 private:
-    Table *personeel_;
-    bool openedTable_ = false;
+    Table *m_personeel;
+    bool m_openedTable = false;
 };
 
 struct LoginResult {
@@ -51,7 +51,3 @@ LoginResult RunLogin();
 // The rights rule: after a log-in, every menu item (and its button) that gebruiker has no
 // TOEGANG row for is disabled; top menus and submenus never are. Only when TOEGANG has rows.
 void applyAccessRights(MainMenu &menu, Database &database, const QString &gebruiker);
-
-// Declares the staff file, puts the staff form behind its menu item and installs the log-in as
-// the main window's log-in dialog. Called once at start-up, before the data module is made.
-void registerStaffForms();

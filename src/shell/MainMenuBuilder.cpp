@@ -1,5 +1,6 @@
 #include "shell/MainMenuBuilder.h"
 
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ButtonBar.h"
 #include "shell/HelpService.h"
@@ -175,7 +176,7 @@ MainMenu *MainMenuBuilder::build(QMainWindow *window, bool verzekeraarsEditie)
             });
         }
         action->setObjectName(name);
-        action->setProperty("helpContext", entry.helpContext);
+        setHelpContext(action, entry.helpContext);
         menu->m_actions.insert(name, action);
 
         if (entry.hasFlag(NeverVisible))

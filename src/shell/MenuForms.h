@@ -6,6 +6,7 @@
 #include "platform/ui/HourGlass.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // How a menu item opens its form: create it without owner, keep it in the form's instance
@@ -16,6 +17,9 @@
 
 struct MenuFormOptions {
     bool waitCursor = false; // show the hourglass while the form is being made
+    // Runs just before the form is made: sets the caller-context variables the form reads while
+    // it is created ("&Orders invoeren" sets InvoerModus to "Normaal").
+    std::function<void()> prepare = {};
 };
 
 template <class Form> bool formRefusesToOpen(const Form &form)
@@ -29,6 +33,8 @@ template <class Form> bool formRefusesToOpen(const Form &form)
 // Returns the form's modal result, or QDialog::Rejected when it was released without being shown.
 template <class Form> int OpenMenuForm(Form **instance = nullptr, MenuFormOptions options = {})
 {
+    if (options.prepare)
+        options.prepare();
     ModalForms::Holder<Form> form;
     {
         std::optional<HourGlass> hourGlass;

@@ -7,6 +7,30 @@
 // The forms behind the main menu. Each subsystem registers, per component name of the menu tree,
 // the function that opens its form; an item that opens a form nobody has registered yet shows the
 // not-released message instead, so that the program always builds and runs.
+//
+// A subsystem registers in its module file (src/<subsystem>/<Name>Module.cpp), which the
+// composition root calls at start-up. A plain form (shell/MenuForms.h):
+//
+//     registerMenuForm<TOnderhoudGroepenForm>(QStringLiteral("Groepen1"));
+//
+// An item whose handler does more than open a form does that in the opener registered for it.
+// Context first, then the form, as the menu's handler does:
+//
+//     registerMenuForm<TInvoerenVerkoopPartForm>(
+//         QStringLiteral("Ordersinvoeren1"), &InvoerenVerkoopPartForm,
+//         {.prepare = [] { InvoerModus = QStringLiteral("Normaal"); }});   // "NormaalRep": Reparaties1
+//
+// A choice between forms is an opener of its own; the NietOpenen rule of OpenMenuForm holds:
+//
+//     MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
+//         if (Hoofdmenu->KassaTouch == QLatin1String("JA"))
+//             OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
+//         else
+//             OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
+//     });
+//
+// Until then the item shows the not-released message, and the test of the whole program lists it
+// among the items still unbuilt; registering a form takes it off that list.
 class MenuRegistry
 {
 public:

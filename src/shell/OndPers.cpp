@@ -23,7 +23,7 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm()
 }
 
 TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
-    : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this)), database_(&database)
+    : PersoneelTable(new Table(database, QStringLiteral("PERSONL"), this)), m_database(&database)
 {
     present("OnderhoudPersoneelForm", QStringLiteral("Personeel"), 26);
     FormRows rows(GegevensPanel, &binder());
@@ -68,7 +68,7 @@ TOnderhoudPersoneelForm::TOnderhoudPersoneelForm(Database &database)
 
 std::optional<QString> TOnderhoudPersoneelForm::lookUpKey()
 {
-    auto lookUp = ModalForms::create<TZoekenPersoneelForm>(*database_);
+    auto lookUp = ModalForms::create<TZoekenPersoneelForm>(*m_database);
     ModalForms::show(lookUp.get());
     if (!lookUp->Geselecteerd)
         return std::nullopt;
@@ -79,11 +79,11 @@ void TOnderhoudPersoneelForm::stateEntered(State state, bool viaChange)
 {
     ToegangBitBtn->setEnabled(state != State::Browsing && viaChange);
     PaswoordEdit->wipe();
-    savedLogin_.clear();
-    savedNummer_ = 0;
+    m_savedLogin.clear();
+    m_savedNummer = 0;
     if (state == State::Changing) {
-        savedLogin_ = PersoneelTable->field("Login").asString();
-        savedNummer_ = PersoneelTable->field("Nummer").asLargeInt();
+        m_savedLogin = PersoneelTable->field("Login").asString();
+        m_savedNummer = PersoneelTable->field("Nummer").asLargeInt();
     }
 }
 
@@ -92,9 +92,9 @@ bool TOnderhoudPersoneelForm::mayPost()
     const QString login = PersoneelTable->field("Login").asString().trimmed();
     if (!login.isEmpty()) {
         const auto others =
-            database_->select(QStringLiteral("SELECT \"Nummer\", \"Login\" FROM \"PERSONL\""));
+            m_database->select(QStringLiteral("SELECT \"Nummer\", \"Login\" FROM \"PERSONL\""));
         for (const SqlRow &row : others) {
-            const bool self = state() == State::Changing && row.value(0).toLongLong() == savedNummer_;
+            const bool self = state() == State::Changing && row.value(0).toLongLong() == m_savedNummer;
             if (!self && row.value(1).toString().trimmed().compare(login, Qt::CaseInsensitive) == 0) {
                 Prompts::error(QStringLiteral("De login-naam %1 is al in gebruik bij een andere medewerker.")
                                    .arg(login));
@@ -104,7 +104,7 @@ bool TOnderhoudPersoneelForm::mayPost()
         }
     }
     // An emptied log-in takes its rights along.
-    if (loginEmptied() && !mayDropRightsOf(savedLogin_)) {
+    if (loginEmptied() && !mayDropRightsOf(m_savedLogin)) {
         LoginDBEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -124,11 +124,11 @@ bool TOnderhoudPersoneelForm::beforePost()
 {
     // The rights belong to the log-in: they follow a new one and go with an emptied one.
     const QString login = PersoneelTable->field("Login").asString().trimmed();
-    if (state() == State::Changing && !savedLogin_.isEmpty() && savedLogin_ != login) {
+    if (state() == State::Changing && !m_savedLogin.isEmpty() && m_savedLogin != login) {
         if (login.isEmpty())
-            AccessRights::replaceRights(*database_, savedLogin_, {});
+            AccessRights::replaceRights(*m_database, m_savedLogin, {});
         else
-            AccessRights::moveRights(*database_, savedLogin_, login);
+            AccessRights::moveRights(*m_database, m_savedLogin, login);
     }
     return true;
 }
@@ -143,23 +143,23 @@ bool TOnderhoudPersoneelForm::beforeDelete()
 {
     const QString login = PersoneelTable->field("Login").asString().trimmed();
     if (!login.isEmpty())
-        AccessRights::replaceRights(*database_, login, {});
+        AccessRights::replaceRights(*m_database, login, {});
     return true;
 }
 
 bool TOnderhoudPersoneelForm::loginEmptied() const
 {
-    return state() == State::Changing && !savedLogin_.trimmed().isEmpty() &&
+    return state() == State::Changing && !m_savedLogin.trimmed().isEmpty() &&
            PersoneelTable->field("Login").asString().trimmed().isEmpty();
 }
 
 bool TOnderhoudPersoneelForm::mayDropRightsOf(const QString &login)
 {
-    if (!AccessRights::staffRightHolderRemains(*database_, login, {})) {
+    if (!AccessRights::staffRightHolderRemains(*m_database, login, {})) {
         Prompts::error(AccessRights::noHolderMessage());
         return false;
     }
-    return !AccessRights::onlyRightsLeft(*database_, login) || AccessRights::confirmNoRightsLeft();
+    return !AccessRights::onlyRightsLeft(*m_database, login) || AccessRights::confirmNoRightsLeft();
 }
 
 void TOnderhoudPersoneelForm::afterCancel()
@@ -169,13 +169,13 @@ void TOnderhoudPersoneelForm::afterCancel()
 
 void TOnderhoudPersoneelForm::ToegangBitBtnClick()
 {
-    if (state() != State::Changing || savedLogin_.isEmpty()) {
+    if (state() != State::Changing || m_savedLogin.isEmpty()) {
         Prompts::information(QStringLiteral("Toegangsrechten kunnen alleen worden gegeven aan een opgeslagen "
                                             "medewerker met een login-naam."));
         return;
     }
-    auto rights = ModalForms::create<TToegangsrechtenForm>(*database_);
-    rights->ToegangLogin = savedLogin_;
+    auto rights = ModalForms::create<TToegangsrechtenForm>(*m_database);
+    rights->ToegangLogin = m_savedLogin;
     rights->ToegangNaam = NaamDBEdit->text();
     ModalForms::show(rights.get());
 }

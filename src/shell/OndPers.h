@@ -44,7 +44,7 @@ private:
     // be switched off everywhere is confirmed first. Shows or asks why not.
     bool mayDropRightsOf(const QString &login);
 
-    Database *database_;
-    QString savedLogin_; // the Login of the record being changed, as stored
-    qint64 savedNummer_ = 0;
+    Database *m_database;
+    QString m_savedLogin; // the Login of the record being changed, as stored
+    qint64 m_savedNummer = 0;
 };

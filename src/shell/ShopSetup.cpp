@@ -2,14 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/sys/IniFile.h"
-#include "shell/Factuur.h"
-#include "shell/MenuForms.h"
-#include "shell/OndBedr.h"
-#include "shell/OndTekst.h"
-#include "shell/Param.h"
 #include "shell/RovenaIni.h"
-#include "shell/SettingsTables.h"
-#include "shell/Systeem.h"
 
 #include <QDir>
 
@@ -26,7 +19,6 @@ bool isEmpty(Database &db, const QString &table)
 
 void fillShopSettingsTables(Database &db, bool demo)
 {
-    registerSettingsTables();
     if (isEmpty(db, QStringLiteral("SYSTEEM"))) {
         db.exec(
             QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
@@ -86,14 +78,4 @@ void writeStartingSettingsFile(const QString &dataFolder, const QString &shopNam
     }
     if (!missing.isEmpty())
         settings.write(missing);
-}
-
-void registerSettingsForms()
-{
-    registerSettingsTables();
-    registerMenuForm<TSysteemgegevensForm>(QStringLiteral("Systeemgegevens1"));
-    registerMenuForm<TParametersForm>(QStringLiteral("Parameters2"));
-    registerMenuForm<TFactuurlayoutForm>(QStringLiteral("Factuurlayout1"));
-    registerMenuForm<TOnderhoudTekstenForm>(QStringLiteral("Teksten1"));
-    registerMenuForm<TOnderhoudBedrijfsgegevensForm>(QStringLiteral("Bedrijfsgegevens1"));
 }

@@ -15,7 +15,3 @@ void fillShopSettingsTables(Database &db, bool demo);
 // and for the demo shop the print options, mailing codes and receipt lines. Keys already in the
 // file keep their value.
 void writeStartingSettingsFile(const QString &dataFolder, const QString &shopName, bool demo);
-
-// Declares the tables and registers the forms of the shop's settings: the system data, the
-// parameters, the company data, the invoice layout and the invoice texts.
-void registerSettingsForms();

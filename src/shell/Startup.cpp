@@ -1,14 +1,13 @@
-#include "Startup.h"
+#include "shell/Startup.h"
 
-#include "Menu.h"
-#include "Passwords.h"
-#include "ShellTables.h"
-#include "ZomDatM.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
+#include "shell/Menu.h"
+#include "shell/Passwords.h"
+#include "shell/ZomDatM.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -73,7 +72,6 @@ int RunRovena(QSize screenSize)
 
     // An engine error here (no alias, a data folder out of reach) or a setting the main window
     // cannot use is shown and ends the run, without a main window.
-    registerShellForms();
     try {
         RovenaDataModule = new TRovenaDataModule();
         RovenaDataModule->CreateMissingTables();

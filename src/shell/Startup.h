@@ -11,5 +11,5 @@ bool ControleerLocalShare(bool wanted);
 bool ScreenLargeEnough(const QSize &screen);
 
 // The whole start-up: checks, data module, main window, message loop. Returns the exit code.
-// Without a size the primary screen's is used.
+// Without a size the primary screen's is used. The subsystems are declared before it is called.
 int RunRovena(QSize screenSize = QSize());

@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "shell/MainMenuTree.h"
-#include "shell/StaffTables.h"
 #include "shell/ZomDatM.h"
 
 #include <QHBoxLayout>
@@ -152,7 +151,7 @@ QString noHolderMessage()
 
 TToegangsrechtenForm::TToegangsrechtenForm() : TToegangsrechtenForm(*RovenaDataModule->RovenaDataBase) {}
 
-TToegangsrechtenForm::TToegangsrechtenForm(Database &database) : database_(&database)
+TToegangsrechtenForm::TToegangsrechtenForm(Database &database) : m_database(&database)
 {
     setWindowTitle(QStringLiteral("Toegangsrechten"));
     auto *medewerker = new QLabel(QStringLiteral("Medewerker"), this);
@@ -224,7 +223,7 @@ void TToegangsrechtenForm::RechtenBepalen()
 {
     checkAll(false);
     try {
-        for (const QString &right : AccessRights::rightsOf(*database_, ToegangLogin))
+        for (const QString &right : AccessRights::rightsOf(*m_database, ToegangLogin))
             for (int i = 0; i < ProgNamen.size(); ++i)
                 if (ProgNamen[i] == right)
                     ProgrammaCheckListBox->item(i)->setCheckState(Qt::Checked);
@@ -245,15 +244,15 @@ void TToegangsrechtenForm::OpslaanBitBtnClick()
         if (ProgrammaCheckListBox->item(i)->checkState() == Qt::Checked)
             checked << ProgNamen[i];
     try {
-        if (!AccessRights::staffRightHolderRemains(*database_, ToegangLogin, checked)) {
+        if (!AccessRights::staffRightHolderRemains(*m_database, ToegangLogin, checked)) {
             Prompts::error(AccessRights::noHolderMessage());
             return;
         }
-        if (checked.isEmpty() && AccessRights::onlyRightsLeft(*database_, ToegangLogin) &&
+        if (checked.isEmpty() && AccessRights::onlyRightsLeft(*m_database, ToegangLogin) &&
             !AccessRights::confirmNoRightsLeft())
             return;
-        Transaction transaction = database_->transaction();
-        AccessRights::replaceRights(*database_, ToegangLogin, checked);
+        Transaction transaction = m_database->transaction();
+        AccessRights::replaceRights(*m_database, ToegangLogin, checked);
         transaction.commit();
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());

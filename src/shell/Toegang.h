@@ -10,6 +10,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+// The menu item whose right lets a user maintain the staff and their access rights.
+inline constexpr const char *StaffRightComponent = "Personeelgegevens1";
+
 // The rules around TOEGANG, one row per user and granted menu item, shared by the staff form, the
 // rights form and the log-in. Users are compared ignoring case, as the log-in does.
 namespace AccessRights
@@ -72,5 +75,5 @@ protected:
 private:
     void checkAll(bool checked);
 
-    Database *database_;
+    Database *m_database;
 };

@@ -1,7 +1,7 @@
 #include "shell/ZknPers.h"
 
 #include "platform/db/Table.h"
-#include "shell/HelpService.h"
+#include "platform/ui/HelpContext.h"
 #include "shell/ZomDatM.h"
 
 TZoekenPersoneelForm::TZoekenPersoneelForm() : TZoekenPersoneelForm(*RovenaDataModule->RovenaDataBase) {}

@@ -1,6 +1,7 @@
 #include "shell/ZknTekst.h"
 
 #include "platform/db/Table.h"
+#include "platform/ui/HelpContext.h"
 #include "shell/ZomDatM.h"
 
 TZoekenTekstenForm::TZoekenTekstenForm() : TZoekenTekstenForm(*RovenaDataModule->RovenaDataBase) {}
@@ -10,7 +11,7 @@ TZoekenTekstenForm::TZoekenTekstenForm(Database &database)
 {
     setObjectName(QStringLiteral("ZoekenTekstenForm"));
     setWindowTitle(QStringLiteral("Zoeken Tekst"));
-    setProperty("helpContext", 145);
+    setHelpContext(this, 145);
     Settings settings;
     settings.searchEditName = QStringLiteral("TekstenZoekveldEdit");
     settings.gridName = QStringLiteral("TekstenDBGrid");

@@ -1,7 +1,9 @@
-#include "ZomDatM.h"
+#include "shell/ZomDatM.h"
 
-#include "ShellTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Prompts.h"
+#include "shell/SpecificPostError.h"
 
 #include <QHash>
 
@@ -58,7 +60,6 @@ TRovenaDataModule::TRovenaDataModule() : TRovenaDataModule(Database::openAlias(Q
 
 TRovenaDataModule::TRovenaDataModule(std::unique_ptr<Database> database) : RovenaDataBase(std::move(database))
 {
-    registerShellTables();
 }
 
 TRovenaDataModule::~TRovenaDataModule()
@@ -85,7 +86,7 @@ Table *TRovenaDataModule::table(const QString &fileName, QObject *owner) const
 Table *TRovenaDataModule::SpecificTable(QObject *owner) const
 {
     Table *t = table(QStringLiteral("SPECIFIC"), owner);
-    t->setOnPostError(&TRovenaDataModule::SpecificTablePostError);
+    t->setOnPostError(&SpecificTablePostError);
     return t;
 }
 
@@ -95,7 +96,7 @@ void TRovenaDataModule::CreateMissingTables()
         RovenaDataBase->createTable(def);
 }
 
-Table::PostErrorAction TRovenaDataModule::SpecificTablePostError(Table &table, const DatabaseError &error)
+Table::PostErrorAction SpecificTablePostError(Table &table, const DatabaseError &error)
 {
     if (error.message() == QLatin1String("Key violation.")) {
         Field specNr = table.field(QStringLiteral("SpecNr"));

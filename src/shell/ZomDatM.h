@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/db/Database.h"
-#include "platform/db/Table.h"
-
 #include <QObject>
 #include <QString>
 #include <memory>
+
+// Declared only, so that a form including the data module does not pull in the whole cursor.
+class Database;
+class Table;
 
 // The one shared data module: the connection and the caller-context variables. It lends no
 // cursors: a form makes the tables it uses, owned by itself, so a filter, range or position one
@@ -28,6 +29,7 @@ public:
 
     std::unique_ptr<Database> RovenaDataBase;
 
+    // SpecificTable's post-error rule, SpecificTablePostError, is in shell/SpecificPostError.h.
     // A closed cursor on the table of that file name, owned by owner, with the field list of its
     // component.
     Table *table(const QString &fileName, QObject *owner) const;
@@ -68,11 +70,6 @@ public:
     Table *VomutTable(QObject *owner) const { return table(QStringLiteral("VoMut"), owner); }
     Table *BeurtenTable(QObject *owner) const { return table(QStringLiteral("Beurten"), owner); }
     Table *GrbRekTable(QObject *owner) const { return table(QStringLiteral("GrbRek"), owner); }
-
-    // The post-error rule of SpecificTable: a taken specimen number moves on to the next one; any
-    // other failure is raised with the reason the record was not stored, for the form to show once
-    // the save's transaction is gone.
-    static Table::PostErrorAction SpecificTablePostError(Table &table, const DatabaseError &error);
 
     // Creates every declared table that does not exist yet in the data folder.
     void CreateMissingTables();

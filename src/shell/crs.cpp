@@ -1,6 +1,6 @@
 #include "shell/crs.h"
 
-#include "shell/HelpService.h"
+#include "platform/ui/HelpContext.h"
 #include "shell/MainMenuTree.h"
 
 #include <QFont>

@@ -3,7 +3,6 @@
 
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
-#include "shell/SettingsTables.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellFixture.h"
@@ -18,11 +17,6 @@ namespace
 class CompanyLayoutTest : public ShellFixture
 {
 protected:
-    void SetUp() override
-    {
-        registerSettingsTables();
-        ShellFixture::SetUp();
-    }
     QVariant company(const QString &field)
     {
         return db().selectValue(QStringLiteral("SELECT \"%1\" FROM \"BEDRIJF\"").arg(field));

@@ -1,6 +1,8 @@
 #include "support/PromptRecorder.h"
 #include "support/ShellFixture.h"
 
+#include "platform/db/Table.h"
+#include "shell/SpecificPostError.h"
 #include "shell/ZomDatM.h"
 
 namespace
@@ -78,7 +80,7 @@ TEST_F(DataModuleTest, OtherPostFailureIsRaisedWithItsReasonAndShowsNothing)
     Table *t = RovenaDataModule->SpecificTable(&owner);
     t->open();
     try {
-        TRovenaDataModule::SpecificTablePostError(*t, DatabaseError("Field value required."));
+        SpecificTablePostError(*t, DatabaseError("Field value required."));
         ADD_FAILURE() << "no error raised";
     } catch (const DatabaseError &error) {
         EXPECT_EQ(error.message(), "Field value required.\rRecord kan niet worden opgeslagen!!");

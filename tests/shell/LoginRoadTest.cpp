@@ -4,7 +4,6 @@
 #include "shell/MainMenuBuilder.h"
 #include "shell/Menu.h"
 #include "shell/Passwords.h"
-#include "shell/StaffTables.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -20,7 +19,6 @@ class LoginRoad : public ShellFixture
 protected:
     void SetUp() override
     {
-        registerStaffForms();
         ShellFixture::SetUp();
         addCompany();
         grantRight("jan", "Ordersinvoeren1");

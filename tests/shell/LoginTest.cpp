@@ -1,4 +1,4 @@
-#include "StaffTestSupport.h"
+#include "shell/StaffTestSupport.h"
 
 #include "platform/db/Table.h"
 #include "platform/ui/ModalForms.h"

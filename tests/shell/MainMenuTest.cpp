@@ -1,4 +1,5 @@
 #include "platform/sys/EngineSettings.h"
+#include "platform/ui/HelpContext.h"
 #include "shell/ButtonBar.h"
 #include "shell/HelpService.h"
 #include "shell/MainMenuBuilder.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <map>
 #include <memory>
 
@@ -37,32 +37,32 @@ public:
     explicit RecordingOpeners(const QStringList &names)
     {
         for (const QString &name : names) {
-            previous_[name] = MenuRegistry::opener(name);
-            counts_[name] = 0;
-            MenuRegistry::registerItem(name, [this, name] { ++counts_[name]; });
+            m_previous[name] = MenuRegistry::opener(name);
+            m_counts[name] = 0;
+            MenuRegistry::registerItem(name, [this, name] { ++m_counts[name]; });
         }
     }
     ~RecordingOpeners()
     {
-        for (const auto &[name, opener] : previous_) {
+        for (const auto &[name, opener] : m_previous) {
             if (opener)
                 MenuRegistry::registerItem(name, opener);
             else
                 MenuRegistry::unregisterItem(name);
         }
     }
-    int count(const QString &name) const { return counts_.at(name); }
+    int count(const QString &name) const { return m_counts.at(name); }
     int total() const
     {
         int sum = 0;
-        for (const auto &[name, count] : counts_)
+        for (const auto &[name, count] : m_counts)
             sum += count;
         return sum;
     }
 
 private:
-    std::map<QString, MenuRegistry::Opener> previous_;
-    std::map<QString, int> counts_;
+    std::map<QString, MenuRegistry::Opener> m_previous;
+    std::map<QString, int> m_counts;
 };
 
 struct Window {
@@ -133,7 +133,7 @@ TEST(MainMenuTree, RepresentativeItemsHaveTheirCaptionHelpContextShortcutAndLeve
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->objectName(), c.component);
         EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(action->property("helpContext").toInt(), c.help);
+        EXPECT_EQ(helpContext(action), c.help);
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut)));
     }
 }
@@ -541,13 +541,4 @@ TEST(MainMenuItems, AfsluitenClosesTheMainWindow)
     ASSERT_TRUE(w.window->isVisible());
     w.menu->action("Afsluiten1")->trigger();
     EXPECT_FALSE(w.window->isVisible());
-}
-
-// Not a check: a list for the developers of the forms still to be wired into the menu.
-TEST(MainMenuRegistry, ListsTheItemsStillUnwired)
-{
-    const QStringList unwired = MenuRegistry::unwiredItems();
-    std::cout << unwired.size() << " menu items without a registered form:\n";
-    for (const QString &item : unwired)
-        std::cout << "  " << item.toStdString() << '\n';
 }

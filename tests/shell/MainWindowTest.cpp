@@ -1,6 +1,7 @@
 #include "support/PromptRecorder.h"
 #include "support/ShellFixture.h"
 
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/ButtonBar.h"
 #include "shell/HelpService.h"

@@ -1,14 +1,17 @@
 #include "shell/MenuForms.h"
 #include "platform/sys/EngineSettings.h"
+#include "platform/ui/HelpContext.h"
 #include "shell/HelpService.h"
 #include "shell/MainMenuBuilder.h"
 #include "shell/OutsidePrograms.h"
+#include "shell/ZomDatM.h"
 #include "shell/crs.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +54,20 @@ class PlainForm : public QDialog
 
 TillForm *TillInstance = nullptr;
 
+// Notes what it finds while it is being made.
+class ContextForm : public QDialog
+{
+public:
+    static inline QString modeWhileMade;
+    static inline bool hourglassWhileMade = false;
+    ContextForm()
+    {
+        modeWhileMade = InvoerModus;
+        hourglassWhileMade = QApplication::overrideCursor() != nullptr &&
+                             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+};
+
 } // namespace
 
 TEST(MenuForms, AFormThatSetsNietOpenenIsReleasedWithoutBeingShown)
@@ -91,6 +108,31 @@ TEST(MenuForms, ARegisteredMenuFormOpensModallyFromItsItem)
     menu->action("Sloten1")->trigger();
     EXPECT_EQ(forms.timesShown<PlainForm>(), 1);
     MenuRegistry::unregisterItem("Sloten1");
+}
+
+TEST(MenuForms, AnOpenerSetsTheContextAndShowsTheHourglassWhileTheFormIsMade)
+{
+    InvoerModus = "Duplicaat";
+    QMainWindow window;
+    MainMenu *menu = MainMenuBuilder::build(&window, false);
+    {
+        // Unbuilt: the item tells so, whatever it would set.
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Information, "\rNog niet gereleased !!!!");
+        menu->action("Ordersinvoeren1")->trigger();
+        EXPECT_EQ(InvoerModus, "Duplicaat");
+    }
+    ModalFormScript forms;
+    forms.answer<ContextForm>(QDialog::Accepted);
+    ASSERT_TRUE(registerMenuForm<ContextForm>(
+        "Ordersinvoeren1", nullptr, {.waitCursor = true, .prepare = [] { InvoerModus = "Normaal"; }}));
+    menu->action("Ordersinvoeren1")->trigger();
+    MenuRegistry::unregisterItem("Ordersinvoeren1");
+    EXPECT_EQ(forms.timesShown<ContextForm>(), 1);
+    EXPECT_EQ(ContextForm::modeWhileMade, "Normaal");
+    EXPECT_TRUE(ContextForm::hourglassWhileMade);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ClearContextVariables();
 }
 
 TEST(MenuForms, InfoShowsTheCopyrightsWindowThatItsButtonCloses)

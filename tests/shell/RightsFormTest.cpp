@@ -1,4 +1,4 @@
-#include "StaffTestSupport.h"
+#include "shell/StaffTestSupport.h"
 
 #include "shell/MainMenuTree.h"
 #include "shell/Toegang.h"

@@ -1,9 +1,7 @@
 #include "shell/ShopSetup.h"
 
 #include "platform/sys/IniFile.h"
-#include "shell/MenuRegistry.h"
 #include "shell/RovenaIni.h"
-#include "shell/SettingsTables.h"
 #include "shell/SystemNumbers.h"
 #include "support/ShellFixture.h"
 
@@ -13,11 +11,6 @@ namespace
 class ShopSetupTest : public ShellFixture
 {
 protected:
-    void SetUp() override
-    {
-        registerSettingsTables();
-        ShellFixture::SetUp();
-    }
     int count(const char *table)
     {
         return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
@@ -61,15 +54,4 @@ TEST_F(ShopSetupTest, NewShopGetsOnlyTheRecordsItCannotMakeItself)
     const RovenaSettings settings(iniPath());
     EXPECT_EQ(settings.read(RovenaIni::Btw1), "21");
     EXPECT_FALSE(settings.exists(RovenaIni::Factuur));
-}
-
-TEST_F(ShopSetupTest, SettingsFormsAreOnTheMainMenu)
-{
-    registerSettingsForms();
-    for (const char *item :
-         {"Systeemgegevens1", "Parameters2", "Factuurlayout1", "Teksten1", "Bedrijfsgegevens1"})
-        EXPECT_TRUE(MenuRegistry::isRegistered(QString::fromLatin1(item))) << item;
-    for (const char *item :
-         {"Systeemgegevens1", "Parameters2", "Factuurlayout1", "Teksten1", "Bedrijfsgegevens1"})
-        MenuRegistry::unregisterItem(QString::fromLatin1(item));
 }

@@ -1,4 +1,4 @@
-#include "StaffTestSupport.h"
+#include "shell/StaffTestSupport.h"
 
 #include "platform/db/Table.h"
 #include "shell/OndPers.h"
@@ -50,21 +50,21 @@ void expectEditing(TOnderhoudPersoneelForm &form)
 class PromptsOutsideTransactions : public PromptRecorder
 {
 public:
-    explicit PromptsOutsideTransactions(Database &db) : db_(db) {}
+    explicit PromptsOutsideTransactions(Database &db) : m_db(db) {}
     void message(Prompts::Kind kind, const QString &text) override
     {
-        inTransaction |= db_.transactionDepth() > 0;
+        inTransaction |= m_db.transactionDepth() > 0;
         PromptRecorder::message(kind, text);
     }
     bool yesNo(const QString &text) override
     {
-        inTransaction |= db_.transactionDepth() > 0;
+        inTransaction |= m_db.transactionDepth() > 0;
         return PromptRecorder::yesNo(text);
     }
     bool inTransaction = false;
 
 private:
-    Database &db_;
+    Database &m_db;
 };
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "shell/Passwords.h"
-#include "shell/ShellTables.h"
-#include "shell/StaffTables.h"
+#include "shell/ShellModule.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,8 +17,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        registerShellTables();
-        registerStaffTables();
+        ShellModule::declare();
         db = std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()));
         db->createTable(QStringLiteral("PERSONL"));
         db->createTable(QStringLiteral("TOEGANG"));

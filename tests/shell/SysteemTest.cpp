@@ -3,7 +3,6 @@
 #include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ModalForms.h"
-#include "shell/SettingsTables.h"
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
@@ -23,11 +22,6 @@ namespace
 class SysteemTest : public ShellFixture
 {
 protected:
-    void SetUp() override
-    {
-        registerSettingsTables();
-        ShellFixture::SetUp();
-    }
     void addSystem(int factuurNr, int klantNr, double uurtarief = 42.5)
     {
         db().exec(

@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
-#include "shell/SettingsTables.h"
+#include "shell/ShellModule.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -24,7 +24,7 @@ protected:
         }
         settings = ConnectionSettings::postgres(pg);
         settings.schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-        registerSettingsTables();
+        ShellModule::declare();
         db = std::make_unique<Database>(settings);
         db->createTable(QStringLiteral("SYSTEEM"));
     }

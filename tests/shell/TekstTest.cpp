@@ -4,7 +4,6 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
-#include "shell/SettingsTables.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -22,11 +21,6 @@ namespace
 class TekstTest : public ShellFixture
 {
 protected:
-    void SetUp() override
-    {
-        registerSettingsTables();
-        ShellFixture::SetUp();
-    }
     void addText(int nummer, const QString &tekst)
     {
         db().exec(QStringLiteral("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (?, ?)"),

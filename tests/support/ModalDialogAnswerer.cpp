@@ -29,23 +29,23 @@ void rejectModal(QWidget &widget)
 
 } // namespace
 
-ModalDialogAnswerer::ModalDialogAnswerer(int timeoutMs) : timeoutMs_(timeoutMs)
+ModalDialogAnswerer::ModalDialogAnswerer(int timeoutMs) : m_timeoutMs(timeoutMs)
 {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-    timer_.start();
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    m_timer.start();
 }
 
 ModalDialogAnswerer::~ModalDialogAnswerer()
 {
-    timer_.stop();
-    if (!actions_.empty())
-        ADD_FAILURE() << actions_.size() << " scripted modal dialog answer(s) never used";
+    m_timer.stop();
+    if (!m_actions.empty())
+        ADD_FAILURE() << m_actions.size() << " scripted modal dialog answer(s) never used";
 }
 
 ModalDialogAnswerer &ModalDialogAnswerer::then(std::function<void(QWidget &)> action)
 {
-    actions_.push_back(std::move(action));
+    m_actions.push_back(std::move(action));
     return *this;
 }
 
@@ -70,21 +70,21 @@ void ModalDialogAnswerer::tick()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
-    if (modal != current_) {
-        current_ = modal;
-        currentSince_.start();
-        if (!actions_.empty()) {
-            auto action = std::move(actions_.front());
-            actions_.pop_front();
-            ++answered_;
-            seen_ << describe(*modal);
+    if (modal != m_current) {
+        m_current = modal;
+        m_currentSince.start();
+        if (!m_actions.empty()) {
+            auto action = std::move(m_actions.front());
+            m_actions.pop_front();
+            ++m_answered;
+            m_seen << describe(*modal);
             action(*modal);
             return;
         }
     }
-    if (currentSince_.elapsed() > timeoutMs_) {
+    if (m_currentSince.elapsed() > m_timeoutMs) {
         ADD_FAILURE() << "modal dialog left open: \"" << describe(*modal).toStdString() << "\"";
-        current_ = nullptr;
+        m_current = nullptr;
         rejectModal(*modal);
     }
 }

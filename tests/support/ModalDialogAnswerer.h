@@ -24,18 +24,18 @@ public:
     // Clicks the dialog's button whose object name or text (without '&') is buttonNameOrText.
     ModalDialogAnswerer &thenClick(const QString &buttonNameOrText);
 
-    int answered() const { return answered_; }
+    int answered() const { return m_answered; }
     // The window titles and label texts of the dialogs answered, in order.
-    const QStringList &seen() const { return seen_; }
+    const QStringList &seen() const { return m_seen; }
 
 private:
     void tick();
 
-    std::deque<std::function<void(QWidget &)>> actions_;
-    QTimer timer_;
-    QPointer<QWidget> current_;
-    QElapsedTimer currentSince_;
-    int timeoutMs_;
-    int answered_ = 0;
-    QStringList seen_;
+    std::deque<std::function<void(QWidget &)>> m_actions;
+    QTimer m_timer;
+    QPointer<QWidget> m_current;
+    QElapsedTimer m_currentSince;
+    int m_timeoutMs;
+    int m_answered = 0;
+    QStringList m_seen;
 };

@@ -41,18 +41,18 @@ public:
 
     template <class Form> int timesShown() const
     {
-        auto found = counts_.find(std::type_index(typeid(Form)));
-        return found == counts_.end() ? 0 : *found->second;
+        auto found = m_counts.find(std::type_index(typeid(Form)));
+        return found == m_counts.end() ? 0 : *found->second;
     }
 
 private:
     std::shared_ptr<int> counterFor(std::type_index formClass)
     {
-        auto &counter = counts_[formClass];
+        auto &counter = m_counts[formClass];
         if (!counter)
             counter = std::make_shared<int>(0);
         return counter;
     }
 
-    std::map<std::type_index, std::shared_ptr<int>> counts_;
+    std::map<std::type_index, std::shared_ptr<int>> m_counts;
 };

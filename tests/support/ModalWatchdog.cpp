@@ -4,30 +4,30 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-ModalWatchdog::ModalWatchdog(int limitMs) : limitMs_(limitMs)
+ModalWatchdog::ModalWatchdog(int limitMs) : m_limitMs(limitMs)
 {
-    timer_.setInterval(250);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-    timer_.start();
+    m_timer.setInterval(250);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    m_timer.start();
 }
 
 void ModalWatchdog::tick()
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal) {
-        current_ = nullptr;
+        m_current = nullptr;
         return;
     }
-    if (modal != current_) {
-        current_ = modal;
-        since_.start();
+    if (modal != m_current) {
+        m_current = modal;
+        m_since.start();
         return;
     }
-    if (since_.elapsed() < limitMs_)
+    if (m_since.elapsed() < m_limitMs)
         return;
     ADD_FAILURE() << "modal dialog \"" << modal->windowTitle().toStdString() << "\" ("
                   << modal->metaObject()->className() << ") was never answered";
-    current_ = nullptr;
+    m_current = nullptr;
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();
     else

@@ -17,8 +17,8 @@ public:
 private:
     void tick();
 
-    QTimer timer_;
-    QPointer<QWidget> current_;
-    QElapsedTimer since_;
-    int limitMs_;
+    QTimer m_timer;
+    QPointer<QWidget> m_current;
+    QElapsedTimer m_since;
+    int m_limitMs;
 };

@@ -2,45 +2,45 @@
 
 #include <gtest/gtest.h>
 
-PromptRecorder::PromptRecorder() : previous_(Prompts::setHandler(this)) {}
+PromptRecorder::PromptRecorder() : m_previous(Prompts::setHandler(this)) {}
 
 PromptRecorder::~PromptRecorder()
 {
-    Prompts::setHandler(previous_);
+    Prompts::setHandler(m_previous);
     if (pending() > 0)
         ADD_FAILURE() << "scripted prompts never shown:" << describePending().toStdString();
 }
 
 PromptRecorder &PromptRecorder::expect(Prompts::Kind kind, const QString &textPart, Prompts::Answer answer)
 {
-    script_.push_back({kind, textPart, answer, std::nullopt});
+    m_script.push_back({kind, textPart, answer, std::nullopt});
     return *this;
 }
 
 PromptRecorder &PromptRecorder::expectInput(const QString &promptPart, std::optional<QString> reply)
 {
-    script_.push_back({Prompts::Kind::Input, promptPart,
+    m_script.push_back({Prompts::Kind::Input, promptPart,
                        reply ? Prompts::Answer::Yes : Prompts::Answer::Cancel, std::move(reply)});
     return *this;
 }
 
 PromptRecorder &PromptRecorder::allowUnscriptedMessages(bool allow)
 {
-    allowMessages_ = allow;
+    m_allowMessages = allow;
     return *this;
 }
 
 QStringList PromptRecorder::texts() const
 {
     QStringList result;
-    for (const Prompt &prompt : shown_)
+    for (const Prompt &prompt : m_shown)
         result << prompt.text;
     return result;
 }
 
 bool PromptRecorder::wasShown(const QString &textPart) const
 {
-    for (const Prompt &prompt : shown_)
+    for (const Prompt &prompt : m_shown)
         if (prompt.text.contains(textPart))
             return true;
     return false;
@@ -48,7 +48,7 @@ bool PromptRecorder::wasShown(const QString &textPart) const
 
 bool PromptRecorder::wasShown(Prompts::Kind kind, const QString &textPart) const
 {
-    for (const Prompt &prompt : shown_)
+    for (const Prompt &prompt : m_shown)
         if (prompt.kind == kind && prompt.text.contains(textPart))
             return true;
     return false;
@@ -57,21 +57,21 @@ bool PromptRecorder::wasShown(Prompts::Kind kind, const QString &textPart) const
 int PromptRecorder::pending() const
 {
     int count = 0;
-    for (const Expectation &expectation : script_)
+    for (const Expectation &expectation : m_script)
         count += expectation.used ? 0 : 1;
     return count;
 }
 
 void PromptRecorder::clear()
 {
-    shown_.clear();
-    script_.clear();
+    m_shown.clear();
+    m_script.clear();
 }
 
 QString PromptRecorder::describePending() const
 {
     QString list;
-    for (const Expectation &expectation : script_)
+    for (const Expectation &expectation : m_script)
         if (!expectation.used)
             list += QStringLiteral("\n  %1 containing \"%2\"")
                         .arg(Prompts::kindName(expectation.kind), expectation.textPart);
@@ -81,8 +81,8 @@ QString PromptRecorder::describePending() const
 const PromptRecorder::Expectation *PromptRecorder::take(Prompts::Kind kind, const QString &text,
                                                         const QString &caption, const QString &defaultValue)
 {
-    shown_.push_back({kind, text, caption, defaultValue});
-    for (Expectation &expectation : script_) {
+    m_shown.push_back({kind, text, caption, defaultValue});
+    for (Expectation &expectation : m_script) {
         if (!expectation.used && expectation.kind == kind && text.contains(expectation.textPart)) {
             expectation.used = true;
             return &expectation;
@@ -90,7 +90,7 @@ const PromptRecorder::Expectation *PromptRecorder::take(Prompts::Kind kind, cons
     }
     const bool isMessage =
         kind == Prompts::Kind::Information || kind == Prompts::Kind::Warning || kind == Prompts::Kind::Error;
-    if (!(isMessage && allowMessages_)) {
+    if (!(isMessage && m_allowMessages)) {
         QString detail = pending() > 0 ? QStringLiteral("; still scripted:") + describePending() : QString();
         ADD_FAILURE() << "unexpected " << Prompts::kindName(kind).toStdString() << ": \""
                       << text.toStdString() << "\"" << detail.toStdString();

@@ -41,7 +41,7 @@ public:
     // questions must still be scripted.
     PromptRecorder &allowUnscriptedMessages(bool allow = true);
 
-    const std::vector<Prompt> &shown() const { return shown_; }
+    const std::vector<Prompt> &shown() const { return m_shown; }
     QStringList texts() const;
     bool wasShown(const QString &textPart) const;
     bool wasShown(Prompts::Kind kind, const QString &textPart) const;
@@ -69,8 +69,8 @@ private:
                             const QString &defaultValue = QString());
     QString describePending() const;
 
-    std::vector<Prompt> shown_;
-    std::vector<Expectation> script_;
-    bool allowMessages_ = false;
-    PromptHandler *previous_;
+    std::vector<Prompt> m_shown;
+    std::vector<Expectation> m_script;
+    bool m_allowMessages = false;
+    PromptHandler *m_previous;
 };

@@ -1,9 +1,10 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/Menu.h"
+#include "shell/ShellModule.h"
 #include "shell/ZomDatM.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ void ShellFixture::SetUp()
     alias.path = dataFolder();
     EngineSettings::setAlias(alias);
     ProgramEnd::resetForTesting();
+    ShellModule::declare();
     RovenaDataModule =
         new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dataFolder())));
     RovenaDataModule->CreateMissingTables();

@@ -9,8 +9,8 @@
 class THoofdmenu;
 
 // A throw-away shop for tests of the shell and the subsystems: its own engine settings with the
-// alias "Rovena" on a SQLite file in a temporary data folder, the shared data module on it with
-// every declared table created, and helpers for the settings file and the company record.
+// alias "Rovena" on a SQLite file in a temporary data folder, the shell declared as the program
+// declares it, the shared data module on it with every declared table created, and helpers for the settings file and the company record.
 class ShellFixture : public ::testing::Test
 {
 protected:

@@ -1,6 +1,7 @@
 #include "platform/print/prnselct.h"
 
 #include "platform/print/PrcPrn.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@ TPrintersSelectForm::TPrintersSelectForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("PrintersSelectForm"));
     setWindowTitle(QStringLiteral("Printers selecteren"));
-    setProperty("helpContext", HelpContext);
+    setHelpContext(this, HelpContext);
 
     PrintersGroupBox = new QGroupBox(QStringLiteral("Selecteer printer voor afdrukfuncties"), this);
     auto *grid = new QGridLayout(PrintersGroupBox);

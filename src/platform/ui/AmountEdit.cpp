@@ -20,5 +20,5 @@ double AmountEdit::value() const
 
 void AmountEdit::setValue(double value)
 {
-    setText(DutchFormat::amount(value, decimals_));
+    setText(DutchFormat::amount(value, m_decimals));
 }

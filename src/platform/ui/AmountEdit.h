@@ -18,9 +18,9 @@ public:
     void setValue(double value);
 
     // Decimals setValue shows; 2 unless set.
-    int decimals() const { return decimals_; }
-    void setDecimals(int decimals) { decimals_ = decimals; }
+    int decimals() const { return m_decimals; }
+    void setDecimals(int decimals) { m_decimals = decimals; }
 
 private:
-    int decimals_ = 2;
+    int m_decimals = 2;
 };

@@ -7,17 +7,17 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
-DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), button_(new QToolButton(this))
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), m_button(new QToolButton(this))
 {
     // Digits and the separators the date reader knows; "dd-mm-yyyy" is the longest text.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./ -]*")), this));
     setMaxLength(10);
-    button_->setObjectName(QStringLiteral("CalendarButton"));
-    button_->setText(QStringLiteral("..."));
-    button_->setToolTip(QStringLiteral("Kalender"));
-    button_->setCursor(Qt::ArrowCursor);
-    button_->setFocusPolicy(Qt::NoFocus);
-    connect(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
+    m_button->setObjectName(QStringLiteral("CalendarButton"));
+    m_button->setText(QStringLiteral("..."));
+    m_button->setToolTip(QStringLiteral("Kalender"));
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    connect(m_button, &QToolButton::clicked, this, &DateEdit::showCalendar);
 }
 
 QDate DateEdit::date() const
@@ -45,27 +45,27 @@ void DateEdit::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
         return;
-    if (!calendar_) {
-        calendar_ = new QCalendarWidget(this);
-        calendar_->setObjectName(QStringLiteral("CalendarPopup"));
-        calendar_->setWindowFlags(Qt::Popup);
-        calendar_->setFirstDayOfWeek(Qt::Monday);
-        calendar_->setGridVisible(true);
-        connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::chooseDate);
-        connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::chooseDate);
+    if (!m_calendar) {
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setObjectName(QStringLiteral("CalendarPopup"));
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setFirstDayOfWeek(Qt::Monday);
+        m_calendar->setGridVisible(true);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::chooseDate);
+        connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::chooseDate);
     }
     const QDate current = date();
-    calendar_->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    calendar_->adjustSize();
-    calendar_->move(mapToGlobal(QPoint(0, height())));
-    calendar_->show();
-    calendar_->setFocus(Qt::PopupFocusReason);
+    m_calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+    m_calendar->adjustSize();
+    m_calendar->move(mapToGlobal(QPoint(0, height())));
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
 void DateEdit::chooseDate(const QDate &date)
 {
-    if (calendar_)
-        calendar_->hide();
+    if (m_calendar)
+        m_calendar->hide();
     setDate(date);
     setFocus(Qt::OtherFocusReason);
     emit dateChosen(date);
@@ -88,6 +88,6 @@ void DateEdit::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
     const int side = height() - 4;
-    button_->setGeometry(width() - side - 2, 2, side, side);
+    m_button->setGeometry(width() - side - 2, 2, side, side);
     setTextMargins(0, 0, side + 2, 0);
 }

@@ -20,9 +20,9 @@ public:
     void setDate(const QDate &date);
     bool hasValidDate() const { return date().isValid(); }
 
-    QToolButton *calendarButton() const { return button_; }
+    QToolButton *calendarButton() const { return m_button; }
     // The calendar popup, created when the button is first pressed.
-    QCalendarWidget *calendar() const { return calendar_; }
+    QCalendarWidget *calendar() const { return m_calendar; }
 
 public slots:
     void showCalendar();
@@ -40,6 +40,6 @@ private:
     void completeDate();
     void chooseDate(const QDate &date);
 
-    QToolButton *button_;
-    QCalendarWidget *calendar_ = nullptr;
+    QToolButton *m_button;
+    QCalendarWidget *m_calendar = nullptr;
 };

@@ -30,7 +30,7 @@ DigitsEdit::DigitsEdit(QWidget *parent, bool allowMinus) : QLineEdit(parent)
 
 void DigitsEdit::setAllowMinus(bool allowMinus)
 {
-    allowMinus_ = allowMinus;
+    m_allowMinus = allowMinus;
     const QString pattern = allowMinus ? QStringLiteral("[0-9-]*") : QStringLiteral("[0-9]*");
     const QValidator *previous = validator();
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
@@ -45,19 +45,19 @@ int DigitsEdit::digitsFor(const FieldDef &field)
 
 void DigitsEdit::fitTo(const FieldDef &field)
 {
-    largest_ = largestOf(field);
+    m_largest = largestOf(field);
     if (const int digits = digitsFor(field); digits > 0)
-        setMaxLength(digits + (allowMinus_ ? 1 : 0));
+        setMaxLength(digits + (m_allowMinus ? 1 : 0));
 }
 
 QString DigitsEdit::rangeMessage() const
 {
-    if (largest_ <= 0)
+    if (m_largest <= 0)
         return {};
     const QString typed = text().trimmed();
     bool ok = false;
     const qlonglong value = typed.toLongLong(&ok);
-    if (typed.isEmpty() || (ok && value <= largest_ && value >= -largest_ - 1))
+    if (typed.isEmpty() || (ok && value <= m_largest && value >= -m_largest - 1))
         return {};
-    return QStringLiteral("Het nummer %1 is te groot; het mag hoogstens %2 zijn.").arg(typed).arg(largest_);
+    return QStringLiteral("Het nummer %1 is te groot; het mag hoogstens %2 zijn.").arg(typed).arg(m_largest);
 }

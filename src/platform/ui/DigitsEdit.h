@@ -13,7 +13,7 @@ public:
     explicit DigitsEdit(QWidget *parent = nullptr, bool allowMinus = false);
 
     void setAllowMinus(bool allowMinus);
-    bool allowsMinus() const { return allowMinus_; }
+    bool allowsMinus() const { return m_allowMinus; }
 
     // Takes as many digits as the whole-number field can hold (5 for a short, 10 for an integer),
     // so that every number it holds can be typed; rangeMessage() refuses the few that do not fit.
@@ -25,6 +25,6 @@ public:
     static int digitsFor(const FieldDef &field);
 
 private:
-    bool allowMinus_ = false;
-    qlonglong largest_ = 0; // 0: no field given
+    bool m_allowMinus = false;
+    qlonglong m_largest = 0; // 0: no field given
 };

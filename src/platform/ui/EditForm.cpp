@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordSource.h"
 #include "platform/ui/SlotGuard.h"
@@ -130,13 +131,13 @@ void unlock(QWidget *w)
 } // namespace
 
 EditForm::EditForm(QWidget *parent)
-    : QDialog(parent), binder_(new FieldBinder(this)), choiceKeys_(new ChoiceKeysFilter(this))
+    : QDialog(parent), m_binder(new FieldBinder(this)), m_choiceKeys(new ChoiceKeysFilter(this))
 {
     GegevensPanel = FormWidgets::named(new QWidget, "GegevensPanel");
-    WijzigenBitBtn = buttons_.wijzigen;
-    OpslaanBitBtn = buttons_.opslaan;
-    AnnulerenBitBtn = buttons_.annuleren;
-    AfsluitenBitBtn = buttons_.afsluiten;
+    WijzigenBitBtn = m_buttons.wijzigen;
+    OpslaanBitBtn = m_buttons.opslaan;
+    AnnulerenBitBtn = m_buttons.annuleren;
+    AfsluitenBitBtn = m_buttons.afsluiten;
     // An engine error a click runs into is shown here; it never unwinds through Qt.
     connect(WijzigenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &EditForm::WijzigenBitBtnClick));
     connect(OpslaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &EditForm::OpslaanBitBtnClick));
@@ -147,16 +148,15 @@ EditForm::EditForm(QWidget *parent)
 EditForm::~EditForm()
 {
     // A change still open is dropped: nothing half-typed is written.
-    if (source_ && source_->isEditing())
-        source_->cancel();
+    if (m_source && m_source->isEditing())
+        m_source->cancel();
 }
 
 void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
-    // The property F1 reads (the help service's context).
-    setProperty("helpContext", helpContext);
+    setHelpContext(this, helpContext);
     setAttribute(Qt::WA_DeleteOnClose, onClose == OnClose::Delete);
 }
 
@@ -176,21 +176,21 @@ bool EditForm::takesInput(const QWidget *widget)
 
 void EditForm::setSource(RecordSource *source)
 {
-    source_ = source;
-    binder_->setSource(source);
+    m_source = source;
+    m_binder->setSource(source);
 }
 
 void EditForm::setPanelTakesInput(bool takes)
 {
     for (QWidget *w : GegevensPanel->findChildren<QWidget *>()) {
         if (qobject_cast<QLabel *>(w)) {
-            w->removeEventFilter(choiceKeys_);
-            w->installEventFilter(choiceKeys_);
+            w->removeEventFilter(m_choiceKeys);
+            w->installEventFilter(m_choiceKeys);
         }
         if (takes)
             unlock(w);
         else
-            lock(w, choiceKeys_);
+            lock(w, m_choiceKeys);
     }
 }
 
@@ -202,12 +202,12 @@ void EditForm::showEvent(QShowEvent *event)
 
 void EditForm::showButtons(bool editing)
 {
-    buttons_.showEditing(editing);
+    m_buttons.showEditing(editing);
 }
 
 void EditForm::enterState(State state, bool viaChange)
 {
-    state_ = state;
+    m_state = state;
     const bool edit = state != State::Browsing;
     showButtons(edit);
     setPanelTakesInput(edit);
@@ -216,7 +216,7 @@ void EditForm::enterState(State state, bool viaChange)
 
 bool EditForm::storeValues()
 {
-    const FieldBinder::Result result = binder_->store();
+    const FieldBinder::Result result = m_binder->store();
     if (!result && !result.message.isEmpty()) {
         Prompts::error(result.message);
         if (result.widget)
@@ -228,7 +228,7 @@ bool EditForm::storeValues()
 bool EditForm::postSource(QWidget *focusOnDuplicate)
 {
     try {
-        source_->post();
+        m_source->post();
     } catch (const KeyViolation &) {
         Prompts::error(QStringLiteral("Een record met de door u opgegeven nummer bestaat reeds."));
         if (focusOnDuplicate)
@@ -255,11 +255,11 @@ void EditForm::WijzigenBitBtnClick()
 {
     if (!mayChange())
         return;
-    if (source_)
-        source_->edit();
+    if (m_source)
+        m_source->edit();
     enterState(State::Changing, true);
-    if (firstEdit_)
-        firstEdit_->setFocus();
+    if (m_firstEdit)
+        m_firstEdit->setFocus();
 }
 
 void EditForm::OpslaanBitBtnClick()
@@ -277,8 +277,8 @@ void EditForm::AnnulerenBitBtnClick()
     const bool wasEditing = editing();
     if (wasEditing) {
         showButtons(false);
-        if (source_)
-            source_->cancel();
+        if (m_source)
+            m_source->cancel();
     }
     // The form shows the record (and may set the focus in it) before the panel stops taking input.
     cancelled(wasEditing);

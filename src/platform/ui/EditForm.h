@@ -31,8 +31,8 @@ public:
     QWidget *GegevensPanel;
     QPushButton *WijzigenBitBtn, *OpslaanBitBtn, *AnnulerenBitBtn, *AfsluitenBitBtn;
 
-    State state() const { return state_; }
-    bool editing() const { return state_ != State::Browsing; }
+    State state() const { return m_state; }
+    bool editing() const { return m_state != State::Browsing; }
 
     virtual void WijzigenBitBtnClick();
     virtual void OpslaanBitBtnClick();
@@ -49,10 +49,10 @@ protected:
     void present(const char *objectName, const QString &caption, int helpContext,
                  OnClose onClose = OnClose::Keep);
 
-    FieldBinder &binder() const { return *binder_; }
-    RecordSource *source() const { return source_; }
+    FieldBinder &binder() const { return *m_binder; }
+    RecordSource *source() const { return m_source; }
     void setSource(RecordSource *source);
-    const FormWidgets::EditButtons &editButtons() const { return buttons_; }
+    const FormWidgets::EditButtons &editButtons() const { return m_buttons; }
 
     // Sets the buttons and the panel for the state, then calls stateEntered().
     void enterState(State state, bool viaChange = false);
@@ -76,7 +76,7 @@ protected:
     // "&Annuleren", after the change was dropped (wasEditing) or without one.
     virtual void cancelled(bool wasEditing) { Q_UNUSED(wasEditing); }
     // The widget that gets the focus when a change starts.
-    void setFirstEdit(QWidget *edit) { firstEdit_ = edit; }
+    void setFirstEdit(QWidget *edit) { m_firstEdit = edit; }
 
     // The binder's values into the record; a value it cannot read is shown and focused: false.
     bool storeValues();
@@ -90,10 +90,10 @@ protected:
 
 private:
 
-    FormWidgets::EditButtons buttons_;
-    FieldBinder *binder_;
-    QObject *choiceKeys_; // keeps keys from the choices while browsing
-    QPointer<RecordSource> source_;
-    QWidget *firstEdit_ = nullptr;
-    State state_ = State::Browsing;
+    FormWidgets::EditButtons m_buttons;
+    FieldBinder *m_binder;
+    QObject *m_choiceKeys; // keeps keys from the choices while browsing
+    QPointer<RecordSource> m_source;
+    QWidget *m_firstEdit = nullptr;
+    State m_state = State::Browsing;
 };

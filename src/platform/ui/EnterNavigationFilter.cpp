@@ -12,7 +12,7 @@
 #include <QTextEdit>
 
 EnterNavigationFilter::EnterNavigationFilter(QWidget *form, bool shiftEnterBack)
-    : QObject(form), form_(form), shiftEnterBack_(shiftEnterBack)
+    : QObject(form), m_form(form), m_shiftEnterBack(shiftEnterBack)
 {
     // Watching the application sees the key before the focused control does, whatever control it
     // is, including controls added to the form later.
@@ -35,16 +35,16 @@ bool EnterNavigationFilter::eventFilter(QObject *watched, QEvent *event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !widget->hasFocus() || !form_->isAncestorOf(widget))
+    if (!widget || !widget->hasFocus() || !m_form->isAncestorOf(widget))
         return false;
     // The viewport of a grid or text edit passes its keys to the view itself.
-    for (QWidget *w = widget; w && w != form_; w = w->parentWidget())
+    for (QWidget *w = widget; w && w != m_form; w = w->parentWidget())
         if (handlesEnter(w))
             return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     bool forward = true;
     if (modifiers == Qt::ShiftModifier) {
-        if (!shiftEnterBack_)
+        if (!m_shiftEnterBack)
             return false;
         forward = false;
     } else if (modifiers != Qt::NoModifier) {

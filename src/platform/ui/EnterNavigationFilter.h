@@ -17,6 +17,6 @@ protected:
 private:
     bool handlesEnter(QWidget *widget) const;
 
-    QWidget *form_;
-    bool shiftEnterBack_;
+    QWidget *m_form;
+    bool m_shiftEnterBack;
 };

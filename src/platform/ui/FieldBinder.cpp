@@ -32,13 +32,13 @@ FieldBinder::FieldBinder(Table &table, QObject *parent) : QObject(parent)
 
 void FieldBinder::setSource(RecordSource *source)
 {
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_) {
-        connect(source_, &RecordSource::reloaded, this, &FieldBinder::load);
-        connect(source_, &RecordSource::valueChanged, this, &FieldBinder::valueChanged);
-        for (const Binding &binding : bindings_)
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        connect(m_source, &RecordSource::reloaded, this, &FieldBinder::load);
+        connect(m_source, &RecordSource::valueChanged, this, &FieldBinder::valueChanged);
+        for (const Binding &binding : m_bindings)
             fitDigits(binding);
     }
     load();
@@ -49,9 +49,9 @@ void FieldBinder::setSource(RecordSource *source)
 void FieldBinder::fitDigits(const Binding &binding) const
 {
     auto *digits = qobject_cast<DigitsEdit *>(binding.widget.data());
-    if (!digits || !source_)
+    if (!digits || !m_source)
         return;
-    if (const FieldDef *def = source_->fieldDef(binding.field); def && def->isWholeNumber())
+    if (const FieldDef *def = m_source->fieldDef(binding.field); def && def->isWholeNumber())
         digits->fitTo(*def);
 }
 
@@ -85,21 +85,21 @@ void FieldBinder::add(Binding binding)
 {
     if (!binding.widget)
         return;
-    bindings_.push_back(binding);
-    applyEditable(bindings_.back());
-    fitDigits(bindings_.back());
-    if (source_ && source_->hasRecord())
-        loadBinding(bindings_.back());
+    m_bindings.push_back(binding);
+    applyEditable(m_bindings.back());
+    fitDigits(m_bindings.back());
+    if (m_source && m_source->hasRecord())
+        loadBinding(m_bindings.back());
 }
 
 void FieldBinder::load()
 {
-    if (storing_)
+    if (m_storing)
         return;
-    for (Binding &binding : bindings_) {
+    for (Binding &binding : m_bindings) {
         if (!binding.widget)
             continue;
-        if (source_ && source_->hasRecord())
+        if (m_source && m_source->hasRecord())
             loadBinding(binding);
         else
             clearBinding(binding);
@@ -108,9 +108,9 @@ void FieldBinder::load()
 
 void FieldBinder::valueChanged(const QString &field)
 {
-    if (storing_ || !source_ || !source_->hasRecord())
+    if (m_storing || !m_source || !m_source->hasRecord())
         return;
-    for (Binding &binding : bindings_)
+    for (Binding &binding : m_bindings)
         if (binding.widget && binding.field.compare(field, Qt::CaseInsensitive) == 0)
             loadBinding(binding);
 }
@@ -141,9 +141,9 @@ void FieldBinder::clearBinding(Binding &binding)
 
 void FieldBinder::loadBinding(Binding &binding)
 {
-    const FieldDef *def = source_->fieldDef(binding.field);
-    const QVariant value = source_->value(binding.field);
-    const QString text = source_->text(binding.field);
+    const FieldDef *def = m_source->fieldDef(binding.field);
+    const QVariant value = m_source->value(binding.field);
+    const QString text = m_source->text(binding.field);
     QWidget *widget = binding.widget;
     switch (binding.kind) {
     case Kind::Line: {
@@ -201,7 +201,7 @@ void FieldBinder::loadBinding(Binding &binding)
 
 FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
 {
-    const FieldDef *def = source_->fieldDef(binding.field);
+    const FieldDef *def = m_source->fieldDef(binding.field);
     QWidget *widget = binding.widget;
     Read read;
     // A value without a declaration (an ini key) is the text as shown.
@@ -293,35 +293,35 @@ FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
 
 FieldBinder::Result FieldBinder::store()
 {
-    if (!source_ || !source_->isEditing())
+    if (!m_source || !m_source->isEditing())
         return {false, {}, {}};
     // Read everything first: a value that cannot be read leaves the record as it was.
     QVector<QPair<QString, QVariant>> changes;
-    for (const Binding &binding : bindings_) {
+    for (const Binding &binding : m_bindings) {
         if (!binding.widget)
             continue;
         const Read read = readBinding(binding);
         if (!read.ok)
             return {false, read.message, binding.widget};
-        if (read.value != binding.shown || !source_->keepsUntouchedValues())
+        if (read.value != binding.shown || !m_source->keepsUntouchedValues())
             changes.push_back({binding.field, read.value});
     }
-    storing_ = true;
+    m_storing = true;
     try {
         for (const auto &change : changes)
-            source_->setValue(change.first, change.second);
+            m_source->setValue(change.first, change.second);
     } catch (...) {
-        storing_ = false;
+        m_storing = false;
         throw;
     }
-    storing_ = false;
+    m_storing = false;
     return {};
 }
 
 void FieldBinder::setEditable(bool editable)
 {
-    editable_ = editable;
-    for (const Binding &binding : bindings_)
+    m_editable = editable;
+    for (const Binding &binding : m_bindings)
         if (binding.widget)
             applyEditable(binding);
 }
@@ -332,12 +332,12 @@ void FieldBinder::applyEditable(const Binding &binding)
     case Kind::Line:
     case Kind::Amount:
     case Kind::Date:
-        static_cast<QLineEdit *>(binding.widget.data())->setReadOnly(!editable_);
+        static_cast<QLineEdit *>(binding.widget.data())->setReadOnly(!m_editable);
         break;
     case Kind::Check:
     case Kind::Combo:
     case Kind::YesNo:
-        binding.widget->setEnabled(editable_);
+        binding.widget->setEnabled(m_editable);
         break;
     }
 }

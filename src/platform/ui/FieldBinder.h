@@ -46,7 +46,7 @@ public:
     explicit FieldBinder(Table &table, QObject *parent = nullptr);
 
     void setSource(RecordSource *source);
-    RecordSource *source() const { return source_; }
+    RecordSource *source() const { return m_source; }
 
     void bind(QLineEdit *edit, const QString &field);
     void bind(QCheckBox *box, const QString &field, const QString &checkedText = QString(),
@@ -64,7 +64,7 @@ public:
 
     // Line edits become read-only, check boxes and combo boxes disabled.
     void setEditable(bool editable);
-    bool isEditable() const { return editable_; }
+    bool isEditable() const { return m_editable; }
 
 private:
     enum class Kind { Line, Amount, Date, Check, Combo, YesNo };
@@ -91,8 +91,8 @@ private:
     Read readBinding(const Binding &binding) const;
     void valueChanged(const QString &field);
 
-    QPointer<RecordSource> source_;
-    QVector<Binding> bindings_;
-    bool editable_ = true;
-    bool storing_ = false;
+    QPointer<RecordSource> m_source;
+    QVector<Binding> m_bindings;
+    bool m_editable = true;
+    bool m_storing = false;
 };

@@ -17,34 +17,34 @@
 using FormWidgets::named;
 
 FormRows::FormRows(QWidget *panel, FieldBinder *binder)
-    : panel_(panel), binder_(binder), form_(new QFormLayout(panel))
+    : m_panel(panel), m_binder(binder), m_form(new QFormLayout(panel))
 {
 }
 
 FormRows &FormRows::beside()
 {
-    beside_ = true;
+    m_beside = true;
     return *this;
 }
 
 void FormRows::place(QWidget *widget, const QString &label, int stretch)
 {
-    widget->setParent(panel_);
-    if (beside_ && line_) {
-        line_->addWidget(widget, stretch);
+    widget->setParent(m_panel);
+    if (m_beside && m_line) {
+        m_line->addWidget(widget, stretch);
     } else {
-        line_ = new QHBoxLayout;
-        line_->addWidget(widget, stretch);
-        form_->addRow(label, line_);
+        m_line = new QHBoxLayout;
+        m_line->addWidget(widget, stretch);
+        m_form->addRow(label, m_line);
     }
-    beside_ = false;
+    m_beside = false;
 }
 
 QLineEdit *FormRows::field(QLineEdit *edit, const QString &label, const QString &field, int stretch)
 {
     place(edit, label, stretch);
-    if (binder_ && !field.isEmpty())
-        binder_->bind(edit, field);
+    if (m_binder && !field.isEmpty())
+        m_binder->bind(edit, field);
     return edit;
 }
 
@@ -70,16 +70,16 @@ QCheckBox *FormRows::field(QCheckBox *box, const QString &label, const QString &
                            const QString &checkedText, const QString &uncheckedText)
 {
     place(box, label, 0);
-    if (binder_ && !field.isEmpty())
-        binder_->bind(box, field, checkedText, uncheckedText);
+    if (m_binder && !field.isEmpty())
+        m_binder->bind(box, field, checkedText, uncheckedText);
     return box;
 }
 
 QComboBox *FormRows::yesNoField(QComboBox *combo, const QString &label, const QString &field)
 {
     place(combo, label, 0);
-    if (binder_ && !field.isEmpty())
-        binder_->bindYesNo(combo, field);
+    if (m_binder && !field.isEmpty())
+        m_binder->bindYesNo(combo, field);
     return combo;
 }
 

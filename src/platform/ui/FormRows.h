@@ -49,7 +49,7 @@ public:
     // The next field goes on the same line as the one before.
     FormRows &beside();
 
-    QFormLayout *layout() const { return form_; }
+    QFormLayout *layout() const { return m_form; }
 
     static QLineEdit *text(const char *name, int maxLength = 0);
     static DigitsEdit *digits(const char *name, int maxLength = 0, bool allowMinus = false);
@@ -60,9 +60,9 @@ public:
 private:
     void place(QWidget *widget, const QString &label, int stretch);
 
-    QWidget *panel_;
-    FieldBinder *binder_;
-    QFormLayout *form_;
-    QHBoxLayout *line_ = nullptr;
-    bool beside_ = false;
+    QWidget *m_panel;
+    FieldBinder *m_binder;
+    QFormLayout *m_form;
+    QHBoxLayout *m_line = nullptr;
+    bool m_beside = false;
 };

@@ -91,23 +91,23 @@ MaintenanceForm::~MaintenanceForm() = default;
 
 void MaintenanceForm::setUp(Table &table, const Settings &settings)
 {
-    table_ = &table;
-    settings_ = settings;
+    m_table = &table;
+    m_settings = settings;
     if (!table.isActive()) {
         table.open();
-        openedTable_ = true;
+        m_openedTable = true;
     }
     setSource(new TableRecord(table, this));
-    binder().bind(NummerDBEdit, settings_.keyField);
+    binder().bind(NummerDBEdit, m_settings.keyField);
     // As many digits as the key can hold: every number it takes can be typed.
-    if (const int k = table.findField(settings_.keyField); k >= 0)
+    if (const int k = table.findField(m_settings.keyField); k >= 0)
         ZoekEdit->fitTo(table.fieldDef(k));
 
-    connect(DBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] { table_->first(); }));
-    connect(DBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([this] { table_->prior(); }));
-    connect(DBNavigator, &RecordNavigator::nextClicked, this, guardedSlot([this] { table_->next(); }));
-    connect(DBNavigator, &RecordNavigator::lastClicked, this, guardedSlot([this] { table_->last(); }));
-    connect(table_, &Dataset::recordChanged, this, guardedSlot([this] {
+    connect(DBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] { m_table->first(); }));
+    connect(DBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([this] { m_table->prior(); }));
+    connect(DBNavigator, &RecordNavigator::nextClicked, this, guardedSlot([this] { m_table->next(); }));
+    connect(DBNavigator, &RecordNavigator::lastClicked, this, guardedSlot([this] { m_table->last(); }));
+    connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] {
                 showKeyOfRecord();
                 updateNavigator();
             }));
@@ -133,16 +133,16 @@ void MaintenanceForm::orderTabs()
 
 void MaintenanceForm::showEvent(QShowEvent *event)
 {
-    if (!tabsOrdered_) {
+    if (!m_tabsOrdered) {
         // Qt keeps no tab order for fields that take no focus, so the order is set while they do.
         setPanelTakesInput(true);
         orderTabs();
-        tabsOrdered_ = true;
+        m_tabsOrdered = true;
     }
     EditForm::showEvent(event);
-    if (!table_ || state() != State::Browsing)
+    if (!m_table || state() != State::Browsing)
         return;
-    if (table_->isEmpty())
+    if (m_table->isEmpty())
         ZoekEdit->clear();
     ZoekEdit->setEnabled(true);
     focusZoekEdit();
@@ -151,10 +151,10 @@ void MaintenanceForm::showEvent(QShowEvent *event)
 void MaintenanceForm::done(int result)
 {
     // The close box may end the form while a record is open: nothing half-typed is written.
-    if (table_ && table_->isActive()) {
-        table_->cancel();
-        if (openedTable_)
-            table_->close();
+    if (m_table && m_table->isActive()) {
+        m_table->cancel();
+        if (m_openedTable)
+            m_table->close();
     }
     QDialog::done(result);
 }
@@ -170,44 +170,44 @@ bool MaintenanceForm::eventFilter(QObject *watched, QEvent *event)
 
 QString MaintenanceForm::keyText() const
 {
-    if (!table_ || !table_->isActive() || (table_->isEmpty() && table_->state() == Table::State::Browse))
+    if (!m_table || !m_table->isActive() || (m_table->isEmpty() && m_table->state() == Table::State::Browse))
         return QString();
-    const Field key = table_->field(settings_.keyField);
+    const Field key = m_table->field(m_settings.keyField);
     return key.isNull() ? QString() : key.asString();
 }
 
 void MaintenanceForm::showKeyOfRecord()
 {
-    if (!table_)
+    if (!m_table)
         return;
-    settingKey_ = true;
+    m_settingKey = true;
     ZoekEdit->setText(keyText());
-    settingKey_ = false;
+    m_settingKey = false;
 }
 
 void MaintenanceForm::keyTyped(const QString &text)
 {
-    if (settingKey_ || state() != State::Browsing || text.isEmpty() || !table_ || !table_->isActive())
+    if (m_settingKey || state() != State::Browsing || text.isEmpty() || !m_table || !m_table->isActive())
         return;
     const QString typed = text;
     try {
-        table_->findKey({typed});
+        m_table->findKey({typed});
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }
     // Finding the record shows its key, which is what was typed; keep the cursor where it was.
     if (ZoekEdit->text() != typed) {
-        settingKey_ = true;
+        m_settingKey = true;
         ZoekEdit->setText(typed);
-        settingKey_ = false;
+        m_settingKey = false;
     }
 }
 
 void MaintenanceForm::updateNavigator()
 {
-    if (!table_ || !table_->isActive())
+    if (!m_table || !m_table->isActive())
         return;
-    DBNavigator->setPosition(table_->bof(), table_->eof());
+    DBNavigator->setPosition(m_table->bof(), m_table->eof());
 }
 
 void MaintenanceForm::focusZoekEdit()
@@ -228,20 +228,20 @@ void MaintenanceForm::showButtons(bool editing)
 void MaintenanceForm::startNew(bool viaChange)
 {
     QString proposed;
-    if (settings_.proposeNextKey) {
-        table_->last();
+    if (m_settings.proposeNextKey) {
+        m_table->last();
         proposed =
-            QString::number(table_->isEmpty() ? 1 : table_->field(settings_.keyField).asLargeInt() + 1);
+            QString::number(m_table->isEmpty() ? 1 : m_table->field(m_settings.keyField).asLargeInt() + 1);
     }
-    table_->insert();
+    m_table->insert();
     if (!proposed.isEmpty()) {
-        settingKey_ = true;
+        m_settingKey = true;
         ZoekEdit->setText(proposed);
-        settingKey_ = false;
+        m_settingKey = false;
     }
     enterState(State::Inserting, viaChange);
-    if (settings_.proposeNextKey && settings_.nameEdit)
-        settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+    if (m_settings.proposeNextKey && m_settings.nameEdit)
+        m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
     else
         focusZoekEdit();
 }
@@ -260,10 +260,10 @@ void MaintenanceForm::InvoegenBitBtnClick()
 
 void MaintenanceForm::WijzigenBitBtnClick()
 {
-    if (settings_.changeRule == ChangeRule::ShownRecord) {
-        if (table_->isEmpty()) {
+    if (m_settings.changeRule == ChangeRule::ShownRecord) {
+        if (m_table->isEmpty()) {
             showButtons(true);
-            if (!Prompts::yesNo(settings_.emptyTableQuestion)) {
+            if (!Prompts::yesNo(m_settings.emptyTableQuestion)) {
                 showButtons(false);
                 return;
             }
@@ -273,57 +273,57 @@ void MaintenanceForm::WijzigenBitBtnClick()
                 ZoekEdit->setText(typed);
             return;
         }
-        table_->edit();
+        m_table->edit();
         enterState(State::Changing, true);
-        if (settings_.nameEdit)
-            settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+        if (m_settings.nameEdit)
+            m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
 
-    if (table_->isEmpty()) {
+    if (m_table->isEmpty()) {
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
         return;
     }
     const QString typed = ZoekEdit->text();
     if (typed.isEmpty()) {
-        Prompts::information(settings_.noKeyMessage);
+        Prompts::information(m_settings.noKeyMessage);
         return;
     }
-    if (table_->findKey({typed})) {
-        table_->edit();
+    if (m_table->findKey({typed})) {
+        m_table->edit();
         enterState(State::Changing, true);
     } else {
         startNew(true);
-        settingKey_ = true;
+        m_settingKey = true;
         ZoekEdit->setText(typed);
-        settingKey_ = false;
+        m_settingKey = false;
     }
-    if (settings_.nameEdit)
-        settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+    if (m_settings.nameEdit)
+        m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void MaintenanceForm::VerwijderenBitBtnClick()
 {
-    if (table_->isEmpty()) {
+    if (m_table->isEmpty()) {
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
-    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + table_->field(settings_.nameField).asString() +
+    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + m_table->field(m_settings.nameField).asString() +
                               QStringLiteral(" verwijderen ?"))) {
         try {
             if (!mayDelete()) {
                 ZoekEdit->selectAll();
                 return;
             }
-            Transaction transaction = table_->database().transaction();
+            Transaction transaction = m_table->database().transaction();
             if (beforeDelete()) {
-                table_->deleteRecord();
+                m_table->deleteRecord();
                 transaction.commit();
             }
         } catch (const DatabaseError &error) {
             Prompts::error(error.message());
         }
-        table_->refresh();
-        if (!table_->isEmpty())
-            table_->first();
+        m_table->refresh();
+        if (!m_table->isEmpty())
+            m_table->first();
         showKeyOfRecord();
     }
     ZoekEdit->selectAll();
@@ -337,7 +337,7 @@ void MaintenanceForm::OpslaanBitBtnClick()
         return;
     const QString key = ZoekEdit->text();
     if (key.isEmpty()) {
-        Prompts::information(settings_.emptyKeyMessage);
+        Prompts::information(m_settings.emptyKeyMessage);
         focusZoekEdit();
         return;
     }
@@ -347,16 +347,16 @@ void MaintenanceForm::OpslaanBitBtnClick()
         return;
     }
     try {
-        table_->field(settings_.keyField).setValue(key);
+        m_table->field(m_settings.keyField).setValue(key);
         if (!mayPost())
             return;
-        Transaction transaction = table_->database().transaction();
+        Transaction transaction = m_table->database().transaction();
         if (!beforePost())
             return;
-        table_->post();
+        m_table->post();
         transaction.commit();
     } catch (const KeyViolation &) {
-        Prompts::error(settings_.duplicateKeyMessage);
+        Prompts::error(m_settings.duplicateKeyMessage);
         focusZoekEdit();
         return;
     } catch (const OperationAborted &) {
@@ -364,8 +364,8 @@ void MaintenanceForm::OpslaanBitBtnClick()
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
         // A post that went through belongs to a transaction that did not: show what is stored.
-        if (table_->state() == Table::State::Browse) {
-            table_->refresh();
+        if (m_table->state() == Table::State::Browse) {
+            m_table->refresh();
             enterState(State::Browsing, false);
             focusZoekEdit();
         }
@@ -379,7 +379,7 @@ void MaintenanceForm::OpslaanBitBtnClick()
 void MaintenanceForm::AnnulerenBitBtnClick()
 {
     if (state() != State::Browsing) {
-        table_->cancel();
+        m_table->cancel();
         afterCancel();
         enterState(State::Browsing, false);
         showKeyOfRecord();

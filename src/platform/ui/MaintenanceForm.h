@@ -67,8 +67,8 @@ protected:
     // Opens the table (when closed; it is then closed with the form) and wires the pattern to it.
     // Call once.
     void setUp(Table &table, const Settings &settings);
-    Table &table() const { return *table_; }
-    const Settings &settings() const { return settings_; }
+    Table &table() const { return *m_table; }
+    const Settings &settings() const { return m_settings; }
 
     // "&Zoeken": the form's look-up; the key chosen, or nothing.
     virtual std::optional<QString> lookUpKey() { return std::nullopt; }
@@ -100,9 +100,9 @@ private:
     void orderTabs();
     QString keyText() const;
 
-    Table *table_ = nullptr;
-    Settings settings_;
-    bool openedTable_ = false;
-    bool settingKey_ = false;
-    bool tabsOrdered_ = false;
+    Table *m_table = nullptr;
+    Settings m_settings;
+    bool m_openedTable = false;
+    bool m_settingKey = false;
+    bool m_tabsOrdered = false;
 };

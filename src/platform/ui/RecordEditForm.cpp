@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 
 RecordEditForm::RecordEditForm(Database &database, const QString &tableName, QWidget *parent)
-    : EditForm(parent), table_(new Table(database, tableName, this))
+    : EditForm(parent), m_table(new Table(database, tableName, this))
 {
-    setSource(new TableRecord(*table_, this));
+    setSource(new TableRecord(*m_table, this));
 }
 
 RecordEditForm::~RecordEditForm()
 {
-    if (table_->isActive() && table_->state() != Table::State::Browse)
-        table_->cancel();
+    if (m_table->isActive() && m_table->state() != Table::State::Browse)
+        m_table->cancel();
 }
 
 void RecordEditForm::setUp(QWidget *firstEdit)
@@ -33,7 +33,7 @@ void RecordEditForm::setUp(QWidget *firstEdit)
 
 bool RecordEditForm::hasRecord(const QString &message) const
 {
-    if (!table_->isEmpty())
+    if (!m_table->isEmpty())
         return true;
     Prompts::information(message);
     return false;
@@ -43,6 +43,6 @@ bool RecordEditForm::postRecord(QWidget *focusOnDuplicate)
 {
     if (!postSource(focusOnDuplicate))
         return false;
-    table_->refresh();
+    m_table->refresh();
     return true;
 }

@@ -21,7 +21,7 @@ protected:
     // Lays out the panel above the buttons and enters browse state. firstEdit gets the focus when
     // Wijzigen starts a change.
     void setUp(QWidget *firstEdit);
-    Table &table() const { return *table_; }
+    Table &table() const { return *m_table; }
 
     void setBrowseState() { enterState(State::Browsing); }
     // For mayChange(): true when the table holds a record, else shows message.
@@ -32,5 +32,5 @@ protected:
     bool save() override { return storeValues() && postRecord(); }
 
 private:
-    Table *table_;
+    Table *m_table;
 };

@@ -20,20 +20,20 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 
 RecordNavigator::RecordNavigator(QWidget *parent)
     : QWidget(parent),
-      first_(makeButton(this, "FirstButton", QStringLiteral("|<"), QStringLiteral("Eerste record"))),
-      prior_(makeButton(this, "PriorButton", QStringLiteral("<"), QStringLiteral("Vorig record"))),
-      next_(makeButton(this, "NextButton", QStringLiteral(">"), QStringLiteral("Volgend record"))),
-      last_(makeButton(this, "LastButton", QStringLiteral(">|"), QStringLiteral("Laatste record")))
+      m_first(makeButton(this, "FirstButton", QStringLiteral("|<"), QStringLiteral("Eerste record"))),
+      m_prior(makeButton(this, "PriorButton", QStringLiteral("<"), QStringLiteral("Vorig record"))),
+      m_next(makeButton(this, "NextButton", QStringLiteral(">"), QStringLiteral("Volgend record"))),
+      m_last(makeButton(this, "LastButton", QStringLiteral(">|"), QStringLiteral("Laatste record")))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QToolButton *button : {first_, prior_, next_, last_})
+    for (QToolButton *button : {m_first, m_prior, m_next, m_last})
         layout->addWidget(button);
-    connect(first_, &QToolButton::clicked, this, &RecordNavigator::firstClicked);
-    connect(prior_, &QToolButton::clicked, this, &RecordNavigator::priorClicked);
-    connect(next_, &QToolButton::clicked, this, &RecordNavigator::nextClicked);
-    connect(last_, &QToolButton::clicked, this, &RecordNavigator::lastClicked);
+    connect(m_first, &QToolButton::clicked, this, &RecordNavigator::firstClicked);
+    connect(m_prior, &QToolButton::clicked, this, &RecordNavigator::priorClicked);
+    connect(m_next, &QToolButton::clicked, this, &RecordNavigator::nextClicked);
+    connect(m_last, &QToolButton::clicked, this, &RecordNavigator::lastClicked);
 }
 
 void RecordNavigator::setPosition(bool atStart, bool atEnd)
@@ -43,8 +43,8 @@ void RecordNavigator::setPosition(bool atStart, bool atEnd)
 
 void RecordNavigator::setButtonsEnabled(bool first, bool prior, bool next, bool last)
 {
-    first_->setEnabled(first);
-    prior_->setEnabled(prior);
-    next_->setEnabled(next);
-    last_->setEnabled(last);
+    m_first->setEnabled(first);
+    m_prior->setEnabled(prior);
+    m_next->setEnabled(next);
+    m_last->setEnabled(last);
 }

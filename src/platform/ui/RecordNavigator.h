@@ -16,10 +16,10 @@ public:
     void setPosition(bool atStart, bool atEnd);
     void setButtonsEnabled(bool first, bool prior, bool next, bool last);
 
-    QToolButton *firstButton() const { return first_; }
-    QToolButton *priorButton() const { return prior_; }
-    QToolButton *nextButton() const { return next_; }
-    QToolButton *lastButton() const { return last_; }
+    QToolButton *firstButton() const { return m_first; }
+    QToolButton *priorButton() const { return m_prior; }
+    QToolButton *nextButton() const { return m_next; }
+    QToolButton *lastButton() const { return m_last; }
 
 signals:
     void firstClicked();
@@ -28,8 +28,8 @@ signals:
     void lastClicked();
 
 private:
-    QToolButton *first_;
-    QToolButton *prior_;
-    QToolButton *next_;
-    QToolButton *last_;
+    QToolButton *m_first;
+    QToolButton *m_prior;
+    QToolButton *m_next;
+    QToolButton *m_last;
 };

@@ -64,7 +64,7 @@ public:
 
 private:
     // A form may hold its table as a member, gone before the bases that read it.
-    QPointer<Table> table_;
+    QPointer<Table> m_table;
 };
 
 // Keys of an ini file as one record: read when the form shows them, changed in memory while
@@ -82,7 +82,7 @@ public:
     void reload();
 
     bool hasRecord() const override { return true; }
-    bool isEditing() const override { return editing_; }
+    bool isEditing() const override { return m_editing; }
     QVariant value(const QString &name) const override { return text(name); }
     QString text(const QString &name) const override;
     void setValue(const QString &name, const QVariant &value) override;
@@ -97,9 +97,9 @@ private:
     struct Key {
         QString section, key, defaultValue;
     };
-    QString path_;
-    QMap<QString, Key> keys_;
-    QList<QString> order_;
-    QMap<QString, QString> stored_, edited_;
-    bool editing_ = false;
+    QString m_path;
+    QMap<QString, Key> m_keys;
+    QList<QString> m_order;
+    QMap<QString, QString> m_stored, m_edited;
+    bool m_editing = false;
 };

@@ -1,6 +1,6 @@
-#include "RovenaApplication.h"
+#include "platform/ui/RovenaApplication.h"
 
-#include "SlotGuard.h"
+#include "platform/ui/SlotGuard.h"
 
 RovenaApplication::RovenaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 

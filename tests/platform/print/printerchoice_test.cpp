@@ -1,4 +1,4 @@
-#include "PrintTestSupport.h"
+#include "platform/print/PrintTestSupport.h"
 
 #include "platform/print/prnselct.h"
 

@@ -1,8 +1,8 @@
-#include "PrintTestSupport.h"
+#include "platform/print/PrintTestSupport.h"
 
 #include "platform/core/TextHelpers.h"
-#include "platform/print/ReceiptEncoding.h"
 #include "platform/print/rawprint.h"
+#include "platform/print/ReceiptEncoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SampleReport.h"
+#include "platform/report/SampleReport.h"
 
 #include "platform/db/Database.h"
 #include "platform/report/DatasetDataSource.h"

@@ -1,4 +1,4 @@
-#include "SampleReport.h"
+#include "platform/report/SampleReport.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/ReportSelectionDialog.h"

@@ -1,4 +1,4 @@
-#include "SampleReport.h"
+#include "platform/report/SampleReport.h"
 
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportOutput.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+// The composition root: the one place that knows every subsystem. Each subsystem's module file
+// declares its tables, its main-menu openers and its report dialogs; they are called here in
+// dependency order, so a subsystem can replace or build on what the ones before it declared.
+// The program, the data-folder tool and the tests of the whole program call this, nothing else.
+// A new subsystem adds its call here and its library to ROVENA_SUBSYSTEMS in CMakeLists.txt.
+#include "shell/ShellModule.h"
+
+inline void declareModules()
+{
+    ShellModule::declare();
+}

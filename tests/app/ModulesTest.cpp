@@ -1,0 +1,109 @@
+#include "app/Modules.h"
+#include "platform/db/TableDef.h"
+#include "shell/MenuRegistry.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// The menu items that open a form nobody has built yet, as the program wires them. Each issue that
+// builds a form registers it in its subsystem's module file and takes its line off this list.
+TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
+{
+    declareModules();
+    const QStringList expected = {
+        "Reorganiserendatabase1 (TReorganiserenDatabaseForm)",
+        "Consistentiecontrole1 (TConsistentieControleForm)",
+        "UpdateTabellen1 (TUpdateTabellenForm)",
+        "Reservekopiemaken1 (TBackupMakenForm)",
+        "Reservekopielezen1 (TBackupOphalenForm)",
+        "Coderinggegevens1 (TOnderhoudCoderingForm)",
+        "Groepen1 (TOnderhoudGroepenForm)",
+        "Subgroepen1 (TOnderhoudSubGroepenForm)",
+        "Merkgegevens1 (TOnderhoudMerkenForm)",
+        "Leveranciers1 (TOnderhoudLeverancierForm)",
+        "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
+        "Sloten1 (TOnderhoudSlotenForm)",
+        "Servicekaartlayout1 (TServicekaartForm)",
+        "Garantiekaartlayout1 (TGarantiekaartForm)",
+        "Klantgegevens1 (TOnderhoudKlantGegevensForm)",
+        "Klantoverzicht1 (TKlantenOverzichtForm)",
+        "Klantensamenvoegenontdubbelen1 (TKlantenSamenvoegenForm)",
+        "Tweewielers1 (TOnderhoudVoorraadTweewielersForm)",
+        "Inlezen1 (TInlezenTweeWielerCatalogieForm)",
+        "Opschonen1 (TOpschonenTweewielerCatalogiForm)",
+        "Opschonenalles1 (TOpschonenTweewielersAllesForm)",
+        "Besteladvies1 (TBesteladviesForm)",
+        "Leveringen1 (TLeveringenForm)",
+        "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
+        "Voorraadtweewielers1 (TAfdrukkenVoorraadTweewielersForm)",
+        "Specificaties1 (TAfdrukkenSpecificatiesForm)",
+        "Opnemen2 (TVoorraadTweewielersOpnemenForm)",
+        "Overzicht2 (TVoorraadTweewielersOverzichtForm)",
+        "Voorraad2 (TOnderhoudVoorraadArtikelenForm)",
+        "Afdrukkenbarcodes1 (TAfdrukkenBarcodesForm)",
+        "Inlezen2 (TInlezenCatalogiOnderdelenForm)",
+        "InlezenKruitbosch1 (TInlezenKruitboschForm)",
+        "Onderhoudcatalogi1 (TOnderhoudCatalogiForm)",
+        "Opschonenselectief1 (TOpschonenOnderdelenSelectiefForm)",
+        "Opschonenalles2 (TOpschonenOnderdelenAllesForm)",
+        "CatalogiVoorraad1 (TCatalogiNaarVoorraadForm)",
+        "Besteladvies2 (TAfdrukkenBesteladviesOnderdelenForm)",
+        "Voorraadonderdelen1 (TAfdrukkenVoorraadOnderdelenForm)",
+        "Voorraadmutaties1 (TAfdrukkenVoorraadMutatiesForm)",
+        "Opnemen1 (TVoorraadOnderdelenOpnemenForm)",
+        "Overzicht1 (TVoorraadOnderdelenOverzichtForm)",
+        "Backupvoorraadopnamemaken1 (TBackupMakenVoorraadOnderdelenForm)",
+        "Backupvoorraadopnameophalen1 (TBackupOphalenVoorraadOnderdelenForm)",
+        "Ordersinvoeren1 (TInvoerenVerkoopPartForm)",
+        "Duplicaatfactuur1 (TDuplicaatFactuurForm)",
+        "Factuurcrediteren1 (TFactuurcrediterenForm)",
+        "Invoerenbetalingen1 (TInvoerenbetalingenForm)",
+        "Afleveroverzicht1 (TAfdrukkenAfleverOverzichtForm)",
+        "Inruiloverzicht1 (TAfdrukkenInruilOverzichtForm)",
+        "Verkoopoverzichttweewielers1 (TAfdrukkenverkoopoverzichttweewielerForm)",
+        "VerkoopoverzichtOnderdelen1 (TAfdrukkenverkoopoverzichtOnderdelenForm)",
+        "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
+        "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
+        "FactuurBtwoverzicht1 (TAfdrukkenFactuurBtwOverzichtForm)",
+        "Betalingsoverzicht1 (TBetalingsOverzichtForm)",
+        "Reparaties1 (TReparatiesForm)",
+        "DuplicaatWijzigenreparatienota1 (TDuplicaatReparatieForm)",
+        "Reparatienotacrediteren1 (TReparatienotaCrediterenForm)",
+        "CoderenWerkzaamheden1 (TOnderhoudCoderingForm)",
+        "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",
+        "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
+        "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
+        "Aanpassenbonteksten1 (TOnderhoudBontekstenForm)",
+        "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
+        "Verkoopgrafiek1 (TAfdrukkenverkoopGrafiektweewielerForm)",
+        "Mailing2 (TAfdrukkenMailingForm)",
+        "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
+        "Periodeafsluiten1 (TDoorboekingLBXForm)",
+        "DoorboekennaarADM1 (TDoorboekingADMForm)",
+        "InvoerenKassamutaties1 (TInvoerenKassaMutatiesForm)",
+        "Kassaopmaak1 (TKasOpmaakForm)",
+        "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
+        "Dagrapport1 (TAfdrukkenRapportenForm)",
+        "Weekrapport1 (TAfdrukkenWeekRapportForm)",
+        "Maandrapport1 (TAfdrukkenMaandRapportForm)",
+        "Jaarrapport1 (TAfdrukkenJaarRapportForm)",
+        "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
+        "Parameters1 (TKassaParametersForm)",
+        "Aanpassentekstenkassabon1 (TOnderhoudKassaBonTekstenForm)",
+        "SysMon1 (TSysMonForm)",
+    };
+    const QStringList unwired = MenuRegistry::unwiredItems();
+    EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();
+}
+
+TEST(Modules, DeclaringTwiceDeclaresEveryTableAndOpenerOnce)
+{
+    declareModules();
+    const QList<TableDef> tables = TableDefs::all();
+    const QStringList unwired = MenuRegistry::unwiredItems();
+    declareModules();
+    EXPECT_EQ(TableDefs::all().size(), tables.size());
+    EXPECT_EQ(MenuRegistry::unwiredItems(), unwired);
+    for (const char *table : {"BEDRIJF", "TOEGANG", "PERSONL", "SYSTEEM", "FACTLAY", "TEKST"})
+        EXPECT_NE(TableDefs::find(QString::fromLatin1(table)), nullptr) << table;
+}
