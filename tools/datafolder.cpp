@@ -8,6 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
+#include "masterdata/MasterDataDemo.h"
+#include "masterdata/MasterDataModule.h"
 #include "shell/ShellTables.h"
 #include "shell/ShopSetup.h"
 
@@ -44,12 +46,16 @@ void addCompany(Database &db, const QString &name, bool demo)
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
     registerShellTables();
+    registerMasterDataModule();
     FilePermissions::makePrivateFolder(QDir(dataFolder).filePath(QStringLiteral("TempUpd")));
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);
     addCompany(db, shopName, demo);
     fillShopSettingsTables(db, demo);
+    writeDeliveredMainGroups(db);
+    if (demo)
+        fillMasterDataDemo(db);
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);
 }

@@ -1,3 +1,4 @@
+#include "masterdata/MasterDataModule.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/sys/SessionBus.h"
 #include "platform/ui/RovenaApplication.h"
@@ -8,5 +9,6 @@ int main(int argc, char **argv)
     FilePermissions::restrictNewFiles();
     avoidSessionBusAutolaunch();
     RovenaApplication app(argc, argv);
+    registerMasterDataModule();
     return RunRovena();
 }

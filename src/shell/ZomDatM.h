@@ -74,7 +74,7 @@ public:
     // the save's transaction is gone.
     static Table::PostErrorAction SpecificTablePostError(Table &table, const DatabaseError &error);
 
-    // Creates every declared table that does not exist yet in the data folder.
+    // Creates every declared table that does not exist yet in the data folder (optional ones aside).
     void CreateMissingTables();
 };
 

@@ -96,10 +96,14 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
         openedTable_ = true;
     }
     setSource(new TableRecord(table, this));
-    binder().bind(NummerDBEdit, settings_.keyField);
-    // As many digits as the key can hold: every number it takes can be typed.
-    if (const int k = table.findField(settings_.keyField); k >= 0)
-        ZoekEdit->fitTo(table.fieldDef(k));
+    if (hasTextKey()) {
+        buildTextKey();
+    } else {
+        binder().bind(NummerDBEdit, settings_.keyField);
+        // As many digits as the key can hold: every number it takes can be typed.
+        if (const int k = table.findField(settings_.keyField); k >= 0)
+            ZoekEdit->fitTo(table.fieldDef(k));
+    }
 
     connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
     connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
@@ -115,12 +119,96 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
     updateNavigator();
 }
 
+void MaintenanceForm::buildTextKey()
+{
+    NummerLabel->hide();
+    ZoekEdit->hide();
+    ZoekenBitBtn->hide();
+    auto *searchLayout = static_cast<QHBoxLayout *>(ZoekPanel->layout());
+    int at = 0;
+    for (const KeyPart &part : settings_.textKey) {
+        auto *label = new QLabel(part.label, ZoekPanel);
+        auto *edit = new QLineEdit(ZoekPanel);
+        edit->setObjectName(part.editName);
+        label->setBuddy(edit);
+        if (const int k = table_->findField(part.field); k >= 0 && table_->fieldDef(k).size > 0)
+            edit->setMaxLength(table_->fieldDef(k).size);
+        FormWidgets::keepUpperCase(edit);
+        auto *dataEdit = new QLineEdit(ZoekPanel);
+        dataEdit->setObjectName(part.dataEditName);
+        dataEdit->setReadOnly(true);
+        dataEdit->hide();
+        binder().bind(dataEdit, part.field);
+        searchLayout->insertWidget(at++, label);
+        searchLayout->insertWidget(at++, edit, 1);
+        ZoekKeyEdits << edit;
+        KeyDBEdits << dataEdit;
+    }
+    // The last part completes the key: typing it finds the record; typing the others does not.
+    connect(ZoekKeyEdits.last(), &QLineEdit::textChanged, this, &MaintenanceForm::textKeyTyped);
+}
+
+QWidget *MaintenanceForm::firstKeyEdit() const
+{
+    return hasTextKey() ? ZoekKeyEdits.first() : static_cast<QWidget *>(ZoekEdit);
+}
+
+void MaintenanceForm::setKeyEditable(bool editable)
+{
+    if (hasTextKey()) {
+        for (QLineEdit *edit : ZoekKeyEdits)
+            edit->setEnabled(editable);
+    } else {
+        ZoekEdit->setReadOnly(!editable);
+    }
+}
+
+bool MaintenanceForm::findTypedTextKey()
+{
+    QStringList fields;
+    QVariantList values;
+    for (int i = 0; i < settings_.textKey.size(); ++i) {
+        fields << settings_.textKey[i].field;
+        values << ZoekKeyEdits[i]->text().trimmed();
+    }
+    // The edits keep what was typed; the record found shows in the panel.
+    locatingTyped_ = true;
+    bool found = false;
+    try {
+        found = table_->locate(fields, values, LocateOptions{true, false});
+    } catch (...) {
+        locatingTyped_ = false;
+        throw;
+    }
+    locatingTyped_ = false;
+    return found;
+}
+
+void MaintenanceForm::textKeyTyped()
+{
+    if (settingKey_ || state() != State::Browsing || !table_ || !table_->isActive() ||
+        ZoekKeyEdits.last()->text().isEmpty())
+        return;
+    try {
+        if (!findTypedTextKey())
+            for (QLineEdit *edit : settings_.blankWhenNotFound)
+                edit->clear();
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+    }
+}
+
 void MaintenanceForm::orderTabs()
 {
     // Forms build their fields after the base made its buttons, so the creation order would put
     // the fields behind the buttons: Tab goes from the number field through the data panel as it
     // is laid out, then along the buttons.
-    QList<QWidget *> stops{ZoekEdit};
+    QList<QWidget *> stops;
+    if (hasTextKey())
+        for (QLineEdit *edit : ZoekKeyEdits)
+            stops << edit;
+    else
+        stops << ZoekEdit;
     if (GegevensPanel->layout())
         collectTabStops(GegevensPanel->layout(), stops);
     stops << InvoegenBitBtn << WijzigenBitBtn << VerwijderenBitBtn << OpslaanBitBtn << AnnulerenBitBtn
@@ -140,8 +228,9 @@ void MaintenanceForm::showEvent(QShowEvent *event)
     EditForm::showEvent(event);
     if (!table_ || state() != State::Browsing)
         return;
-    if (table_->isEmpty())
+    if (table_->isEmpty() && !hasTextKey())
         ZoekEdit->clear();
+    setKeyEditable(true);
     ZoekEdit->setEnabled(true);
     focusZoekEdit();
 }
@@ -160,7 +249,8 @@ void MaintenanceForm::done(int result)
 bool MaintenanceForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The number typed is what Wijzigen works on: going from the field to that button keeps it.
-    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && state() != State::Inserting &&
+    if (!hasTextKey() && watched == ZoekEdit && event->type() == QEvent::FocusOut &&
+        state() != State::Inserting &&
         QApplication::focusWidget() != WijzigenBitBtn)
         showKeyOfRecord();
     return QDialog::eventFilter(watched, event);
@@ -179,7 +269,14 @@ void MaintenanceForm::showKeyOfRecord()
     if (!table_)
         return;
     settingKey_ = true;
-    ZoekEdit->setText(keyText());
+    if (hasTextKey()) {
+        // While a record is being typed its key is in the search edits already.
+        if (!locatingTyped_ && state() == State::Browsing && table_->isActive() && !table_->isEmpty())
+            for (int i = 0; i < ZoekKeyEdits.size(); ++i)
+                ZoekKeyEdits[i]->setText(table_->field(settings_.textKey[i].field).asString());
+    } else {
+        ZoekEdit->setText(keyText());
+    }
     settingKey_ = false;
 }
 
@@ -210,7 +307,7 @@ void MaintenanceForm::updateNavigator()
 
 void MaintenanceForm::focusZoekEdit()
 {
-    ZoekEdit->setFocus(Qt::OtherFocusReason);
+    firstKeyEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void MaintenanceForm::showButtons(bool editing)
@@ -221,6 +318,7 @@ void MaintenanceForm::showButtons(bool editing)
     EditForm::showButtons(editing);
     if (!editing)
         ZoekEdit->setEnabled(true);
+    setKeyEditable(state() != State::Changing);
 }
 
 void MaintenanceForm::startNew(bool viaChange)
@@ -232,6 +330,12 @@ void MaintenanceForm::startNew(bool viaChange)
             QString::number(table_->isEmpty() ? 1 : table_->field(settings_.keyField).asLargeInt() + 1);
     }
     table_->insert();
+    if (hasTextKey()) {
+        settingKey_ = true;
+        for (QLineEdit *edit : ZoekKeyEdits)
+            edit->clear();
+        settingKey_ = false;
+    }
     if (!proposed.isEmpty()) {
         settingKey_ = true;
         ZoekEdit->setText(proposed);
@@ -271,10 +375,24 @@ void MaintenanceForm::WijzigenBitBtnClick()
                 ZoekEdit->setText(typed);
             return;
         }
-        table_->edit();
-        enterState(State::Changing, true);
-        if (settings_.nameEdit)
-            settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+        startChange();
+        return;
+    }
+
+    if (settings_.changeRule == ChangeRule::ExistingKey) {
+        bool found = false;
+        try {
+            found = hasTextKey() ? findTypedTextKey() : table_->findKey({ZoekEdit->text()});
+        } catch (const DatabaseError &error) {
+            Prompts::error(error.message());
+            return;
+        }
+        if (!found) {
+            Prompts::information(settings_.unknownKeyMessage);
+            focusZoekEdit();
+            return;
+        }
+        startChange();
         return;
     }
 
@@ -288,14 +406,23 @@ void MaintenanceForm::WijzigenBitBtnClick()
         return;
     }
     if (table_->findKey({typed})) {
-        table_->edit();
-        enterState(State::Changing, true);
-    } else {
-        startNew(true);
-        settingKey_ = true;
-        ZoekEdit->setText(typed);
-        settingKey_ = false;
+        startChange();
+        return;
     }
+    startNew(true);
+    settingKey_ = true;
+    ZoekEdit->setText(typed);
+    settingKey_ = false;
+    if (settings_.nameEdit)
+        settings_.nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MaintenanceForm::startChange()
+{
+    table_->edit();
+    enterState(State::Changing, true);
+    // The number field shows the key being changed, not what was typed last.
+    showKeyOfRecord();
     if (settings_.nameEdit)
         settings_.nameEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -304,8 +431,9 @@ void MaintenanceForm::VerwijderenBitBtnClick()
 {
     if (table_->isEmpty()) {
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
-    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + table_->field(settings_.nameField).asString() +
-                              QStringLiteral(" verwijderen ?"))) {
+    } else if (hasTextKey() && !findTypedTextKey()) {
+        Prompts::information(settings_.unknownKeyMessage);
+    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?"))) {
         try {
             if (!mayDelete()) {
                 ZoekEdit->selectAll();
@@ -324,7 +452,18 @@ void MaintenanceForm::VerwijderenBitBtnClick()
             table_->first();
         showKeyOfRecord();
     }
-    ZoekEdit->selectAll();
+    if (auto *edit = qobject_cast<QLineEdit *>(firstKeyEdit()))
+        edit->selectAll();
+}
+
+QString MaintenanceForm::recordName() const
+{
+    if (!hasTextKey())
+        return table_->field(settings_.nameField).asString();
+    QStringList parts;
+    for (const KeyPart &part : settings_.textKey)
+        parts << table_->field(part.field).asString();
+    return parts.join(QLatin1Char('/'));
 }
 
 void MaintenanceForm::OpslaanBitBtnClick()
@@ -333,19 +472,9 @@ void MaintenanceForm::OpslaanBitBtnClick()
         return;
     if (!storeValues())
         return;
-    const QString key = ZoekEdit->text();
-    if (key.isEmpty()) {
-        Prompts::information(settings_.emptyKeyMessage);
-        focusZoekEdit();
+    if (!storeKey())
         return;
-    }
-    if (const QString tooLarge = ZoekEdit->rangeMessage(); !tooLarge.isEmpty()) {
-        Prompts::error(tooLarge);
-        focusZoekEdit();
-        return;
-    }
     try {
-        table_->field(settings_.keyField).setValue(key);
         if (!mayPost())
             return;
         Transaction transaction = table_->database().transaction();
@@ -354,7 +483,7 @@ void MaintenanceForm::OpslaanBitBtnClick()
         table_->post();
         transaction.commit();
     } catch (const KeyViolation &) {
-        Prompts::error(settings_.duplicateKeyMessage);
+        Prompts::error(duplicateKeyMessage());
         focusZoekEdit();
         return;
     } catch (const OperationAborted &) {
@@ -372,6 +501,38 @@ void MaintenanceForm::OpslaanBitBtnClick()
     enterState(State::Browsing, false);
     showKeyOfRecord();
     focusZoekEdit();
+}
+
+bool MaintenanceForm::storeKey()
+{
+    // A record being changed keeps the key it was stored under.
+    if (state() == State::Changing)
+        return true;
+    if (hasTextKey()) {
+        for (int i = 0; i < settings_.textKey.size(); ++i) {
+            const QString value = ZoekKeyEdits[i]->text().trimmed();
+            if (value.isEmpty()) {
+                Prompts::information(settings_.textKey[i].emptyMessage);
+                ZoekKeyEdits[i]->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+            table_->field(settings_.textKey[i].field).setValue(value);
+        }
+        return true;
+    }
+    const QString key = ZoekEdit->text();
+    if (key.isEmpty()) {
+        Prompts::information(settings_.emptyKeyMessage);
+        focusZoekEdit();
+        return false;
+    }
+    if (const QString tooLarge = ZoekEdit->rangeMessage(); !tooLarge.isEmpty()) {
+        Prompts::error(tooLarge);
+        focusZoekEdit();
+        return false;
+    }
+    table_->field(settings_.keyField).setValue(key);
+    return true;
 }
 
 void MaintenanceForm::AnnulerenBitBtnClick()
