@@ -140,8 +140,11 @@ void TOnderhoudLeverancierForm::showPriceCalculation()
 void TOnderhoudLeverancierForm::stateEntered(State state, bool viaChange)
 {
     Q_UNUSED(viaChange);
+    // Nieuw starts without a choice; back to browsing (saved or cancelled) shows the stored one.
     if (state == State::Inserting)
         PrijsBerComboBox->setCurrentIndex(-1);
+    else if (state == State::Browsing)
+        showPriceCalculation();
 }
 
 QString TOnderhoudLeverancierForm::keyTakenMessage() const
@@ -182,11 +185,6 @@ QString TOnderhoudLeverancierForm::duplicateKeyMessage()
     // Another workstation may have stored the key since the check before the save.
     const QString taken = keyTakenMessage();
     return taken.isEmpty() ? MaintenanceForm::duplicateKeyMessage() : taken;
-}
-
-void TOnderhoudLeverancierForm::afterCancel()
-{
-    showPriceCalculation();
 }
 
 QString TOnderhoudLeverancierForm::labelAddress() const

@@ -38,7 +38,6 @@ protected:
     std::optional<QString> lookUpKey() override;
     void stateEntered(State state, bool viaChange) override;
     bool mayPost() override;
-    void afterCancel() override;
     QString duplicateKeyMessage() override;
 
 private:
