@@ -6,6 +6,7 @@
 //                                            folder, where the alias points (on PostgreSQL: the
 //                                            alias's database on the server)
 #include "app/Modules.h"
+#include "masterdata/MasterDataDemo.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
@@ -49,6 +50,9 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         db.createTable(def);
     addCompany(db, shopName, demo);
     fillShopSettingsTables(db, demo);
+    writeDeliveredMainGroups(db);
+    if (demo)
+        fillMasterDataDemo(db);
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);
 }

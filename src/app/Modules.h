@@ -5,9 +5,11 @@
 // dependency order, so a subsystem can replace or build on what the ones before it declared.
 // The program, the data-folder tool and the tests of the whole program call this, nothing else.
 // A new subsystem adds its call here and its library to ROVENA_SUBSYSTEMS in CMakeLists.txt.
+#include "masterdata/MasterDataModule.h"
 #include "shell/ShellModule.h"
 
 inline void declareModules()
 {
     ShellModule::declare();
+    MasterDataModule::declare();
 }

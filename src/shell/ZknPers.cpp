@@ -31,6 +31,8 @@ TZoekenPersoneelForm::TZoekenPersoneelForm(Database &database)
                         {"Opmerking", "Opmerking", {}},
                         {"Login", "Login-naam", {}}};
     settings.navigator = true;
+    // The staff are few and listed by number, also while narrowed by name.
+    settings.keyOrder = true;
     settings.nothingChosenMessage = QStringLiteral("Er is geen nummer geselecteerd");
     setUp(*PersoneelTable, settings);
     PersoneelZoekveldEdit = ZoekveldEdit;

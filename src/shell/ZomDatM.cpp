@@ -93,7 +93,8 @@ Table *TRovenaDataModule::SpecificTable(QObject *owner) const
 void TRovenaDataModule::CreateMissingTables()
 {
     for (const TableDef &def : TableDefs::all())
-        RovenaDataBase->createTable(def);
+        if (!def.optional)
+            RovenaDataBase->createTable(def);
 }
 
 Table::PostErrorAction SpecificTablePostError(Table &table, const DatabaseError &error)

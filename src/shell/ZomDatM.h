@@ -71,7 +71,7 @@ public:
     Table *BeurtenTable(QObject *owner) const { return table(QStringLiteral("Beurten"), owner); }
     Table *GrbRekTable(QObject *owner) const { return table(QStringLiteral("GrbRek"), owner); }
 
-    // Creates every declared table that does not exist yet in the data folder.
+    // Creates every declared table that does not exist yet in the data folder (optional ones aside).
     void CreateMissingTables();
 };
 

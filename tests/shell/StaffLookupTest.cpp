@@ -82,7 +82,7 @@ TEST_F(StaffLookup, ADoubleClickChoosesTheRowClicked)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(third).center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(third).center());
     EXPECT_TRUE(form.Geselecteerd);
-    EXPECT_EQ(form.GekozenNummer, 1); // in name order: %korting, Abels, Bakker
+    EXPECT_EQ(form.GekozenNummer, 3); // listed by number
 }
 
 TEST_F(StaffLookup, NothingToChooseOrAfsluitenLeavesNoChoice)

@@ -45,6 +45,9 @@ struct TableDef {
     QList<FieldDef> fields;
     QStringList primaryKey; // empty: the layer adds a hidden row number as key
     QList<IndexDef> indexes;
+    // Made when a shop's data folder is set up, never at start-up: the program uses the table only
+    // where it exists.
+    bool optional = false;
 
     int fieldIndex(const QString &fieldName) const; // case-insensitive; -1 when absent
     const FieldDef *field(const QString &fieldName) const;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -19,6 +20,9 @@ template <class W> W *named(W *widget, const char *name)
 
 // A push button that Enter does not press: Enter moves between the fields of these forms.
 QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr);
+
+// What is typed into the edit shows in capitals.
+void keepUpperCase(QLineEdit *edit);
 
 // Two widgets side by side on one form row, without margins, in the given stretch.
 QWidget *pair(QWidget *left, QWidget *right, int leftStretch = 0, int rightStretch = 0);

@@ -123,6 +123,8 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
 
 QString LookupDialog::narrowingIndex(const Table &table) const
 {
+    if (settings_.keyOrder)
+        return {};
     if (!settings_.indexName.isEmpty())
         return settings_.indexName;
     const TableDef *def = table.database().tableDef(table.tableName());

@@ -23,8 +23,8 @@ class Table;
 // While open, the look-up shows its rows in the order of the index it narrows on, so that every
 // narrowing is one range of that index read in order (a text that matches nothing costs one
 // probe). A family that wants another order within the matches declares an index that starts
-// with the searched field and names it in Settings::indexName. A table without such an index
-// shows the rows in key order.
+// with the searched field and names it in Settings::indexName. A table without such an index,
+// or a family that asks for keyOrder, shows the rows in key order.
 class LookupDialog : public QDialog
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
         QString keyField = QStringLiteral("Nummer");  // the first column, the key handed back
         // The index narrowed on; empty: the table's first index that starts with searchField.
         QString indexName;
+        // A small table whose look-up lists its matches in key order instead (the staff).
+        bool keyOrder = false;
         QList<ModelColumn> columns;                   // never a field the user may not see
         int maxLength = 6;
         bool upperCase = true; // the typed text shows in capitals

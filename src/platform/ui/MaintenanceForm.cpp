@@ -98,10 +98,14 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
         m_openedTable = true;
     }
     setSource(new TableRecord(table, this));
-    binder().bind(NummerDBEdit, m_settings.keyField);
-    // As many digits as the key can hold: every number it takes can be typed.
-    if (const int k = table.findField(m_settings.keyField); k >= 0)
-        ZoekEdit->fitTo(table.fieldDef(k));
+    if (hasTextKey()) {
+        buildTextKey();
+    } else {
+        binder().bind(NummerDBEdit, m_settings.keyField);
+        // As many digits as the key can hold: every number it takes can be typed.
+        if (const int k = table.findField(m_settings.keyField); k >= 0)
+            ZoekEdit->fitTo(table.fieldDef(k));
+    }
 
     connect(DBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] { m_table->first(); }));
     connect(DBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([this] { m_table->prior(); }));
@@ -117,12 +121,96 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
     updateNavigator();
 }
 
+void MaintenanceForm::buildTextKey()
+{
+    NummerLabel->hide();
+    ZoekEdit->hide();
+    ZoekenBitBtn->hide();
+    auto *searchLayout = static_cast<QHBoxLayout *>(ZoekPanel->layout());
+    int at = 0;
+    for (const KeyPart &part : m_settings.textKey) {
+        auto *label = new QLabel(part.label, ZoekPanel);
+        auto *edit = new QLineEdit(ZoekPanel);
+        edit->setObjectName(part.editName);
+        label->setBuddy(edit);
+        if (const int k = m_table->findField(part.field); k >= 0 && m_table->fieldDef(k).size > 0)
+            edit->setMaxLength(m_table->fieldDef(k).size);
+        FormWidgets::keepUpperCase(edit);
+        auto *dataEdit = new QLineEdit(ZoekPanel);
+        dataEdit->setObjectName(part.dataEditName);
+        dataEdit->setReadOnly(true);
+        dataEdit->hide();
+        binder().bind(dataEdit, part.field);
+        searchLayout->insertWidget(at++, label);
+        searchLayout->insertWidget(at++, edit, 1);
+        ZoekKeyEdits << edit;
+        KeyDBEdits << dataEdit;
+    }
+    // The last part completes the key: typing it finds the record; typing the others does not.
+    connect(ZoekKeyEdits.last(), &QLineEdit::textChanged, this, guardedSlot(this, &MaintenanceForm::textKeyTyped));
+}
+
+QWidget *MaintenanceForm::firstKeyEdit() const
+{
+    return hasTextKey() ? ZoekKeyEdits.first() : static_cast<QWidget *>(ZoekEdit);
+}
+
+void MaintenanceForm::setKeyEditable(bool editable)
+{
+    if (hasTextKey()) {
+        for (QLineEdit *edit : ZoekKeyEdits)
+            edit->setEnabled(editable);
+    } else {
+        ZoekEdit->setReadOnly(!editable);
+    }
+}
+
+bool MaintenanceForm::findTypedTextKey()
+{
+    QStringList fields;
+    QVariantList values;
+    for (int i = 0; i < m_settings.textKey.size(); ++i) {
+        fields << m_settings.textKey[i].field;
+        values << ZoekKeyEdits[i]->text().trimmed();
+    }
+    // The edits keep what was typed; the record found shows in the panel.
+    m_locatingTyped = true;
+    bool found = false;
+    try {
+        found = m_table->locate(fields, values, LocateOptions{true, false});
+    } catch (...) {
+        m_locatingTyped = false;
+        throw;
+    }
+    m_locatingTyped = false;
+    return found;
+}
+
+void MaintenanceForm::textKeyTyped()
+{
+    if (m_settingKey || state() != State::Browsing || !m_table || !m_table->isActive() ||
+        ZoekKeyEdits.last()->text().isEmpty())
+        return;
+    try {
+        if (!findTypedTextKey())
+            for (QLineEdit *edit : m_settings.blankWhenNotFound)
+                edit->clear();
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+    }
+}
+
 void MaintenanceForm::orderTabs()
 {
     // Forms build their fields after the base made its buttons, so the creation order would put
     // the fields behind the buttons: Tab goes from the number field through the data panel as it
     // is laid out, then along the buttons.
-    QList<QWidget *> stops{ZoekEdit};
+    QList<QWidget *> stops;
+    if (hasTextKey())
+        for (QLineEdit *edit : ZoekKeyEdits)
+            stops << edit;
+    else
+        stops << ZoekEdit;
     if (GegevensPanel->layout())
         collectTabStops(GegevensPanel->layout(), stops);
     stops << InvoegenBitBtn << WijzigenBitBtn << VerwijderenBitBtn << OpslaanBitBtn << AnnulerenBitBtn
@@ -142,8 +230,9 @@ void MaintenanceForm::showEvent(QShowEvent *event)
     EditForm::showEvent(event);
     if (!m_table || state() != State::Browsing)
         return;
-    if (m_table->isEmpty())
+    if (m_table->isEmpty() && !hasTextKey())
         ZoekEdit->clear();
+    setKeyEditable(true);
     ZoekEdit->setEnabled(true);
     focusZoekEdit();
 }
@@ -162,7 +251,8 @@ void MaintenanceForm::done(int result)
 bool MaintenanceForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The number typed is what Wijzigen works on: going from the field to that button keeps it.
-    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && state() != State::Inserting &&
+    if (!hasTextKey() && watched == ZoekEdit && event->type() == QEvent::FocusOut &&
+        state() != State::Inserting &&
         QApplication::focusWidget() != WijzigenBitBtn)
         showKeyOfRecord();
     return QDialog::eventFilter(watched, event);
@@ -181,7 +271,14 @@ void MaintenanceForm::showKeyOfRecord()
     if (!m_table)
         return;
     m_settingKey = true;
-    ZoekEdit->setText(keyText());
+    if (hasTextKey()) {
+        // While a record is being typed its key is in the search edits already.
+        if (!m_locatingTyped && state() == State::Browsing && m_table->isActive() && !m_table->isEmpty())
+            for (int i = 0; i < ZoekKeyEdits.size(); ++i)
+                ZoekKeyEdits[i]->setText(m_table->field(m_settings.textKey[i].field).asString());
+    } else {
+        ZoekEdit->setText(keyText());
+    }
     m_settingKey = false;
 }
 
@@ -212,7 +309,7 @@ void MaintenanceForm::updateNavigator()
 
 void MaintenanceForm::focusZoekEdit()
 {
-    ZoekEdit->setFocus(Qt::OtherFocusReason);
+    firstKeyEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void MaintenanceForm::showButtons(bool editing)
@@ -223,6 +320,7 @@ void MaintenanceForm::showButtons(bool editing)
     EditForm::showButtons(editing);
     if (!editing)
         ZoekEdit->setEnabled(true);
+    setKeyEditable(state() != State::Changing);
 }
 
 void MaintenanceForm::startNew(bool viaChange)
@@ -234,6 +332,12 @@ void MaintenanceForm::startNew(bool viaChange)
             QString::number(m_table->isEmpty() ? 1 : m_table->field(m_settings.keyField).asLargeInt() + 1);
     }
     m_table->insert();
+    if (hasTextKey()) {
+        m_settingKey = true;
+        for (QLineEdit *edit : ZoekKeyEdits)
+            edit->clear();
+        m_settingKey = false;
+    }
     if (!proposed.isEmpty()) {
         m_settingKey = true;
         ZoekEdit->setText(proposed);
@@ -273,10 +377,24 @@ void MaintenanceForm::WijzigenBitBtnClick()
                 ZoekEdit->setText(typed);
             return;
         }
-        m_table->edit();
-        enterState(State::Changing, true);
-        if (m_settings.nameEdit)
-            m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
+        startChange();
+        return;
+    }
+
+    if (m_settings.changeRule == ChangeRule::ExistingKey) {
+        bool found = false;
+        try {
+            found = hasTextKey() ? findTypedTextKey() : m_table->findKey({ZoekEdit->text()});
+        } catch (const DatabaseError &error) {
+            Prompts::error(error.message());
+            return;
+        }
+        if (!found) {
+            Prompts::information(m_settings.unknownKeyMessage);
+            focusZoekEdit();
+            return;
+        }
+        startChange();
         return;
     }
 
@@ -290,14 +408,23 @@ void MaintenanceForm::WijzigenBitBtnClick()
         return;
     }
     if (m_table->findKey({typed})) {
-        m_table->edit();
-        enterState(State::Changing, true);
-    } else {
-        startNew(true);
-        m_settingKey = true;
-        ZoekEdit->setText(typed);
-        m_settingKey = false;
+        startChange();
+        return;
     }
+    startNew(true);
+    m_settingKey = true;
+    ZoekEdit->setText(typed);
+    m_settingKey = false;
+    if (m_settings.nameEdit)
+        m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MaintenanceForm::startChange()
+{
+    m_table->edit();
+    enterState(State::Changing, true);
+    // The number field shows the key being changed, not what was typed last.
+    showKeyOfRecord();
     if (m_settings.nameEdit)
         m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -306,8 +433,9 @@ void MaintenanceForm::VerwijderenBitBtnClick()
 {
     if (m_table->isEmpty()) {
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
-    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + m_table->field(m_settings.nameField).asString() +
-                              QStringLiteral(" verwijderen ?"))) {
+    } else if (hasTextKey() && !findTypedTextKey()) {
+        Prompts::information(m_settings.unknownKeyMessage);
+    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?"))) {
         try {
             if (!mayDelete()) {
                 ZoekEdit->selectAll();
@@ -326,7 +454,18 @@ void MaintenanceForm::VerwijderenBitBtnClick()
             m_table->first();
         showKeyOfRecord();
     }
-    ZoekEdit->selectAll();
+    if (auto *edit = qobject_cast<QLineEdit *>(firstKeyEdit()))
+        edit->selectAll();
+}
+
+QString MaintenanceForm::recordName() const
+{
+    if (!hasTextKey())
+        return m_table->field(m_settings.nameField).asString();
+    QStringList parts;
+    for (const KeyPart &part : m_settings.textKey)
+        parts << m_table->field(part.field).asString();
+    return parts.join(QLatin1Char('/'));
 }
 
 void MaintenanceForm::OpslaanBitBtnClick()
@@ -335,19 +474,9 @@ void MaintenanceForm::OpslaanBitBtnClick()
         return;
     if (!storeValues())
         return;
-    const QString key = ZoekEdit->text();
-    if (key.isEmpty()) {
-        Prompts::information(m_settings.emptyKeyMessage);
-        focusZoekEdit();
+    if (!storeKey())
         return;
-    }
-    if (const QString tooLarge = ZoekEdit->rangeMessage(); !tooLarge.isEmpty()) {
-        Prompts::error(tooLarge);
-        focusZoekEdit();
-        return;
-    }
     try {
-        m_table->field(m_settings.keyField).setValue(key);
         if (!mayPost())
             return;
         Transaction transaction = m_table->database().transaction();
@@ -356,7 +485,7 @@ void MaintenanceForm::OpslaanBitBtnClick()
         m_table->post();
         transaction.commit();
     } catch (const KeyViolation &) {
-        Prompts::error(m_settings.duplicateKeyMessage);
+        Prompts::error(duplicateKeyMessage());
         focusZoekEdit();
         return;
     } catch (const OperationAborted &) {
@@ -374,6 +503,38 @@ void MaintenanceForm::OpslaanBitBtnClick()
     enterState(State::Browsing, false);
     showKeyOfRecord();
     focusZoekEdit();
+}
+
+bool MaintenanceForm::storeKey()
+{
+    // A record being changed keeps the key it was stored under.
+    if (state() == State::Changing)
+        return true;
+    if (hasTextKey()) {
+        for (int i = 0; i < m_settings.textKey.size(); ++i) {
+            const QString value = ZoekKeyEdits[i]->text().trimmed();
+            if (value.isEmpty()) {
+                Prompts::information(m_settings.textKey[i].emptyMessage);
+                ZoekKeyEdits[i]->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+            m_table->field(m_settings.textKey[i].field).setValue(value);
+        }
+        return true;
+    }
+    const QString key = ZoekEdit->text();
+    if (key.isEmpty()) {
+        Prompts::information(m_settings.emptyKeyMessage);
+        focusZoekEdit();
+        return false;
+    }
+    if (const QString tooLarge = ZoekEdit->rangeMessage(); !tooLarge.isEmpty()) {
+        Prompts::error(tooLarge);
+        focusZoekEdit();
+        return false;
+    }
+    m_table->field(m_settings.keyField).setValue(key);
+    return true;
 }
 
 void MaintenanceForm::AnnulerenBitBtnClick()

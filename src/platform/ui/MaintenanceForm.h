@@ -2,6 +2,7 @@
 
 #include "platform/ui/EditForm.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -19,6 +20,13 @@ class Table;
 // The edit base with a key search and a navigator. A form makes its own cursor, builds its fields
 // into GegevensPanel, binds them through binder() and calls setUp() with its table and settings, in
 // any order; it overrides the hooks below only where it differs from the pattern.
+//
+// The key of a record being changed stays as stored: the number field is read-only meanwhile, so a
+// number typed over cannot renumber the record and orphan what refers to it.
+//
+// A table keyed by text fields (the lock catalogue: brand and description) names them in
+// Settings::textKey: the search panel then holds one upper-case edit per part in place of the
+// number field and "&Zoeken", and a record is found by all parts, ignoring case.
 class MaintenanceForm : public EditForm
 {
     Q_OBJECT
@@ -27,6 +35,17 @@ public:
     enum class ChangeRule {
         ShownRecord, // the record shown; an empty table asks whether to add one
         TypedKey,    // the record whose key is typed; an unknown key starts a new record with it
+        ExistingKey, // the record whose key is typed; an unknown key gives unknownKeyMessage
+    };
+
+    // One part of a text key: its field, the search edit it is typed into, the hidden edit bound to
+    // it, and the message of a save with the part left empty.
+    struct KeyPart {
+        QString field;
+        QString label;
+        QString editName;
+        QString dataEditName;
+        QString emptyMessage;
     };
 
     struct Settings {
@@ -40,6 +59,12 @@ public:
         QString noKeyMessage;       // TypedKey: Wijzigen with an empty number field
         // Nieuw proposes the highest key + 1 and puts the cursor in nameEdit.
         bool proposeNextKey = false;
+        // The key of text fields, in key order; empty for a number key in ZoekEdit.
+        QList<KeyPart> textKey;
+        // ExistingKey: Wijzigen or Verwijderen with a typed key that names no record.
+        QString unknownKeyMessage;
+        // Typing a text key that names no record blanks these edits on screen.
+        QList<QLineEdit *> blankWhenNotFound;
     };
 
     explicit MaintenanceForm(QWidget *parent = nullptr);
@@ -53,6 +78,9 @@ public:
     QPushButton *ZoekenBitBtn;
     QPushButton *InvoegenBitBtn;
     QPushButton *VerwijderenBitBtn;
+    // A text key's search edits and hidden data edits, in key order (empty for a number key).
+    QList<QLineEdit *> ZoekKeyEdits;
+    QList<QLineEdit *> KeyDBEdits;
 
     void ZoekenBitBtnClick();
     void InvoegenBitBtnClick();
@@ -86,6 +114,8 @@ protected:
     virtual bool beforeDelete() { return true; }
     // After the record's changes were cancelled.
     virtual void afterCancel() {}
+    // The message of a save refused as a duplicate key; by default the settings' one.
+    virtual QString duplicateKeyMessage() { return m_settings.duplicateKeyMessage; }
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,8 +123,20 @@ protected:
 private:
     void showButtons(bool editing) override;
     void startNew(bool viaChange);
+    void startChange();
+    // The typed key into the record being inserted; false (after its message) when it is missing.
+    bool storeKey();
+    // The record as the delete question names it.
+    QString recordName() const;
     void showKeyOfRecord();
     void keyTyped(const QString &text);
+    void textKeyTyped();
+    bool hasTextKey() const { return !m_settings.textKey.isEmpty(); }
+    void buildTextKey();
+    // The text key typed names a record: it becomes the current one.
+    bool findTypedTextKey();
+    QWidget *firstKeyEdit() const;
+    void setKeyEditable(bool editable);
     void updateNavigator();
     void focusZoekEdit();
     void orderTabs();
@@ -104,5 +146,6 @@ private:
     Settings m_settings;
     bool m_openedTable = false;
     bool m_settingKey = false;
+    bool m_locatingTyped = false;
     bool m_tabsOrdered = false;
 };

@@ -1,0 +1,83 @@
+// Opens each maintenance form and look-up on the demo shop's data, offscreen, and closes it again:
+// the time from the menu item to a form that shows its first record (each should stay under 100 ms).
+#include "masterdata/MasterDataDemo.h"
+#include "masterdata/MasterDataModule.h"
+#include "masterdata/OndGr1.h"
+#include "masterdata/OndLev.h"
+#include "masterdata/OndMerk.h"
+#include "masterdata/OndSlot.h"
+#include "masterdata/OndSubGr.h"
+#include "masterdata/ZknGroep.h"
+#include "masterdata/ZknLev.h"
+#include "masterdata/ZknMerk.h"
+#include "masterdata/ZknSubGr.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ModalForms.h"
+#include "shell/ZomDatM.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+// The demo shop's master data in a data folder of its own, for the whole run.
+struct DemoShop {
+    QTemporaryDir dir;
+    DemoShop()
+    {
+        MasterDataModule::declare();
+        RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dir.path())));
+        Database &db = *RovenaDataModule->RovenaDataBase;
+        RovenaDataModule->CreateMissingTables();
+        db.createTable(QStringLiteral("GrbRek"));
+        writeDeliveredMainGroups(db);
+        fillMasterDataDemo(db);
+    }
+    ~DemoShop()
+    {
+        delete RovenaDataModule;
+        RovenaDataModule = nullptr;
+    }
+};
+
+DemoShop &demoShop()
+{
+    static DemoShop shop;
+    return shop;
+}
+
+template <class Form> void BM_OpenForm(benchmark::State &state)
+{
+    demoShop();
+    for (auto _ : state) {
+        auto form = ModalForms::create<Form>();
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenForm<TOnderhoudGroepenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudSubGroepenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudMerkenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudLeverancierForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudSlotenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenGroepenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenSubGroepenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenMerkenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenLeverancierForm>)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
