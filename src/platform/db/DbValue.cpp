@@ -109,10 +109,125 @@ const std::vector<Folding> &foldings()
     }();
     return list;
 }
+std::optional<QDate> dateFromText(const QString &text, const DbValue::TextFormat &format)
+{
+    const QStringList parts = text.split(format.dateSeparator);
+    if (parts.size() != 3)
+        return std::nullopt;
+    int numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString &p = parts[i];
+        if (p.isEmpty() || p.size() > 4)
+            return std::nullopt;
+        for (QChar c : p)
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        numbers[i] = p.toInt();
+    }
+    using Order = DbValue::TextFormat::DateOrder;
+    const int yearAt = format.dateOrder == Order::YearMonthDay ? 0 : 2;
+    const int monthAt = format.dateOrder == Order::MonthDayYear ? 0 : 1;
+    const int dayAt = format.dateOrder == Order::DayMonthYear ? 0 : format.dateOrder == Order::MonthDayYear ? 1 : 2;
+    int year = numbers[yearAt];
+    if (parts[yearAt].size() <= 2) {
+        const int first = QDate::currentDate().year() - 50;
+        year = first - first % 100 + year;
+        if (year < first)
+            year += 100;
+    }
+    const QDate d(year, numbers[monthAt], numbers[dayAt]);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> wholeFromText(const QString &text)
+{
+    bool ok = false;
+    qint64 v;
+    const bool negative = text.startsWith(u'-');
+    const QString digits = negative ? text.mid(1) : text;
+    if (digits.startsWith(u'$'))
+        v = digits.mid(1).toLongLong(&ok, 16);
+    else
+        v = digits.toLongLong(&ok, 10);
+    if (!ok || digits.startsWith(u'+') || digits.startsWith(u'-'))
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
 } // namespace
 
 namespace DbValue
 {
+
+std::optional<QVariant> fromText(const FieldDef &def, const QString &text, const TextFormat &format)
+{
+    if (def.isText())
+        return QVariant(text);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::Number: {
+        QString s = t;
+        if (format.decimalSeparator != u'.') {
+            if (s.contains(u'.'))
+                return std::nullopt;
+            s.replace(format.decimalSeparator, u'.');
+        }
+        bool ok = false;
+        const double v = s.toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            return std::nullopt;
+        return v;
+    }
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        const std::optional<qint64> v = wholeFromText(t);
+        const qint64 limit = def.type == FieldType::Short ? 32767 : 2147483647;
+        if (!v || *v > limit || *v < -limit - 1)
+            return std::nullopt;
+        return *v;
+    }
+    case FieldType::Date:
+        if (const std::optional<QDate> d = dateFromText(t, format))
+            return *d;
+        return std::nullopt;
+    case FieldType::Time: {
+        QTime tm = QTime::fromString(t, QStringLiteral("H:mm:ss"));
+        if (!tm.isValid())
+            tm = QTime::fromString(t, QStringLiteral("H:mm"));
+        if (!tm.isValid())
+            return std::nullopt;
+        return tm;
+    }
+    case FieldType::Timestamp: {
+        const QString datePart = t.section(u' ', 0, 0);
+        const QString timePart = t.section(u' ', 1).trimmed();
+        const std::optional<QDate> d = dateFromText(datePart, format);
+        if (!d)
+            return std::nullopt;
+        if (timePart.isEmpty())
+            return d->startOfDay();
+        const std::optional<QVariant> tm = fromText(FieldDef::time(QString()), timePart, format);
+        if (!tm)
+            return std::nullopt;
+        return QDateTime(*d, tm->toTime());
+    }
+    case FieldType::Logical: {
+        const QString s = t.toLower();
+        if (s == u"1" || s == u"true" || s == u"t" || s == u"ja" || s == u"j" || s == u"yes" || s == u"y")
+            return true;
+        if (s == u"0" || s == u"false" || s == u"f" || s == u"nee" || s == u"n" || s == u"no")
+            return false;
+        return std::nullopt;
+    }
+    default:
+        return QVariant(t);
+    }
+}
 
 QVariant fromDb(const FieldDef &def, const QVariant &value)
 {
