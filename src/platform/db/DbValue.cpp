@@ -163,8 +163,15 @@ namespace DbValue
 
 std::optional<QVariant> fromText(const FieldDef &def, const QString &text, const TextFormat &format)
 {
-    if (def.isText())
+    if (def.type == FieldType::Memo)
         return QVariant(text);
+    if (def.type == FieldType::String) {
+        // A text field keeps its leading blanks and, as the old engine's did, no trailing ones.
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == u' ')
+            --end;
+        return QVariant(text.left(end));
+    }
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant();

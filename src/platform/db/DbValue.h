@@ -28,7 +28,8 @@ struct TextFormat {
     QChar dateSeparator = u'-';
     DateOrder dateOrder = DateOrder::DayMonthYear;
 };
-// A field's value from such text: text fields take it exactly, other types read it trimmed, and
+// A field's value from such text: text fields take it without trailing blanks, memos exactly, other
+// types read it trimmed, and
 // empty text is NULL. Numbers have no thousands separators; whole numbers starting with "$" are
 // hexadecimal; a year of one or two digits falls in the fifty years around today's. nullopt when
 // the text is no value of the field's type (letters in a number, 30 February, a short integer
