@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -158,6 +159,12 @@ private:
     QStringList identity;        // the columns that find a row again
     QString selectSql, updateSql;
     QVector<int> updateFields;
+    QVector<std::optional<QVariant>> converted; // per field stream
+    QHash<quint64, QString> inserts;
+    bool quickUpdate = false; // no handler and the key is the primary key: update in one statement
+    QString quickUpdateSql;
+    QVector<int> quickFields; // the listed fields that are not part of the key
+    const QString &insertSql(quint64 present);
 };
 
 void TAscii2DB::Run::execute()
@@ -370,6 +377,24 @@ void TAscii2DB::Run::buildStatements()
         }
     updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                     .arg(q(def.name), sets.join(u", "), ids.join(QStringLiteral(" AND ")));
+    converted.resize(streams.size());
+
+    QVector<int> primary;
+    for (const QString &name : def.primaryKey)
+        primary << def.fieldIndex(name);
+    quickUpdate = !c.OnPrePost && !primary.isEmpty() && primary == keyFields;
+    QStringList quickSets;
+    for (const TFieldStream &stream : streams) {
+        const int f = stream.FieldIndex;
+        if (f < 0 || keyFields.contains(f) || quickFields.contains(f) || def.fields[f].type == FieldType::AutoInc)
+            continue;
+        quickFields << f;
+        quickSets << q(def.fields[f].name) + QStringLiteral(" = ?");
+    }
+    if (quickSets.isEmpty())
+        quickUpdate = false;
+    quickUpdateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                         .arg(q(def.name), quickSets.join(u", "), keys.join(QStringLiteral(" AND ")));
 }
 
 void TAscii2DB::Run::loadFields(const ParsedRecord &record)
@@ -496,6 +521,17 @@ std::optional<QVariant> TAscii2DB::Run::convert(const TFieldStream &stream, cons
 {
     // Keeps the characters a number may hold; a "(" anywhere makes it negative.
     auto numeric = [](const QString &text, auto keep) {
+        // The usual case, nothing to drop but blanks around it (the conversion trims), keeps the text.
+        qsizetype from = 0, to = text.size();
+        while (from < to && text[from] == u' ')
+            ++from;
+        while (to > from && text[to - 1] == u' ')
+            --to;
+        bool clean = true;
+        for (qsizetype i = from; i < to && clean; ++i)
+            clean = keep(text[i]);
+        if (clean)
+            return text;
         QString out;
         for (QChar ch : text)
             if (keep(ch))
@@ -549,41 +585,79 @@ bool TAscii2DB::Run::writeRecord()
 {
     ImportRow &r = *row;
     const bool updating = c.m_mode == TDBcvtMode::mUpdate || c.m_mode == TDBcvtMode::mAppendUpdate;
+    // Every field's value first; errors are told once the record is known to write a row.
+    for (int i = 0; i < streams.size(); ++i) {
+        const int f = streams[i].FieldIndex;
+        if (f < 0)
+            continue;
+        const FieldDef &fd = def.fields[f];
+        if (fd.type == FieldType::Memo && streams[i].Bytes.size() > MaxMemoBytes)
+            converted[i].reset();
+        else
+            converted[i] = convert(streams[i], fd);
+    }
     r.m_values.fill(QVariant());
     r.m_new = true;
+    auto valueOf = [&](int field) -> std::optional<QVariant> {
+        for (int i = int(streams.size()) - 1; i >= 0; --i)
+            if (streams[i].FieldIndex == field)
+                return converted[i];
+        return QVariant();
+    };
+    bool found = false;
     if (updating) {
         QVariantList key;
         for (int k : keyFields) {
-            QVariant value;
-            for (int i = streams.size() - 1; i >= 0; --i)
-                if (streams[i].FieldIndex == k) {
-                    const std::optional<QVariant> v = convert(streams[i], def.fields[k]);
-                    if (!v)
-                        return recordError(22, i);
-                    value = *v;
-                    break;
+            const std::optional<QVariant> v = valueOf(k);
+            if (!v)
+                break;
+            key << db->toDb(def.fields[k], *v);
+        }
+        if (key.size() == keyFields.size()) {
+            try {
+                if (quickUpdate) {
+                    // Without a handler to show the row to, the key finds and changes it in one step.
+                    bool complete = true;
+                    for (int i = 0; i < streams.size(); ++i)
+                        complete = complete && (streams[i].FieldIndex < 0 || converted[i]);
+                    if (complete) {
+                        QVariantList values;
+                        for (int f : quickFields) {
+                            r.setFieldValue(f, *valueOf(f));
+                            values << db->toDb(def.fields[f], r.m_values[f]);
+                        }
+                        values << key;
+                        if (db->exec(quickUpdateSql, values) > 0) {
+                            ++c.m_counts.updated;
+                            return true;
+                        }
+                        if (c.m_mode == TDBcvtMode::mUpdate)
+                            return true;
+                        r.m_values.fill(QVariant());
+                    } else {
+                        found = !db->select(selectSql, key).isEmpty();
+                    }
+                } else {
+                    const QList<SqlRow> rows = db->select(selectSql, key);
+                    if (!rows.isEmpty()) {
+                        const SqlRow &existing = rows.first();
+                        for (int i = 0; i < def.fields.size(); ++i)
+                            r.m_values[i] = DbValue::fromDb(def.fields[i], existing.value(i));
+                        r.m_original.clear();
+                        for (const QString &name : identity) {
+                            const int i = def.fieldIndex(name);
+                            r.m_original << (i >= 0 ? existing.value(i) : existing.value(def.fields.size()));
+                        }
+                        r.m_new = false;
+                        found = true;
+                    }
                 }
-            key << db->toDb(def.fields[k], value);
-        }
-        QList<SqlRow> found;
-        try {
-            found = db->select(selectSql, key);
-        } catch (const DatabaseError &) {
-            code = 12;
-            return false;
-        }
-        if (!found.isEmpty()) {
-            const SqlRow &existing = found.first();
-            for (int i = 0; i < def.fields.size(); ++i)
-                r.m_values[i] = DbValue::fromDb(def.fields[i], existing.value(i));
-            r.m_original.clear();
-            for (const QString &name : identity) {
-                const int i = def.fieldIndex(name);
-                r.m_original << (i >= 0 ? existing.value(i) : existing.value(def.fields.size()));
+            } catch (const DatabaseError &) {
+                code = 12;
+                return false;
             }
-            r.m_new = false;
-        } else if (c.m_mode == TDBcvtMode::mUpdate) {
-            return true; // an absent key writes nothing
+            if (!found && c.m_mode == TDBcvtMode::mUpdate)
+                return true; // an absent key writes nothing
         }
     }
     bool failed = false;
@@ -591,21 +665,14 @@ bool TAscii2DB::Run::writeRecord()
         const int f = streams[i].FieldIndex;
         if (f < 0)
             continue;
-        const FieldDef &fd = def.fields[f];
-        if (fd.type == FieldType::Memo && streams[i].Bytes.size() > MaxMemoBytes) {
+        if (!converted[i]) {
             failed = true;
-            if (!recordError(24, i))
+            const bool memo = def.fields[f].type == FieldType::Memo && streams[i].Bytes.size() > MaxMemoBytes;
+            if (!recordError(memo ? 24 : 22, i))
                 return false;
             continue;
         }
-        const std::optional<QVariant> v = convert(streams[i], fd);
-        if (!v) {
-            failed = true;
-            if (!recordError(22, i))
-                return false;
-            continue;
-        }
-        r.setFieldValue(f, *v);
+        r.setFieldValue(f, *converted[i]);
     }
     if (failed)
         return true;
@@ -616,20 +683,15 @@ bool TAscii2DB::Run::writeRecord()
         return true;
     try {
         if (r.m_new) {
-            QStringList columns, marks;
             QVariantList values;
+            quint64 present = 0;
             for (int i = 0; i < def.fields.size(); ++i) {
                 if (def.fields[i].type == FieldType::AutoInc && r.m_values[i].isNull())
                     continue;
-                columns << Database::quoteIdentifier(def.fields[i].name);
-                marks << QStringLiteral("?");
+                present |= quint64(1) << (i % 64);
                 values << db->toDb(def.fields[i], r.m_values[i]);
             }
-            // A taken key inserts nothing instead of failing: on PostgreSQL a failed statement
-            // would end the run's transaction.
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
-                                    .arg(Database::quoteIdentifier(def.name), columns.join(u", "), marks.join(u", "));
-            if (db->exec(sql, values) == 0)
+            if (db->exec(insertSql(present), values) == 0)
                 return recordError(23, 0);
             ++c.m_counts.appended;
         } else {
@@ -647,6 +709,26 @@ bool TAscii2DB::Run::writeRecord()
         return false;
     }
     return true;
+}
+
+// The INSERT for a row, by the automatic-number fields it brings itself; made once per set.
+const QString &TAscii2DB::Run::insertSql(quint64 present)
+{
+    auto it = inserts.find(present);
+    if (it != inserts.end())
+        return *it;
+    QStringList columns, marks;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        if (def.fields[i].type == FieldType::AutoInc && !(present & (quint64(1) << (i % 64))))
+            continue;
+        columns << Database::quoteIdentifier(def.fields[i].name);
+        marks << QStringLiteral("?");
+    }
+    // A taken key inserts nothing instead of failing: on PostgreSQL a failed statement would end
+    // the run's transaction.
+    return *inserts.insert(present, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+                                        .arg(Database::quoteIdentifier(def.name), columns.join(u", "),
+                                             marks.join(u", ")));
 }
 
 void TAscii2DB::Run::finish()

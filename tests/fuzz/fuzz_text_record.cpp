@@ -51,8 +51,13 @@ void convertEveryType(const QString &text)
     for (const DbValue::TextFormat &format : formats)
         for (const FieldDef &def : defs) {
             const std::optional<QVariant> v = DbValue::fromText(def, text, format);
-            if (v && def.isText())
-                FUZZ_CHECK(v->toString() == text);
+            if (def.isText()) {
+                // Text always converts: a memo exactly, a text field without its trailing blanks.
+                FUZZ_CHECK(v.has_value());
+                const QString stored = v->toString();
+                FUZZ_CHECK(text.startsWith(stored));
+                FUZZ_CHECK(def.type == FieldType::Memo ? stored == text : text.mid(stored.size()).trimmed().isEmpty());
+            }
         }
 }
 

@@ -115,6 +115,7 @@ public:
           m_max(qMax(0, format.maxFieldSize))
     {
         m_record.encoding = format.encoding;
+        m_record.raw.reserve(256);
     }
 
     bool read(Char &c)
@@ -157,6 +158,16 @@ public:
             ++m_count;
         field.clear();
     }
+    void storeSlice(qsizetype start, qsizetype end, int chars, bool kept, bool counted)
+    {
+        if (chars > m_max)
+            m_tooLong = true;
+        else if (kept)
+            m_record.fields.append(m_record.raw.mid(start, end - start));
+        if (kept || counted)
+            ++m_count;
+    }
+    const QByteArray &raw() const { return m_record.raw; }
     // A comment record: the rest up to its end.
     void skipToEnd()
     {
@@ -249,7 +260,9 @@ QStringList ParsedRecord::texts() const
 ParsedRecord ParseFixedWidth(ByteSource &source, const RecordFormat &format, const QVector<int> &widths)
 {
     RecordCutter cut(source, format);
-    FieldBuffer field;
+    // A column is a stretch of the raw record: [start, end) in its bytes, chars characters.
+    qsizetype start = 0, end = 0;
+    int chars = 0;
     int entry = 0; // widths.size(): the text after the last entry
     bool first = true;
     Char c;
@@ -260,21 +273,26 @@ ParsedRecord ParseFixedWidth(ByteSource &source, const RecordFormat &format, con
             return cut.finish();
         }
         first = false;
-        const bool end = !more || cut.isRecordEnd(c);
-        if (end)
-            cut.stripCarriageReturn(field);
-        while (entry < widths.size() && field.chars >= widths[entry]) {
-            cut.store(field, true, true);
-            ++entry;
+        const bool atEnd = !more || cut.isRecordEnd(c);
+        if (atEnd && cut.lineFeedEnds() && chars > 0 && cut.raw()[end - 1] == '\r') {
+            --end;
+            --chars;
         }
-        if (end) {
-            if (cut.count() > 0 || !field.isEmpty())
-                cut.store(field, entry < widths.size(), false); // text after the last width is not a field
+        while (entry < widths.size() && chars >= widths[entry]) {
+            cut.storeSlice(start, end, chars, true, true);
+            ++entry;
+            start = end;
+            chars = 0;
+        }
+        if (atEnd) {
+            if (cut.count() > 0 || chars > 0)
+                cut.storeSlice(start, end, chars, entry < widths.size(), false); // text after the last width is not a field
             if (more)
                 cut.endAt(c);
             return cut.finish();
         }
-        field.add(c, cut.max());
+        ++chars;
+        end = cut.raw().size();
     }
 }
 
