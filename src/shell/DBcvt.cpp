@@ -585,6 +585,11 @@ bool TAscii2DB::Run::writeRecord()
 {
     ImportRow &r = *row;
     const bool updating = c.m_mode == TDBcvtMode::mUpdate || c.m_mode == TDBcvtMode::mAppendUpdate;
+    // OnParse may change the list it is given.
+    converted.resize(streams.size());
+    for (TFieldStream &stream : streams)
+        if (stream.FieldIndex >= def.fields.size())
+            stream.FieldIndex = -1;
     // Every field's value first; errors are told once the record is known to write a row.
     for (int i = 0; i < streams.size(); ++i) {
         const int f = streams[i].FieldIndex;
