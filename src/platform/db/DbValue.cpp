@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -109,6 +110,96 @@ const std::vector<Folding> &foldings()
     }();
     return list;
 }
+// Reads text of plain digits (1 to 4 of them) without allocating.
+bool digitsValue(QStringView text, int &value)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return false;
+    value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return true;
+}
+
+std::optional<QDate> dateFromText(QStringView text, const DbValue::TextFormat &format)
+{
+    const qsizetype first = text.indexOf(format.dateSeparator);
+    const qsizetype second = first < 0 ? -1 : text.indexOf(format.dateSeparator, first + 1);
+    if (second < 0 || text.indexOf(format.dateSeparator, second + 1) >= 0)
+        return std::nullopt;
+    const QStringView parts[3] = {text.first(first), text.sliced(first + 1, second - first - 1),
+                                  text.sliced(second + 1)};
+    int numbers[3];
+    for (int i = 0; i < 3; ++i)
+        if (!digitsValue(parts[i], numbers[i]))
+            return std::nullopt;
+    using Order = DbValue::TextFormat::DateOrder;
+    const int yearAt = format.dateOrder == Order::YearMonthDay ? 0 : 2;
+    const int monthAt = format.dateOrder == Order::MonthDayYear ? 0 : 1;
+    const int dayAt = format.dateOrder == Order::DayMonthYear ? 0 : format.dateOrder == Order::MonthDayYear ? 1 : 2;
+    int year = numbers[yearAt];
+    if (parts[yearAt].size() <= 2) {
+        const int firstYear = QDate::currentDate().year() - 50;
+        year = firstYear - firstYear % 100 + year;
+        if (year < firstYear)
+            year += 100;
+    }
+    const QDate d(year, numbers[monthAt], numbers[dayAt]);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> wholeFromText(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    QStringView digits = negative ? text.sliced(1) : text;
+    const bool hex = digits.startsWith(u'$');
+    if (hex)
+        digits = digits.sliced(1);
+    if (digits.isEmpty() || digits.size() > 16)
+        return std::nullopt;
+    qint64 v = 0;
+    for (QChar c : digits) {
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c.unicode() - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            d = c.unicode() - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            d = c.unicode() - u'A' + 10;
+        else
+            return std::nullopt;
+        v = v * (hex ? 16 : 10) + d;
+    }
+    return negative ? -v : v;
+}
+
+// A number in C notation with the file's decimal separator, without allocating.
+std::optional<double> numberFromText(QStringView text, QChar decimalSeparator)
+{
+    char buffer[64];
+    if (text.size() >= qsizetype(sizeof buffer))
+        return std::nullopt;
+    qsizetype n = 0;
+    for (QChar c : text) {
+        if (c == decimalSeparator)
+            buffer[n++] = '.';
+        else if (c == u'.' || c.unicode() > 0x7F || c == u'+' || c.isSpace())
+            return std::nullopt;
+        else
+            buffer[n++] = char(c.unicode());
+    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(buffer, buffer + n, v);
+    if (error != std::errc() || end != buffer + n || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 } // namespace
 
 namespace DbValue
@@ -139,6 +230,73 @@ bool hasProgramType(const FieldDef &def, const QVariant &value)
         return type == QMetaType::Bool;
     }
     return false;
+}
+
+std::optional<QVariant> fromText(const FieldDef &def, const QString &text, const TextFormat &format)
+{
+    if (def.type == FieldType::Memo)
+        return QVariant(text);
+    if (def.type == FieldType::String) {
+        // A text field keeps its leading blanks and, as the old engine's did, no trailing ones.
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == u' ')
+            --end;
+        return QVariant(end == text.size() ? text : text.left(end));
+    }
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::Number:
+        if (const std::optional<double> v = numberFromText(t, format.decimalSeparator))
+            return *v;
+        return std::nullopt;
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        const std::optional<qint64> v = wholeFromText(t);
+        const qint64 limit = def.type == FieldType::Short ? 32767 : 2147483647;
+        if (!v || *v > limit || *v < -limit - 1)
+            return std::nullopt;
+        return *v;
+    }
+    case FieldType::Date:
+        if (const std::optional<QDate> d = dateFromText(t, format))
+            return *d;
+        return std::nullopt;
+    case FieldType::Time: {
+        QTime tm = QTime::fromString(t.toString(), QStringLiteral("H:mm:ss"));
+        if (!tm.isValid())
+            tm = QTime::fromString(t.toString(), QStringLiteral("H:mm"));
+        if (!tm.isValid())
+            return std::nullopt;
+        return tm;
+    }
+    case FieldType::Timestamp: {
+        const QString ts = t.toString();
+        const QString datePart = ts.section(u' ', 0, 0);
+        const QString timePart = ts.section(u' ', 1).trimmed();
+        const std::optional<QDate> d = dateFromText(datePart, format);
+        if (!d)
+            return std::nullopt;
+        if (timePart.isEmpty())
+            return d->startOfDay();
+        const std::optional<QVariant> tm = fromText(FieldDef::time(QString()), timePart, format);
+        if (!tm)
+            return std::nullopt;
+        return QDateTime(*d, tm->toTime());
+    }
+    case FieldType::Logical: {
+        const QString s = t.toString().toLower();
+        if (s == u"1" || s == u"true" || s == u"t" || s == u"ja" || s == u"j" || s == u"yes" || s == u"y")
+            return true;
+        if (s == u"0" || s == u"false" || s == u"f" || s == u"nee" || s == u"n" || s == u"no")
+            return false;
+        return std::nullopt;
+    }
+    default:
+        return QVariant(t.toString());
+    }
 }
 
 QVariant fromDb(const FieldDef &def, const QVariant &value)

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // The one place where values cross between the program and the engines: what a field holds in
 // the program (QDate, bool, double, ...), what each engine stores, and the case- and accent-blind
@@ -23,6 +24,20 @@ QVariant toDb(const FieldDef &def, const QVariant &value, bool postgres);
 // stored as toDb stores them, so a parameter compares with what the tables hold. Throws
 // DatabaseError for text with a NUL character, which no engine keeps whole.
 QVariant bindable(const QVariant &value, bool postgres);
+// How a text file from another program writes numbers and dates.
+struct TextFormat {
+    enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+    QChar decimalSeparator = u',';
+    QChar dateSeparator = u'-';
+    DateOrder dateOrder = DateOrder::DayMonthYear;
+};
+// A field's value from such text: text fields take it without trailing blanks, memos exactly, other
+// types read it trimmed, and
+// empty text is NULL. Numbers have no thousands separators; whole numbers starting with "$" are
+// hexadecimal; a year of one or two digits falls in the fifty years around today's. nullopt when
+// the text is no value of the field's type (letters in a number, 30 February, a short integer
+// beyond its range).
+std::optional<QVariant> fromText(const FieldDef &def, const QString &text, const TextFormat &format);
 // The field type for a column that no table definition describes, from the driver's type.
 FieldType typeOf(QMetaType type);
 
