@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <utility>
@@ -45,13 +47,13 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
     SelecterenBitBtn->setDefault(true);
     AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
 
-    connect(SelecterenBitBtn, &QPushButton::clicked, this, &LookupDialog::SelecterenBitBtnClick);
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);
-    connect(Grid, &DataGrid::activatedRow, this, [this](int row) {
-        gridRowChanged(row);
-        SelecterenBitBtnClick();
-    });
-    connect(ZoekveldEdit, &QLineEdit::textChanged, this, &LookupDialog::searchTextChanged);
+    connect(Grid, &DataGrid::activatedRow, this, guardedSlot([this](int row) {
+                gridRowChanged(row);
+                SelecterenBitBtnClick();
+            }));
+    connect(ZoekveldEdit, &QLineEdit::textChanged, this, guardedSlot(this, &LookupDialog::searchTextChanged));
     ZoekveldEdit->installEventFilter(this);
 }
 
@@ -73,10 +75,7 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     if (settings_.navigator) {
         DBNavigator = new RecordNavigator(this);
         DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-        connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
-        connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
-        connect(DBNavigator, &RecordNavigator::nextClicked, this, [this] { table_->next(); });
-        connect(DBNavigator, &RecordNavigator::lastClicked, this, [this] { table_->last(); });
+        DBNavigator->drive(table);
         buttons->addWidget(DBNavigator);
     }
     buttons->addStretch();
@@ -106,10 +105,10 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setWordWrap(false);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
+            guardedSlot([this](const QModelIndex &current, const QModelIndex &) {
                 if (current.isValid())
                     gridRowChanged(current.row());
-            });
+            }));
     connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
     connect(model_, &TableModel::reloaded, this, &LookupDialog::showCurrentRecordInGrid);
 
@@ -208,9 +207,8 @@ void LookupDialog::gridRowChanged(int row)
     // While the model changes its rows the grid's current row moves with them: not the user's doing.
     if (following_ || !model_ || model_->isReloading())
         return;
-    following_ = true;
+    const QScopedValueRollback following(following_, true);
     model_->selectRow(row);
-    following_ = false;
 }
 
 void LookupDialog::showCurrentRecordInGrid()
