@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,78 +99,70 @@ void TParametersForm::buildAlgemeen()
     auto *page = new QGridLayout(AlgemeenTabSheet);
 
     auto *mailing = named(new QGroupBox(QStringLiteral("Mailing")), "MailingGroupBox");
-    auto *mailForm = new QFormLayout(mailing);
-    mailForm->addRow(new QLabel(QStringLiteral("Omschrijving mailcodes klanten :")));
-    Mailcode1Edit = FormRows::text("Mailcode1Edit", 20);
-    Mailcode2Edit = FormRows::text("Mailcode2Edit", 20);
-    Mailcode3Edit = FormRows::text("Mailcode3Edit", 20);
-    Mailcode4Edit = FormRows::text("Mailcode4Edit", 20);
-    MailCode5Edit = FormRows::text("MailCode5Edit", 20);
-    Mailcode6Edit = FormRows::text("Mailcode6Edit", 20);
-    const QList<QLineEdit *> mailEdits{Mailcode1Edit, Mailcode2Edit, Mailcode3Edit,
-                                       Mailcode4Edit, MailCode5Edit, Mailcode6Edit};
-    for (int n = 1; n <= 6; ++n)
-        mailForm->addRow(QStringLiteral("mailcode %1").arg(n), mailEdits[n - 1]);
+    FormRows mail(mailing, &binder());
+    mail.span().row(QString(), new QLabel(QStringLiteral("Omschrijving mailcodes klanten :")));
+    Mailcode1Edit = mail.field(FormRows::text("Mailcode1Edit", 20), QStringLiteral("mailcode 1"), key(MailCode1));
+    Mailcode2Edit = mail.field(FormRows::text("Mailcode2Edit", 20), QStringLiteral("mailcode 2"), key(MailCode2));
+    Mailcode3Edit = mail.field(FormRows::text("Mailcode3Edit", 20), QStringLiteral("mailcode 3"), key(MailCode3));
+    Mailcode4Edit = mail.field(FormRows::text("Mailcode4Edit", 20), QStringLiteral("mailcode 4"), key(MailCode4));
+    MailCode5Edit = mail.field(FormRows::text("MailCode5Edit", 20), QStringLiteral("mailcode 5"), key(MailCode5));
+    Mailcode6Edit = mail.field(FormRows::text("Mailcode6Edit", 20), QStringLiteral("mailcode 6"), key(MailCode6));
 
     auto *invoices = named(new QGroupBox(QStringLiteral("Fakturen/Orders")), "FakturenGroupBox");
-    auto *invoiceForm = new QFormLayout(invoices);
-    FaktAdresBandEdit = digitsEdit("FaktAdresBandEdit");
-    TeFakturerenCheckBox = named(new QCheckBox(QStringLiteral("Werkpl. ord. laten zien bij Te Faktureren")),
-                                 "TeFakturerenCheckBox");
-    LogoFaktuurEdit = FormRows::text("LogoFaktuurEdit");
-    LogoFaktuurSpeedButton = named(new QToolButton, "LogoFaktuurSpeedButton");
-    LogoFaktuurSpeedButton->setText(QStringLiteral("..."));
-    LogoFaktuurLinksEdit = digitsEdit("LogoFaktuurLinksEdit");
-    LogoFaktuurBovenEdit = digitsEdit("LogoFaktuurBovenEdit");
-    LogoOpVervolgFaktCheckBox = named(new QCheckBox(QStringLiteral("Logo op vervolgfakturen afdrukken")),
-                                      "LogoOpVervolgFaktCheckBox");
-    invoiceForm->addRow(QStringLiteral("Hoogte adresband"), FaktAdresBandEdit);
-    invoiceForm->addRow(TeFakturerenCheckBox);
-    invoiceForm->addRow(QStringLiteral("Logo faktuur"), pair(LogoFaktuurEdit, LogoFaktuurSpeedButton));
-    invoiceForm->addRow(QStringLiteral("Pos. logo links"),
-                        pair(LogoFaktuurLinksEdit, QStringLiteral("Boven"), LogoFaktuurBovenEdit));
-    invoiceForm->addRow(LogoOpVervolgFaktCheckBox);
+    FormRows invoice(invoices, &binder());
+    FaktAdresBandEdit = invoice.field(digitsEdit("FaktAdresBandEdit"), QStringLiteral("Hoogte adresband"),
+                                      key(FaktAdresBand));
+    TeFakturerenCheckBox = invoice.span().field(
+        named(new QCheckBox(QStringLiteral("Werkpl. ord. laten zien bij Te Faktureren")), "TeFakturerenCheckBox"),
+        QString(), key(TeFactureren), QStringLiteral("ALLES"), QString());
+    LogoFaktuurEdit = invoice.field(FormRows::text("LogoFaktuurEdit"), QStringLiteral("Logo faktuur"), key(Logo));
+    LogoFaktuurSpeedButton = pictureButton("LogoFaktuurSpeedButton");
+    invoice.beside().row(QString(), LogoFaktuurSpeedButton);
+    LogoFaktuurLinksEdit = invoice.field(digitsEdit("LogoFaktuurLinksEdit"), QStringLiteral("Pos. logo links"),
+                                         key(LogoLinks));
+    invoice.beside().row(QString(), new QLabel(QStringLiteral("Boven")));
+    LogoFaktuurBovenEdit = invoice.beside().field(digitsEdit("LogoFaktuurBovenEdit"), QString(), key(LogoBoven));
+    LogoOpVervolgFaktCheckBox = invoice.span().field(
+        named(new QCheckBox(QStringLiteral("Logo op vervolgfakturen afdrukken")), "LogoOpVervolgFaktCheckBox"),
+        QString(), key(LogoOpVervolgFakt), QStringLiteral("JA"), QStringLiteral("NEE"));
 
     auto *cards = named(new QGroupBox(QStringLiteral("Service/Garantie")), "ServiceGroupBox");
-    auto *cardForm = new QFormLayout(cards);
-    AantalServiceEdit = digitsEdit("AantalServiceEdit", 1);
-    KantlijnServiceEdit = FormRows::amount("KantlijnServiceEdit");
-    LogoServiceEdit = FormRows::text("LogoServiceEdit");
-    LogoServiceSpeedButton = named(new QToolButton, "LogoServiceSpeedButton");
-    LogoServiceSpeedButton->setText(QStringLiteral("..."));
-    LogoServiceLinksEdit = digitsEdit("LogoServiceLinksEdit");
-    LogoServiceBovenEdit = digitsEdit("LogoServiceBovenEdit");
-    cardForm->addRow(QStringLiteral("Aantal afdrukken"), AantalServiceEdit);
-    cardForm->addRow(QStringLiteral("Kantlijn"), KantlijnServiceEdit);
-    cardForm->addRow(QStringLiteral("Logo service/garantiekaart"),
-                     pair(LogoServiceEdit, LogoServiceSpeedButton));
-    cardForm->addRow(QStringLiteral("Pos. logo links"),
-                     pair(LogoServiceLinksEdit, QStringLiteral("Boven"), LogoServiceBovenEdit));
+    FormRows card(cards, &binder());
+    AantalServiceEdit = card.field(digitsEdit("AantalServiceEdit", 1), QStringLiteral("Aantal afdrukken"),
+                                   key(ServiceAantal));
+    KantlijnServiceEdit = card.field(FormRows::amount("KantlijnServiceEdit"), QStringLiteral("Kantlijn"),
+                                     key(ServiceKantlijn));
+    LogoServiceEdit = card.field(FormRows::text("LogoServiceEdit"), QStringLiteral("Logo service/garantiekaart"),
+                                 key(LogoService));
+    LogoServiceSpeedButton = pictureButton("LogoServiceSpeedButton");
+    card.beside().row(QString(), LogoServiceSpeedButton);
+    LogoServiceLinksEdit = card.field(digitsEdit("LogoServiceLinksEdit"), QStringLiteral("Pos. logo links"),
+                                      key(LogoServiceLinks));
+    card.beside().row(QString(), new QLabel(QStringLiteral("Boven")));
+    LogoServiceBovenEdit = card.beside().field(digitsEdit("LogoServiceBovenEdit"), QString(), key(LogoServiceBoven));
 
     auto *policy = named(new QGroupBox(QStringLiteral("Verzekeringspolis")), "PolisGroupBox");
-    auto *policyForm = new QFormLayout(policy);
-    KantlijnPolisEdit = FormRows::amount("KantlijnPolisEdit");
-    policyForm->addRow(QStringLiteral("Kantlijn"), KantlijnPolisEdit);
+    KantlijnPolisEdit = FormRows(policy, &binder())
+                            .field(FormRows::amount("KantlijnPolisEdit"), QStringLiteral("Kantlijn"), key(PolisKantlijn));
 
     auto *repeat = named(new QGroupBox(QStringLiteral("Herhalen")), "AlgHerhalenGroupBox");
-    auto *repeatForm = new QFormLayout(repeat);
-    AlgHerhAccComboBox = FormRows::yesNo("AlgHerhAccComboBox");
-    AlgHerhWerkpComboBox = FormRows::yesNo("AlgHerhWerkpComboBox");
-    repeatForm->addRow(QStringLiteral("Accessoires"), AlgHerhAccComboBox);
-    repeatForm->addRow(QStringLiteral("Werkplaats"), AlgHerhWerkpComboBox);
+    FormRows repeats(repeat, &binder());
+    AlgHerhAccComboBox = repeats.yesNoField(FormRows::yesNo("AlgHerhAccComboBox"), QStringLiteral("Accessoires"),
+                                            key(HerhalenAccessoires));
+    AlgHerhWerkpComboBox = repeats.yesNoField(FormRows::yesNo("AlgHerhWerkpComboBox"), QStringLiteral("Werkplaats"),
+                                              key(HerhalenWerkplaats));
 
     auto *entry = named(new QGroupBox(QStringLiteral("Invoer")), "InvoerGroupBox");
-    auto *entryForm = new QFormLayout(entry);
-    InvoerComboBox = FormRows::yesNo("InvoerComboBox");
-    entryForm->addRow(QStringLiteral("Verkoop van bromfietsen ?"), InvoerComboBox);
+    InvoerComboBox = FormRows(entry, &binder())
+                         .yesNoField(FormRows::yesNo("InvoerComboBox"), QStringLiteral("Verkoop van bromfietsen ?"),
+                                     key(VerkoopBromfietsen));
 
     auto *dymo = named(new QGroupBox(QStringLiteral("Dymo")), "DymoGroupBox");
-    auto *dymoForm = new QFormLayout(dymo);
-    DymoBarcodeFormaatEdit = digitsEdit("DymoBarcodeFormaatEdit");
-    dymoForm->addRow(QStringLiteral("Barcodeformaat"), DymoBarcodeFormaatEdit);
-    dymoForm->addRow(new QLabel(QStringLiteral("1 = 99010")));
-    dymoForm->addRow(new QLabel(QStringLiteral("2 = 11355")));
-    dymoForm->addRow(new QLabel(QStringLiteral("3 = 11355*")));
+    FormRows dymoRows(dymo, &binder());
+    DymoBarcodeFormaatEdit = dymoRows.field(digitsEdit("DymoBarcodeFormaatEdit"), QStringLiteral("Barcodeformaat"),
+                                            key(DymoBarcodeFormaat));
+    for (const char *format : {"1 = 99010", "2 = 11355", "3 = 11355*"})
+        dymoRows.span().row(QString(), new QLabel(QString::fromLatin1(format)));
 
     page->addWidget(mailing, 0, 0, 2, 1);
     page->addWidget(invoices, 0, 1);
@@ -179,29 +171,6 @@ void TParametersForm::buildAlgemeen()
     page->addWidget(repeat, 2, 1);
     page->addWidget(entry, 3, 0);
     page->addWidget(dymo, 3, 1);
-
-    bind(MailCode1, Mailcode1Edit, Kind::Text);
-    bind(MailCode2, Mailcode2Edit, Kind::Text);
-    bind(MailCode3, Mailcode3Edit, Kind::Text);
-    bind(MailCode4, Mailcode4Edit, Kind::Text);
-    bind(MailCode5, MailCode5Edit, Kind::Text);
-    bind(MailCode6, Mailcode6Edit, Kind::Text);
-    bind(FaktAdresBand, FaktAdresBandEdit, Kind::Text);
-    bind(TeFactureren, TeFakturerenCheckBox, Kind::AllesCheck);
-    bind(Logo, LogoFaktuurEdit, Kind::Text);
-    bind(LogoLinks, LogoFaktuurLinksEdit, Kind::Text);
-    bind(LogoBoven, LogoFaktuurBovenEdit, Kind::Text);
-    bind(LogoOpVervolgFakt, LogoOpVervolgFaktCheckBox, Kind::JaNeeCheck);
-    bind(ServiceAantal, AantalServiceEdit, Kind::Text);
-    bind(ServiceKantlijn, KantlijnServiceEdit, Kind::Text);
-    bind(LogoService, LogoServiceEdit, Kind::Text);
-    bind(LogoServiceLinks, LogoServiceLinksEdit, Kind::Text);
-    bind(LogoServiceBoven, LogoServiceBovenEdit, Kind::Text);
-    bind(PolisKantlijn, KantlijnPolisEdit, Kind::Text);
-    bind(HerhalenAccessoires, AlgHerhAccComboBox, Kind::YesNoCombo);
-    bind(HerhalenWerkplaats, AlgHerhWerkpComboBox, Kind::YesNoCombo);
-    bind(VerkoopBromfietsen, InvoerComboBox, Kind::YesNoCombo);
-    bind(DymoBarcodeFormaat, DymoBarcodeFormaatEdit, Kind::Text);
 }
 
 void TParametersForm::buildWerkplaats()
@@ -210,44 +179,39 @@ void TParametersForm::buildWerkplaats()
     auto *page = new QVBoxLayout(WerkplaatsTabSheet);
 
     auto *repairs = named(new QGroupBox(QStringLiteral("Invoer reparaties")), "InvoerReparatiesGroupBox");
-    auto *repairForm = new QFormLayout(repairs);
-    MonteurLeegComboBox = FormRows::yesNo("MonteurLeegComboBox");
-    repairForm->addRow(QStringLiteral("Monteurveld 'leeg'  \nna iedere reparatie ?"), MonteurLeegComboBox);
+    MonteurLeegComboBox = FormRows(repairs, &binder())
+                              .yesNoField(FormRows::yesNo("MonteurLeegComboBox"),
+                                          QStringLiteral("Monteurveld 'leeg'  \nna iedere reparatie ?"),
+                                          key(ParamMonteurLeeg));
 
     auto *ticket = named(new QGroupBox(QStringLiteral("Nota")), "NotaGroupBox");
-    auto *ticketForm = new QFormLayout(ticket);
-    AantalBonnenEdit = digitsEdit("AantalBonnenEdit", 1);
+    FormRows tickets(ticket, &binder());
+    AantalBonnenEdit = tickets.field(digitsEdit("AantalBonnenEdit", 1), QStringLiteral("Aantal bonnen"),
+                                     key(WerkplaatsAantalNotas));
     ReparatieBonComboBox = named(new QComboBox, "ReparatieBonComboBox");
     ReparatieBonComboBox->setEditable(true);
     ReparatieBonComboBox->addItems({QStringLiteral("GEENNOTA"), QStringLiteral("OPDRACHTBON"),
                                     QStringLiteral("ONTVANGSTBON"), QStringLiteral("PRIJSOPGAVE"),
                                     QStringLiteral("NOTA")});
-    ArbeidsloonComboBox = FormRows::yesNo("ArbeidsloonComboBox");
-    LogoOpBonCheckBox = named(new QCheckBox(QStringLiteral("Logo afdrukken op bon")), "LogoOpBonCheckBox");
-    ticketForm->addRow(QStringLiteral("Aantal bonnen"), AantalBonnenEdit);
-    ticketForm->addRow(QStringLiteral("Welke bon standaard geselecteerd ?"), ReparatieBonComboBox);
-    ticketForm->addRow(QStringLiteral("Arbeidsloon spec. op bon?"), ArbeidsloonComboBox);
-    ticketForm->addRow(LogoOpBonCheckBox);
+    tickets.field(ReparatieBonComboBox, QStringLiteral("Welke bon standaard geselecteerd ?"),
+                  key(WerkplaatsReparatieBon));
+    ArbeidsloonComboBox = tickets.yesNoField(FormRows::yesNo("ArbeidsloonComboBox"),
+                                             QStringLiteral("Arbeidsloon spec. op bon?"), key(WerkplaatsArbeidsloon));
+    LogoOpBonCheckBox = tickets.span().field(
+        named(new QCheckBox(QStringLiteral("Logo afdrukken op bon")), "LogoOpBonCheckBox"), QString(),
+        key(WerkplaatsLogoOpBon), QStringLiteral("JA"), QStringLiteral("NEE"));
 
     auto *repeat = named(new QGroupBox(QStringLiteral("Herhalen")), "WerkpHerhalenGroupBox");
-    auto *repeatForm = new QFormLayout(repeat);
-    WerkpHerhOndComboBox = FormRows::yesNo("WerkpHerhOndComboBox");
-    WerkpHerhWerkComboBox = FormRows::yesNo("WerkpHerhWerkComboBox");
-    repeatForm->addRow(QStringLiteral("Onderdelen"), WerkpHerhOndComboBox);
-    repeatForm->addRow(QStringLiteral("Werkzaamheden"), WerkpHerhWerkComboBox);
+    FormRows repeats(repeat, &binder());
+    WerkpHerhOndComboBox = repeats.yesNoField(FormRows::yesNo("WerkpHerhOndComboBox"), QStringLiteral("Onderdelen"),
+                                              key(ParamHerhalenOnderdelen));
+    WerkpHerhWerkComboBox = repeats.yesNoField(FormRows::yesNo("WerkpHerhWerkComboBox"),
+                                               QStringLiteral("Werkzaamheden"), key(ParamHerhalenWerkzaamheden));
 
     page->addWidget(repairs);
     page->addWidget(ticket);
     page->addWidget(repeat);
     page->addStretch();
-
-    bind(ParamMonteurLeeg, MonteurLeegComboBox, Kind::YesNoCombo);
-    bind(WerkplaatsAantalNotas, AantalBonnenEdit, Kind::Text);
-    bind(WerkplaatsReparatieBon, ReparatieBonComboBox, Kind::Text);
-    bind(WerkplaatsArbeidsloon, ArbeidsloonComboBox, Kind::YesNoCombo);
-    bind(WerkplaatsLogoOpBon, LogoOpBonCheckBox, Kind::JaNeeCheck);
-    bind(ParamHerhalenOnderdelen, WerkpHerhOndComboBox, Kind::YesNoCombo);
-    bind(ParamHerhalenWerkzaamheden, WerkpHerhWerkComboBox, Kind::YesNoCombo);
 }
 
 void TParametersForm::buildFinancieel()
@@ -256,64 +220,40 @@ void TParametersForm::buildFinancieel()
     auto *page = new QVBoxLayout(FinancieelTabSheet);
 
     auto *lbx = named(new QGroupBox(QStringLiteral("Doorboeking naar LBX")), "LbxGroupBox");
-    auto *lbxForm = new QFormLayout(lbx);
-    DebNrLBXEdit = digitsEdit("DebNrLBXEdit");
-    DebNaamLBXEdit = FormRows::text("DebNaamLBXEdit", 30);
-    PadLBXEdit = FormRows::text("PadLBXEdit");
-    RekNrBtwHoogLBXEdit = digitsEdit("RekNrBtwHoogLBXEdit");
-    RekNrBtwLaagLBXEdit = digitsEdit("RekNrBtwLaagLBXEdit");
-    RekNrDebLBXEdit = digitsEdit("RekNrDebLBXEdit");
-    DagboekLBXEdit = digitsEdit("DagboekLBXEdit");
-    lbxForm->addRow(QStringLiteral("Debiteurnummer"), DebNrLBXEdit);
-    lbxForm->addRow(QStringLiteral("Debiteurnaam"), DebNaamLBXEdit);
-    lbxForm->addRow(QStringLiteral("Pad LBX"), PadLBXEdit);
-    lbxForm->addRow(QStringLiteral("Reknr BTW Hoog"), RekNrBtwHoogLBXEdit);
-    lbxForm->addRow(QStringLiteral("Reknr BTW Laag"), RekNrBtwLaagLBXEdit);
-    lbxForm->addRow(QStringLiteral("Reknr. Debiteuren"), RekNrDebLBXEdit);
-    lbxForm->addRow(QStringLiteral("Dagboek"), DagboekLBXEdit);
+    FormRows lbxRows(lbx, &binder());
+    DebNrLBXEdit = lbxRows.field(digitsEdit("DebNrLBXEdit"), QStringLiteral("Debiteurnummer"), key(LbxKlantNr));
+    DebNaamLBXEdit = lbxRows.field(FormRows::text("DebNaamLBXEdit", 30), QStringLiteral("Debiteurnaam"),
+                                   key(LbxKlantNaam));
+    PadLBXEdit = lbxRows.field(FormRows::text("PadLBXEdit"), QStringLiteral("Pad LBX"), key(LbxPad));
+    RekNrBtwHoogLBXEdit = lbxRows.field(digitsEdit("RekNrBtwHoogLBXEdit"), QStringLiteral("Reknr BTW Hoog"),
+                                        key(LbxRekBtwHoog));
+    RekNrBtwLaagLBXEdit = lbxRows.field(digitsEdit("RekNrBtwLaagLBXEdit"), QStringLiteral("Reknr BTW Laag"),
+                                        key(LbxRekBtwLaag));
+    RekNrDebLBXEdit = lbxRows.field(digitsEdit("RekNrDebLBXEdit"), QStringLiteral("Reknr. Debiteuren"),
+                                    key(LbxRekDebiteuren));
+    DagboekLBXEdit = lbxRows.field(digitsEdit("DagboekLBXEdit"), QStringLiteral("Dagboek"), key(LbxDagboek));
 
     auto *adm = named(new QGroupBox(QStringLiteral("Doorboeking naar ADM")), "AdmGroupBox");
-    auto *admForm = new QFormLayout(adm);
-    DebNrADMEdit = digitsEdit("DebNrADMEdit");
-    DebNaamADMEdit = FormRows::text("DebNaamADMEdit", 30);
-    admForm->addRow(QStringLiteral("Debiteurnummer"), DebNrADMEdit);
-    admForm->addRow(QStringLiteral("Debiteurnaam"), DebNaamADMEdit);
+    FormRows admRows(adm, &binder());
+    DebNrADMEdit = admRows.field(digitsEdit("DebNrADMEdit"), QStringLiteral("Debiteurnummer"), key(DoorboekingKlantNr));
+    DebNaamADMEdit = admRows.field(FormRows::text("DebNaamADMEdit", 30), QStringLiteral("Debiteurnaam"),
+                                   key(DoorboekingKlantNaam));
 
     page->addWidget(lbx);
     page->addWidget(adm);
     page->addStretch();
-
-    bind(LbxKlantNr, DebNrLBXEdit, Kind::Text);
-    bind(LbxKlantNaam, DebNaamLBXEdit, Kind::Text);
-    bind(LbxPad, PadLBXEdit, Kind::Text);
-    bind(LbxRekBtwHoog, RekNrBtwHoogLBXEdit, Kind::Text);
-    bind(LbxRekBtwLaag, RekNrBtwLaagLBXEdit, Kind::Text);
-    bind(LbxRekDebiteuren, RekNrDebLBXEdit, Kind::Text);
-    bind(LbxDagboek, DagboekLBXEdit, Kind::Text);
-    bind(DoorboekingKlantNr, DebNrADMEdit, Kind::Text);
-    bind(DoorboekingKlantNaam, DebNaamADMEdit, Kind::Text);
 }
 
-void TParametersForm::bind(const RovenaIni::Key &key, QWidget *control, Kind kind)
+QString TParametersForm::key(const RovenaIni::Key &key)
 {
-    const QString name = addKey(*m_settings, key);
-    switch (kind) {
-    case Kind::Text:
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
-            binder().bind(edit, name);
-        else
-            binder().bind(static_cast<QComboBox *>(control), name);
-        break;
-    case Kind::YesNoCombo:
-        binder().bindYesNo(static_cast<QComboBox *>(control), name);
-        break;
-    case Kind::JaNeeCheck:
-        binder().bind(static_cast<QCheckBox *>(control), name, QStringLiteral("JA"), QStringLiteral("NEE"));
-        break;
-    case Kind::AllesCheck:
-        binder().bind(static_cast<QCheckBox *>(control), name, QStringLiteral("ALLES"), QString());
-        break;
-    }
+    return addKey(*m_settings, key);
+}
+
+QToolButton *TParametersForm::pictureButton(const char *name)
+{
+    auto *button = named(new QToolButton, name);
+    button->setText(QStringLiteral("..."));
+    return button;
 }
 
 bool TParametersForm::save()

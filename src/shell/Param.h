@@ -67,17 +67,12 @@ protected:
     void cancelled(bool wasEditing) override;
 
 private:
-    enum class Kind {
-        Text,       // as typed
-        YesNoCombo, // "J" / "N", saved "JA" / "NEE"
-        JaNeeCheck, // checked when "JA", saved "JA" / "NEE"
-        AllesCheck, // checked when "ALLES", saved "ALLES" / ""
-    };
-
     void buildAlgemeen();
     void buildWerkplaats();
     void buildFinancieel();
-    void bind(const RovenaIni::Key &key, QWidget *control, Kind kind);
+    // The key's name in the settings record, added to it.
+    QString key(const RovenaIni::Key &key);
+    static QToolButton *pictureButton(const char *name);
     void choosePicture(QLineEdit *target);
 
     IniRecord *m_settings;

@@ -19,12 +19,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 using namespace FormWidgets;
 
@@ -63,69 +61,68 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
 {
     present("SysteemgegevensForm", QStringLiteral("Systeemgegevens"), 14, OnClose::Delete);
 
-    auto *print = named(new QGroupBox(QStringLiteral("Afdruk Opties")), "AfdrukOptiesGroupBox");
-    auto *printLayout = new QVBoxLayout(print);
-    printLayout->addWidget(new QLabel(QStringLiteral("Altijd afdrukken")));
-    FactuurCheckBox = named(new QCheckBox(QStringLiteral("Factuur")), "FactuurCheckBox");
-    ServiceCheckBox = named(new QCheckBox(QStringLiteral("Servicekaart")), "ServiceCheckBox");
-    GarantieCheckBox = named(new QCheckBox(QStringLiteral("Garantiekaart")), "GarantieCheckBox");
-    VerzekeringCheckBox = named(new QCheckBox(QStringLiteral("Verzekering")), "VerzekeringCheckBox");
-    for (QCheckBox *box : {FactuurCheckBox, ServiceCheckBox, GarantieCheckBox, VerzekeringCheckBox})
-        printLayout->addWidget(box);
-    printLayout->addWidget(new QLabel(QStringLiteral("Aantal afdrukken")));
-    AantalFacturenEdit = digits("AantalFacturenEdit", 3);
-    AantalAanvragenEdit = digits("AantalAanvragenEdit", 3);
-    auto *invoiceCount = new QHBoxLayout;
-    invoiceCount->addWidget(AantalFacturenEdit);
-    invoiceCount->addWidget(new QLabel(QStringLiteral("facturen")));
-    invoiceCount->addStretch();
-    auto *policyCount = new QHBoxLayout;
-    policyCount->addWidget(AantalAanvragenEdit);
-    policyCount->addWidget(new QLabel(QStringLiteral("aanvragen/polissen")));
-    policyCount->addStretch();
-    printLayout->addLayout(invoiceCount);
-    printLayout->addLayout(policyCount);
+    using namespace RovenaIni;
+    m_settings = new IniRecord(RovenaSettings().fileName(), this);
+    m_settingsBinder = new FieldBinder(this);
+    const auto key = [this](const Key &key) { return addKey(*m_settings, key); };
+    const auto jaNee = [&](FormRows &rows, const char *name, const QString &text, const Key &k) {
+        return rows.span().field(named(new QCheckBox(text), name), QString(), key(k), QStringLiteral("JA"),
+                                 QStringLiteral("NEE"));
+    };
 
+    auto *print = named(new QGroupBox(QStringLiteral("Afdruk Opties")), "AfdrukOptiesGroupBox");
+    FormRows printRows(print, m_settingsBinder);
+    printRows.span().row(QString(), new QLabel(QStringLiteral("Altijd afdrukken")));
+    FactuurCheckBox = jaNee(printRows, "FactuurCheckBox", QStringLiteral("Factuur"), Factuur);
+    ServiceCheckBox = jaNee(printRows, "ServiceCheckBox", QStringLiteral("Servicekaart"), Service);
+    GarantieCheckBox = jaNee(printRows, "GarantieCheckBox", QStringLiteral("Garantiekaart"), Garantie);
+    VerzekeringCheckBox = jaNee(printRows, "VerzekeringCheckBox", QStringLiteral("Verzekering"), Verzekering);
+    printRows.span().row(QString(), new QLabel(QStringLiteral("Aantal afdrukken")));
+    // The counts are read by hand (a bad one is reported) and written from the form's fields.
+    AantalFacturenEdit = printRows.span().field(digits("AantalFacturenEdit", 3), QString());
+    printRows.beside().row(QString(), new QLabel(QStringLiteral("facturen")), 1);
+    AantalAanvragenEdit = printRows.span().field(digits("AantalAanvragenEdit", 3), QString());
+    printRows.beside().row(QString(), new QLabel(QStringLiteral("aanvragen/polissen")), 1);
+    m_factuurAantal = key(FactuurAantal);
+    m_polisAantal = key(PolisAantal);
+
+    // The counters and the rate are the record's, read and written by hand.
     auto *system = named(new QGroupBox(QStringLiteral("Systeem gegevens voor facturen")), "SysteemGroupBox");
-    auto *systemForm = new QFormLayout(system);
-    FactuurNrEdit = digits("FactuurNrEdit", 8);
-    KlantNrEdit = digits("KlantNrEdit", 8);
-    UurTariefEdit = FormRows::amount("UurTariefEdit");
+    FormRows systemRows(system, nullptr);
+    FactuurNrEdit = systemRows.field(digits("FactuurNrEdit", 8), QStringLiteral("Nieuw factuurnummer (max. 8 posities)"));
+    KlantNrEdit = systemRows.field(digits("KlantNrEdit", 8), QStringLiteral("Nieuw klantnummer (max. 8 posities)"));
+    UurTariefEdit = systemRows.field(FormRows::amount("UurTariefEdit"), QStringLiteral("Uurtarief (werkplaats)"));
     UurTariefEdit->setMinimumWidth(widthFor(UurTariefEdit, 9));
-    systemForm->addRow(QStringLiteral("Nieuw factuurnummer (max. 8 posities)"), FactuurNrEdit);
-    systemForm->addRow(QStringLiteral("Nieuw klantnummer (max. 8 posities)"), KlantNrEdit);
-    systemForm->addRow(QStringLiteral("Uurtarief (werkplaats)"), UurTariefEdit);
 
     auto *vat = named(new QGroupBox(QStringLiteral("Btw")), "BtwGroupBox");
-    auto *vatForm = new QFormLayout(vat);
-    Tarief0Edit = FormRows::amount("Tarief0Edit");
-    Tarief1Edit = FormRows::amount("Tarief1Edit");
-    Tarief2Edit = FormRows::amount("Tarief2Edit");
+    FormRows vatRows(vat, m_settingsBinder);
+    Tarief0Edit = vatRows.field(FormRows::amount("Tarief0Edit"), QStringLiteral("Tarief 0"), key(Btw0));
+    Tarief1Edit = vatRows.field(FormRows::amount("Tarief1Edit"), QStringLiteral("Tarief 1 (hoog)"), key(Btw1));
+    Tarief2Edit = vatRows.field(FormRows::amount("Tarief2Edit"), QStringLiteral("Tarief 2 (laag)"), key(Btw2));
     SysteemComboBox = named(new QComboBox, "SysteemComboBox");
     SysteemComboBox->setEditable(true);
     SysteemComboBox->addItem(QStringLiteral("Marge"));
-    vatForm->addRow(QStringLiteral("Tarief 0"), Tarief0Edit);
-    vatForm->addRow(QStringLiteral("Tarief 1 (hoog)"), Tarief1Edit);
-    vatForm->addRow(QStringLiteral("Tarief 2 (laag)"), Tarief2Edit);
-    vatForm->addRow(QStringLiteral("Systeem"), SysteemComboBox);
+    vatRows.field(SysteemComboBox, QStringLiteral("Systeem"), key(BtwSysteem));
 
     auto *declaration = named(new QGroupBox(QStringLiteral("Inkoopverklaring")), "InkoopverklaringGroupBox");
-    auto *declarationForm = new QFormLayout(declaration);
-    GrensFietsEdit = FormRows::amount("GrensFietsEdit");
-    GrensBromfietsEdit = FormRows::amount("GrensBromfietsEdit");
-    AantalInkoopVerklaringenEdit = digits("AantalInkoopVerklaringenEdit", 3);
-    declarationForm->addRow(QStringLiteral("Grens fiets"), GrensFietsEdit);
-    declarationForm->addRow(QStringLiteral("Grens bromfiets"), GrensBromfietsEdit);
-    declarationForm->addRow(QStringLiteral("Aantal"), AantalInkoopVerklaringenEdit);
+    FormRows declarationRows(declaration, m_settingsBinder);
+    GrensFietsEdit = declarationRows.field(FormRows::amount("GrensFietsEdit"), QStringLiteral("Grens fiets"),
+                                           key(InkVerklGrensFiets));
+    GrensBromfietsEdit = declarationRows.field(FormRows::amount("GrensBromfietsEdit"),
+                                               QStringLiteral("Grens bromfiets"), key(InkVerklGrensBromfiets));
+    AantalInkoopVerklaringenEdit =
+        declarationRows.field(digits("AantalInkoopVerklaringenEdit", 3), QStringLiteral("Aantal"));
+    m_inkoopAantal = key(InkoopAantal);
 
     auto *books = named(new QGroupBox(QStringLiteral("Koppeling fin. administratie")), "KoppelingGroupBox");
-    auto *booksForm = new QFormLayout(books);
-    DoorboekBestandEdit = named(new QLineEdit, "DoorboekBestandEdit");
+    FormRows booksRows(books, m_settingsBinder);
+    DoorboekBestandEdit = booksRows.field(FormRows::text("DoorboekBestandEdit"), QStringLiteral("Doorboekbestand"),
+                                          key(DoorboekingBestand));
     VeldindelingComboBox = named(new QComboBox, "VeldindelingComboBox");
     VeldindelingComboBox->setEditable(true);
     VeldindelingComboBox->addItems({QStringLiteral("VAST"), QStringLiteral("KOMMA")});
-    booksForm->addRow(QStringLiteral("Doorboekbestand"), DoorboekBestandEdit);
-    booksForm->addRow(QStringLiteral("Veldindeling"), VeldindelingComboBox);
+    booksRows.field(VeldindelingComboBox, QStringLiteral("Veldindeling"), key(DoorboekingSoort));
+    m_settingsBinder->setSource(m_settings);
 
     auto *panel = new QGridLayout(GegevensPanel);
     panel->addWidget(print, 0, 0, 2, 1);
@@ -134,29 +131,6 @@ TSysteemgegevensForm::TSysteemgegevensForm(QWidget *parent)
     panel->addWidget(declaration, 2, 0);
     panel->addWidget(books, 2, 1);
 
-    {
-        using namespace RovenaIni;
-        m_settings = new IniRecord(RovenaSettings().fileName(), this);
-        m_settingsBinder = new FieldBinder(this);
-        for (const auto &[key, box] : {std::pair{Factuur, FactuurCheckBox}, std::pair{Service, ServiceCheckBox},
-                                       std::pair{Garantie, GarantieCheckBox},
-                                       std::pair{Verzekering, VerzekeringCheckBox}})
-            m_settingsBinder->bind(box, addKey(*m_settings, key), QStringLiteral("JA"), QStringLiteral("NEE"));
-        for (const auto &[key, edit] :
-             {std::pair<Key, QLineEdit *>{Btw0, Tarief0Edit}, std::pair<Key, QLineEdit *>{Btw1, Tarief1Edit},
-              std::pair<Key, QLineEdit *>{Btw2, Tarief2Edit},
-              std::pair<Key, QLineEdit *>{InkVerklGrensFiets, GrensFietsEdit},
-              std::pair<Key, QLineEdit *>{InkVerklGrensBromfiets, GrensBromfietsEdit},
-              std::pair<Key, QLineEdit *>{DoorboekingBestand, DoorboekBestandEdit}})
-            m_settingsBinder->bind(edit, addKey(*m_settings, key));
-        m_settingsBinder->bind(SysteemComboBox, addKey(*m_settings, BtwSysteem));
-        m_settingsBinder->bind(VeldindelingComboBox, addKey(*m_settings, DoorboekingSoort));
-        // The counts are read by hand (a bad one is reported) and written from the form's fields.
-        m_factuurAantal = addKey(*m_settings, FactuurAantal);
-        m_polisAantal = addKey(*m_settings, PolisAantal);
-        m_inkoopAantal = addKey(*m_settings, InkoopAantal);
-        m_settingsBinder->setSource(m_settings);
-    }
     setUp(FactuurCheckBox);
 
     // Leaving an emptied number field puts its zero back; the counters are refused when empty instead.

@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "platform/db/Database.h"
 
-#include "DbValue.h"
+#include "platform/db/DbValue.h"
 
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"

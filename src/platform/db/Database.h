@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbError.h"
-#include "TableDef.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TableDef.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "DbValue.h"
+#include "platform/db/DbValue.h"
 
-#include "DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QDate>
 #include <QDateTime>

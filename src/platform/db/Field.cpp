@@ -1,6 +1,6 @@
-#include "Field.h"
+#include "platform/db/Field.h"
 
-#include "Database.h"
+#include "platform/db/Database.h"
 #include "platform/core/DutchFormat.h"
 
 #include <cmath>

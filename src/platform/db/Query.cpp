@@ -1,6 +1,6 @@
-#include "Query.h"
+#include "platform/db/Query.h"
 
-#include "DbValue.h"
+#include "platform/db/DbValue.h"
 
 #include <QRegularExpression>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Table.h"
+#include "platform/db/Table.h"
 
-#include "DbValue.h"
+#include "platform/db/DbValue.h"
 
 #include <algorithm>
 

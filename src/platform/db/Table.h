@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "Field.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
 
 #include <QPointer>
 #include <functional>

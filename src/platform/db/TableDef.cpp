@@ -1,4 +1,4 @@
-#include "TableDef.h"
+#include "platform/db/TableDef.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "TableModel.h"
+#include "platform/db/TableModel.h"
 
 #include <algorithm>
 

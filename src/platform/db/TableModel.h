@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Table.h"
+#include "platform/db/Table.h"
 
 #include <QAbstractTableModel>
 

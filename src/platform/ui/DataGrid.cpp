@@ -53,26 +53,26 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 
 void DataGrid::choose(int row)
 {
-    if (tableModel_)
-        tableModel_->selectRow(row);
+    if (m_tableModel)
+        m_tableModel->selectRow(row);
     emit activatedRow(row);
 }
 
 void DataGrid::setTableModel(TableModel *model)
 {
-    if (tableModel_)
-        disconnect(&tableModel_->table(), nullptr, this, nullptr);
-    tableModel_ = model;
+    if (m_tableModel)
+        disconnect(&m_tableModel->table(), nullptr, this, nullptr);
+    m_tableModel = model;
     setModel(model);
     if (!model)
         return;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (following_ || !tableModel_ || tableModel_->isReloading() || !current.isValid())
+                if (m_following || !m_tableModel || m_tableModel->isReloading() || !current.isValid())
                     return;
-                following_ = true;
-                tableModel_->selectRow(current.row());
-                following_ = false;
+                m_following = true;
+                m_tableModel->selectRow(current.row());
+                m_following = false;
             });
     connect(&model->table(), &Dataset::recordChanged, this, &DataGrid::showTableRecord);
     connect(model, &TableModel::reloaded, this, &DataGrid::showTableRecord);
@@ -81,18 +81,18 @@ void DataGrid::setTableModel(TableModel *model)
 
 void DataGrid::showTableRecord()
 {
-    if (following_ || !tableModel_)
+    if (m_following || !m_tableModel)
         return;
-    following_ = true;
-    const int row = tableModel_->currentRow();
+    m_following = true;
+    const int row = m_tableModel->currentRow();
     if (row >= 0)
-        setCurrentIndex(tableModel_->index(row, qMax(0, currentIndex().column())));
+        setCurrentIndex(m_tableModel->index(row, qMax(0, currentIndex().column())));
     else
         selectionModel()->clear();
-    following_ = false;
+    m_following = false;
 }
 
 TableModel *DataGrid::tableModel() const
 {
-    return tableModel_;
+    return m_tableModel;
 }

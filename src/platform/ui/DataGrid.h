@@ -34,6 +34,6 @@ private:
     void choose(int row);
     void showTableRecord();
 
-    QPointer<TableModel> tableModel_;
-    bool following_ = false;
+    QPointer<TableModel> m_tableModel;
+    bool m_following = false;
 };

@@ -27,6 +27,12 @@ FormRows &FormRows::beside()
     return *this;
 }
 
+FormRows &FormRows::span()
+{
+    m_span = true;
+    return *this;
+}
+
 void FormRows::place(QWidget *widget, const QString &label, int stretch)
 {
     widget->setParent(m_panel);
@@ -35,9 +41,13 @@ void FormRows::place(QWidget *widget, const QString &label, int stretch)
     } else {
         m_line = new QHBoxLayout;
         m_line->addWidget(widget, stretch);
-        m_form->addRow(label, m_line);
+        if (m_span)
+            m_form->addRow(m_line);
+        else
+            m_form->addRow(label, m_line);
     }
     m_beside = false;
+    m_span = false;
 }
 
 QLineEdit *FormRows::field(QLineEdit *edit, const QString &label, const QString &field, int stretch)
@@ -73,6 +83,14 @@ QCheckBox *FormRows::field(QCheckBox *box, const QString &label, const QString &
     if (m_binder && !field.isEmpty())
         m_binder->bind(box, field, checkedText, uncheckedText);
     return box;
+}
+
+QComboBox *FormRows::field(QComboBox *combo, const QString &label, const QString &field)
+{
+    place(combo, label, 0);
+    if (m_binder && !field.isEmpty())
+        m_binder->bind(combo, field);
+    return combo;
 }
 
 QComboBox *FormRows::yesNoField(QComboBox *combo, const QString &label, const QString &field)

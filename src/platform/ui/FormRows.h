@@ -41,6 +41,8 @@ public:
     // checkedText / uncheckedText as FieldBinder::bind.
     QCheckBox *field(QCheckBox *box, const QString &label, const QString &field = QString(),
                      const QString &checkedText = QString(), const QString &uncheckedText = QString());
+    // A combo whose text is the value (an editable list of choices).
+    QComboBox *field(QComboBox *combo, const QString &label, const QString &field);
     // A "J" / "N" combo over a value stored as "JA" / "NEE".
     QComboBox *yesNoField(QComboBox *combo, const QString &label, const QString &field);
     // Any widget, unbound.
@@ -48,6 +50,9 @@ public:
 
     // The next field goes on the same line as the one before.
     FormRows &beside();
+    // The next field starts a line across the whole width, label column included (a check box that
+    // carries its own text, a note).
+    FormRows &span();
 
     QFormLayout *layout() const { return m_form; }
 
@@ -65,4 +70,5 @@ private:
     QFormLayout *m_form;
     QHBoxLayout *m_line = nullptr;
     bool m_beside = false;
+    bool m_span = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <utility>
@@ -45,13 +47,13 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
     SelecterenBitBtn->setDefault(true);
     AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
 
-    connect(SelecterenBitBtn, &QPushButton::clicked, this, &LookupDialog::SelecterenBitBtnClick);
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);
-    connect(Grid, &DataGrid::activatedRow, this, [this](int row) {
-        gridRowChanged(row);
-        SelecterenBitBtnClick();
-    });
-    connect(ZoekveldEdit, &QLineEdit::textChanged, this, &LookupDialog::searchTextChanged);
+    connect(Grid, &DataGrid::activatedRow, this, guardedSlot([this](int row) {
+                gridRowChanged(row);
+                SelecterenBitBtnClick();
+            }));
+    connect(ZoekveldEdit, &QLineEdit::textChanged, this, guardedSlot(this, &LookupDialog::searchTextChanged));
     ZoekveldEdit->installEventFilter(this);
 }
 
@@ -59,24 +61,21 @@ LookupDialog::~LookupDialog() = default;
 
 void LookupDialog::setUp(Table &table, const Settings &settings)
 {
-    table_ = &table;
-    settings_ = settings;
-    if (!settings_.searchEditName.isEmpty())
-        ZoekveldEdit->setObjectName(settings_.searchEditName);
-    Grid->setObjectName(settings_.gridName);
-    ZoekveldEdit->setMaxLength(settings_.maxLength);
-    SelecterenBitBtn->setText(settings_.selectCaption);
-    if (settings_.upperCase)
+    m_table = &table;
+    m_settings = settings;
+    if (!m_settings.searchEditName.isEmpty())
+        ZoekveldEdit->setObjectName(m_settings.searchEditName);
+    Grid->setObjectName(m_settings.gridName);
+    ZoekveldEdit->setMaxLength(m_settings.maxLength);
+    SelecterenBitBtn->setText(m_settings.selectCaption);
+    if (m_settings.upperCase)
         ZoekveldEdit->setValidator(new UpperCaseValidator(ZoekveldEdit));
 
     auto *buttons = new QHBoxLayout;
-    if (settings_.navigator) {
+    if (m_settings.navigator) {
         DBNavigator = new RecordNavigator(this);
         DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-        connect(DBNavigator, &RecordNavigator::firstClicked, this, [this] { table_->first(); });
-        connect(DBNavigator, &RecordNavigator::priorClicked, this, [this] { table_->prior(); });
-        connect(DBNavigator, &RecordNavigator::nextClicked, this, [this] { table_->next(); });
-        connect(DBNavigator, &RecordNavigator::lastClicked, this, [this] { table_->last(); });
+        DBNavigator->drive(table);
         buttons->addWidget(DBNavigator);
     }
     buttons->addStretch();
@@ -95,45 +94,45 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     const bool wasOpen = table.isActive();
     const QString index = narrowingIndex(table);
     if (index.isEmpty())
-        table.setIndexFields({settings_.keyField});
+        table.setIndexFields({m_settings.keyField});
     else
         table.setIndexName(index);
     if (!table.isActive())
         table.open();
-    model_ = new TableModel(table, settings_.columns, this);
-    Grid->setModel(model_);
+    m_model = new TableModel(table, m_settings.columns, this);
+    Grid->setModel(m_model);
     // The last column takes the room left, so that a text searched on (a name, a text) reads in full.
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setWordWrap(false);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
+            guardedSlot([this](const QModelIndex &current, const QModelIndex &) {
                 if (current.isValid())
                     gridRowChanged(current.row());
-            });
-    connect(table_, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
-    connect(model_, &TableModel::reloaded, this, &LookupDialog::showCurrentRecordInGrid);
+            }));
+    connect(m_table, &Dataset::recordChanged, this, &LookupDialog::showCurrentRecordInGrid);
+    connect(m_model, &TableModel::reloaded, this, &LookupDialog::showCurrentRecordInGrid);
 
     // A table opened here shows every row; one handed over open may still carry a filter.
     if (!wasOpen)
-        narrowedBy_ = QString();
-    if (settings_.rememberedSearch)
-        ZoekveldEdit->setText(*settings_.rememberedSearch);
-    rowsFresh_ = !wasOpen;
+        m_narrowedBy = QString();
+    if (m_settings.rememberedSearch)
+        ZoekveldEdit->setText(*m_settings.rememberedSearch);
+    m_rowsFresh = !wasOpen;
 }
 
 QString LookupDialog::narrowingIndex(const Table &table) const
 {
-    if (settings_.keyOrder)
+    if (m_settings.keyOrder)
         return {};
-    if (!settings_.indexName.isEmpty())
-        return settings_.indexName;
+    if (!m_settings.indexName.isEmpty())
+        return m_settings.indexName;
     const TableDef *def = table.database().tableDef(table.tableName());
     if (!def)
         return {};
     // The default narrowing ignores case: an index on the folded text serves it, another does not.
     for (const IndexDef &ix : def->indexes)
         if (ix.caseInsensitive && !ix.fields.isEmpty() &&
-            ix.fields.first().compare(settings_.searchField, Qt::CaseInsensitive) == 0)
+            ix.fields.first().compare(m_settings.searchField, Qt::CaseInsensitive) == 0)
             return ix.name;
     return {};
 }
@@ -141,45 +140,45 @@ QString LookupDialog::narrowingIndex(const Table &table) const
 void LookupDialog::narrow(const QString &text)
 {
     if (text.isEmpty())
-        table_->clearFilters();
+        m_table->clearFilters();
     else
-        table_->setPrefixFilter(settings_.searchField, text, true);
+        m_table->setPrefixFilter(m_settings.searchField, text, true);
 }
 
 void LookupDialog::searchTextChanged(const QString &text)
 {
-    if (settings_.rememberedSearch)
-        *settings_.rememberedSearch = text;
+    if (m_settings.rememberedSearch)
+        *m_settings.rememberedSearch = text;
     // The text the rows were narrowed by already (set again as it stood): nothing to read.
-    if (narrowedBy_ != ZoekveldEdit->text())
+    if (m_narrowedBy != ZoekveldEdit->text())
         applySearch();
 }
 
 void LookupDialog::applySearch()
 {
-    if (!table_ || !table_->isActive())
+    if (!m_table || !m_table->isActive())
         return;
-    narrowedBy_.reset();
+    m_narrowedBy.reset();
     try {
         narrow(ZoekveldEdit->text());
-        narrowedBy_ = ZoekveldEdit->text();
+        m_narrowedBy = ZoekveldEdit->text();
     } catch (const DatabaseError &) {
-        Prompts::warning(settings_.invalidValueMessage);
+        Prompts::warning(m_settings.invalidValueMessage);
     }
 }
 
 void LookupDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!table_)
+    if (!m_table)
         return;
     // The rows read while the look-up was set up are as fresh as a re-read would be.
-    if (std::exchange(rowsFresh_, false)) {
+    if (std::exchange(m_rowsFresh, false)) {
         ZoekveldEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {
-        table_->refresh();
+        m_table->refresh();
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }
@@ -189,14 +188,14 @@ void LookupDialog::showEvent(QShowEvent *event)
 
 bool LookupDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ZoekveldEdit && event->type() == QEvent::KeyPress && table_ && table_->isActive()) {
+    if (watched == ZoekveldEdit && event->type() == QEvent::KeyPress && m_table && m_table->isActive()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Down) {
-            table_->next();
+            m_table->next();
             return true;
         }
         if (key == Qt::Key_Up) {
-            table_->prior();
+            m_table->prior();
             return true;
         }
     }
@@ -206,46 +205,45 @@ bool LookupDialog::eventFilter(QObject *watched, QEvent *event)
 void LookupDialog::gridRowChanged(int row)
 {
     // While the model changes its rows the grid's current row moves with them: not the user's doing.
-    if (following_ || !model_ || model_->isReloading())
+    if (m_following || !m_model || m_model->isReloading())
         return;
-    following_ = true;
-    model_->selectRow(row);
-    following_ = false;
+    const QScopedValueRollback following(m_following, true);
+    m_model->selectRow(row);
 }
 
 void LookupDialog::showCurrentRecordInGrid()
 {
-    if (following_ || !model_ || !table_->isActive())
+    if (m_following || !m_model || !m_table->isActive())
         return;
-    following_ = true;
-    int row = model_->currentRow();
+    m_following = true;
+    int row = m_model->currentRow();
     // The grid reads rows as it scrolls; the current record may lie past the rows read so far.
     // Not so when the table has started over (a narrowing): the model takes its new first rows
     // next, and reading on from the old ones would read rows only to drop them.
     bool atEnd = false;
-    const bool startedOver = table_->firstWindow(atEnd) != nullptr;
-    while (row < 0 && !startedOver && !table_->isEmpty() && model_->canFetchMore()) {
-        model_->fetchMore();
-        row = model_->currentRow();
+    const bool startedOver = m_table->firstWindow(atEnd) != nullptr;
+    while (row < 0 && !startedOver && !m_table->isEmpty() && m_model->canFetchMore()) {
+        m_model->fetchMore();
+        row = m_model->currentRow();
     }
     if (row >= 0)
-        Grid->setCurrentIndex(model_->index(row, qMax(0, Grid->currentIndex().column())));
+        Grid->setCurrentIndex(m_model->index(row, qMax(0, Grid->currentIndex().column())));
     else
         Grid->selectionModel()->clear();
-    following_ = false;
+    m_following = false;
 }
 
 void LookupDialog::SelecterenBitBtnClick()
 {
     Geselecteerd = false;
     QVariant key;
-    if (table_ && table_->isActive() && !table_->isEmpty() && model_->columnCount() > 0)
-        key = table_->field(settings_.keyField).value();
+    if (m_table && m_table->isActive() && !m_table->isEmpty() && m_model->columnCount() > 0)
+        key = m_table->field(m_settings.keyField).value();
     if (!key.isNull() && !key.toString().isEmpty()) {
         takeKey(key);
         Geselecteerd = true;
     } else {
-        Prompts::information(settings_.nothingChosenMessage);
+        Prompts::information(m_settings.nothingChosenMessage);
     }
     accept();
 }
@@ -259,10 +257,10 @@ void LookupDialog::reject()
 
 void LookupDialog::done(int result)
 {
-    if (table_ && table_->isActive()) {
+    if (m_table && m_table->isActive()) {
         try {
-            table_->clearFilters();
-            table_->setIndexFields({settings_.keyField});
+            m_table->clearFilters();
+            m_table->setIndexFields({m_settings.keyField});
         } catch (const DatabaseError &) {
             // The dialog closes whatever the table says.
         }

@@ -69,8 +69,8 @@ protected:
     // Opens the table when closed, in the order of the index narrowed on, and builds the grid on
     // it. Call once, at the end of the family's constructor.
     void setUp(Table &table, const Settings &settings);
-    Table &table() const { return *table_; }
-    TableModel &model() const { return *model_; }
+    Table &table() const { return *m_table; }
+    TableModel &model() const { return *m_model; }
 
     // Shows only the rows that match the typed text; an empty text shows all. The default is the
     // rows whose search field begins with the text, ignoring case. Throws DatabaseError when the
@@ -90,12 +90,12 @@ private:
     void showCurrentRecordInGrid();
     void gridRowChanged(int row);
 
-    Table *table_ = nullptr;
-    TableModel *model_ = nullptr;
-    Settings settings_;
-    bool following_ = false;
-    std::optional<QString> narrowedBy_; // the search text the rows shown were narrowed by
-    bool rowsFresh_ = false;            // read while being set up: the first showing needs no re-read
+    Table *m_table = nullptr;
+    TableModel *m_model = nullptr;
+    Settings m_settings;
+    bool m_following = false;
+    std::optional<QString> m_narrowedBy; // the search text the rows shown were narrowed by
+    bool m_rowsFresh = false;            // read while being set up: the first showing needs no re-read
 };
 
 // The look-ups that hand back a whole number: groups, subgroups, staff, texts.

@@ -107,10 +107,7 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
             ZoekEdit->fitTo(table.fieldDef(k));
     }
 
-    connect(DBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] { m_table->first(); }));
-    connect(DBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([this] { m_table->prior(); }));
-    connect(DBNavigator, &RecordNavigator::nextClicked, this, guardedSlot([this] { m_table->next(); }));
-    connect(DBNavigator, &RecordNavigator::lastClicked, this, guardedSlot([this] { m_table->last(); }));
+    DBNavigator->drive(table);
     connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] {
                 showKeyOfRecord();
                 updateNavigator();

@@ -21,12 +21,16 @@ namespace ModalForms
 
 template <class Form> using Holder = std::unique_ptr<Form>;
 
+// True when one of the arguments could serve as a parent widget. Other objects (the caller's
+// table, a service) are ordinary arguments.
+template <class... Args>
+inline constexpr bool passesParent = (std::is_convertible_v<std::decay_t<Args>, const QWidget *> || ...);
+
 // The holder is the form's only owner: a parent would delete the form a second time, so none is
-// taken (a parent passed is refused when compiling, one the form gives itself when it is made).
+// taken (a parent widget passed is refused when compiling, one the form gives itself when it is made).
 template <class Form, class... Args> Holder<Form> create(Args &&...args)
 {
-    static_assert(!(std::is_convertible_v<std::decay_t<Args>, const QObject *> || ...),
-                  "ModalForms::create makes a form without a parent");
+    static_assert(!passesParent<Args...>, "ModalForms::create makes a form without a parent");
     Holder<Form> form(new Form(std::forward<Args>(args)...));
     if (form->parent())
         throw std::logic_error("ModalForms::create: the form was given a parent");

@@ -1,5 +1,8 @@
 #include "platform/ui/RecordNavigator.h"
 
+#include "platform/db/Table.h"
+#include "platform/ui/SlotGuard.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -34,6 +37,15 @@ RecordNavigator::RecordNavigator(QWidget *parent)
     connect(m_prior, &QToolButton::clicked, this, &RecordNavigator::priorClicked);
     connect(m_next, &QToolButton::clicked, this, &RecordNavigator::nextClicked);
     connect(m_last, &QToolButton::clicked, this, &RecordNavigator::lastClicked);
+}
+
+void RecordNavigator::drive(Table &table)
+{
+    Table *t = &table;
+    connect(this, &RecordNavigator::firstClicked, t, guardedSlot([t] { t->first(); }));
+    connect(this, &RecordNavigator::priorClicked, t, guardedSlot([t] { t->prior(); }));
+    connect(this, &RecordNavigator::nextClicked, t, guardedSlot([t] { t->next(); }));
+    connect(this, &RecordNavigator::lastClicked, t, guardedSlot([t] { t->last(); }));
 }
 
 void RecordNavigator::setPosition(bool atStart, bool atEnd)

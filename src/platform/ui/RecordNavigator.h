@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QToolButton;
+class Table;
 
 // First, prior, next and last buttons. The owner moves its table on the signals and sets which
 // buttons are enabled (usually through setPosition after every move).
@@ -15,6 +16,10 @@ public:
     // Disables first and prior at the start of the table, next and last at its end.
     void setPosition(bool atStart, bool atEnd);
     void setButtonsEnabled(bool first, bool prior, bool next, bool last);
+
+    // Moves the table on the four buttons, each move guarded: an engine error is shown in a box and
+    // the form stays usable. The wiring ends with the table.
+    void drive(Table &table);
 
     QToolButton *firstButton() const { return m_first; }
     QToolButton *priorButton() const { return m_prior; }

@@ -1,5 +1,5 @@
-#include "DbTestSupport.h"
-#include "TestTables.h"
+#include "platform/db/DbTestSupport.h"
+#include "platform/db/TestTables.h"
 
 #include "platform/db/TableModel.h"
 

@@ -4,10 +4,14 @@
 #include "platform/db/DbValue.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
+#include "platform/ui/RecordNavigator.h"
 #include "support/FormDriver.h"
+#include "support/PromptRecorder.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
+#include <QToolButton>
 
 using namespace FormDriver;
 
@@ -18,9 +22,10 @@ namespace
 class CustomerLookup : public NumberLookupDialog
 {
 public:
-    CustomerLookup(Table &table, const QString &searchField = QStringLiteral("Naam"))
+    CustomerLookup(Table &table, const QString &searchField = QStringLiteral("Naam"), bool navigator = false)
     {
         Settings settings;
+        settings.navigator = navigator;
         settings.searchEditName = QStringLiteral("KlantenZoekveldEdit");
         settings.searchField = searchField;
         settings.columns = {{"Nummer", "Nummer", {}}, {"Naam", "Naam", {}}, {"VoorNaam", "Voornaam", {}}};
@@ -150,6 +155,35 @@ TYPED_TEST(LookupTest, NarrowsInTheOrderOfItsIndexWithOneStatementPerTypedLetter
     EXPECT_TRUE(form.Geselecteerd);
     EXPECT_EQ(form.GekozenNummer, Customers);
     EXPECT_EQ(table.indexFields(), QStringList{"Nummer"}); // closing puts the key order back
+}
+
+// An engine failure behind the navigator, the grid's selection or Selecteren stops at the look-up:
+// one box each, and once the engine answers again the look-up goes on as before.
+TYPED_TEST(LookupTest, EngineErrorsBehindNavigatorAndSelectionShowOneBoxEach)
+{
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table, "Naam", true);
+    activate(form);
+    this->db->exec("ALTER TABLE \"KLANT\" RENAME TO \"KLANTWEG\"");
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    auto *last = form.DBNavigator->lastButton();
+    EXPECT_NO_THROW(QTest::mouseClick(last, Qt::LeftButton));
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_NO_THROW(form.Grid->setCurrentIndex(form.model().index(2, 1)));
+    EXPECT_EQ(prompts.texts().size(), 2);
+    EXPECT_NO_THROW(emit form.Grid->activatedRow(1));
+    EXPECT_EQ(prompts.texts().size(), 3);
+    for (const QString &shown : prompts.texts())
+        EXPECT_TRUE(shown.contains("KLANT")) << shown.toStdString();
+    EXPECT_TRUE(form.isVisible());
+
+    this->db->exec("ALTER TABLE \"KLANTWEG\" RENAME TO \"KLANT\"");
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(table.field("Naam").value().toString(), "Zwart 2995");
+    form.Grid->setCurrentIndex(form.model().index(1, 1));
+    EXPECT_EQ(table.field("Naam").value().toString(), "abels 0009");
+    EXPECT_EQ(prompts.texts().size(), 3);
 }
 
 TYPED_TEST(LookupTest, APrefixThatMatchesNothingCostsOneProbeOfTheIndex)

@@ -245,7 +245,30 @@ class SelfParentingForm : public QDialog
 public:
     SelfParentingForm() : QDialog(adoptiveParent) {}
 };
+
+// A form handed an object of the caller's (as a form is handed the caller's table).
+class FormOverAnObject : public QDialog
+{
+public:
+    explicit FormOverAnObject(QObject *source) : source(source) {}
+    QObject *source;
+};
 } // namespace
+
+// Only a widget could become the form's parent; any other object is an argument like another.
+static_assert(ModalForms::passesParent<QWidget *>);
+static_assert(ModalForms::passesParent<int, QDialog *&>);
+static_assert(ModalForms::passesParent<std::nullptr_t>);
+static_assert(!ModalForms::passesParent<QObject *>);
+static_assert(!ModalForms::passesParent<const QObject *, int>);
+
+TEST(ModalForms, AFormTakesANonWidgetObject)
+{
+    QObject source;
+    auto form = ModalForms::create<FormOverAnObject>(&source);
+    EXPECT_EQ(form->source, &source);
+    EXPECT_EQ(form->parent(), nullptr);
+}
 
 TEST(ModalForms, AFormWithAParentIsRefused)
 {
