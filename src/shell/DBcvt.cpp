@@ -382,7 +382,8 @@ void TAscii2DB::Run::buildStatements()
     QVector<int> primary;
     for (const QString &name : def.primaryKey)
         primary << def.fieldIndex(name);
-    quickUpdate = !c.OnPrePost && !primary.isEmpty() && primary == keyFields;
+    // The one-statement update is built once from the field list: a parse handler may change the list.
+    quickUpdate = !c.OnPrePost && !c.OnParse && !primary.isEmpty() && primary == keyFields;
     QStringList quickSets;
     for (const TFieldStream &stream : streams) {
         const int f = stream.FieldIndex;
@@ -502,7 +503,8 @@ bool TAscii2DB::Run::recordError(int errorCode, int field)
             // The record's own bytes and end, so the file can be mended and read again.
             out += current.raw;
             out += TextEncoding::encode(QString(c.m_format.endOfRecord), format.encoding);
-            if (errorFile.write(out) != out.size()) {
+            // Flushed at once: a buffered write that fails only at closing would go unnoticed.
+            if (errorFile.write(out) != out.size() || !errorFile.flush()) {
                 code = 19;
                 return false;
             }
@@ -741,7 +743,10 @@ void TAscii2DB::Run::finish()
     if (closingSteps) {
         const Counts &n = c.m_counts;
         const bool keep = code == 0 && n.recordsWithFields > 0;
-        if (n.wrongFieldCount + n.conversionErrors + n.keyViolations + n.memoTooLong > 0)
+        // Rejected records make the result 25 only for a run that ended at the file's end or at the
+        // error limit; any other stop keeps its own code, since that run keeps no rows.
+        if (n.wrongFieldCount + n.conversionErrors + n.keyViolations + n.memoTooLong > 0 &&
+            (code == 0 || c.m_stoppedByLimit))
             code = 25;
         else if (code == 0 && n.recordsWithFields == 0)
             code = 20;

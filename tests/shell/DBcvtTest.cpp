@@ -257,6 +257,7 @@ TYPED_TEST(DBcvtTest, CancelledCopyKeepsTheOldContent)
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Inlezen catalogi"));
         EXPECT_EQ(window->size(), QSize(200, 40));
         EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(QApplication::activeModalWidget(), window); // user input reaches only this window
         EXPECT_EQ(window->frameGeometry().center(), owner->frameGeometry().center());
         auto *button = window->findChild<QPushButton *>(QStringLiteral("AbortButton"));
         ASSERT_NE(button, nullptr);
@@ -319,6 +320,97 @@ TYPED_TEST(DBcvtTest, RunInsideTheCallersTransactionIsASavepoint)
     EXPECT_TRUE(this->import.stoppedByErrorLimit());
     outer.commit();
     EXPECT_EQ(this->rows(), (QStringList{"GAZ|F1|x|1||1|"}));
+}
+
+TYPED_TEST(DBcvtTest, ParseHandlerAndLongMemo)
+{
+    TAscii2DB import;
+    import.setDestination(this->table.get());
+    import.setFieldList({"LevKey", "ArtikelNr", "Opmerking"});
+    import.setMode(TDBcvtMode::mAppend);
+    import.setMaxRecordErrors(100);
+    import.setMaxFieldSize(40000);
+    import.setAnnotateErrorFile(true);
+    import.setAsciiFile(this->path(QStringLiteral("cat.txt")));
+    import.setErrorFile(this->path(QStringLiteral("Fout.txt")));
+    QStringList records;
+    import.OnParse = [&](TAscii2DB &, QList<TFieldStream> &fields, const QString &record, int &count) {
+        records << record.left(10);
+        if (fields[0].Text == u"SKP")
+            count = 0;
+        else if (fields[0].Text == u"END")
+            count = -1;
+        else
+            fields[1].Text = fields[1].Text.toUpper();
+    };
+    const QByteArray memo(32759, 'x');
+    this->write("GAZ,m1,kort\nGAZ,M2," + memo + "\nSKP,S1,x\nGAZ,m3,later\n");
+    import.DoTransfer();
+    EXPECT_EQ(import.ErrorCode(), 25);
+    EXPECT_EQ(import.counts().memoTooLong, 1);
+    EXPECT_EQ(import.counts().skipped, 1);
+    EXPECT_EQ(import.counts().appended, 2);
+    EXPECT_EQ(import.ErrorLine(), 2);
+    EXPECT_EQ(import.ErrorField(), 3);
+    EXPECT_EQ(records, (QStringList{"GAZ,m1,kor", "GAZ,M2,xxx", "SKP,S1,x", "GAZ,m3,lat"}));
+    EXPECT_EQ(this->errorFile(), ";line:2 field:2 message: Record to long for a memofield.\r\nGAZ,M2," + memo + "\n");
+    const QStringList kept{"GAZ|M1|||||kort", "GAZ|M3|||||later"};
+    EXPECT_EQ(this->rows(), kept);
+
+    // A stop after a rejected record keeps its own code: the run keeps nothing.
+    this->write("GAZ,N1,x\nGAZ,N2," + memo + "\nEND,,\nGAZ,N3,x\n");
+    import.DoTransfer();
+    EXPECT_EQ(import.ErrorCode(), 14);
+    EXPECT_FALSE(import.stoppedByErrorLimit());
+    EXPECT_EQ(import.ErrorLine(), 3);
+    EXPECT_EQ(this->rows(), kept);
+
+    // A column the handler takes out of the row leaves an existing row's field as it is.
+    import.OnParse = [](TAscii2DB &, QList<TFieldStream> &fields, const QString &, int &) {
+        fields[2].FieldIndex = -1;
+    };
+    import.setMode(TDBcvtMode::mAppendUpdate);
+    this->write("GAZ,M1,nieuw\n");
+    import.DoTransfer();
+    EXPECT_EQ(import.ErrorCode(), 0);
+    EXPECT_EQ(import.counts().updated, 1);
+    EXPECT_EQ(this->rows(), kept);
+}
+
+TYPED_TEST(DBcvtTest, ErrorFileAndExclusiveUseFaultsKeepTheTable)
+{
+    this->seed();
+    const QStringList before = this->rows();
+    this->write(line("GAZ", "C1", "Goed", "1,00", "", "1") + line("GAZ", "C2", "Fout", "1,2,3", "", "1") +
+                line("GAZ", "C3", "Goed", "1,00", "", "1"));
+    this->import.setErrorFile(this->path(QStringLiteral("geen/map/Fout.txt")));
+    this->import.DoTransfer();
+    EXPECT_EQ(this->import.ErrorCode(), 18);
+    EXPECT_EQ(this->import.counts().recordsRead, 0);
+    // A full disk: the rejected record cannot be written, so the run stops and keeps nothing.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        this->import.setErrorFile(QStringLiteral("/dev/full"));
+        this->import.DoTransfer();
+        EXPECT_EQ(this->import.ErrorCode(), 19);
+        EXPECT_EQ(this->import.ErrorLine(), 2);
+        EXPECT_EQ(this->rows(), before);
+    }
+
+    // Another workstation is writing the table: a copy cannot have it to itself.
+    auto holder = this->connect();
+    Transaction held(*holder);
+    if (holder->isPostgres())
+        holder->exec(QStringLiteral("LOCK TABLE \"IMPCAT\" IN ROW EXCLUSIVE MODE"));
+    this->settings.busyTimeoutMs = 300;
+    auto quick = this->connect();
+    Table dest(*quick, QStringLiteral("IMPCAT"));
+    this->import.setDestination(&dest);
+    this->import.setErrorFile(QString());
+    this->import.setMode(TDBcvtMode::mCopy);
+    this->import.DoTransfer();
+    EXPECT_EQ(this->import.ErrorCode(), 1);
+    held.rollback();
+    EXPECT_EQ(this->rows(), before);
 }
 
 TEST(DBcvt, ErrorTextForEveryCode)
