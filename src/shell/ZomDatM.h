@@ -16,7 +16,7 @@ class Table;
 // closed cursor on KLANT owned by `this`, with the field list or post-error rule that component
 // carries (KLANT, 2WIELERS, VERZEKER, ARTIKEL, BETAAL and Catalogi expose only some fields;
 // SPECIFIC moves a taken specimen number on). A later subsystem that owns one of these tables may
-// give it a factory of its own; these stay so that code written after the design reads as it does.
+// give it a factory of its own; these stay so that every form asks for a table by the same name.
 class TRovenaDataModule : public QObject
 {
     Q_OBJECT

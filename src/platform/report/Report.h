@@ -21,7 +21,7 @@ class ReportBand;
 class ReportElement;
 
 // All report measures are millimetres, from the top left of the page (laid-out items) or of the
-// band (elements). Layouts given in the design's report pixels (96 per inch) convert with this.
+// band (elements). Layouts given in report pixels (96 per inch) convert with this.
 constexpr double reportPixelsToMm(double pixels)
 {
     return pixels * 25.4 / 96.0;
