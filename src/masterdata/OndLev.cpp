@@ -10,6 +10,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/SlotGuard.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
 
@@ -103,7 +104,8 @@ TOnderhoudLeverancierForm::TOnderhoudLeverancierForm(Database &database)
     AdreslabelBitBtn = FormWidgets::button("AdreslabelBitBtn", QStringLiteral("Adres label"), ZoekPanel);
     ZoekPanel->layout()->addWidget(AdreslabelBitBtn);
     AdreslabelBitBtn->setVisible(Hoofdmenu && Hoofdmenu->DymoLabelPrinter);
-    connect(AdreslabelBitBtn, &QPushButton::clicked, this, &TOnderhoudLeverancierForm::AdreslabelBitBtnClick);
+    connect(AdreslabelBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TOnderhoudLeverancierForm::AdreslabelBitBtnClick));
 
     Settings settings;
     settings.nameEdit = NaamDBEdit;
@@ -112,10 +114,10 @@ TOnderhoudLeverancierForm::TOnderhoudLeverancierForm(Database &database)
     settings.changeRule = ChangeRule::TypedKey;
     settings.noKeyMessage = QStringLiteral("Er is geen leverancier ingevoerd");
     setUp(*LeverancierTable, settings);
-    connect(LeverancierTable, &Dataset::recordChanged, this, [this] {
-        if (state() == State::Browsing)
-            showPriceCalculation();
-    });
+    connect(LeverancierTable, &Dataset::recordChanged, this, guardedSlot([this] {
+                if (state() == State::Browsing)
+                    showPriceCalculation();
+            }));
     LeverancierTable->refresh();
     showPriceCalculation();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ TOnderhoudSubGroepenForm::TOnderhoudSubGroepenForm(Database &database)
     HfdGroepDBEdit->setReadOnly(true);
     rows.row(QStringLiteral("Hoofdgroep"), HfdGroepDBEdit);
     connect(GroepenDBLookupComboBox, &QComboBox::currentIndexChanged, this,
-            &TOnderhoudSubGroepenForm::showMainGroup);
+            guardedSlot(this, &TOnderhoudSubGroepenForm::showMainGroup));
     binder().bind(GroepenDBLookupComboBox, QStringLiteral("Groepnr"), FieldBinder::ComboValue::ItemData);
 
     GrootboekGroupBox = FormWidgets::named(new QGroupBox(QStringLiteral("Grootboekrekeningen")), "GrootboekGroupBox");
@@ -59,7 +60,8 @@ TOnderhoudSubGroepenForm::TOnderhoudSubGroepenForm(Database &database)
     settings.changeRule = ChangeRule::TypedKey;
     settings.noKeyMessage = QStringLiteral("Er is geen subgroep ingevoerd");
     setUp(*SubGroepenTable, settings);
-    connect(SubGroepenTable, &Dataset::recordChanged, this, &TOnderhoudSubGroepenForm::showLedgerAccounts);
+    connect(SubGroepenTable, &Dataset::recordChanged, this,
+            guardedSlot(this, &TOnderhoudSubGroepenForm::showLedgerAccounts));
     SubGroepenTable->refresh();
     showLedgerAccounts();
 }
