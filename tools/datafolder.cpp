@@ -7,6 +7,8 @@
 //                                            alias's database on the server)
 #include "app/Modules.h"
 #include "masterdata/MasterDataDemo.h"
+#include "sales/SalesModule.h"
+#include "stock/StockModule.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
@@ -51,8 +53,11 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
     addCompany(db, shopName, demo);
     fillShopSettingsTables(db, demo);
     writeDeliveredMainGroups(db);
-    if (demo)
+    if (demo) {
         fillMasterDataDemo(db);
+        fillStockDemo(db);
+        fillSalesDemo(db);
+    }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);
 }

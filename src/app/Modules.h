@@ -6,10 +6,14 @@
 // The program, the data-folder tool and the tests of the whole program call this, nothing else.
 // A new subsystem adds its call here and its library to ROVENA_SUBSYSTEMS in CMakeLists.txt.
 #include "masterdata/MasterDataModule.h"
+#include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
+#include "stock/StockModule.h"
 
 inline void declareModules()
 {
     ShellModule::declare();
     MasterDataModule::declare();
+    StockModule::declare();
+    SalesModule::declare();
 }

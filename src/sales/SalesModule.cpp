@@ -1,0 +1,9 @@
+#include "sales/SalesModule.h"
+
+void SalesModule::declare()
+{
+}
+
+void fillSalesDemo(Database &)
+{
+}

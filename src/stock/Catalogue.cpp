@@ -1,0 +1,9 @@
+#include "stock/Catalogue.h"
+
+void declareCatalogue()
+{
+}
+
+void fillCatalogueDemo(Database &)
+{
+}

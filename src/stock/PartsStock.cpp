@@ -1,0 +1,9 @@
+#include "stock/PartsStock.h"
+
+void declarePartsStock()
+{
+}
+
+void fillPartsDemo(Database &)
+{
+}

@@ -1,0 +1,9 @@
+#include "stock/TwoWheelerStock.h"
+
+void declareTwoWheelerStock()
+{
+}
+
+void fillTwoWheelerDemo(Database &)
+{
+}
