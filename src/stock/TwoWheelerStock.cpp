@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
+#include "shell/MenuForms.h"
+#include "stock/OndTwee.h"
 
 namespace
 {
@@ -68,6 +70,7 @@ void registerTables()
 void declareTwoWheelerStock()
 {
     registerTables();
+    registerMenuForm<TOnderhoudVoorraadTweewielersForm>(QStringLiteral("Tweewielers1"));
 }
 
 void fillTwoWheelerDemo(Database &)
@@ -80,4 +83,19 @@ int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &le
         QStringLiteral("SELECT MAX(\"SpecNr\") FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
         {artikelNr, levKey});
     return highest.isNull() ? 1 : highest.toInt() + 1;
+}
+
+int deleteBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr)
+{
+    Transaction transaction = db.transaction();
+    db.exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"SpecNr\" = ?"),
+            {artikelNr, levKey, specNr});
+    const int left = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
+                                                   "\"LevKey\" = ?"),
+                                    {artikelNr, levKey})
+                         .toInt();
+    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = ? WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
+            {left, artikelNr, levKey});
+    transaction.commit();
+    return left;
 }

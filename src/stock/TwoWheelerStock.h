@@ -14,3 +14,7 @@ void fillTwoWheelerDemo(Database &db);
 // 1 when it has none (numbering starts again once all its bikes are gone). The article key is
 // compared as stored.
 int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &levKey);
+
+// Deletes one bike of the article and sets the article's Aantal to the bikes left, in one
+// transaction; returns that number.
+int deleteBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr);

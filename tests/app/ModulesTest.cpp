@@ -23,7 +23,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Klantgegevens1 (TOnderhoudKlantGegevensForm)",
         "Klantoverzicht1 (TKlantenOverzichtForm)",
         "Klantensamenvoegenontdubbelen1 (TKlantenSamenvoegenForm)",
-        "Tweewielers1 (TOnderhoudVoorraadTweewielersForm)",
         "Inlezen1 (TInlezenTweeWielerCatalogieForm)",
         "Opschonen1 (TOpschonenTweewielerCatalogiForm)",
         "Opschonenalles1 (TOpschonenTweewielersAllesForm)",

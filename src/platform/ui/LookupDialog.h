@@ -61,7 +61,9 @@ public:
     QPushButton *SelecterenBitBtn;
     QPushButton *AfsluitenBitBtn;
 
-    void SelecterenBitBtnClick();
+    // Selecteren (the button, Enter or a double click in the grid). A family whose key is more
+    // than one field, or that may stay open, gives its own.
+    virtual void SelecterenBitBtnClick();
     void reject() override;
     void done(int result) override;
 
