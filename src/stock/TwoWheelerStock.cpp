@@ -1,9 +1,12 @@
 #include "stock/TwoWheelerStock.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "shell/MenuForms.h"
 #include "stock/OndTwee.h"
+
+#include <QDate>
 
 namespace
 {
@@ -73,8 +76,131 @@ void declareTwoWheelerStock()
     registerMenuForm<TOnderhoudVoorraadTweewielersForm>(QStringLiteral("Tweewielers1"));
 }
 
-void fillTwoWheelerDemo(Database &)
+namespace
 {
+
+struct DemoBike {
+    const char *frameNr;
+    const char *slotmerk, *slottype;
+    const char *locatie;
+    QDate datum;
+    const char *kenteken = "";
+};
+
+struct DemoArticle {
+    const char *artikelNr, *levKey;
+    int groepNr, subGroepNr, merk;
+    const char *type, *framehoogte, *wielmaat, *kleur;
+    double inkoopprys, verkoopprys;
+    int minimum, leverancierNr;
+    const char *barcode, *soort, *artikelsoort, *uitvoering;
+    QList<DemoBike> bikes;
+};
+
+// Writes the row through a cursor, so that every value takes its field's type.
+void post(Table &table, const QList<QPair<const char *, QVariant>> &values)
+{
+    table.insert();
+    for (const auto &[field, value] : values)
+        table.field(QString::fromLatin1(field)).setValue(value);
+    table.post();
+}
+
+} // namespace
+
+void fillTwoWheelerDemo(Database &db)
+{
+    if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"2WIELERS\"")).toInt() > 0)
+        return;
+    const QDate march(2026, 3, 12), may(2026, 5, 4), sept(2026, 9, 21);
+    const QList<DemoArticle> articles{
+        {"GZ-ORANGE-C7", "GAZ", 1, 1, 1, "Orange C7", "57", "28", "Zwart", 612.50, 999.00, 2, 1, "8712345000017",
+         "Damesfiets", "Nieuw", "Dames",
+         {{"GZ24A10001", "Axa", "Defender", "Winkel", march}, {"GZ24A10002", "Axa", "Victory", "Magazijn", may}}},
+        {"GZ-ULTIMATE", "GAZ", 1, 2, 1, "Ultimate C380 HMB", "54", "28", "Grijs", 2190.00, 3299.00, 1, 1,
+         "8712345000024", "E-bike", "Nieuw", "Heren", {{"GZ24E20417", "Abus", "Amparo 4850", "Winkel", may}}},
+        {"GZ-MISS-GRACE", "GAZ", 1, 3, 1, "Miss Grace", "26", "24", "Roze", 285.00, 449.00, 1, 1, "8712345000031",
+         "Kinderfiets", "Nieuw", "Meisjes", {}},
+        {"BT-MAMBO-N7", "BAT", 1, 1, 2, "Mambo N7", "53", "28", "Blauw", 455.00, 729.00, 2, 2, "8712345000048",
+         "Damesfiets", "Nieuw", "Dames", {{"BA2605531", "Axa", "Solid Plus", "Winkel", march}}},
+        {"BT-FINEZ-EGO", "BAT", 1, 2, 2, "Finez E-go Power", "56", "28", "Zwart", 1750.00, 2649.00, 0, 2,
+         "8712345000055", "E-bike", "Nieuw", "Heren",
+         {{"BA2611870", "Trelock", "RS 453", "Winkel", may}, {"~", "", "", "", sept}}},
+        {"SP-A-SHINE", "SPA", 1, 1, 3, "A-Shine", "57", "28", "Donkergroen", 495.00, 799.00, 1, 3, "8712345000062",
+         "Herenfiets", "Nieuw", "Heren", {{"SP7741025", "Axa", "Defender", "Winkel", march}}},
+        {"SP-C-GRID", "SPA", 1, 2, 3, "c-Grid Energy", "53", "28", "Grijs", 1650.00, 2499.00, 1, 3, "8712345000079",
+         "E-bike", "Nieuw", "Dames", {{"SP7752210", "Abus", "Bordo 6000", "Magazijn", may}}},
+        {"CO-U4", "ROH", 1, 1, 4, "U4 Transport", "57", "28", "Mat zwart", 420.00, 689.00, 0, 4, "8712345000086",
+         "Transportfiets", "Nieuw", "Dames",
+         {{"CO5510041", "Axa", "Victory", "Winkel", march}, {"CO5510042", "Axa", "Victory", "Winkel", march}}},
+        {"GI-EXPLORE-E1", "ROH", 1, 2, 5, "Explore E+ 1", "55", "28", "Blauw", 2350.00, 3499.00, 0, 4,
+         "4710000000128", "E-bike", "Nieuw", "Heren", {{"GI4K0093311", "Abus", "Granit X-Plus 540", "Winkel", sept}}},
+        {"UN-KIDS-20", "ROH", 1, 3, 9, "Kids 20 inch", "30", "20", "Rood", 165.00, 279.00, 1, 4, "8712345000093",
+         "Kinderfiets", "Nieuw", "Jongens", {{"UN3300876", "Trelock", "BC 460", "Winkel", may}}},
+        {"ST-VICENZA", "ACD", 1, 2, 10, "Vicenza Superior", "53", "28", "Wit", 1295.00, 1999.00, 1, 5,
+         "8712345000109", "E-bike", "Nieuw", "Dames", {}},
+        {"KO-F3-40", "ACD", 1, 4, 8, "F3 4.0", "58", "28", "Rood", 1450.00, 2199.00, 0, 5, "8712345000116",
+         "Racefiets", "Nieuw", "Heren", {{"KO8123570", "Kryptonite", "Evolution Mini-7", "Magazijn", march}}},
+        {"TR-FX3", "ACD", 1, 4, 6, "FX 3 Disc", "56", "28", "Zwart", 780.00, 1199.00, 0, 5, "8712345000123",
+         "Hybride", "Nieuw", "Heren", {}},
+        {"UN-RETRO-25", "ROH", 2, 5, 9, "Retro 25 km/u", "", "12", "Mintgroen", 1150.00, 1799.00, 1, 4,
+         "8712345000130", "139QMB", "Nieuw", "Snorfiets",
+         {{"LXYTCBL0XP0001234", "Abus", "Granit X-Plus 540", "Winkel", may, "F-123-BC"}}},
+        {"UN-RETRO-45", "ROH", 2, 6, 9, "Retro 45 km/u", "", "12", "Zwart", 1250.00, 1999.00, 1, 4, "8712345000147",
+         "139QMB", "Nieuw", "Bromfiets", {{"LXYTCBL0XP0005678", "OnGuard", "Pitbull DT", "Winkel", may, "DKX-45-B"}}},
+        // A trade-in: used, under the trade-in key, from no supplier.
+        {"1", "INR", 1, 1, 1, "Orange C7", "57", "28", "Zwart", 150.00, 350.00, 0, 0, "", "Damesfiets", "Gebruikt",
+         "Dames", {{"GZ19B40321", "Axa", "Defender", "Werkplaats", sept}}},
+    };
+
+    Table articleTable(db, QStringLiteral("2WIELERS"));
+    Table bikeTable(db, QStringLiteral("SPECIFIC"));
+    articleTable.open();
+    bikeTable.open();
+    Transaction transaction = db.transaction();
+    for (const DemoArticle &a : articles) {
+        post(articleTable, {{"ArtikelNr", a.artikelNr},     {"LevKey", a.levKey},
+                            {"GroepNr", a.groepNr},         {"SubGroepNr", a.subGroepNr},
+                            {"Merk", a.merk},               {"Type", a.type},
+                            {"Framehoogte", a.framehoogte}, {"Wielmaat", a.wielmaat},
+                            {"Kleur", a.kleur},             {"Inkoopprys", a.inkoopprys},
+                            {"Verkoopprys", a.verkoopprys}, {"Aantal", int(a.bikes.size())},
+                            {"Minimum", a.minimum},         {"LeverancierNr", a.leverancierNr},
+                            {"Barcode", a.barcode},         {"Soort", a.soort},
+                            {"Btw", 2},                     {"Artikelsoort", a.artikelsoort},
+                            {"Uitvoering", a.uitvoering},   {"RAIcode", 0},
+                            {"VerkoopTeller1", 0},          {"VerkoopTeller2", 0},
+                            {"ModelJaar", a.levKey == QLatin1String("INR") ? 2019 : 2026}});
+        int specNr = 0;
+        for (const DemoBike &b : a.bikes) {
+            const bool moped = a.groepNr == 2;
+            post(bikeTable, {{"ArtikelNr", a.artikelNr},
+                             {"LevKey", a.levKey},
+                             {"SpecNr", ++specNr},
+                             {"FrameNr", b.frameNr},
+                             {"Locatie", b.locatie},
+                             {"Datum", b.datum},
+                             {"Slotmerk", b.slotmerk},
+                             {"Slottype", b.slottype},
+                             {"SlotNr", QString()},
+                             {"SleutelNr", *b.slotmerk ? QStringLiteral("K%1").arg(specNr * 1031 + a.merk) : QString()},
+                             {"Afdruk", "N"},
+                             {"Inkoopprys", a.inkoopprys},
+                             {"Kenteken", b.kenteken},
+                             {"MeldCode", moped ? QStringLiteral("%1").arg(4400 + specNr) : QString()},
+                             {"DatumAfgifte", moped ? QVariant(b.datum) : QVariant()}});
+        }
+    }
+    // Two open order lines: one not delivered yet, one in part.
+    Table orders(db, QStringLiteral("BESTEL"));
+    orders.open();
+    post(orders, {{"Nummer", 1}, {"GroepNr", 1}, {"ArtikelNr", "GZ-MISS-GRACE"}, {"Inkoopprys", 285.00},
+                  {"LeverancierNr", 1}, {"Verkoopprys", 449.00}, {"Aantal", 2}, {"Datum", sept}, {"Leverweek", 2642},
+                  {"Geleverd", 0}, {"Open", "Ja"}, {"Hoofdgroep", 1}, {"LevKey", "GAZ"}});
+    post(orders, {{"Nummer", 2}, {"GroepNr", 1}, {"ArtikelNr", "BT-MAMBO-N7"}, {"Inkoopprys", 455.00},
+                  {"LeverancierNr", 2}, {"Verkoopprys", 729.00}, {"Aantal", 3}, {"Datum", sept}, {"Leverweek", 2640},
+                  {"Geleverd", 1}, {"Open", "Ja"}, {"Hoofdgroep", 1}, {"LevKey", "BAT"}});
+    transaction.commit();
 }
 
 int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &levKey)
