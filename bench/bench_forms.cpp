@@ -1,5 +1,6 @@
 // Opens each maintenance form and look-up on the demo shop's data, offscreen, and closes it again:
 // the time from the menu item to a form that shows its first record (each should stay under 100 ms).
+// The two-wheeler stock form also shows its article's bikes.
 #include "masterdata/MasterDataDemo.h"
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/OndGr1.h"
@@ -14,6 +15,13 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ZomDatM.h"
+#include "stock/OndTwee.h"
+#include "stock/StockModule.h"
+#include "stock/TwoWheelerStock.h"
+#include "stock/ZknBarcd.h"
+#include "stock/ZknFrm.h"
+#include "stock/ZknMrk.h"
+#include "stock/ZknType.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,12 +36,14 @@ struct DemoShop {
     DemoShop()
     {
         MasterDataModule::declare();
+        StockModule::declare();
         RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dir.path())));
         Database &db = *RovenaDataModule->RovenaDataBase;
         RovenaDataModule->CreateMissingTables();
         db.createTable(QStringLiteral("GrbRek"));
         writeDeliveredMainGroups(db);
         fillMasterDataDemo(db);
+        fillTwoWheelerDemo(db);
     }
     ~DemoShop()
     {
@@ -70,6 +80,11 @@ BENCHMARK(BM_OpenForm<TZoekenGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenSubGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenMerkenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenLeverancierForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudVoorraadTweewielersForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenTypeForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenBarcodeForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenMerkForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
