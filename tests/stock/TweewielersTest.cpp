@@ -1,11 +1,14 @@
 #include "stock/OndSpec.h"
 #include "stock/OndTwee.h"
+#include "stock/ZknType.h"
 
 #include "StockFixture.h"
 #include "platform/db/Table.h"
+#include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/Menu.h"
+#include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -289,4 +292,34 @@ TEST_F(TweewielersTest, TheBikeDialogEditsAndDeletesTheBikeChosenInTheGrid)
     EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({2}));
     EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1); // stored with the delete
     EXPECT_EQ(text(*form, "AantalDBEdit"), "1");
+}
+
+TEST_F(TweewielersTest, TheLookUpsFindTheArticleTheFormThenShows)
+{
+    addArticle("A1", "GAZ", 0, "Orange");
+    addArticle("B7", "BAT", 0, "Mambo", "Nieuw", 2);
+    auto form = openForm();
+    EXPECT_FALSE(form->InkoopprysDBEdit->isVisible()); // hidden while browsing until asked for
+    click(*form, "IPTonenBitBtn");
+    EXPECT_TRUE(form->InkoopprysDBEdit->isVisible());
+    EXPECT_EQ(text(*form, "InkoopprysDBEdit"), "612,50");
+
+    ModalFormScript forms;
+    forms.on<TZoekenTypeForm>([](TZoekenTypeForm &dialog) {
+        EXPECT_EQ(Aanroeper, "Onderhoud Tweewielers");
+        EXPECT_EQ(TweewielerModus, "Nieuw");
+        type(dialog, "TypeZoekveldEdit", "mam");
+        click(dialog, "SelecterenBitBtn");
+        return QDialog::Accepted;
+    });
+    click(*form, "ZoekenTypeBitBtn");
+    EXPECT_EQ(text(*form, "ZoekEditLev"), "BAT");
+    EXPECT_EQ(text(*form, "ZoekEditArt"), "B7");
+    EXPECT_EQ(text(*form, "TypeDBEdit"), "Mambo");
+    EXPECT_EQ(form->MerkDBLookupComboBox->currentText(), "Batavus");
+    EXPECT_EQ(focusedName(), "ZoekEditLev");
+
+    type(*form, "ZoekEditArt", "x"); // a key that names no article blanks the data
+    EXPECT_EQ(text(*form, "TypeDBEdit"), "");
+    EXPECT_EQ(form->GroepComboBox->currentText(), "");
 }
