@@ -1,6 +1,9 @@
 #include "stock/PartsStock.h"
 
 #include "platform/db/TableDef.h"
+#include "shell/MenuForms.h"
+#include "stock/AfdVoMut.h"
+#include "stock/OndArt.h"
 
 namespace
 {
@@ -45,6 +48,8 @@ TableDef stockMutationTable()
 void declarePartsStock()
 {
     TableDefs::add(stockMutationTable());
+    registerMenuForm<TOnderhoudVoorraadArtikelenForm>(QStringLiteral("Voorraad2"));
+    registerMenuForm<TAfdrukkenVoorraadMutatiesForm>(QStringLiteral("Voorraadmutaties1"));
 }
 
 void fillPartsDemo(Database &)
