@@ -1,9 +1,5 @@
 #include "stock/PartsStock.h"
 
-void declarePartsStock()
-{
-}
+void declarePartsStock() {}
 
-void fillPartsDemo(Database &)
-{
-}
+void fillPartsDemo(Database &) {}

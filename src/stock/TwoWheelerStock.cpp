@@ -1,9 +1,5 @@
 #include "stock/TwoWheelerStock.h"
 
-void declareTwoWheelerStock()
-{
-}
+void declareTwoWheelerStock() {}
 
-void fillTwoWheelerDemo(Database &)
-{
-}
+void fillTwoWheelerDemo(Database &) {}
