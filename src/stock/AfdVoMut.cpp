@@ -6,6 +6,8 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
+#include "stock/ArticleChoice.h"
+#include "stock/ZknArtTk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,8 +105,10 @@ void TAfdrukkenVoorraadMutatiesForm::fillSubgroups()
 
 void TAfdrukkenVoorraadMutatiesForm::ZoekenOmschrBitBtnClick()
 {
-    // The article look-up by words of the description is built with the article look-ups.
-    NogNietGereleased();
+    if (const std::optional<ChosenArticle> chosen = chooseArticle<TZoekenTekstArtikelenForm>()) {
+        LevKeyEdit->setText(chosen->levKey);
+        ArtNrEdit->setText(chosen->code);
+    }
     ArtNrEdit->setFocus(Qt::OtherFocusReason);
 }
 

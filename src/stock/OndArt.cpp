@@ -15,7 +15,12 @@
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
+#include "stock/ArticleChoice.h"
 #include "stock/RaHiVoMu.h"
+#include "stock/ZknArtBC.h"
+#include "stock/ZknArtLv.h"
+#include "stock/ZknArtOm.h"
+#include "stock/ZknArtTk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,12 +240,16 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
             guardedSlot(this, &TOnderhoudVoorraadArtikelenForm::DymolabelBitBtnClick));
     for (QPushButton *b : {BestellenBitBtn, InBestellingBitBtn})
         connect(b, &QPushButton::clicked, this, [this] { ZoekEditLev->setFocus(Qt::OtherFocusReason); });
-    for (QPushButton *b : {ZoekenOmschrBitBtn, ZoekenBarcodeBitBtn, ZoekenTekstBitBtn, ZoekenLeverBitBtn})
-        connect(b, &QPushButton::clicked, this, guardedSlot([this] {
-                    // The article look-ups come with the catalogue; until then they are not released.
-                    NogNietGereleased();
-                    ZoekEditLev->setFocus(Qt::OtherFocusReason);
-                }));
+    connect(ZoekenOmschrBitBtn, &QPushButton::clicked, this, guardedSlot([this] {
+                Aanroeper = QStringLiteral("Artikelen");
+                showChosenArticle(chooseArticle<TZoekenOmschrijvingArtikelenForm>());
+            }));
+    connect(ZoekenBarcodeBitBtn, &QPushButton::clicked, this,
+            guardedSlot([this] { showChosenArticle(chooseArticle<TZoekenBarcodeArtikelenForm>()); }));
+    connect(ZoekenTekstBitBtn, &QPushButton::clicked, this,
+            guardedSlot([this] { showChosenArticle(chooseArticle<TZoekenTekstArtikelenForm>()); }));
+    connect(ZoekenLeverBitBtn, &QPushButton::clicked, this,
+            guardedSlot([this] { showChosenArticle(chooseArticle<TZoekenLeverancierArtikelenForm>()); }));
     ZoekEditArt->installEventFilter(this);
     GroepComboBox->installEventFilter(this);
     SubGroepComboBox->installEventFilter(this);
@@ -503,8 +512,10 @@ void TOnderhoudVoorraadArtikelenForm::VolledigBitBtnClick()
 
 void TOnderhoudVoorraadArtikelenForm::OverbrengenBitBtnClick()
 {
-    // The article look-up by words of the description comes with the catalogue's look-ups.
-    NogNietGereleased();
+    const std::optional<ChosenArticle> chosen = chooseArticle<TZoekenTekstArtikelenForm>();
+    ArtikelExtraTable->cancelRange();
+    if (chosen)
+        copyDescriptionTo(chosen->levKey, chosen->code);
 }
 
 void TOnderhoudVoorraadArtikelenForm::copyDescriptionTo(const QString &levKey, const QString &code)
@@ -541,12 +552,14 @@ void TOnderhoudVoorraadArtikelenForm::copyDescriptionTo(const QString &levKey, c
     BerekenMarge();
 }
 
-void TOnderhoudVoorraadArtikelenForm::showChosenArticle(const QString &levKey, const QString &code)
+void TOnderhoudVoorraadArtikelenForm::showChosenArticle(const std::optional<ChosenArticle> &chosen)
 {
     ZoekEditLev->setFocus(Qt::OtherFocusReason);
     ArtikelTable->cancelRange();
+    if (!chosen)
+        return;
     // The hidden key edits follow the record into the search edits, and the article shows.
-    ArtikelTable->locate(QStringList{CodeField, LevKeyField}, QVariantList{code.trimmed(), levKey.trimmed()});
+    ArtikelTable->locate(QStringList{CodeField, LevKeyField}, QVariantList{chosen->code, chosen->levKey});
     showArticle();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+struct ChosenArticle;
 class AmountEdit;
 class DigitsEdit;
 class QCheckBox;
@@ -106,7 +107,7 @@ private:
     QString supplierName(const QVariant &number);
     std::optional<int> groupNumber(const QString &name);
     // After a look-up: the article chosen becomes the current one, its key in the search edits.
-    void showChosenArticle(const QString &levKey, const QString &code);
+    void showChosenArticle(const std::optional<ChosenArticle> &chosen);
 
     bool m_filling = false;
 };

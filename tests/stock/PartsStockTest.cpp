@@ -1,10 +1,13 @@
 #include "stock/OndArt.h"
 #include "stock/RaHiVoMu.h"
+#include "stock/ZknArtOm.h"
+#include "stock/ZknArtTk.h"
 
 #include "PartsStockFixture.h"
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
+#include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -31,6 +34,16 @@ protected:
         auto form = ModalForms::create<Form>();
         activate(*form);
         return form;
+    }
+    // The word look-up, whenever it is shown, chooses the article found by this word.
+    static void chooseByWord(ModalFormScript &forms, const QString &word)
+    {
+        forms.on<TZoekenTekstArtikelenForm>([word](TZoekenTekstArtikelenForm &lookup) {
+            type(lookup, "OmschrijvingZoekveldEdit", word);
+            click(lookup, "StartBitBtn");
+            click(lookup, "SelecterenBitBtn");
+            return QDialog::Rejected;
+        });
     }
     // "&Nieuw" with the key typed and the fields a save needs.
     void startNew(Form &form, const QString &levKey, const QString &code)
@@ -239,17 +252,19 @@ TEST_F(PartsStockTest, AnAlternativeGoesIntoTheFirstFreeSlotAndTheChosenArticleT
 {
     addArticle("4711", "GAZ", "Fietsbel chroom");
     setArticle("4711", "GAZ", "Btw", 1);
-    addArticle("K-88", "SPA", "Bel", "8711111111111");
+    addArticle("K-88", "SPA", "Claxon", "8711111111111");
     setArticle("K-88", "SPA", "Inkoopprijs1", 2.5);
     auto form = openForm();
     type(*form, "ZoekEditLev", "GAZ");
     type(*form, "ZoekEditArt", "4711");
     click(*form, "WijzigenBitBtn");
     type(*form, "VerkoopprijsDBEdit", "5");
+    ModalFormScript forms;
+    chooseByWord(forms, "claxon");
     {
         PromptRecorder prompts;
         prompts.expect(Kind::YesNo, "Wilt U SPA/K-88 toevoegen als alternatief artikel?", Prompts::Answer::Yes);
-        form->copyDescriptionTo("SPA ", " K-88");
+        click(*form, "OverbrengenBitBtn");
     }
     EXPECT_EQ(article("K-88", "SPA", "Omschryving").toString(), "Fietsbel chroom");
     EXPECT_EQ(text(*form, "Leverancier2Edit"), "Sparta");
@@ -261,10 +276,11 @@ TEST_F(PartsStockTest, AnAlternativeGoesIntoTheFirstFreeSlotAndTheChosenArticleT
     // Slots 2 and 3 taken: no slot changes, the description is copied all the same.
     type(*form, "Leverancier3Edit", "HULSHOF");
     type(*form, "OmschrijvingDBEdit", "Bel messing");
+    setArticle("K-88", "SPA", "Omschryving", "Claxon");
     {
         PromptRecorder prompts;
         prompts.expect(Kind::YesNo, "toevoegen als alternatief artikel?", Prompts::Answer::Yes);
-        form->copyDescriptionTo("SPA", "K-88");
+        click(*form, "OverbrengenBitBtn");
     }
     EXPECT_EQ(article("K-88", "SPA", "Omschryving").toString(), "Bel messing");
     EXPECT_EQ(text(*form, "Leverancier2Edit"), "Sparta");
@@ -317,4 +333,31 @@ TEST_F(PartsStockTest, VoorrMutShowsTheStoredArticlesMutationsOnly)
     });
     click(*form, "VoMutBitBtn");
     EXPECT_EQ(rows, 0);
+}
+
+TEST_F(PartsStockTest, AnArticleChosenInALookUpBecomesTheOneShown)
+{
+    addArticle("4711", "GAZ", "Fietsbel chroom");
+    addArticle("K-88", "SPA", "Claxon");
+    auto form = openForm();
+    ModalFormScript forms;
+    forms.on<TZoekenOmschrijvingArtikelenForm>([](TZoekenOmschrijvingArtikelenForm &lookup) {
+        EXPECT_EQ(Aanroeper, "Artikelen");
+        type(lookup, "OmschrijvingZoekveldEdit", "CLAX");
+        click(lookup, "SelecterenBitBtn");
+        return QDialog::Rejected;
+    });
+    click(*form, "ZoekenOmschrBitBtn");
+    EXPECT_EQ(text(*form, "ZoekEditLev"), "SPA");
+    EXPECT_EQ(text(*form, "ZoekEditArt"), "K-88");
+    EXPECT_EQ(text(*form, "OmschrijvingDBEdit"), "Claxon");
+    EXPECT_EQ(focusedName(), "ZoekEditLev");
+
+    chooseByWord(forms, "chroom");
+    click(*form, "ZoekenTekstBitBtn");
+    EXPECT_EQ(text(*form, "ZoekEditArt"), "4711");
+    EXPECT_EQ(text(*form, "OmschrijvingDBEdit"), "Fietsbel chroom");
+    forms.answer<TZoekenTekstArtikelenForm>(QDialog::Rejected); // closed without a choice
+    click(*form, "ZoekenTekstBitBtn");
+    EXPECT_EQ(text(*form, "ZoekEditArt"), "4711");
 }
