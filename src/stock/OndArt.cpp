@@ -387,6 +387,10 @@ void TOnderhoudVoorraadArtikelenForm::fillSubgroups()
 void TOnderhoudVoorraadArtikelenForm::stateEntered(State state, bool viaChange)
 {
     Q_UNUSED(viaChange);
+    // While an article is edited no look-up may move the form to another one.
+    for (QPushButton *b : {ZoekenOmschrBitBtn, ZoekenBarcodeBitBtn, ZoekenTekstBitBtn, ZoekenLeverBitBtn,
+                           BestellenBitBtn, InBestellingBitBtn})
+        b->setEnabled(state == State::Browsing);
     if (state == State::Browsing) {
         showArticle();
         return;

@@ -7,6 +7,7 @@
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace FormDriver;
@@ -90,6 +92,9 @@ TEST_F(PartsStockTest, TypingTheKeyShowsTheArticleIgnoringCaseAndSavingStoresWha
     ASSERT_EQ(form->state(), State::Changing);
     EXPECT_EQ(focusedName(), "GroepComboBox");
     EXPECT_TRUE(form->LeverancierPanel->isVisible());
+    for (QWidget *w : {static_cast<QWidget *>(form->ZoekenOmschrBitBtn), static_cast<QWidget *>(form->ZoekenLeverBitBtn),
+                       static_cast<QWidget *>(form->BestellenBitBtn), static_cast<QWidget *>(form->DBNavigator)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     form->VoorraadCheckBox->setChecked(false);
     click(*form, "Voorkeur3RadioButton");
     choose(*form, "BtwComboBox", "9%");
@@ -360,4 +365,16 @@ TEST_F(PartsStockTest, AnArticleChosenInALookUpBecomesTheOneShown)
     forms.answer<TZoekenTekstArtikelenForm>(QDialog::Rejected); // closed without a choice
     click(*form, "ZoekenTekstBitBtn");
     EXPECT_EQ(text(*form, "ZoekEditArt"), "4711");
+}
+
+TEST_F(PartsStockTest, TheDymoLabelButtonShowsOnlyWithALabelPrinterAndIsNotReleasedYet)
+{
+    addCompany();
+    EXPECT_FALSE(openForm()->DymolabelBitBtn->isVisibleTo(nullptr));
+    writeIni("DYMO", "LABELPRINTER", "JA");
+    makeMainWindow();
+    auto form = openForm();
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "Nog niet gereleased");
+    click(*form, "DymolabelBitBtn");
 }
