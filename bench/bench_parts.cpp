@@ -27,7 +27,8 @@ struct DemoShop {
     {
         MasterDataModule::declare();
         StockModule::declare();
-        RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dir.path())));
+        RovenaDataModule =
+            new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dir.path())));
         Database &db = *RovenaDataModule->RovenaDataBase;
         RovenaDataModule->CreateMissingTables();
         writeDeliveredMainGroups(db);
@@ -86,8 +87,8 @@ struct Journal {
                 journal.field(QStringLiteral("LevKey")).setValue(QStringLiteral("JUN"));
                 journal.field(QStringLiteral("Datum")).setValue(start.addDays(r * 7 % 300));
                 journal.field(QStringLiteral("Tijd")).setValue(QTime(9 + r % 8, r % 60));
-                journal.field(QStringLiteral("Soort")).setValue(r % 3 ? QStringLiteral("Kassa")
-                                                                      : QStringLiteral("Rep.nota "));
+                journal.field(QStringLiteral("Soort"))
+                    .setValue(r % 3 ? QStringLiteral("Kassa") : QStringLiteral("Rep.nota "));
                 journal.field(QStringLiteral("KassaBonNr")).setValue(1000 + a * RowsPerArticle + r);
                 journal.field(QStringLiteral("KassaBonRegel")).setValue(1 + r % 4);
                 journal.field(QStringLiteral("Aantal")).setValue(-(1 + r % 3));
@@ -106,7 +107,8 @@ void BM_StockMutationReport(benchmark::State &state)
         TVoorraadMutatiesQuickReport report(*journal.db, StockMutationSelection{});
         pages += report.prepare()->pages.size();
     }
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StockMutationReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

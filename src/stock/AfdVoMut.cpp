@@ -31,7 +31,8 @@ QStringList names(Table &table, const QString &field)
 } // namespace
 
 TAfdrukkenVoorraadMutatiesForm::TAfdrukkenVoorraadMutatiesForm()
-    : GroepenTable(RovenaDataModule->GroepenTable(this)), SubGroepenTable(RovenaDataModule->SubGroepenTable(this))
+    : GroepenTable(RovenaDataModule->GroepenTable(this)),
+      SubGroepenTable(RovenaDataModule->SubGroepenTable(this))
 {
     using FormWidgets::named;
     setObjectName(QStringLiteral("AfdrukkenVoorraadMutatiesForm"));
@@ -52,15 +53,17 @@ TAfdrukkenVoorraadMutatiesForm::TAfdrukkenVoorraadMutatiesForm()
     PeriodeTotEnMetMaskEdit->setText(QStringLiteral("31-12-") + QString::number(QDate::currentDate().year()));
     KassaMutatiesCheckBox = named(new QCheckBox(QStringLiteral("Kassamutaties")), "KassaMutatiesCheckBox");
     KassaMutatiesCheckBox->setChecked(true);
-    FactuurMutatiesCheckBox = named(new QCheckBox(QStringLiteral("Factuurmutaties")), "FactuurMutatiesCheckBox");
+    FactuurMutatiesCheckBox =
+        named(new QCheckBox(QStringLiteral("Factuurmutaties")), "FactuurMutatiesCheckBox");
     FactuurMutatiesCheckBox->setChecked(true);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Groep"), GroepComboBox);
     fields->addRow(QStringLiteral("Subgroep"), SubGroepComboBox);
     fields->addRow(QStringLiteral("Leverancier"), LeverancierComboBox);
-    fields->addRow(QStringLiteral("Artikel (lev/kode)"),
-                   FormWidgets::pair(FormWidgets::pair(LevKeyEdit, ArtNrEdit, 1, 4), ZoekenOmschrBitBtn, 1, 0));
+    fields->addRow(
+        QStringLiteral("Artikel (lev/kode)"),
+        FormWidgets::pair(FormWidgets::pair(LevKeyEdit, ArtNrEdit, 1, 4), ZoekenOmschrBitBtn, 1, 0));
     fields->addRow(QString(), new QLabel(QStringLiteral("'leeg' is alles afdrukken")));
     fields->addRow(QStringLiteral("Datum"),
                    FormWidgets::pair(PeriodeVanafMaskEdit, QStringLiteral("t / m"), PeriodeTotEnMetMaskEdit));
@@ -87,14 +90,15 @@ TAfdrukkenVoorraadMutatiesForm::TAfdrukkenVoorraadMutatiesForm()
         suppliers->close();
         delete suppliers;
     }
-    connect(GroepComboBox, &QComboBox::currentTextChanged, this, guardedSlot(this, &TAfdrukkenVoorraadMutatiesForm::fillSubgroups));
+    connect(GroepComboBox, &QComboBox::currentTextChanged, this,
+            guardedSlot(this, &TAfdrukkenVoorraadMutatiesForm::fillSubgroups));
 }
 
 void TAfdrukkenVoorraadMutatiesForm::fillSubgroups()
 {
     QStringList subgroups;
-    if (!isAlle(GroepComboBox) &&
-        GroepenTable->locate(QStringLiteral("Naam"), GroepComboBox->currentText(), LocateOptions{true, false})) {
+    if (!isAlle(GroepComboBox) && GroepenTable->locate(QStringLiteral("Naam"), GroepComboBox->currentText(),
+                                                       LocateOptions{true, false})) {
         SubGroepenTable->clearFilters();
         SubGroepenTable->addFilter(QStringLiteral("Groepnr"), Table::FilterOp::Equal,
                                    GroepenTable->field(QStringLiteral("Nummer")).value());

@@ -78,8 +78,10 @@ bool sameText(const QString &a, const QString &b)
 } // namespace
 
 TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
-    : ArtikelTable(RovenaDataModule->ArtikelTable(this)), ArtikelExtraTable(RovenaDataModule->ArtikelTable(this)),
-      GroepenTable(RovenaDataModule->GroepenTable(this)), SubGroepenTable(RovenaDataModule->SubGroepenTable(this)),
+    : ArtikelTable(RovenaDataModule->ArtikelTable(this)),
+      ArtikelExtraTable(RovenaDataModule->ArtikelTable(this)),
+      GroepenTable(RovenaDataModule->GroepenTable(this)),
+      SubGroepenTable(RovenaDataModule->SubGroepenTable(this)),
       LeveranTable(RovenaDataModule->LeveranTable(this))
 {
     present("OnderhoudVoorraadArtikelenForm", QStringLiteral("Voorraad artikelen"), 116);
@@ -91,7 +93,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     rows.row(QStringLiteral("Subgroep"), SubGroepComboBox, 1);
     OmschrijvingDBEdit = rows.field(FormRows::text("OmschrijvingDBEdit"), QStringLiteral("Omschrijving"),
                                     QStringLiteral("Omschryving"));
-    BarcodeDBEdit = rows.field(FormRows::text("BarcodeDBEdit"), QStringLiteral("Barcode"), QStringLiteral("Barcode"), 1);
+    BarcodeDBEdit =
+        rows.field(FormRows::text("BarcodeDBEdit"), QStringLiteral("Barcode"), QStringLiteral("Barcode"), 1);
     BarCodeGenererenBitBtn = button("BarCodeGenererenBitBtn", QStringLiteral("Barcode genereren"));
     rows.beside().row(QString(), BarCodeGenererenBitBtn);
     VoorraadCheckBox = named(new QCheckBox(QStringLiteral("Voorraad bijhouden")), "VoorraadCheckBox");
@@ -113,8 +116,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     BtwComboBox = named(new QComboBox, "BtwComboBox");
     {
         const RovenaSettings settings;
-        BtwComboBox->addItems({settings.read(RovenaIni::Btw0), settings.read(RovenaIni::Btw1),
-                               settings.read(RovenaIni::Btw2)});
+        BtwComboBox->addItems(
+            {settings.read(RovenaIni::Btw0), settings.read(RovenaIni::Btw1), settings.read(RovenaIni::Btw2)});
     }
     rows.beside().row(QStringLiteral("Btw"), BtwComboBox);
     GewichtDBEdit = rows.field(FormRows::digits("GewichtDBEdit", 0, true), QStringLiteral("Gewicht"),
@@ -126,8 +129,9 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
 
     LeverancierPanel = named(new QGroupBox(QStringLiteral("Leveranciers")), "LeverancierPanel");
     auto *grid = new QGridLayout(LeverancierPanel);
-    const QStringList titles = {QStringLiteral("Leverancier"), QStringLiteral("Barcode"), QStringLiteral("Bestelnr."),
-                                QStringLiteral("Inkoopprijs"), QStringLiteral("Marge"), QStringLiteral("Voorkeur")};
+    const QStringList titles = {QStringLiteral("Leverancier"), QStringLiteral("Barcode"),
+                                QStringLiteral("Bestelnr."),   QStringLiteral("Inkoopprijs"),
+                                QStringLiteral("Marge"),       QStringLiteral("Voorkeur")};
     for (int c = 0; c < titles.size(); ++c)
         grid->addWidget(new QLabel(titles[c]), 0, c + 1);
     for (int n = 0; n < 3; ++n) {
@@ -145,7 +149,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
         slot.Marge = FormRows::amount(("Marge" + nr + "DBEdit").constData());
         binder().bind(slot.Marge, QStringLiteral("Marge") + QString::number(n + 1));
         slot.Marge->setEnabled(false);
-        slot.Voorkeur = named(new QRadioButton(QString::number(n + 1)), ("Voorkeur" + nr + "RadioButton").constData());
+        slot.Voorkeur =
+            named(new QRadioButton(QString::number(n + 1)), ("Voorkeur" + nr + "RadioButton").constData());
         slot.Voorkeur->setAutoExclusive(false); // "none" is a choice too
         grid->addWidget(new QLabel(QString::number(n + 1)), n + 1, 0);
         int c = 1;
@@ -175,7 +180,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     ZoekenLeverBitBtn = button("ZoekenLeverBitBtn", QStringLiteral("op &lever.    "));
     VoMutBitBtn = button("VoMutBitBtn", QStringLiteral("Voorr.mut."));
     VoMutBitBtn->setToolTip(QStringLiteral("Raadplegen historische voorraadmutaties"));
-    for (QPushButton *b : {ZoekenOmschrBitBtn, ZoekenBarcodeBitBtn, ZoekenTekstBitBtn, ZoekenLeverBitBtn, VoMutBitBtn})
+    for (QPushButton *b :
+         {ZoekenOmschrBitBtn, ZoekenBarcodeBitBtn, ZoekenTekstBitBtn, ZoekenLeverBitBtn, VoMutBitBtn})
         searchLayout->addWidget(b);
 
     auto *extra = new QHBoxLayout;
@@ -200,7 +206,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     static_cast<QVBoxLayout *>(layout())->insertLayout(2, extra);
 
     Settings settings;
-    settings.textKey = articleKey(CodeField, QStringLiteral("U moet een leverancier en/of artikelnummer invullen!"));
+    settings.textKey =
+        articleKey(CodeField, QStringLiteral("U moet een leverancier en/of artikelnummer invullen!"));
     settings.nameField = QStringLiteral("Omschryving");
     settings.nameEdit = GroepComboBox;
     settings.changeRule = ChangeRule::ExistingKey;
@@ -231,7 +238,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     connect(minimumDown, &QToolButton::clicked, this, [this] { step(MinimumDBEdit, -1); });
     connect(BarCodeGenererenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TOnderhoudVoorraadArtikelenForm::BarCodeGenererenBitBtnClick));
-    connect(VolledigBitBtn, &QPushButton::clicked, this, &TOnderhoudVoorraadArtikelenForm::VolledigBitBtnClick);
+    connect(VolledigBitBtn, &QPushButton::clicked, this,
+            &TOnderhoudVoorraadArtikelenForm::VolledigBitBtnClick);
     connect(OverbrengenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TOnderhoudVoorraadArtikelenForm::OverbrengenBitBtnClick));
     connect(VoMutBitBtn, &QPushButton::clicked, this,
@@ -320,14 +328,15 @@ void TOnderhoudVoorraadArtikelenForm::showArticle()
             : QString());
     fillSubgroups();
     SubGroepComboBox->setCurrentText(
-        SubGroepenTable->locate(QStringLiteral("Subgroepnr"), ArtikelTable->field(QStringLiteral("SubGroep")).value())
+        SubGroepenTable->locate(QStringLiteral("Subgroepnr"),
+                                ArtikelTable->field(QStringLiteral("SubGroep")).value())
             ? SubGroepenTable->field(QStringLiteral("Naam")).asString()
             : QString());
     VoorraadCheckBox->setChecked(ArtikelTable->field(QStringLiteral("VoorraadMuteren")).asInteger() != 0);
     const int voorkeur = ArtikelTable->field(QStringLiteral("Voorkeur")).asInteger();
     for (int n = 0; n < 3; ++n) {
-        Leveranciers[n].Leverancier->setText(
-            supplierName(ArtikelTable->field(QStringLiteral("Leverancier") + QString::number(n + 1)).value()));
+        Leveranciers[n].Leverancier->setText(supplierName(
+            ArtikelTable->field(QStringLiteral("Leverancier") + QString::number(n + 1)).value()));
         Leveranciers[n].Voorkeur->setChecked(voorkeur == n + 1);
     }
     m_filling = false;
@@ -342,12 +351,14 @@ void TOnderhoudVoorraadArtikelenForm::clearArticle()
     SubGroepComboBox->clearEditText();
     BtwComboBox->setCurrentIndex(-1);
     VoorraadCheckBox->setChecked(false);
-    for (QLineEdit *edit : {OmschrijvingDBEdit, BarcodeDBEdit, static_cast<QLineEdit *>(VoorraadDBEdit),
-                            static_cast<QLineEdit *>(MinimumDBEdit), static_cast<QLineEdit *>(VerkoopprijsDBEdit)})
+    for (QLineEdit *edit :
+         {OmschrijvingDBEdit, BarcodeDBEdit, static_cast<QLineEdit *>(VoorraadDBEdit),
+          static_cast<QLineEdit *>(MinimumDBEdit), static_cast<QLineEdit *>(VerkoopprijsDBEdit)})
         edit->clear();
     for (SupplierSlot &slot : Leveranciers) {
-        for (QLineEdit *edit : {slot.Leverancier, slot.Barcode, slot.Bestelnr, static_cast<QLineEdit *>(slot.Inkoopprijs),
-                                static_cast<QLineEdit *>(slot.Marge)})
+        for (QLineEdit *edit :
+             {slot.Leverancier, slot.Barcode, slot.Bestelnr, static_cast<QLineEdit *>(slot.Inkoopprijs),
+              static_cast<QLineEdit *>(slot.Marge)})
             edit->clear();
         slot.Voorkeur->setChecked(false);
     }
@@ -404,8 +415,8 @@ void TOnderhoudVoorraadArtikelenForm::stateEntered(State state, bool viaChange)
     SubGroepComboBox->clear();
     SubGroepComboBox->clearEditText();
     VoorraadCheckBox->setChecked(false);
-    for (const char *field : {"Voorraad", "Minimum", "VerkPrys", "Inkoopprijs1", "Inkoopprijs2", "Inkoopprijs3",
-                              "Marge1", "Marge2", "Marge3"})
+    for (const char *field : {"Voorraad", "Minimum", "VerkPrys", "Inkoopprijs1", "Inkoopprijs2",
+                              "Inkoopprijs3", "Marge1", "Marge2", "Marge3"})
         ArtikelTable->field(QString::fromLatin1(field)).setValue(0);
     for (SupplierSlot &slot : Leveranciers) {
         slot.Leverancier->clear();
@@ -439,8 +450,9 @@ bool TOnderhoudVoorraadArtikelenForm::mayPost()
     // The subgroup of that name within the group stored: a name may be used in more groups.
     int subgroup = 0;
     const QString subgroupName = SubGroepComboBox->currentText();
-    if (!subgroupName.isEmpty() && SubGroepenTable->locate(QStringList{QStringLiteral("Groepnr"), QStringLiteral("Naam")},
-                                                           QVariantList{group, subgroupName}))
+    if (!subgroupName.isEmpty() &&
+        SubGroepenTable->locate(QStringList{QStringLiteral("Groepnr"), QStringLiteral("Naam")},
+                                QVariantList{group, subgroupName}))
         subgroup = SubGroepenTable->field(QStringLiteral("Subgroepnr")).asInteger();
     t.field(QStringLiteral("SubGroep")).setValue(subgroup);
     t.field(QStringLiteral("VoorraadMuteren")).setValue(VoorraadCheckBox->isChecked() ? 1 : 0);
@@ -461,7 +473,8 @@ bool TOnderhoudVoorraadArtikelenForm::mayPost()
 
 void TOnderhoudVoorraadArtikelenForm::BerekenMarge()
 {
-    if (m_filling || (ArtikelTable->state() != Table::State::Edit && ArtikelTable->state() != Table::State::Insert))
+    if (m_filling ||
+        (ArtikelTable->state() != Table::State::Edit && ArtikelTable->state() != Table::State::Insert))
         return;
     // An empty or half-typed amount ("-", ",") is no price yet.
     const auto price = [](const AmountEdit *edit) {
@@ -502,8 +515,9 @@ void TOnderhoudVoorraadArtikelenForm::BarCodeGenererenBitBtnClick()
         return;
     }
     if (!number) {
-        Prompts::error(QStringLiteral("De laatst gegeven barcode in rovena.ini ([ONDERDELEN] BARCODE) is geen geheel "
-                                      "getal; er is geen barcode gegeven."));
+        Prompts::error(
+            QStringLiteral("De laatst gegeven barcode in rovena.ini ([ONDERDELEN] BARCODE) is geen geheel "
+                           "getal; er is geen barcode gegeven."));
         return;
     }
     BarcodeDBEdit->setText(QStringLiteral("%1").arg(*number, 8, 10, QLatin1Char('0')));
@@ -532,8 +546,9 @@ void TOnderhoudVoorraadArtikelenForm::copyDescriptionTo(const QString &levKey, c
     const QString description = OmschrijvingDBEdit->text();
     const QString barcode = ArtikelExtraTable->field(QStringLiteral("Barcode")).asString();
     const double purchase = ArtikelExtraTable->field(QStringLiteral("Inkoopprijs1")).asFloat();
-    const bool alternative = Prompts::yesNo(QStringLiteral("Wilt U ") + chosenLev + QLatin1Char('/') + chosenCode +
-                                            QStringLiteral(" toevoegen als alternatief artikel?"));
+    const bool alternative =
+        Prompts::yesNo(QStringLiteral("Wilt U ") + chosenLev + QLatin1Char('/') + chosenCode +
+                       QStringLiteral(" toevoegen als alternatief artikel?"));
     // The chosen article takes the description whatever the answer.
     ArtikelExtraTable->edit();
     ArtikelExtraTable->field(QStringLiteral("Omschryving")).setValue(description);

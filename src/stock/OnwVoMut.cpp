@@ -32,7 +32,8 @@ std::optional<int> numberByName(Database &db, const QString &sql, const QVariant
 
 } // namespace
 
-TVoorraadMutatiesQuickReport::TVoorraadMutatiesQuickReport(Database &db, const StockMutationSelection &selection)
+TVoorraadMutatiesQuickReport::TVoorraadMutatiesQuickReport(Database &db,
+                                                           const StockMutationSelection &selection)
     : VomutQuery(db), m_rows(VomutQuery)
 {
     name = QStringLiteral("VoorraadMutatiesQuickReport");
@@ -78,10 +79,11 @@ void TVoorraadMutatiesQuickReport::selectRows(Database &db, const StockMutationS
 
     std::optional<int> groep;
     if (!isAlle(selection.groep)) {
-        groep = numberByName(db,
-                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 ORDER BY %1")
-                                 .arg(q("Nummer"), q("GROEP"), db.foldSql(q("Naam")), db.foldSql(QStringLiteral("?"))),
-                             {selection.groep});
+        groep = numberByName(
+            db,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 ORDER BY %1")
+                .arg(q("Nummer"), q("GROEP"), db.foldSql(q("Naam")), db.foldSql(QStringLiteral("?"))),
+            {selection.groep});
         nothing = nothing || !groep;
         if (groep) {
             where << QStringLiteral("A.%1 = ?").arg(q("Groep"));
@@ -89,16 +91,17 @@ void TVoorraadMutatiesQuickReport::selectRows(Database &db, const StockMutationS
         }
     }
     if (!isAlle(selection.subGroep)) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                          .arg(q("Subgroepnr"), q("SUBGROEP"), db.foldSql(q("Naam")), db.foldSql(QStringLiteral("?")));
+        QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                .arg(q("Subgroepnr"), q("SUBGROEP"), db.foldSql(q("Naam")), db.foldSql(QStringLiteral("?")));
         QVariantList subParams{selection.subGroep};
         // The subgroup of that name within the chosen group: two groups may each have one.
         if (groep) {
             sql += QStringLiteral(" AND %1 = ?").arg(q("Groepnr"));
             subParams << *groep;
         }
-        const std::optional<int> subGroep = numberByName(db, sql + QStringLiteral(" ORDER BY %1").arg(q("Subgroepnr")),
-                                                         subParams);
+        const std::optional<int> subGroep =
+            numberByName(db, sql + QStringLiteral(" ORDER BY %1").arg(q("Subgroepnr")), subParams);
         nothing = nothing || !subGroep;
         if (subGroep) {
             where << QStringLiteral("A.%1 = ?").arg(q("SubGroep"));
@@ -113,11 +116,12 @@ void TVoorraadMutatiesQuickReport::selectRows(Database &db, const StockMutationS
         where << QStringLiteral("1 = 0");
 
     VomutQuery.setSql(
-        QStringLiteral("SELECT V.%1, V.%2, A.%3, A.%4, V.%5, V.%6, V.%7, V.%8, V.%9, V.%10 FROM %11 V "
-                       "LEFT JOIN %12 A ON A.%13 = V.%1 AND A.%2 = V.%2 WHERE %14 ORDER BY V.%1, V.%2, V.%7, V.%8")
-            .arg(q("ArtikelCode"), q("LevKey"), q("Omschryving"), q("Voorraad"), q("Aantal"), q("Soort"), q("Datum"),
-                 q("Tijd"), q("KassaBonNr"), q("KassaBonRegel"), q("VoMut"), q("ARTIKEL"), q("Code"),
-                 where.join(QStringLiteral(" AND "))));
+        QStringLiteral(
+            "SELECT V.%1, V.%2, A.%3, A.%4, V.%5, V.%6, V.%7, V.%8, V.%9, V.%10 FROM %11 V "
+            "LEFT JOIN %12 A ON A.%13 = V.%1 AND A.%2 = V.%2 WHERE %14 ORDER BY V.%1, V.%2, V.%7, V.%8")
+            .arg(q("ArtikelCode"), q("LevKey"), q("Omschryving"), q("Voorraad"), q("Aantal"), q("Soort"),
+                 q("Datum"), q("Tijd"), q("KassaBonNr"), q("KassaBonRegel"), q("VoMut"), q("ARTIKEL"),
+                 q("Code"), where.join(QStringLiteral(" AND "))));
     VomutQuery.setSourceTables({QStringLiteral("VoMut"), QStringLiteral("ARTIKEL")});
     for (const QVariant &value : params)
         VomutQuery.addBindValue(value);
@@ -130,12 +134,14 @@ void TVoorraadMutatiesQuickReport::layOut(const StockMutationSelection &selectio
     titleBand.addLabel(QStringLiteral("TitelQRLabel"), QRectF(0, 0, 190, 8), title).font.setPointSize(14);
 
     ReportBand &header = addBand(BandType::PageHeader, QStringLiteral("PageHeaderBand"), 24);
-    header.addLabel(QStringLiteral("WinkelnaamQRLabel"), QRectF(0, 0, 100, 5), Hoofdmenu ? Hoofdmenu->Winkelnaam : QString());
+    header.addLabel(QStringLiteral("WinkelnaamQRLabel"), QRectF(0, 0, 100, 5),
+                    Hoofdmenu ? Hoofdmenu->Winkelnaam : QString());
     header.addLabel(QStringLiteral("DatumQRLabel"), QRectF(120, 0, 70, 5),
                     QStringLiteral("Datum : ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     header.addLabel(QStringLiteral("BladnrQRLabel"), QRectF(120, 5, 20, 5), QStringLiteral("Bladnr. "));
     header.addPageNumber(QStringLiteral("BladnrQRSysData"), QRectF(140, 5, 20, 5));
-    header.addLabel(QStringLiteral("GroepQRLabel"), QRectF(0, 6, 110, 5), QStringLiteral("Groep: ") + selection.groep);
+    header.addLabel(QStringLiteral("GroepQRLabel"), QRectF(0, 6, 110, 5),
+                    QStringLiteral("Groep: ") + selection.groep);
     header.addLabel(QStringLiteral("SubGroepQRLabel"), QRectF(0, 11, 110, 5),
                     QStringLiteral("Subgroep: ") + selection.subGroep);
     header.addLabel(QStringLiteral("LeverancierQRLabel"), QRectF(0, 16, 110, 5),
@@ -144,14 +150,17 @@ void TVoorraadMutatiesQuickReport::layOut(const StockMutationSelection &selectio
     ReportBand &columns = addBand(BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand"), 11);
     columns.addLabel(QStringLiteral("LevTitel"), QRectF(0, 0, 12, 5), QStringLiteral("Lev"));
     columns.addLabel(QStringLiteral("ArtikelnrTitel"), QRectF(12, 0, 40, 5), QStringLiteral("Artikelnr."));
-    columns.addLabel(QStringLiteral("OmschrijvingTitel"), QRectF(52, 0, 100, 5), QStringLiteral("Omschrijving"));
+    columns.addLabel(QStringLiteral("OmschrijvingTitel"), QRectF(52, 0, 100, 5),
+                     QStringLiteral("Omschrijving"));
     columns.addLabel(QStringLiteral("VoorraadTitel"), QRectF(160, 0, 30, 5), QStringLiteral("Voorraad"))
         .alignment = Qt::AlignRight | Qt::AlignTop;
     const QList<std::tuple<const char *, const char *, double, double>> detailColumns = {
-        {"AantalTitel", "Aantal", 12, 20}, {"SoortTitel", "Soort", 36, 25},  {"DatumTitel", "Datum", 62, 25},
-        {"TijdTitel", "Tijd", 88, 15},     {"BonnrTitel", "Bonnr.", 104, 25}, {"RegelTitel", "Regel", 130, 15}};
+        {"AantalTitel", "Aantal", 12, 20}, {"SoortTitel", "Soort", 36, 25},
+        {"DatumTitel", "Datum", 62, 25},   {"TijdTitel", "Tijd", 88, 15},
+        {"BonnrTitel", "Bonnr.", 104, 25}, {"RegelTitel", "Regel", 130, 15}};
     for (const auto &[element, caption, left, width] : detailColumns)
-        columns.addLabel(QString::fromLatin1(element), QRectF(left, 5, width, 5), QString::fromLatin1(caption));
+        columns.addLabel(QString::fromLatin1(element), QRectF(left, 5, width, 5),
+                         QString::fromLatin1(caption));
 
     ReportBand &group = addGroup(
         QStringLiteral("ArtikelQRGroup"),
@@ -161,23 +170,31 @@ void TVoorraadMutatiesQuickReport::layOut(const StockMutationSelection &selectio
         },
         6, 7);
     group.addField(QStringLiteral("LevKeyQRDBText"), QRectF(0, 1, 12, 5), QStringLiteral("LevKey"));
-    group.addField(QStringLiteral("ArtikelCodeQRDBText"), QRectF(12, 1, 40, 5), QStringLiteral("ArtikelCode"));
-    group.addField(QStringLiteral("OmschryvingQRDBText"), QRectF(52, 1, 100, 5), QStringLiteral("Omschryving"));
-    group.addField(QStringLiteral("VoorraadQRDBText"), QRectF(160, 1, 30, 5), QStringLiteral("Voorraad")).alignment =
-        Qt::AlignRight | Qt::AlignTop;
+    group.addField(QStringLiteral("ArtikelCodeQRDBText"), QRectF(12, 1, 40, 5),
+                   QStringLiteral("ArtikelCode"));
+    group.addField(QStringLiteral("OmschryvingQRDBText"), QRectF(52, 1, 100, 5),
+                   QStringLiteral("Omschryving"));
+    group.addField(QStringLiteral("VoorraadQRDBText"), QRectF(160, 1, 30, 5), QStringLiteral("Voorraad"))
+        .alignment = Qt::AlignRight | Qt::AlignTop;
 
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
-    detail.addField(QStringLiteral("AantalQRDBText"), QRectF(12, 0, 20, 5), QStringLiteral("Aantal"), QStringLiteral("0"))
+    detail
+        .addField(QStringLiteral("AantalQRDBText"), QRectF(12, 0, 20, 5), QStringLiteral("Aantal"),
+                  QStringLiteral("0"))
         .alignment = Qt::AlignRight | Qt::AlignTop;
     detail.addField(QStringLiteral("SoortQRDBText"), QRectF(36, 0, 25, 5), QStringLiteral("Soort"));
     detail.addField(QStringLiteral("DatumQRDBText"), QRectF(62, 0, 25, 5), QStringLiteral("Datum"));
-    detail.addField(QStringLiteral("TijdQRDBText"), QRectF(88, 0, 15, 5), QStringLiteral("Tijd"), QStringLiteral("hh:nn"));
-    detail.addField(QStringLiteral("KassaBonNrQRDBText"), QRectF(104, 0, 25, 5), QStringLiteral("KassaBonNr"));
-    detail.addField(QStringLiteral("KassaBonRegelQRDBText"), QRectF(130, 0, 15, 5), QStringLiteral("KassaBonRegel"));
+    detail.addField(QStringLiteral("TijdQRDBText"), QRectF(88, 0, 15, 5), QStringLiteral("Tijd"),
+                    QStringLiteral("hh:nn"));
+    detail.addField(QStringLiteral("KassaBonNrQRDBText"), QRectF(104, 0, 25, 5),
+                    QStringLiteral("KassaBonNr"));
+    detail.addField(QStringLiteral("KassaBonRegelQRDBText"), QRectF(130, 0, 15, 5),
+                    QStringLiteral("KassaBonRegel"));
 
     ReportBand &footer = *group.footer;
     footer.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(0, 1, 12, 5), QStringLiteral("Totaal"));
-    footer.addSum(QStringLiteral("TotAantalQRLabel"), QRectF(12, 1, 20, 5), QStringLiteral("Aantal"),
-                  QStringLiteral("###,###,##0"))
+    footer
+        .addSum(QStringLiteral("TotAantalQRLabel"), QRectF(12, 1, 20, 5), QStringLiteral("Aantal"),
+                QStringLiteral("###,###,##0"))
         .alignment = Qt::AlignRight | Qt::AlignTop;
 }

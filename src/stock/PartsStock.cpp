@@ -5,8 +5,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/Paths.h"
-#include "shell/RovenaIni.h"
 #include "shell/MenuForms.h"
+#include "shell/RovenaIni.h"
 #include "stock/AfdVoMut.h"
 #include "stock/OndArt.h"
 #include "stock/StockMutations.h"
@@ -75,13 +75,17 @@ struct DemoArticle {
 QList<DemoArticle> articlesWithStockKept(Database &db)
 {
     QList<DemoArticle> articles;
-    const QList<SqlRow> rows = db.select(QStringLiteral(
-        "SELECT A.\"Code\", A.\"LevKey\", A.\"Omschryving\", A.\"Voorraad\", A.\"VerkPrys\", A.\"Inkoopprijs1\", "
-        "A.\"Btw\", S.\"Hoofdgroepnr\", A.\"Groep\", A.\"SubGroep\" FROM \"ARTIKEL\" A LEFT JOIN \"SUBGROEP\" S "
-        "ON S.\"Subgroepnr\" = A.\"SubGroep\" WHERE A.\"VoorraadMuteren\" = 1 ORDER BY A.\"Code\", A.\"LevKey\""));
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT A.\"Code\", A.\"LevKey\", A.\"Omschryving\", A.\"Voorraad\", "
+                                 "A.\"VerkPrys\", A.\"Inkoopprijs1\", "
+                                 "A.\"Btw\", S.\"Hoofdgroepnr\", A.\"Groep\", A.\"SubGroep\" FROM "
+                                 "\"ARTIKEL\" A LEFT JOIN \"SUBGROEP\" S "
+                                 "ON S.\"Subgroepnr\" = A.\"SubGroep\" WHERE A.\"VoorraadMuteren\" = 1 ORDER "
+                                 "BY A.\"Code\", A.\"LevKey\""));
     for (const SqlRow &r : rows)
-        articles << DemoArticle{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toInt(), r[4].toDouble(),
-                                r[5].toDouble(), r[6].toInt(), r[7].toInt(), r[8].toInt(), r[9].toInt()};
+        articles << DemoArticle{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toInt(),
+                                r[4].toDouble(), r[5].toDouble(), r[6].toInt(),    r[7].toInt(),
+                                r[8].toInt(),    r[9].toInt()};
     return articles;
 }
 
@@ -130,7 +134,8 @@ void fillPartsDemo(Database &db)
                 {"KassaBonRegel", till ? 1 + i % 3 : 1 + i % 2},
                 {"KassaNr", till ? 1 : 0},
                 {"Bediende", till ? 1 + i % 2 : 0},
-                {"Omschrijving", till ? a.omschrijving : QStringLiteral("%1x%2").arg(sold).arg(a.omschrijving)},
+                {"Omschrijving",
+                 till ? a.omschrijving : QStringLiteral("%1x%2").arg(sold).arg(a.omschrijving)},
                 {"Aantal", -sold},
                 {"Prijs", a.prijs},
                 {"Totaal", (-total).toDouble()},

@@ -59,7 +59,8 @@ TRaadplegenVoMutForm::TRaadplegenVoMutForm() : VomutTable(RovenaDataModule->Vomu
     // A click on the navigator puts the focus on the grid.
     for (QToolButton *button : {VomutDBNavigator->firstButton(), VomutDBNavigator->priorButton(),
                                 VomutDBNavigator->nextButton(), VomutDBNavigator->lastButton()})
-        connect(button, &QToolButton::clicked, VoMutDBGrid, [this] { VoMutDBGrid->setFocus(Qt::OtherFocusReason); });
+        connect(button, &QToolButton::clicked, VoMutDBGrid,
+                [this] { VoMutDBGrid->setFocus(Qt::OtherFocusReason); });
     connect(VomutTable, &Dataset::recordChanged, this, [this] {
         if (VomutTable->isActive())
             VomutDBNavigator->setPosition(VomutTable->bof(), VomutTable->eof());
@@ -80,11 +81,12 @@ void TRaadplegenVoMutForm::showArticle()
     VomutTable->setRange({ArtikelCode, LevKey}, {ArtikelCode, LevKey});
     VomutTable->setWindowSize(VoMutDBGrid->visibleRowCount() + 1);
     VomutTable->open();
-    m_model = new TableModel(*VomutTable,
-                             {column("Datum"), column("Tijd"), column("Soort"), column("KassaBonNr", "Bonnr."),
-                              column("KassaBonRegel", "Regel"), column("FactuurNr", "Factuur"),
-                              column("FactuurVolgNr", "Volgnr."), column("Aantal")},
-                             this);
+    m_model =
+        new TableModel(*VomutTable,
+                       {column("Datum"), column("Tijd"), column("Soort"), column("KassaBonNr", "Bonnr."),
+                        column("KassaBonRegel", "Regel"), column("FactuurNr", "Factuur"),
+                        column("FactuurVolgNr", "Volgnr."), column("Aantal")},
+                       this);
     VoMutDBGrid->setTableModel(m_model);
     VoMutDBGrid->horizontalHeader()->setStretchLastSection(true);
     VomutDBNavigator->setPosition(VomutTable->bof(), VomutTable->eof());

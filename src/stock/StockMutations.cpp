@@ -45,21 +45,24 @@ std::optional<ArticleKey> changeStock(Database &db, const QString &code, const Q
                                 .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")),
                                      q(QStringLiteral("VoorraadMuteren")), q(Artikel));
     QList<SqlRow> rows = db.select(
-        columns + QStringLiteral("%1 = ? AND %2 = ?").arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
+        columns +
+            QStringLiteral("%1 = ? AND %2 = ?").arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
         {code, levKey});
     if (rows.isEmpty() && ignoringCase)
         rows = db.select(columns + QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3, %4 LIMIT 1")
-                                       .arg(db.foldSql(q(QStringLiteral("Code"))), db.foldSql(q(QStringLiteral("LevKey"))),
+                                       .arg(db.foldSql(q(QStringLiteral("Code"))),
+                                            db.foldSql(q(QStringLiteral("LevKey"))),
                                             q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
                          {DbValue::fold(code), DbValue::fold(levKey)});
     if (rows.isEmpty() || rows.first().value(2).toInt() != 1)
         return std::nullopt;
     const ArticleKey article{rows.first().value(0).toString(), rows.first().value(1).toString()};
     // Another workstation may have stopped keeping its stock since.
-    const int changed = db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 = ? AND %5 = 1")
-                                    .arg(q(Artikel), q(QStringLiteral("Voorraad")), q(QStringLiteral("Code")),
-                                         q(QStringLiteral("LevKey")), q(QStringLiteral("VoorraadMuteren"))),
-                                {change, article.code, article.levKey});
+    const int changed =
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 = ? AND %5 = 1")
+                    .arg(q(Artikel), q(QStringLiteral("Voorraad")), q(QStringLiteral("Code")),
+                         q(QStringLiteral("LevKey")), q(QStringLiteral("VoorraadMuteren"))),
+                {change, article.code, article.levKey});
     if (changed == 0)
         return std::nullopt;
     return article;
@@ -79,7 +82,8 @@ void appendRow(Database &db, const FieldValues &values)
         marks << QStringLiteral("?");
         params << db.toDb(*field, value);
     }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(Vomut), columns.join(u", "), marks.join(u", ")),
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(q(Vomut), columns.join(u", "), marks.join(u", ")),
             params);
 }
 

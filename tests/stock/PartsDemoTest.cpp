@@ -18,11 +18,13 @@ TEST_F(PartsDemoTest, MutationRowsForTheArticlesWithStockKeptAndTheBarcodeCounte
     setArticle("H3001", "HUL", "VoorraadMuteren", 0);
     fillPartsDemo(db());
 
-    const QList<SqlRow> perArticle = db().select(
-        "SELECT V.\"ArtikelCode\", SUM(V.\"Aantal\"), MAX(A.\"Voorraad\"), SUM(CASE WHEN V.\"Soort\" = 'Kassa' THEN 1 "
-        "ELSE 0 END), SUM(CASE WHEN V.\"Soort\" = 'Rep.nota ' THEN 1 ELSE 0 END), MAX(V.\"HfdGroep\") FROM \"VoMut\" V "
-        "JOIN \"ARTIKEL\" A ON A.\"Code\" = V.\"ArtikelCode\" AND A.\"LevKey\" = V.\"LevKey\" "
-        "GROUP BY V.\"ArtikelCode\" ORDER BY V.\"ArtikelCode\"");
+    const QList<SqlRow> perArticle =
+        db().select("SELECT V.\"ArtikelCode\", SUM(V.\"Aantal\"), MAX(A.\"Voorraad\"), SUM(CASE WHEN "
+                    "V.\"Soort\" = 'Kassa' THEN 1 "
+                    "ELSE 0 END), SUM(CASE WHEN V.\"Soort\" = 'Rep.nota ' THEN 1 ELSE 0 END), "
+                    "MAX(V.\"HfdGroep\") FROM \"VoMut\" V "
+                    "JOIN \"ARTIKEL\" A ON A.\"Code\" = V.\"ArtikelCode\" AND A.\"LevKey\" = V.\"LevKey\" "
+                    "GROUP BY V.\"ArtikelCode\" ORDER BY V.\"ArtikelCode\"");
     ASSERT_EQ(perArticle.size(), 3); // not the article whose stock is not kept
     for (const SqlRow &r : perArticle) {
         SCOPED_TRACE(r[0].toString().toStdString());
@@ -34,8 +36,10 @@ TEST_F(PartsDemoTest, MutationRowsForTheArticlesWithStockKeptAndTheBarcodeCounte
     EXPECT_EQ(count("VoMut"), db().selectValue("SELECT COUNT(*) FROM \"VoMut\" WHERE \"Datum\" >= ?",
                                                {QDate::currentDate().addDays(-28)})
                                   .toInt());
-    EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"VoMut\" WHERE \"Aantal\" > 0").toInt(), 1); // one return
-    EXPECT_EQ(iniValue(RovenaIni::OnderdelenBarcode), "31"); // the highest in-house barcode, stock kept or not
+    EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"VoMut\" WHERE \"Aantal\" > 0").toInt(),
+              1); // one return
+    EXPECT_EQ(iniValue(RovenaIni::OnderdelenBarcode),
+              "31"); // the highest in-house barcode, stock kept or not
 
     const int rows = count("VoMut");
     fillPartsDemo(db());

@@ -83,7 +83,8 @@ TEST_F(PartsStockTest, TypingTheKeyShowsTheArticleIgnoringCaseAndSavingStoresWha
     EXPECT_TRUE(form->Leveranciers[0].Voorkeur->isChecked());
 
     type(*form, "ZoekEditArt", "BEL-2"); // no such article: the form shows none
-    for (const char *name : {"OmschrijvingDBEdit", "GroepComboBox", "BtwComboBox", "Leverancier1Edit", "VoorraadDBEdit"})
+    for (const char *name :
+         {"OmschrijvingDBEdit", "GroepComboBox", "BtwComboBox", "Leverancier1Edit", "VoorraadDBEdit"})
         EXPECT_EQ(text(*form, name), "") << name;
     EXPECT_FALSE(form->VoorraadCheckBox->isChecked());
 
@@ -92,8 +93,9 @@ TEST_F(PartsStockTest, TypingTheKeyShowsTheArticleIgnoringCaseAndSavingStoresWha
     ASSERT_EQ(form->state(), State::Changing);
     EXPECT_EQ(focusedName(), "GroepComboBox");
     EXPECT_TRUE(form->LeverancierPanel->isVisible());
-    for (QWidget *w : {static_cast<QWidget *>(form->ZoekenOmschrBitBtn), static_cast<QWidget *>(form->ZoekenLeverBitBtn),
-                       static_cast<QWidget *>(form->BestellenBitBtn), static_cast<QWidget *>(form->DBNavigator)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(form->ZoekenOmschrBitBtn), static_cast<QWidget *>(form->ZoekenLeverBitBtn),
+          static_cast<QWidget *>(form->BestellenBitBtn), static_cast<QWidget *>(form->DBNavigator)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     form->VoorraadCheckBox->setChecked(false);
     click(*form, "Voorkeur3RadioButton");
@@ -268,7 +270,8 @@ TEST_F(PartsStockTest, AnAlternativeGoesIntoTheFirstFreeSlotAndTheChosenArticleT
     chooseByWord(forms, "claxon");
     {
         PromptRecorder prompts;
-        prompts.expect(Kind::YesNo, "Wilt U SPA/K-88 toevoegen als alternatief artikel?", Prompts::Answer::Yes);
+        prompts.expect(Kind::YesNo, "Wilt U SPA/K-88 toevoegen als alternatief artikel?",
+                       Prompts::Answer::Yes);
         click(*form, "OverbrengenBitBtn");
     }
     EXPECT_EQ(article("K-88", "SPA", "Omschryving").toString(), "Fietsbel chroom");
@@ -302,8 +305,9 @@ TEST_F(PartsStockTest, VoorrMutShowsTheStoredArticlesMutationsOnly)
     addArticle("4711", "GAZ", "Bel", QString(), 8);
     addArticle("4711", "SPA", "Bel", QString(), 3);
     const auto addRow = [this](const QString &levKey, int aantal, const QString &datum) {
-        db().exec(QStringLiteral("INSERT INTO \"VoMut\" (\"ArtikelCode\", \"LevKey\", \"Datum\", \"Soort\", \"Aantal\") "
-                                 "VALUES ('4711', ?, ?, 'Kassa', ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO \"VoMut\" (\"ArtikelCode\", \"LevKey\", \"Datum\", \"Soort\", \"Aantal\") "
+                      "VALUES ('4711', ?, ?, 'Kassa', ?)"),
                   {levKey, QDate::fromString(datum, "dd-MM-yyyy"), aantal});
     };
     addRow("GAZ", -1, "02-03-2026");

@@ -5,10 +5,10 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "stock/ZknArtTk.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
-#include "stock/ZknArtTk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,10 +39,12 @@ protected:
         addMutation("5000", "HUL", "10-02-2026", "Kassa", -3);
         addMutation("6000", "GAZ", "10-02-2026", "Kassa", -6); // its article is gone
     }
-    void addMutation(const QString &code, const QString &levKey, const QString &datum, const QString &soort, int aantal)
+    void addMutation(const QString &code, const QString &levKey, const QString &datum, const QString &soort,
+                     int aantal)
     {
-        db().exec(QStringLiteral("INSERT INTO \"VoMut\" (\"ArtikelCode\", \"LevKey\", \"Datum\", \"Tijd\", \"Soort\", "
-                                 "\"Aantal\", \"KassaBonNr\", \"KassaBonRegel\") VALUES (?, ?, ?, ?, ?, ?, 1, 1)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO \"VoMut\" (\"ArtikelCode\", \"LevKey\", \"Datum\", \"Tijd\", \"Soort\", "
+                      "\"Aantal\", \"KassaBonNr\", \"KassaBonRegel\") VALUES (?, ?, ?, ?, ?, ?, 1, 1)"),
                   {code, levKey, QDate::fromString(datum, "dd-MM-yyyy"), QTime(12, 0), soort, aantal});
     }
 
@@ -109,9 +111,12 @@ TEST_F(StockMutationReportTest, ArticleNumberSupplierKeyPeriodAndKindsLimitTheRo
         {"number alone: every supplier", number, {"GAZ/4711(8) -2 -1 =-3", "SPA/4711(3) -4 1 =-3"}},
         {"key alone", key, {"GAZ/4711(8) -2 -1 =-3", "GAZ/6000() -6 =-6"}},
         {"number and key", both, {"SPA/4711(3) -4 1 =-3"}},
-        {"period, both ends included", period, {"GAZ/4711(8) -1 =-1", "SPA/4711(3) -4 =-4", "HUL/5000(1) -3 =-3",
-                                                "GAZ/6000() -6 =-6"}},
-        {"till only", tillOnly, {"GAZ/4711(8) -1 =-1", "SPA/4711(3) -4 =-4", "HUL/5000(1) -3 =-3", "GAZ/6000() -6 =-6"}},
+        {"period, both ends included",
+         period,
+         {"GAZ/4711(8) -1 =-1", "SPA/4711(3) -4 =-4", "HUL/5000(1) -3 =-3", "GAZ/6000() -6 =-6"}},
+        {"till only",
+         tillOnly,
+         {"GAZ/4711(8) -1 =-1", "SPA/4711(3) -4 =-4", "HUL/5000(1) -3 =-3", "GAZ/6000() -6 =-6"}},
         {"invoices only", invoicesOnly, {"GAZ/4711(8) -2 =-2", "SPA/4711(3) 1 =1"}},
         {"neither kind", neither, {}},
     };
@@ -147,7 +152,8 @@ TEST_F(StockMutationReportTest, TheSelectionFormHandsItsChoicesToTheReport)
     activate(*form);
     EXPECT_EQ(form->windowTitle(), "Overzicht voorraad mutaties");
     EXPECT_EQ(text(*form, "PeriodeVanafMaskEdit"), "01-01-2004");
-    EXPECT_EQ(text(*form, "PeriodeTotEnMetMaskEdit"), QStringLiteral("31-12-%1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(text(*form, "PeriodeTotEnMetMaskEdit"),
+              QStringLiteral("31-12-%1").arg(QDate::currentDate().year()));
     EXPECT_EQ(form->LeverancierComboBox->count(), 4); // "Alle" and the three keys
     EXPECT_EQ(form->SubGroepComboBox->count(), 1);
     choose(*form, "GroepComboBox", "Banden");

@@ -23,24 +23,31 @@ protected:
         database().createTable(QStringLiteral("ARTIKEL"));
         database().createTable(QStringLiteral("VoMut"));
         addArticle("4711", "GAZ", 10, 1);
-        addArticle("4711", "SPA", 10, 1); // the same number at another supplier
+        addArticle("4711", "SPA", 10, 1);  // the same number at another supplier
         addArticle("BEL-01", "HUL", 5, 0); // stock not kept
     }
     Database &database() { return *this->db; }
 
     void addArticle(const QString &code, const QString &levKey, int voorraad, int muteren)
     {
-        database().exec(QStringLiteral("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Voorraad\", \"VoorraadMuteren\") "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {code, levKey, voorraad, muteren});
+        database().exec(
+            QStringLiteral(
+                "INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Voorraad\", \"VoorraadMuteren\") "
+                "VALUES (?, ?, ?, ?)"),
+            {code, levKey, voorraad, muteren});
     }
     int stock(const QString &code, const QString &levKey)
     {
-        return database().selectValue(QStringLiteral("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = ? AND \"LevKey\" = ?"),
-                                {code, levKey})
+        return database()
+            .selectValue(
+                QStringLiteral("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = ? AND \"LevKey\" = ?"),
+                {code, levKey})
             .toInt();
     }
-    int journalRows() { return database().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"VoMut\"")).toInt(); }
+    int journalRows()
+    {
+        return database().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"VoMut\"")).toInt();
+    }
     // The journal's rows in the order they were written.
     QList<SqlRow> journal(const QString &columns)
     {
@@ -102,10 +109,12 @@ TYPED_TEST(StockMutationsTest, APartLineLowersTheStockAndWritesTheSaleNegated)
     EXPECT_EQ(this->stock("4711", "GAZ"), 8);
     EXPECT_EQ(this->stock("4711", "SPA"), 10);
 
-    const QList<SqlRow> rows = this->journal(
-        "\"Datum\", \"Tijd\", \"ArtikelCode\", \"LevKey\", \"Soort\", \"KassaBonNr\", \"KassaBonRegel\", \"KassaNr\", "
-        "\"Bediende\", \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"BtwCode\", \"BtwBedr\", \"InkoopPrijs\", "
-        "\"HfdGroep\", \"Groep\", \"SubGroep\", \"FactuurNr\", \"FactuurVolgNr\"");
+    const QList<SqlRow> rows =
+        this->journal("\"Datum\", \"Tijd\", \"ArtikelCode\", \"LevKey\", \"Soort\", \"KassaBonNr\", "
+                      "\"KassaBonRegel\", \"KassaNr\", "
+                      "\"Bediende\", \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"BtwCode\", "
+                      "\"BtwBedr\", \"InkoopPrijs\", "
+                      "\"HfdGroep\", \"Groep\", \"SubGroep\", \"FactuurNr\", \"FactuurVolgNr\"");
     ASSERT_EQ(rows.size(), 1);
     const SqlRow &r = rows.first();
     EXPECT_EQ(Database::fromDb(FieldDef::date("Datum"), r[0]).toDate(), QDate(2026, 3, 14));
@@ -116,8 +125,8 @@ TYPED_TEST(StockMutationsTest, APartLineLowersTheStockAndWritesTheSaleNegated)
     const QList<int> numbers = {r[5].toInt(), r[6].toInt(), r[7].toInt(), r[8].toInt()};
     EXPECT_EQ(numbers, (QList<int>{100, 3, 0, 0}));
     EXPECT_EQ(r[9].toString(), "2xBel");
-    const QList<double> amounts = {r[10].toDouble(), r[11].toDouble(), r[12].toDouble(), r[13].toDouble(),
-                                   r[14].toDouble(), r[15].toDouble()};
+    const QList<double> amounts = {r[10].toDouble(), r[11].toDouble(), r[12].toDouble(),
+                                   r[13].toDouble(), r[14].toDouble(), r[15].toDouble()};
     EXPECT_EQ(amounts, (QList<double>{-2, 3.75, -7.5, 2, 0, 0}));
     const QList<int> groups = {r[16].toInt(), r[17].toInt(), r[18].toInt(), r[19].toInt(), r[20].toInt()};
     EXPECT_EQ(groups, (QList<int>{2, 20, 201, 100, 3}));
@@ -127,18 +136,21 @@ TYPED_TEST(StockMutationsTest, ATillSaleNegatesQuantityTotalAndVatAsKassa)
 {
     EXPECT_TRUE(StockMutations::bookTillLine(this->database(), TestFixture::receipt(3)));
     EXPECT_EQ(this->stock("4711", "SPA"), 7);
-    const QList<SqlRow> rows = this->journal(
-        "\"Datum\", \"Tijd\", \"LevKey\", \"Soort\", \"KassaBonNr\", \"KassaBonRegel\", \"KassaNr\", \"Bediende\", "
-        "\"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"BtwBedr\", \"InkoopPrijs\", \"SubGroep\", \"FactuurNr\"");
+    const QList<SqlRow> rows = this->journal("\"Datum\", \"Tijd\", \"LevKey\", \"Soort\", \"KassaBonNr\", "
+                                             "\"KassaBonRegel\", \"KassaNr\", \"Bediende\", "
+                                             "\"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", "
+                                             "\"BtwBedr\", \"InkoopPrijs\", \"SubGroep\", \"FactuurNr\"");
     ASSERT_EQ(rows.size(), 1);
     const SqlRow &r = rows.first();
     EXPECT_EQ(Database::fromDb(FieldDef::date("Datum"), r[0]).toDate(), QDate(2026, 3, 15));
     EXPECT_EQ(Database::fromDb(FieldDef::time("Tijd"), r[1]).toTime(), QTime(16, 5));
     EXPECT_EQ(r[2].toString(), "SPA");
     EXPECT_EQ(r[3].toString(), "Kassa");
-    EXPECT_EQ((QList<int>{r[4].toInt(), r[5].toInt(), r[6].toInt(), r[7].toInt()}), (QList<int>{870, 2, 1, 4}));
+    EXPECT_EQ((QList<int>{r[4].toInt(), r[5].toInt(), r[6].toInt(), r[7].toInt()}),
+              (QList<int>{870, 2, 1, 4}));
     EXPECT_EQ(r[8].toString(), "Fietsbel");
-    EXPECT_EQ((QList<double>{r[9].toDouble(), r[10].toDouble(), r[11].toDouble(), r[12].toDouble(), r[13].toDouble()}),
+    EXPECT_EQ((QList<double>{r[9].toDouble(), r[10].toDouble(), r[11].toDouble(), r[12].toDouble(),
+                             r[13].toDouble()}),
               (QList<double>{-3, 2.5, -7.5, -1.3, 1.1}));
     EXPECT_EQ(r[14].toInt(), 201);
     EXPECT_EQ(r[15].toInt(), 0);
@@ -198,11 +210,13 @@ TYPED_TEST(StockMutationsTest, AReverseRestoresTheStockAndAChangeBooksTheDiffere
     EXPECT_TRUE(StockMutations::reversePartLine(db, otherSupplier, SoldAt)); // the line deleted
     EXPECT_EQ(this->stock("4711", "SPA"), 10);
 
-    const QList<SqlRow> rows = this->journal("\"LevKey\", \"Soort\", \"Aantal\", \"Totaal\", \"Omschrijving\"");
+    const QList<SqlRow> rows =
+        this->journal("\"LevKey\", \"Soort\", \"Aantal\", \"Totaal\", \"Omschrijving\"");
     QStringList shown;
     for (const SqlRow &r : rows)
         shown << QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(r[0].toString(), r[1].toString().trimmed(), r[2].toString(), r[3].toString(), r[4].toString());
+                     .arg(r[0].toString(), r[1].toString().trimmed(), r[2].toString(), r[3].toString(),
+                          r[4].toString());
     EXPECT_EQ(shown, (QStringList{"GAZ Rep.nota -2 -7.5 2xBel", "GAZ Rep.nota -3 -11.25 5xBel",
                                   "GAZ Rep.nota 5 18.75 5xBel", "SPA Rep.nota -5 -18.75 5xBel",
                                   "SPA Rep.nota 5 18.75 5xBel"}));
@@ -247,11 +261,13 @@ TYPED_TEST(StockMutationsTest, ReKeyingMovesOnlyThatDocumentsPartLineRows)
         StockMutations::rekeyDocument(db, 100, 5001);
         invoicing.commit();
     }
-    const QList<SqlRow> rows = this->journal("\"Soort\", \"KassaBonNr\", \"KassaBonRegel\", \"FactuurNr\", \"FactuurVolgNr\"");
+    const QList<SqlRow> rows =
+        this->journal("\"Soort\", \"KassaBonNr\", \"KassaBonRegel\", \"FactuurNr\", \"FactuurVolgNr\"");
     QStringList shown;
     for (const SqlRow &r : rows)
         shown << QStringLiteral("%1 %2/%3 %4/%5")
-                     .arg(r[0].toString().trimmed(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString());
+                     .arg(r[0].toString().trimmed(), r[1].toString(), r[2].toString(), r[3].toString(),
+                          r[4].toString());
     EXPECT_EQ(shown, (QStringList{"Rep.nota 5001/3 5001/3", "Rep.nota 5001/4 5001/4", "Rep.nota 101/3 101/3",
                                   "Kassa 100/2 0/0"}));
 }
