@@ -192,5 +192,10 @@ TEST_F(StockMutationReportTest, TheSelectionFormHandsItsChoicesToTheReport)
     EXPECT_TRUE(dump.contains("Overzicht voorraad mutaties"));
     EXPECT_TRUE(dump.contains("\tGroep: Alle\n"));
     EXPECT_TRUE(dump.contains("\tLeverancier: Alle\n"));
+    QStringList dateAndTime;
+    for (const QString &line : dump.split('\n'))
+        if (line.contains("\tDatumQRDBText\t") || line.contains("\tTijdQRDBText\t"))
+            dateAndTime << line.section('\t', 4);
+    EXPECT_EQ(dateAndTime, (QStringList{"10-02-2026", "12:00"}));
     form->reject();
 }
