@@ -158,6 +158,23 @@ Table::Sql Table::textCondition(int column, const QString &text, bool caseInsens
     return {withText ? e + QStringLiteral(" = ?") : QString(), {value}};
 }
 
+// Holding text anywhere: a position search, not LIKE, so nothing typed is ever a pattern.
+Table::Sql Table::containsCondition(int column, const QString &text, bool caseInsensitive, bool withText) const
+{
+    QString e;
+    if (withText) {
+        e = q(m_cols[column].def.name);
+        if (caseInsensitive) {
+            const int folded = foldedColumn(column);
+            e = folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
+        }
+    }
+    if (text.isEmpty())
+        return {withText ? e + QStringLiteral(" <> ''") : QString(), {}};
+    const QString position = m_db->isPostgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0");
+    return {withText ? position.arg(e) : QString(), {caseInsensitive ? DbValue::fold(text) : text}};
+}
+
 void Table::buildOrder()
 {
     columnsChanged();
@@ -413,6 +430,10 @@ Table::Sql Table::baseCondition(bool withText) const
                    {m_db->toDb(def, convertIn(def, f.value))}});
     }
     for (const PrefixFilter &p : m_prefixFilters) {
+        if (p.anywhere) {
+            where.add(containsCondition(p.column, p.prefix, p.caseInsensitive, withText));
+            continue;
+        }
         if (p.prefix.isEmpty())
             continue;
         where.add(textCondition(p.column, p.prefix, p.caseInsensitive, true, withText));
@@ -463,7 +484,9 @@ QByteArray Table::baseShape() const
         shape += f.value.isNull() ? '0' : '1';
     }
     for (const PrefixFilter &p : m_prefixFilters)
-        if (!p.prefix.isEmpty())
+        if (p.anywhere)
+            shape += (p.prefix.isEmpty() ? 'n' : 'C') + QByteArray::number(p.column) + (p.caseInsensitive ? 'i' : 's');
+        else if (!p.prefix.isEmpty())
             shape += 'P' + QByteArray::number(p.column) + (p.caseInsensitive ? 'i' : 's');
     if (!m_masterLinks.isEmpty()) {
         Table *master = m_master.data();
@@ -873,9 +896,35 @@ void Table::setPrefixFilter(const QString &field, const QString &prefix, bool ca
     if (c < 0)
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
     m_prefixFilters.erase(std::remove_if(m_prefixFilters.begin(), m_prefixFilters.end(),
-                                         [c](const PrefixFilter &p) { return p.column == c; }),
+                                         [c](const PrefixFilter &p) { return p.column == c && !p.anywhere; }),
                           m_prefixFilters.end());
     m_prefixFilters.append({c, prefix, caseInsensitive});
+    afterChange();
+}
+
+void Table::addContainsFilter(const QString &field, const QString &text, bool caseInsensitive)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    const int c = findField(field);
+    if (c < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    m_prefixFilters.append({c, text, caseInsensitive, true});
+    afterChange();
+}
+
+void Table::removeFilters(const QString &field)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    const int c = findField(field);
+    if (c < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    m_filters.erase(std::remove_if(m_filters.begin(), m_filters.end(), [c](const Filter &f) { return f.column == c; }),
+                    m_filters.end());
+    m_prefixFilters.erase(std::remove_if(m_prefixFilters.begin(), m_prefixFilters.end(),
+                                         [c](const PrefixFilter &p) { return p.column == c; }),
+                          m_prefixFilters.end());
     afterChange();
 }
 

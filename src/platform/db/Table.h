@@ -61,6 +61,11 @@ public:
     void addFilter(const QString &field, FilterOp op, const QVariant &value);
     // Rows whose text starts with prefix; '%', '_' and '\' in it are plain characters.
     void setPrefixFilter(const QString &field, const QString &prefix, bool caseInsensitive = true);
+    // Rows whose text holds text anywhere; '%', '_' and '\' in it are plain characters. Several on
+    // one field must all hold. An empty text keeps the rows whose field is not empty.
+    void addContainsFilter(const QString &field, const QString &text, bool caseInsensitive = true);
+    // Drops the filters on that field (compare, prefix and contains); the others stay.
+    void removeFilters(const QString &field);
     void clearFilters();
     // Detail rows follow the master's current record: {detail field, master field} pairs.
     void setMasterLink(Table *master, const QList<QPair<QString, QString>> &links);
@@ -131,6 +136,7 @@ private:
         int column;
         QString prefix;
         bool caseInsensitive;
+        bool anywhere = false; // a contains filter
     };
     struct Sql {
         QString text;
@@ -177,6 +183,7 @@ private:
     int foldedColumn(int column) const; // -1 when the column has no folded copy
     Sql textCondition(int column, const QString &text, bool caseInsensitive, bool prefix,
                       bool withText = true) const;
+    Sql containsCondition(int column, const QString &text, bool caseInsensitive, bool withText) const;
     void columnsChanged();
     void refreshFolded(SqlRow &row) const;
 

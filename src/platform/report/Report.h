@@ -176,7 +176,7 @@ class Report
 {
 public:
     Report();
-    ~Report();
+    virtual ~Report(); // a layout may derive from it and own its data
 
     QString name;
     QString title = QStringLiteral("Rovena");

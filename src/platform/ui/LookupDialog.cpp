@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <utility>
 
 namespace
@@ -47,7 +47,8 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
     SelecterenBitBtn->setDefault(true);
     AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
 
-    connect(SelecterenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
+    connect(SelecterenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);
     connect(Grid, &DataGrid::activatedRow, this, guardedSlot([this](int row) {
                 gridRowChanged(row);
@@ -82,6 +83,8 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     buttons->addWidget(SelecterenBitBtn);
     buttons->addWidget(AfsluitenBitBtn);
     auto *layout = new QVBoxLayout(this);
+    m_layout = layout;
+    m_buttonRow = buttons;
     layout->addWidget(ZoekveldLabel);
     layout->addWidget(ZoekveldEdit);
     layout->addWidget(Grid, 1);
@@ -139,10 +142,7 @@ QString LookupDialog::narrowingIndex(const Table &table) const
 
 void LookupDialog::narrow(const QString &text)
 {
-    if (text.isEmpty())
-        m_table->clearFilters();
-    else
-        m_table->setPrefixFilter(m_settings.searchField, text, true);
+    m_table->setPrefixFilter(m_settings.searchField, text, true);
 }
 
 void LookupDialog::searchTextChanged(const QString &text)
@@ -172,8 +172,9 @@ void LookupDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_table)
         return;
-    // The rows read while the look-up was set up are as fresh as a re-read would be.
-    if (std::exchange(m_rowsFresh, false)) {
+    // The rows read while the look-up was set up are as fresh as a re-read would be; a family
+    // that reads only on request keeps its table closed until then.
+    if (std::exchange(m_rowsFresh, false) || !m_table->isActive()) {
         ZoekveldEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -244,6 +245,8 @@ void LookupDialog::SelecterenBitBtnClick()
         Geselecteerd = true;
     } else {
         Prompts::information(m_settings.nothingChosenMessage);
+        if (m_settings.stayOpenWhenNothingChosen)
+            return;
     }
     accept();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class DataGrid;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,12 +39,14 @@ public:
         QString indexName;
         // A small table whose look-up lists its matches in key order instead (the staff).
         bool keyOrder = false;
-        QList<ModelColumn> columns;                   // never a field the user may not see
+        QList<ModelColumn> columns; // never a field the user may not see
         int maxLength = 6;
         bool upperCase = true; // the typed text shows in capitals
         bool navigator = false;
         QString selectCaption = QStringLiteral("  &Selecteren");
         QString nothingChosenMessage;
+        // After that message the look-up stays open for another choice instead of closing.
+        bool stayOpenWhenNothingChosen = false;
         QString invalidValueMessage = QStringLiteral("U heeft een ongeldige waarde ingegeven");
         // When set, the search text is kept there between showings (the family's remembered text).
         QString *rememberedSearch = nullptr;
@@ -73,10 +76,14 @@ protected:
     void setUp(Table &table, const Settings &settings);
     Table &table() const { return *m_table; }
     TableModel &model() const { return *m_model; }
+    // Where a family places its own controls, once setUp() has laid the dialog out: the rows from
+    // the search field down to the grid, and the button row (navigator, stretch, the buttons).
+    QBoxLayout *mainLayout() const { return m_layout; }
+    QBoxLayout *buttonRow() const { return m_buttonRow; }
 
     // Shows only the rows that match the typed text; an empty text shows all. The default is the
-    // rows whose search field begins with the text, ignoring case. Throws DatabaseError when the
-    // text cannot be applied.
+    // rows whose search field begins with the text, ignoring case; other filters a family set on
+    // the table stay. Throws DatabaseError when the text cannot be applied.
     virtual void narrow(const QString &text);
     // Takes the key of the chosen row into the family's public field; clears it.
     virtual void takeKey(const QVariant &key) = 0;
@@ -94,6 +101,8 @@ private:
 
     Table *m_table = nullptr;
     TableModel *m_model = nullptr;
+    QBoxLayout *m_layout = nullptr;
+    QBoxLayout *m_buttonRow = nullptr;
     Settings m_settings;
     bool m_following = false;
     std::optional<QString> m_narrowedBy; // the search text the rows shown were narrowed by

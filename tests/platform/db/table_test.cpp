@@ -272,6 +272,46 @@ TYPED_TEST(TableTest, PrefixFilterMatchesTypedTextLiterally)
     EXPECT_TRUE(this->db->tableExists("KLANT"));
 }
 
+TYPED_TEST(TableTest, ContainsFiltersMatchEveryTextLiterallyAndCombineWithOtherFilters)
+{
+    Table t(*this->db, "KLANT");
+    t.open();
+    const QStringList names = {"FIETSBEL", "Bel fiets rood", "100% fiets", "a_b fiets", "axb fiets",
+                               "O'Brien",  "",               "Ëlla"};
+    for (int i = 0; i < names.size(); ++i)
+        this->addCustomer(t, i + 1, names[i], i % 2 ? "Ede" : "Epe");
+    this->addCustomer(t, 20, QVariant());
+    struct Case {
+        QStringList words;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {{"fiets"}, {"FIETSBEL", "Bel fiets rood", "100% fiets", "a_b fiets", "axb fiets"}},
+        {{"fiets", "BEL"}, {"FIETSBEL", "Bel fiets rood"}},
+        {{"%"}, {"100% fiets"}},
+        {{"_"}, {"a_b fiets"}},
+        {{"'"}, {"O'Brien"}},
+        {{"ella"}, {"Ëlla"}},
+        // An empty word keeps every row that has a text.
+        {{""}, {"FIETSBEL", "Bel fiets rood", "100% fiets", "a_b fiets", "axb fiets", "O'Brien", "Ëlla"}},
+    };
+    for (const Case &c : cases) {
+        t.clearFilters();
+        for (const QString &word : c.words)
+            t.addContainsFilter("Naam", word);
+        EXPECT_EQ(this->column(t, "Naam"), c.expected) << c.words.join(u'|').toStdString();
+    }
+    t.clearFilters();
+    t.addFilter("Plaats", Table::FilterOp::Equal, "Ede");
+    t.addContainsFilter("Naam", "fiets");
+    t.setPrefixFilter("Naam", "a");
+    EXPECT_EQ(this->column(t, "Naam"), QStringList({"a_b fiets"}));
+    t.removeFilters("Naam");
+    EXPECT_EQ(this->column(t, "Naam"), QStringList({"Bel fiets rood", "a_b fiets", "O'Brien", "Ëlla"}));
+    t.removeFilters("Plaats");
+    EXPECT_EQ(t.recordCount(), names.size() + 1);
+}
+
 TYPED_TEST(TableTest, CaseInsensitiveLocateKnowsDiacritics)
 {
     Table t(*this->db, "KLANT");
