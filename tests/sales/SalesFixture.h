@@ -110,4 +110,46 @@ protected:
     {
         database().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = ? WHERE \"VerkoopNr\" = ?"), {boeking, number});
     }
+
+    // Two-wheeler stock as the sale left it.
+    void addArticle(const QString &artikelNr, const QString &levKey, int aantal)
+    {
+        database().exec(QStringLiteral("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Aantal\", \"Type\") "
+                                       "VALUES (?, ?, ?, 'Oud')"),
+                        {artikelNr, levKey, aantal});
+    }
+    void addSpecimen(const QString &artikelNr, const QString &levKey, int specNr)
+    {
+        database().exec(QStringLiteral("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", "
+                                       "\"FrameNr\", \"Afdruk\") VALUES (?, ?, ?, 'ANDER', 'J')"),
+                        {artikelNr, levKey, specNr});
+    }
+    QVariant aantal(const QString &artikelNr, const QString &levKey)
+    {
+        return database().selectValue(
+            QStringLiteral("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
+            {artikelNr, levKey});
+    }
+    // FrameNr and Afdruk of a specimen; empty when it is not there.
+    QStringList specimen(const QString &artikelNr, const QString &levKey, int specNr)
+    {
+        const QList<SqlRow> rows = database().select(
+            QStringLiteral("SELECT \"FrameNr\", \"Afdruk\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
+                           "\"LevKey\" = ? AND \"SpecNr\" = ?"),
+            {artikelNr, levKey, specNr});
+        return rows.isEmpty() ? QStringList() : QStringList{rows[0][0].toString(), rows[0][1].toString()};
+    }
+    // A two-wheeler line of a stock bike as the sale line writes it.
+    static Line bike(int sequence, double price, const QString &artikelSoort, const QString &artikelNr,
+                     const QString &levKey, int specNr, const QString &frameNr, double discount = 0)
+    {
+        Line l = line(LineKind::TwoWheeler, sequence, price, discount, artikelSoort);
+        l.fields += FieldValues{{QStringLiteral("ArtikelNr"), artikelNr}, {QStringLiteral("LevKey"), levKey},
+                                {QStringLiteral("SpecificatieNr"), specNr}, {QStringLiteral("FrameNr"), frameNr},
+                                {QStringLiteral("InkoopPrys"), price > 0 ? price / 2 : 0},
+                                {QStringLiteral("Verzekering"), QStringLiteral("J")},
+                                {QStringLiteral("Polisnummer"), QStringLiteral("P123")},
+                                {QStringLiteral("Dekkingscode"), QStringLiteral("DEK123456")}};
+        return l;
+    }
 };
