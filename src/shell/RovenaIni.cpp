@@ -194,6 +194,12 @@ void RovenaSettings::write(const RovenaIni::Key &key, const QString &value)
     IniFile(m_path).writeString(key.sectionName(), key.keyName(), value);
 }
 
+std::optional<qint64> RovenaSettings::takeNextNumber(const RovenaIni::Key &key)
+{
+    const std::optional<int> start = parseWholeNumber(key.defaultText());
+    return IniFile(m_path).incrementInteger(key.sectionName(), key.keyName(), start.value_or(0));
+}
+
 void RovenaSettings::write(const QList<QPair<RovenaIni::Key, QString>> &values)
 {
     QList<IniValue> list;

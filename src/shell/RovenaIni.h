@@ -184,6 +184,10 @@ public:
 
     // Throw IniWriteError when the file cannot be written; the file is then unchanged.
     void write(const RovenaIni::Key &key, const QString &value);
+    // The key's number plus one (the default counts when the key is missing), written back in the
+    // same locked step, so two workstations never take one number; a number taken is used up.
+    // Nothing, and the file unchanged, when the stored value is not a whole number.
+    std::optional<qint64> takeNextNumber(const RovenaIni::Key &key);
     // All values in one rewrite of the file: all land or none.
     void write(const QList<QPair<RovenaIni::Key, QString>> &values);
 

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unistd.h>
 
@@ -343,6 +345,28 @@ void IniFile::writeStrings(const QList<IniValue> &values)
             setValue(doc, v.section, v.key, v.value);
         return doc.lines != before;
     });
+}
+
+std::optional<qint64> IniFile::incrementInteger(const QString &section, const QString &key, qint64 defaultValue)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    std::optional<qint64> next;
+    modify(m_path, m_newFilePermissions, [&](Document &doc) {
+        qint64 current = defaultValue;
+        if (const int at = findKey(doc, findSection(doc, section), key); at >= 0) {
+            const QString text = keyLine(doc.lines.at(at))->value;
+            bool ok = false;
+            current = text.toLongLong(&ok, 10);
+            if (!ok || !whole.match(text).hasMatch())
+                return false;
+        }
+        if (current == std::numeric_limits<qint64>::max())
+            return false;
+        next = current + 1;
+        setValue(doc, section, key, QString::number(*next));
+        return true;
+    });
+    return next;
 }
 
 void IniFile::eraseKey(const QString &section, const QString &key)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 // Raised when a settings file cannot be written; the message (Dutch) names the file.
@@ -66,6 +67,11 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     // Several keys in one locked rewrite: all of them land, or none.
     void writeStrings(const QList<IniValue> &values);
+    // The key's whole number (defaultValue when the key is missing) plus one, written back in the
+    // same locked rewrite: programs counting on one key never get the same number, and a number
+    // once returned is never handed out again. A value that is not a whole number (trimmed, an
+    // optional sign, digits only), or one that cannot go higher, is left as it is: nothing.
+    std::optional<qint64> incrementInteger(const QString &section, const QString &key, qint64 defaultValue);
     void eraseKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
 

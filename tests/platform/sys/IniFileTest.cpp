@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -301,4 +303,64 @@ TEST_F(IniFileTest, ProgramThatDiedMidWriteLeavesTheOldFileAndNoBlockingLock)
     EXPECT_EQ(bytes(), QByteArray("[GEDEELD]\r\nstart=1\r\nna=2\r\n"));
     EXPECT_FALSE(QFile::exists(path + ".lock"));
     EXPECT_FALSE(QFile::exists(path + ".tmp-Ab12Cd")); // the dead program's half-written file is gone
+}
+
+TEST_F(IniFileTest, IncrementIntegerCountsOnFromTheStoredValueOrTheDefault)
+{
+    writeBytes("[ONDERDELEN]\r\nBARCODE = 41 \r\n[KASSA]\r\nTOUCH=NEE\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.incrementInteger("onderdelen", "barcode", 0), 42);
+    EXPECT_EQ(bytes(), QByteArray("[ONDERDELEN]\r\nBARCODE=42\r\n[KASSA]\r\nTOUCH=NEE\r\n"));
+    EXPECT_EQ(ini.incrementInteger("ONDERDELEN", "NIEUW", 0), 1); // a missing key counts from the default
+    EXPECT_EQ(ini.readString("ONDERDELEN", "NIEUW"), "1");
+
+    // What is no whole number stays as it is and hands out nothing.
+    for (const QByteArray value : {"", "4x", "4 2", "1,5", "99999999999999999999", "9223372036854775807"}) {
+        SCOPED_TRACE(value.toStdString());
+        const QByteArray content = "[ONDERDELEN]\r\nBARCODE=" + value + "\r\n";
+        writeBytes(content);
+        EXPECT_FALSE(ini.incrementInteger("ONDERDELEN", "BARCODE", 0).has_value());
+        EXPECT_EQ(bytes(), content);
+    }
+}
+
+// Run by the test below as a separate program: takes numbers one call at a time and prints them.
+TEST(IniFileCounterChild, Run)
+{
+    const QString file = qEnvironmentVariable("ROVENA_INI_COUNTER_FILE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "only as a child of TwoProgramsCountingOnOneKeyNeverGetTheSameNumber";
+    IniFile ini(file);
+    for (int i = 0; i < 50; ++i) {
+        const std::optional<qint64> number = ini.incrementInteger("ONDERDELEN", "BARCODE", 0);
+        ASSERT_TRUE(number.has_value());
+        std::printf("number %lld\n", static_cast<long long>(*number));
+    }
+}
+
+TEST_F(IniFileTest, TwoProgramsCountingOnOneKeyNeverGetTheSameNumber)
+{
+    writeBytes("[ONDERDELEN]\r\nBARCODE=41\r\n");
+    QProcess children[2];
+    for (QProcess &child : children) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROVENA_INI_COUNTER_FILE", path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IniFileCounterChild.Run"});
+    }
+    QList<qint64> numbers;
+    for (QProcess &child : children) {
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        for (const QString &line : out.split('\n'))
+            if (line.startsWith("number "))
+                numbers << line.mid(7).toLongLong();
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QList<qint64> expected;
+    for (qint64 n = 42; n < 142; ++n)
+        expected << n;
+    EXPECT_EQ(numbers, expected); // each number once, none skipped
+    EXPECT_EQ(IniFile(path).readString("ONDERDELEN", "BARCODE"), "141");
 }
