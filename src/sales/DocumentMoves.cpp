@@ -7,6 +7,7 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
+#include "stock/StockMutations.h"
 
 #include <QHash>
 #include <algorithm>
@@ -256,6 +257,8 @@ Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
             return Result::failure(collisionNotice(table));
         }
     }
+    // Left on the order number, the document's stock mutations would name no document, or a later one.
+    StockMutations::rekeyDocument(db, orderNumber, invoiceNumber);
     tx.commit();
     return Result::success();
 }

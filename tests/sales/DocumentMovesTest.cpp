@@ -4,6 +4,7 @@
 #include "sales/DocumentRows.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
+#include "stock/StockMutations.h"
 
 #include <QSet>
 #include <thread>
@@ -41,7 +42,16 @@ TYPED_TEST_SUITE(DocumentMovesTest, Engines, EngineNames);
 
 TYPED_TEST(DocumentMovesTest, ReKeyingMovesTheWholeOrderOntoItsInvoiceNumber)
 {
+    Database &db = this->database();
     this->order(500);
+    db.exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Voorraad\", \"VoorraadMuteren\") VALUES ('BAND', 'VDB', 5, 1)");
+    StockMutations::PartLine part;
+    part.artikelCode = "BAND";
+    part.levKey = "VDB";
+    part.documentNumber = 500;
+    part.lineNumber = 2;
+    part.quantity = 1;
+    ASSERT_TRUE(StockMutations::bookPartLine(db, part));
     const int rows = this->documentRows(500);
     const Result moved = rekeyToInvoice(this->database(), 500, 9000);
     EXPECT_TRUE(moved.ok) << moved.message.toStdString();
@@ -50,6 +60,7 @@ TYPED_TEST(DocumentMovesTest, ReKeyingMovesTheWholeOrderOntoItsInvoiceNumber)
     EXPECT_EQ(rows, 8);
     EXPECT_EQ(this->header(9000, "Status").toInt(), 1);
     EXPECT_DOUBLE_EQ(this->header(9000, "Bedrag").toDouble(), 1000);
+    EXPECT_EQ(db.select("SELECT \"KassaBonNr\", \"FactuurNr\" FROM \"VoMut\""), (QList<SqlRow>{{9000, 9000}}));
 }
 
 // An invoice number already carried moves nothing: the notice names the first table holding it.
@@ -77,7 +88,7 @@ TYPED_TEST(DocumentMovesTest, ACollisionMovesNothingAndNamesTheFirstTableHolding
 TYPED_TEST(DocumentMovesTest, AFailureHalfWayLeavesTheOrderWhereItWas)
 {
     this->order(502);
-    this->failWritesOf(SalesTables::PartLines);
+    this->failWritesOf(QStringLiteral("VoMut")); // the last step: every table moved before it comes back
     EXPECT_THROW(rekeyToInvoice(this->database(), 502, 9002), DatabaseError);
     this->database().setStatementObserver({});
     EXPECT_EQ(this->documentRows(502), 8);
