@@ -6,7 +6,3 @@ void SalesModule::declare()
 {
     SalesTables::declare();
 }
-
-void fillSalesDemo(Database &)
-{
-}
