@@ -46,6 +46,15 @@ FieldValues bookingValues(const Booking &b)
             {QStringLiteral("Korting"), b.discount.toDouble()}};
 }
 
+// A new booking row is not posted.
+void insertBooking(Database &db, int number, int sequence, const Booking &b)
+{
+    FieldValues booking = bookingKey(number, sequence);
+    booking += bookingValues(b);
+    booking.append(qMakePair(QStringLiteral("Boeking"), QVariant(QStringLiteral("N"))));
+    DocumentRows::insert(db, SalesTables::Bookings, booking);
+}
+
 const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
 
 } // namespace
@@ -108,10 +117,7 @@ void insertLine(Database &db, int number, const Line &line)
     FieldValues values = lineKey(number, line.sequence);
     values += line.fields;
     DocumentRows::insert(db, lineTable(line.kind), values);
-    FieldValues booking = bookingKey(number, line.sequence);
-    booking += bookingValues(line.booking);
-    booking.append(qMakePair(QStringLiteral("Boeking"), QVariant(QStringLiteral("N"))));
-    DocumentRows::insert(db, SalesTables::Bookings, booking);
+    insertBooking(db, number, line.sequence, line.booking);
     tx.commit();
 }
 
@@ -125,12 +131,8 @@ void changeLine(Database &db, int number, const Line &line)
     DocumentRows::update(db, table, line.fields, lineKey(number, line.sequence));
     // A line whose booking row went missing gets one again: every line has exactly one.
     if (DocumentRows::update(db, SalesTables::Bookings, bookingValues(line.booking),
-                             bookingKey(number, line.sequence)) == 0) {
-        FieldValues booking = bookingKey(number, line.sequence);
-        booking += bookingValues(line.booking);
-        booking.append(qMakePair(QStringLiteral("Boeking"), QVariant(QStringLiteral("N"))));
-        DocumentRows::insert(db, SalesTables::Bookings, booking);
-    }
+                             bookingKey(number, line.sequence)) == 0)
+        insertBooking(db, number, line.sequence, line.booking);
     tx.commit();
 }
 
@@ -150,7 +152,7 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence)
     const QString table = lineTable(kind);
     if (!DocumentRows::exists(db, table, lineKey(number, sequence)))
         throw DocumentRefused(NoLineMessage);
-    if (status(db, number).value_or(0) == 1) {
+    if (status(db, number).value_or(0) >= 1) {
         const int others = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
                                               .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
                                                    q(QStringLiteral("VolgNr"))),

@@ -91,7 +91,7 @@ void changeLine(Database &db, int number, const Line &line);
 // coverage code the insurance hands back). Refused on a posted document.
 void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields);
 // Removes a line and its booking row. Refused on a posted document, and for the last line of an
-// invoice (Status 1): correct an invoice with a credit invoice.
+// invoice (Status 1 or above): correct an invoice with a credit invoice.
 void deleteLine(Database &db, int number, LineKind kind, int sequence);
 
 // What the owner knows when it rewrites the header.

@@ -37,8 +37,9 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
         EXPECT_EQ(Money::fromDouble(h[1].toDouble()), t.amount());
         EXPECT_EQ(t.bookingRows, this->rows("RGL2WIEL", "FactuurNr", number) + this->rows("RGLONDER", "FactuurNr", number) +
                                      this->rows("RGLWERKP", "FactuurNr", number));
-        if (db.tableDef("KLANT"))
+        if (db.tableDef("KLANT")) {
             EXPECT_EQ(this->count(QStringLiteral("SELECT COUNT(*) FROM \"KLANT\" WHERE \"Nummer\" = %1").arg(h[2].toInt())), 1);
+        }
         EXPECT_GT(h[2].toInt(), 0);
         // Under the demo counters: orders from OrderNr, invoices from FactuurNr.
         const QString counter = h[3].toInt() == 0 ? SystemCounters::Order : SystemCounters::Invoice;
