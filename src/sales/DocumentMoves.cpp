@@ -44,8 +44,9 @@ void copyRows(Database &db, const QString &table, int from, int to, const QStrin
             params << to;
             continue;
         }
-        auto it = std::find_if(fixed.cbegin(), fixed.cend(),
-                               [&](const auto &p) { return p.first.compare(f.name, Qt::CaseInsensitive) == 0; });
+        auto it = std::find_if(fixed.cbegin(), fixed.cend(), [&](const auto &p) {
+            return p.first.compare(f.name, Qt::CaseInsensitive) == 0;
+        });
         if (it != fixed.cend()) {
             values << QStringLiteral("?");
             params << db.toDb(f, DocumentRows::stored(f, it->second));
@@ -56,10 +57,11 @@ void copyRows(Database &db, const QString &table, int from, int to, const QStrin
         }
     }
     params << from;
-    const int source = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                          .arg(q(def->name), q(numberField)),
-                                      {from})
-                           .toInt();
+    const int source =
+        db.selectValue(
+              QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(q(def->name), q(numberField)),
+              {from})
+            .toInt();
     const int copied = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
                                    .arg(q(def->name), columns.join(QStringLiteral(", ")),
                                         values.join(QStringLiteral(", ")), q(numberField)),
@@ -75,11 +77,11 @@ struct ArticleKey {
 };
 std::optional<ArticleKey> findArticle(Database &db, const QString &artikelNr, const QString &levKey)
 {
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
-                                 "ORDER BY %1, %2 LIMIT 1")
-                      .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(QStringLiteral("2WIELERS"))),
-                  {artikelNr, levKey});
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
+                       "ORDER BY %1, %2 LIMIT 1")
+            .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(QStringLiteral("2WIELERS"))),
+        {artikelNr, levKey});
     if (rows.isEmpty())
         return std::nullopt;
     return ArticleKey{rows.first().value(0).toString(), rows.first().value(1).toString()};
@@ -88,8 +90,8 @@ std::optional<ArticleKey> findArticle(Database &db, const QString &artikelNr, co
 void changeQuantity(Database &db, const ArticleKey &article, int delta)
 {
     db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 = ?")
-                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")), q(QStringLiteral("ArtikelNr")),
-                     q(QStringLiteral("LevKey"))),
+                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
+                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
             {delta, article.artikelNr, article.levKey});
 }
 
@@ -104,11 +106,11 @@ bool specimenExists(Database &db, const ArticleKey &article, int specNr)
 // The fields of a two-wheeler line the stock bookings read.
 const QStringList &bikeLineFields()
 {
-    static const QStringList fields{"ArtikelNr",  "LevKey",    "SpecificatieNr", "ArtikelSoort", "Merk",
-                                    "Type",       "FrameHoogte", "Wielmaat",     "Kleur",        "InkoopPrys",
-                                    "Soort",      "Btw",       "Uitvoering",     "RaiCode",      "Prys",
-                                    "FrameNr",    "Kenteken",  "MeldCode",       "DatumAfgifte", "Slotmerk",
-                                    "Slottype",   "SlotNr",    "TagId",          "SleutelNr",    "VolgNr"};
+    static const QStringList fields{
+        "ArtikelNr", "LevKey",  "SpecificatieNr", "ArtikelSoort", "Merk",         "Type",       "FrameHoogte",
+        "Wielmaat",  "Kleur",   "InkoopPrys",     "Soort",        "Btw",          "Uitvoering", "RaiCode",
+        "Prys",      "FrameNr", "Kenteken",       "MeldCode",     "DatumAfgifte", "Slotmerk",   "Slottype",
+        "SlotNr",    "TagId",   "SleutelNr",      "VolgNr"};
     return fields;
 }
 
@@ -123,10 +125,11 @@ QList<BikeLine> bikeLines(Database &db, int number)
     QStringList columns;
     for (const QString &f : bikeLineFields())
         columns << q(f);
-    const QList<SqlRow> rows = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
-                                             .arg(columns.join(QStringLiteral(", ")), q(SalesTables::TwoWheelerLines),
-                                                  q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
-                                         {number});
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                      .arg(columns.join(QStringLiteral(", ")), q(SalesTables::TwoWheelerLines),
+                           q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
+                  {number});
     QList<BikeLine> lines;
     const TableDef *def = db.tableDef(SalesTables::TwoWheelerLines);
     for (const SqlRow &row : rows) {
@@ -165,8 +168,8 @@ FieldValues specimenOf(const BikeLine &line, const ArticleKey &article, int spec
 void removeSpecimen(Database &db, const BikeLine &line)
 {
     db.exec(QStringLiteral("DELETE FROM %1 WHERE UPPER(%2) = UPPER(?) AND UPPER(%3) = UPPER(?) AND %4 = ?")
-                .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")),
-                     q(QStringLiteral("SpecNr"))),
+                .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("ArtikelNr")),
+                     q(QStringLiteral("LevKey")), q(QStringLiteral("SpecNr"))),
             {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt()});
 }
 
@@ -224,7 +227,8 @@ void creditStock(Database &db, const BikeLine &line, const QDate &today)
     int free = specNr;
     while (specimenExists(db, key, free))
         ++free;
-    DocumentRows::insert(db, QStringLiteral("SPECIFIC"), specimenOf(line, key, free, today, QStringLiteral("N")));
+    DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
+                         specimenOf(line, key, free, today, QStringLiteral("N")));
 }
 
 } // namespace
@@ -276,20 +280,26 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today)
         throw DocumentRefused(NoInvoiceMessage);
     if (header.first().value(1).toInt() != 0)
         throw DocumentRefused(CreditOfCreditMessage);
-    if (DocumentRows::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
+    if (DocumentRows::exists(db, SalesTables::Header,
+                             {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
         throw DocumentRefused(AlreadyCreditedMessage);
 
     const int credit = SalesNumbers::takeInvoiceNumber(db);
     copyRows(db, SalesTables::TwoWheelerLines, invoiceNumber, credit, {"Prys", "InkoopPrys"},
-             {{"Verzekering", "N"}, {"Service", "N"}, {"Garantie", "N"}, {"Polisnummer", QString()},
+             {{"Verzekering", "N"},
+              {"Service", "N"},
+              {"Garantie", "N"},
+              {"Polisnummer", QString()},
               {"Dekkingscode", QString()}});
     for (const BikeLine &line : bikeLines(db, invoiceNumber))
         creditStock(db, line, today);
     copyRows(db, SalesTables::PartLines, invoiceNumber, credit, {"Prys", "InkoopPrys"});
     copyRows(db, SalesTables::LabourLines, invoiceNumber, credit, {"Prys"});
-    copyRows(db, SalesTables::Header, invoiceNumber, credit, {"Bedrag", "Korting_Materiaal", "Korting_Tweewielers"},
+    copyRows(db, SalesTables::Header, invoiceNumber, credit,
+             {"Bedrag", "Korting_Materiaal", "Korting_Tweewielers"},
              {{"Datum", today}, {"Afleverdatum", today}, {"GecrediteerdeFactuur", invoiceNumber}});
-    copyRows(db, SalesTables::Bookings, invoiceNumber, credit, {"Prijs", "InkoopPrijs", "Korting"}, {{"Boeking", "N"}});
+    copyRows(db, SalesTables::Bookings, invoiceNumber, credit, {"Prijs", "InkoopPrijs", "Korting"},
+             {{"Boeking", "N"}});
     copyRows(db, SalesTables::Payments, invoiceNumber, credit, {"Bedrag"});
     tx.commit();
     return credit;
@@ -305,14 +315,16 @@ void deleteOrder(Database &db, int orderNumber, QStringList *notices, const QDat
     for (const BikeLine &line : bikeLines(db, orderNumber)) {
         const bool tradeIn = SalesKinds::isTradeIn(line.text("ArtikelSoort"));
         const int specNr = line["SpecificatieNr"].toInt();
-        const std::optional<ArticleKey> article = findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+        const std::optional<ArticleKey> article =
+            findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
         if (tradeIn) {
             removeSpecimen(db, line);
         } else if (specNr != 0) {
             const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
             if (specimenExists(db, key, specNr)) {
                 if (notices)
-                    notices->append(QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db"));
+                    notices->append(
+                        QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db"));
             } else {
                 DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
                                      specimenOf(line, key, specNr, today, QStringLiteral("J")));

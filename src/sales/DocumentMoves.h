@@ -23,8 +23,10 @@ Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber);
 // The notice for a collision in one of the six tables.
 QString collisionNotice(const QString &table);
 
-inline const QString AlreadyCreditedMessage = QStringLiteral("Van deze factuur is al een creditfactuur gemaakt.");
-inline const QString CreditOfCreditMessage = QStringLiteral("Een creditfactuur kan niet worden gecrediteerd.");
+inline const QString AlreadyCreditedMessage =
+    QStringLiteral("Van deze factuur is al een creditfactuur gemaakt.");
+inline const QString CreditOfCreditMessage =
+    QStringLiteral("Een creditfactuur kan niet worden gecrediteerd.");
 inline const QString NoInvoiceMessage = QStringLiteral("Er is geen factuur geselecteerd");
 inline const QString InvoiceDeleteMessage =
     QStringLiteral("Een factuur kan niet worden verwijderd; maak een creditfactuur.");

@@ -98,8 +98,9 @@ int remove(Database &db, const QString &table, const FieldValues &where)
     const TableDef &def = definition(db, table);
     QVariantList params;
     const QString condition = conditions(db, def, where, params);
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteIdentifier(def.name), condition),
-                   params);
+    return db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteIdentifier(def.name), condition),
+        params);
 }
 
 bool exists(Database &db, const QString &table, const FieldValues &where)

@@ -12,23 +12,23 @@ TableDef SaleScratchTable::definition()
 {
     TableDef def;
     def.name = Name;
-    def.fields = {FieldDef::integer("FactuurNr"),       FieldDef::integer("VolgNr"),
-                  FieldDef::text("ArtikelNr", 15),      FieldDef::integer("SpecificatieNr"),
-                  FieldDef::integer("Merk"),            FieldDef::text("Type", 25),
-                  FieldDef::text("Uitvoering", 25),     FieldDef::text("Kleur", 25),
-                  FieldDef::text("Soort", 15),          FieldDef::text("ArtikelSoort", 25),
-                  FieldDef::text("FrameHoogte", 3),     FieldDef::integer("Wielmaat"),
-                  FieldDef::number("Prys", "0.00"),     FieldDef::number("InkoopPrys", "0.00"),
-                  FieldDef::text("FrameNr", 25),        FieldDef::text("Kenteken", 10),
-                  FieldDef::text("MeldCode", 10),       FieldDef::text("SlotMerk", 20),
-                  FieldDef::text("SlotType", 20),       FieldDef::text("SlotNr", 30),
-                  FieldDef::text("TagId", 30),          FieldDef::text("SleutelNr", 15),
-                  FieldDef::integer("Btw"),             FieldDef::text("Verzekering", 3),
-                  FieldDef::text("Service", 3),         FieldDef::text("Garantie", 3),
-                  FieldDef::text("LevKey", 3),          FieldDef::integer("RaiCode"),
-                  FieldDef::text("Polisnummer", 9),     FieldDef::text("Dekkingscode", 9),
-                  FieldDef::integer("Hoofdgroep"),      FieldDef::integer("Groep"),
-                  FieldDef::integer("Subgroep"),        FieldDef::text("MerkOmschrijving", 25),
+    def.fields = {FieldDef::integer("FactuurNr"),   FieldDef::integer("VolgNr"),
+                  FieldDef::text("ArtikelNr", 15),  FieldDef::integer("SpecificatieNr"),
+                  FieldDef::integer("Merk"),        FieldDef::text("Type", 25),
+                  FieldDef::text("Uitvoering", 25), FieldDef::text("Kleur", 25),
+                  FieldDef::text("Soort", 15),      FieldDef::text("ArtikelSoort", 25),
+                  FieldDef::text("FrameHoogte", 3), FieldDef::integer("Wielmaat"),
+                  FieldDef::number("Prys", "0.00"), FieldDef::number("InkoopPrys", "0.00"),
+                  FieldDef::text("FrameNr", 25),    FieldDef::text("Kenteken", 10),
+                  FieldDef::text("MeldCode", 10),   FieldDef::text("SlotMerk", 20),
+                  FieldDef::text("SlotType", 20),   FieldDef::text("SlotNr", 30),
+                  FieldDef::text("TagId", 30),      FieldDef::text("SleutelNr", 15),
+                  FieldDef::integer("Btw"),         FieldDef::text("Verzekering", 3),
+                  FieldDef::text("Service", 3),     FieldDef::text("Garantie", 3),
+                  FieldDef::text("LevKey", 3),      FieldDef::integer("RaiCode"),
+                  FieldDef::text("Polisnummer", 9), FieldDef::text("Dekkingscode", 9),
+                  FieldDef::integer("Hoofdgroep"),  FieldDef::integer("Groep"),
+                  FieldDef::integer("Subgroep"),    FieldDef::text("MerkOmschrijving", 25),
                   FieldDef::text("MerkType", 60)};
     def.primaryKey = {QStringLiteral("FactuurNr"), QStringLiteral("VolgNr")};
     return def;
@@ -56,21 +56,34 @@ namespace
 // Fields the row takes from the line as they stand, scratch name first.
 const QList<QPair<QString, QString>> &copiedFields()
 {
-    static const QList<QPair<QString, QString>> fields = {
-        {"ArtikelNr", "ArtikelNr"},   {"SpecificatieNr", "SpecificatieNr"},
-        {"Merk", "Merk"},             {"Type", "Type"},
-        {"Uitvoering", "Uitvoering"}, {"Kleur", "Kleur"},
-        {"Soort", "Soort"},           {"ArtikelSoort", "ArtikelSoort"},
-        {"FrameHoogte", "FrameHoogte"}, {"Wielmaat", "Wielmaat"},
-        {"Prys", "Prys"},             {"InkoopPrys", "InkoopPrys"},
-        {"FrameNr", "FrameNr"},       {"Kenteken", "Kenteken"},
-        {"MeldCode", "MeldCode"},     {"SlotMerk", "Slotmerk"},
-        {"SlotType", "Slottype"},     {"SlotNr", "SlotNr"},
-        {"TagId", "TagId"},           {"SleutelNr", "SleutelNr"},
-        {"Btw", "Btw"},               {"Verzekering", "Verzekering"},
-        {"Service", "Service"},       {"Garantie", "Garantie"},
-        {"LevKey", "LevKey"},         {"RaiCode", "RaiCode"},
-        {"Polisnummer", "Polisnummer"}, {"Dekkingscode", "Dekkingscode"}};
+    static const QList<QPair<QString, QString>> fields = {{"ArtikelNr", "ArtikelNr"},
+                                                          {"SpecificatieNr", "SpecificatieNr"},
+                                                          {"Merk", "Merk"},
+                                                          {"Type", "Type"},
+                                                          {"Uitvoering", "Uitvoering"},
+                                                          {"Kleur", "Kleur"},
+                                                          {"Soort", "Soort"},
+                                                          {"ArtikelSoort", "ArtikelSoort"},
+                                                          {"FrameHoogte", "FrameHoogte"},
+                                                          {"Wielmaat", "Wielmaat"},
+                                                          {"Prys", "Prys"},
+                                                          {"InkoopPrys", "InkoopPrys"},
+                                                          {"FrameNr", "FrameNr"},
+                                                          {"Kenteken", "Kenteken"},
+                                                          {"MeldCode", "MeldCode"},
+                                                          {"SlotMerk", "Slotmerk"},
+                                                          {"SlotType", "Slottype"},
+                                                          {"SlotNr", "SlotNr"},
+                                                          {"TagId", "TagId"},
+                                                          {"SleutelNr", "SleutelNr"},
+                                                          {"Btw", "Btw"},
+                                                          {"Verzekering", "Verzekering"},
+                                                          {"Service", "Service"},
+                                                          {"Garantie", "Garantie"},
+                                                          {"LevKey", "LevKey"},
+                                                          {"RaiCode", "RaiCode"},
+                                                          {"Polisnummer", "Polisnummer"},
+                                                          {"Dekkingscode", "Dekkingscode"}};
     return fields;
 }
 
@@ -100,23 +113,22 @@ void SaleScratchTable::fill(int lineNumber, int sequence, int documentNumber)
     for (int i = 0; i < copiedFields().size(); ++i)
         row.append({copiedFields().at(i).first, line.value(i)});
 
-    const QList<SqlRow> booking =
-        m_db->select(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
-                         .arg(q(QStringLiteral("Hoofdgroep")), q(QStringLiteral("Groep")),
-                              q(QStringLiteral("SubGroep")), q(SalesTables::Bookings),
-                              q(QStringLiteral("VerkoopNr")), q(QStringLiteral("VolgNr"))),
-                     {lineNumber, sequence});
+    const QList<SqlRow> booking = m_db->select(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
+            .arg(q(QStringLiteral("Hoofdgroep")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")),
+                 q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")), q(QStringLiteral("VolgNr"))),
+        {lineNumber, sequence});
     if (!booking.isEmpty()) {
         row.append({QStringLiteral("Hoofdgroep"), booking.first().value(0)});
         row.append({QStringLiteral("Groep"), booking.first().value(1)});
         row.append({QStringLiteral("Subgroep"), booking.first().value(2)});
     }
 
-    const QString brand =
-        m_db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(q(QStringLiteral("Merk")), q(QStringLiteral("MERKEN")), q(QStringLiteral("Nummer"))),
-                          {line.value(2)})
-            .toString();
+    const QString brand = m_db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(q(QStringLiteral("Merk")), q(QStringLiteral("MERKEN")),
+                                                     q(QStringLiteral("Nummer"))),
+                                            {line.value(2)})
+                              .toString();
     row.append({QStringLiteral("MerkOmschrijving"), brand});
     row.append({QStringLiteral("MerkType"), brand + QStringLiteral(" / ") + line.value(3).toString()});
 
@@ -127,23 +139,25 @@ void SaleScratchTable::fill(int lineNumber, int sequence, int documentNumber)
 
 bool SaleScratchTable::writeBack()
 {
-    const QList<SqlRow> scratch = m_db->select(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-            .arg(q(QStringLiteral("Polisnummer")), q(QStringLiteral("Dekkingscode")), q(Name), q(QStringLiteral("VolgNr"))),
-        {m_sequence});
-    const QList<SqlRow> line = m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                                                .arg(q(QStringLiteral("Polisnummer")), q(QStringLiteral("Dekkingscode")),
-                                                     q(SalesTables::TwoWheelerLines), q(QStringLiteral("FactuurNr")),
-                                                     q(QStringLiteral("VolgNr"))),
-                                            {m_lineNumber, m_sequence});
+    const QList<SqlRow> scratch =
+        m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                         .arg(q(QStringLiteral("Polisnummer")), q(QStringLiteral("Dekkingscode")), q(Name),
+                              q(QStringLiteral("VolgNr"))),
+                     {m_sequence});
+    const QList<SqlRow> line =
+        m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                         .arg(q(QStringLiteral("Polisnummer")), q(QStringLiteral("Dekkingscode")),
+                              q(SalesTables::TwoWheelerLines), q(QStringLiteral("FactuurNr")),
+                              q(QStringLiteral("VolgNr"))),
+                     {m_lineNumber, m_sequence});
     if (scratch.isEmpty() || line.isEmpty())
         return false;
     const QString policy = scratch.first().value(0).toString();
     const QString coverage = scratch.first().value(1).toString();
     if (policy == line.first().value(0).toString() && coverage == line.first().value(1).toString())
         return false;
-    SalesDocuments::changeLineFields(*m_db, m_lineNumber, SalesDocuments::LineKind::TwoWheeler, m_sequence,
-                                     {{QStringLiteral("Polisnummer"), policy},
-                                      {QStringLiteral("Dekkingscode"), coverage}});
+    SalesDocuments::changeLineFields(
+        *m_db, m_lineNumber, SalesDocuments::LineKind::TwoWheeler, m_sequence,
+        {{QStringLiteral("Polisnummer"), policy}, {QStringLiteral("Dekkingscode"), coverage}});
     return true;
 }

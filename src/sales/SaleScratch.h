@@ -20,7 +20,8 @@ class Table;
 //     scratch.VerwijderenTempTabel();
 //     for each two-wheeler line:
 //         scratch.AanmakenTempTabel();
-//         scratch.fill(line's FactuurNr, line's VolgNr, invoiced now ? NieuwFactuurNummer : line's FactuurNr);
+//         scratch.fill(line's FactuurNr, line's VolgNr, invoiced now ? NieuwFactuurNummer : line's
+//         FactuurNr);
 //         ... declaration, cards and insurance read scratch.TempTabel ...
 //         scratch.writeBack();
 //     scratch.VerwijderenTempTabel();

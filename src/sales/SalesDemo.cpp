@@ -35,18 +35,21 @@ bool isEmpty(Database &db, const QString &table)
 // A demo customer; a shop without the customers' demo gets a row with the name alone.
 int customer(Database &db, int number, const QString &name)
 {
-    if (db.tableDef(QStringLiteral("KLANT")) && !DocumentRows::exists(db, QStringLiteral("KLANT"), {{QStringLiteral("Nummer"), number}}))
-        DocumentRows::insert(db, QStringLiteral("KLANT"), {{QStringLiteral("Nummer"), number}, {QStringLiteral("Naam"), name}});
+    if (db.tableDef(QStringLiteral("KLANT")) &&
+        !DocumentRows::exists(db, QStringLiteral("KLANT"), {{QStringLiteral("Nummer"), number}}))
+        DocumentRows::insert(db, QStringLiteral("KLANT"),
+                             {{QStringLiteral("Nummer"), number}, {QStringLiteral("Naam"), name}});
     return number;
 }
 
 // The groups of a subgroup (main group, group); the given ones when the subgroup is unknown.
 QPair<int, int> groupsOf(Database &db, int subGroup, QPair<int, int> fallback)
 {
-    const QList<SqlRow> rows = db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                             .arg(q(QStringLiteral("Hoofdgroepnr")), q(QStringLiteral("Groepnr")),
-                                                  q(QStringLiteral("SUBGROEP")), q(QStringLiteral("Subgroepnr"))),
-                                         {subGroup});
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(q(QStringLiteral("Hoofdgroepnr")), q(QStringLiteral("Groepnr")),
+                           q(QStringLiteral("SUBGROEP")), q(QStringLiteral("Subgroepnr"))),
+                  {subGroup});
     return rows.isEmpty() ? fallback : qMakePair(rows[0][0].toInt(), rows[0][1].toInt());
 }
 
@@ -75,11 +78,12 @@ void add(Database &db, Document &doc, LineKind kind, const FieldValues &fields, 
 // The first new bike in stock with its details entered; when there is none, one of the demo's own.
 void ensureBikeInStock(Database &db)
 {
-    const QString inStock = QStringLiteral("SELECT COUNT(*) FROM %1 s JOIN %2 w ON w.%3 = s.%3 AND w.%4 = s.%4 "
-                                           "WHERE s.%5 <> '~' AND w.%4 <> 'INR' AND w.%6 = 'Nieuw'")
-                                .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("2WIELERS")),
-                                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")),
-                                     q(QStringLiteral("FrameNr")), q(QStringLiteral("Artikelsoort")));
+    const QString inStock =
+        QStringLiteral("SELECT COUNT(*) FROM %1 s JOIN %2 w ON w.%3 = s.%3 AND w.%4 = s.%4 "
+                       "WHERE s.%5 <> '~' AND w.%4 <> 'INR' AND w.%6 = 'Nieuw'")
+            .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
+                 q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
+                 q(QStringLiteral("Artikelsoort")));
     if (db.selectValue(inStock).toInt() > 0)
         return;
     const FieldValues article{{QStringLiteral("ArtikelNr"), QStringLiteral("GZ-ORANGE-C7")},
@@ -118,8 +122,8 @@ void ensureBikeInStock(Database &db)
                               {QStringLiteral("Afdruk"), QStringLiteral("J")},
                               {QStringLiteral("Inkoopprys"), 640.0}});
         db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 = ? AND %4 = ?")
-                    .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")), q(QStringLiteral("ArtikelNr")),
-                         q(QStringLiteral("LevKey"))),
+                    .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
+                         q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
                 {key.at(0).second, key.at(1).second});
     }
 }
@@ -129,34 +133,37 @@ void ensureBikeInStock(Database &db)
 void sellBike(Database &db, Document &doc, double discount)
 {
     ensureBikeInStock(db);
-    const QStringList bikeFields{"ArtikelNr", "LevKey", "SpecNr", "FrameNr", "Slotmerk", "Slottype",
-                                 "SlotNr", "SleutelNr", "TagId", "Kenteken", "MeldCode", "Inkoopprys"};
-    const QStringList articleFields{"Merk", "Type", "Uitvoering", "Kleur", "Soort", "Framehoogte", "Wielmaat",
-                                    "Verkoopprys", "Btw", "GroepNr", "SubGroepNr", "RAIcode"};
+    const QStringList bikeFields{"ArtikelNr", "LevKey",    "SpecNr", "FrameNr",  "Slotmerk", "Slottype",
+                                 "SlotNr",    "SleutelNr", "TagId",  "Kenteken", "MeldCode", "Inkoopprys"};
+    const QStringList articleFields{"Merk",  "Type",        "Uitvoering", "Kleur",
+                                    "Soort", "Framehoogte", "Wielmaat",   "Verkoopprys",
+                                    "Btw",   "GroepNr",     "SubGroepNr", "RAIcode"};
     QStringList columns;
     for (const QString &f : bikeFields)
         columns << QStringLiteral("s.") + q(f);
     for (const QString &f : articleFields)
         columns << QStringLiteral("w.") + q(f);
-    const SqlRow bike = db.select(QStringLiteral("SELECT %1 FROM %2 s JOIN %3 w ON w.%4 = s.%4 AND w.%5 = s.%5 "
-                                                 "WHERE s.%6 <> '~' AND w.%5 <> 'INR' AND w.%7 = 'Nieuw' "
-                                                 "ORDER BY s.%4, s.%5, s.%8 LIMIT 1")
-                                      .arg(columns.join(QStringLiteral(", ")), q(QStringLiteral("SPECIFIC")),
-                                           q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
-                                           q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
-                                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr"))))
-                              .first();
+    const SqlRow bike =
+        db.select(QStringLiteral("SELECT %1 FROM %2 s JOIN %3 w ON w.%4 = s.%4 AND w.%5 = s.%5 "
+                                 "WHERE s.%6 <> '~' AND w.%5 <> 'INR' AND w.%7 = 'Nieuw' "
+                                 "ORDER BY s.%4, s.%5, s.%8 LIMIT 1")
+                      .arg(columns.join(QStringLiteral(", ")), q(QStringLiteral("SPECIFIC")),
+                           q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
+                           q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
+                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr"))))
+            .first();
     auto v = [&](const QString &field) {
         const int i = bikeFields.indexOf(field);
         return i >= 0 ? bike.value(i) : bike.value(bikeFields.size() + articleFields.indexOf(field));
     };
-    const FieldValues key{{QStringLiteral("ArtikelNr"), v("ArtikelNr")}, {QStringLiteral("LevKey"), v("LevKey")}};
+    const FieldValues key{{QStringLiteral("ArtikelNr"), v("ArtikelNr")},
+                          {QStringLiteral("LevKey"), v("LevKey")}};
     FieldValues specimen = key;
     specimen.append({QStringLiteral("SpecNr"), v("SpecNr")});
     DocumentRows::remove(db, QStringLiteral("SPECIFIC"), specimen);
     db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ?")
-                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")), q(QStringLiteral("ArtikelNr")),
-                     q(QStringLiteral("LevKey"))),
+                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
+                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
             {v("ArtikelNr"), v("LevKey")});
 
     const double price = v("Verkoopprys").toDouble();
@@ -203,23 +210,34 @@ void tradeIn(Database &db, Document &doc, double value, const QString &type, con
 {
     int number = 1;
     while (DocumentRows::exists(db, QStringLiteral("2WIELERS"),
-                                {{QStringLiteral("ArtikelNr"), QString::number(number)}, {QStringLiteral("LevKey"), QStringLiteral("INR")}}))
+                                {{QStringLiteral("ArtikelNr"), QString::number(number)},
+                                 {QStringLiteral("LevKey"), QStringLiteral("INR")}}))
         ++number;
     const QString artikelNr = QString::number(number);
     DocumentRows::insert(db, QStringLiteral("2WIELERS"),
-                         {{QStringLiteral("ArtikelNr"), artikelNr}, {QStringLiteral("LevKey"), QStringLiteral("INR")},
-                          {QStringLiteral("GroepNr"), 1}, {QStringLiteral("SubGroepNr"), 1},
-                          {QStringLiteral("Merk"), 2}, {QStringLiteral("Type"), type},
-                          {QStringLiteral("Inkoopprys"), value}, {QStringLiteral("Verkoopprys"), 0.0},
-                          {QStringLiteral("Aantal"), 1}, {QStringLiteral("Minimum"), 0},
-                          {QStringLiteral("LeverancierNr"), 1}, {QStringLiteral("Btw"), 0},
+                         {{QStringLiteral("ArtikelNr"), artikelNr},
+                          {QStringLiteral("LevKey"), QStringLiteral("INR")},
+                          {QStringLiteral("GroepNr"), 1},
+                          {QStringLiteral("SubGroepNr"), 1},
+                          {QStringLiteral("Merk"), 2},
+                          {QStringLiteral("Type"), type},
+                          {QStringLiteral("Inkoopprys"), value},
+                          {QStringLiteral("Verkoopprys"), 0.0},
+                          {QStringLiteral("Aantal"), 1},
+                          {QStringLiteral("Minimum"), 0},
+                          {QStringLiteral("LeverancierNr"), 1},
+                          {QStringLiteral("Btw"), 0},
                           {QStringLiteral("Artikelsoort"), QStringLiteral("Gebruikt")},
-                          {QStringLiteral("VerkoopTeller1"), 0}, {QStringLiteral("VerkoopTeller2"), 0},
+                          {QStringLiteral("VerkoopTeller1"), 0},
+                          {QStringLiteral("VerkoopTeller2"), 0},
                           {QStringLiteral("ModelJaar"), 0}});
     DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                         {{QStringLiteral("ArtikelNr"), artikelNr}, {QStringLiteral("LevKey"), QStringLiteral("INR")},
-                          {QStringLiteral("SpecNr"), 1}, {QStringLiteral("FrameNr"), frameNr},
-                          {QStringLiteral("Datum"), QDate::currentDate()}, {QStringLiteral("Afdruk"), QStringLiteral("N")},
+                         {{QStringLiteral("ArtikelNr"), artikelNr},
+                          {QStringLiteral("LevKey"), QStringLiteral("INR")},
+                          {QStringLiteral("SpecNr"), 1},
+                          {QStringLiteral("FrameNr"), frameNr},
+                          {QStringLiteral("Datum"), QDate::currentDate()},
+                          {QStringLiteral("Afdruk"), QStringLiteral("N")},
                           {QStringLiteral("Inkoopprys"), value}});
     Booking booking;
     booking.mainGroup = 1;
@@ -227,30 +245,54 @@ void tradeIn(Database &db, Document &doc, double value, const QString &type, con
     booking.subGroup = 0;
     booking.price = -Money::fromDouble(value);
     add(db, doc, LineKind::TwoWheeler,
-        {{QStringLiteral("ArtikelNr"), artikelNr}, {QStringLiteral("LevKey"), QStringLiteral("INR")},
-         {QStringLiteral("SpecificatieNr"), 1}, {QStringLiteral("Merk"), 2}, {QStringLiteral("Type"), type},
-         {QStringLiteral("ArtikelSoort"), QStringLiteral("Inruil")}, {QStringLiteral("Prys"), -value},
-         {QStringLiteral("InkoopPrys"), 0.0}, {QStringLiteral("FrameNr"), frameNr}, {QStringLiteral("Btw"), 0},
-         {QStringLiteral("Verzekering"), QStringLiteral("N")}, {QStringLiteral("Service"), QStringLiteral("N")},
-         {QStringLiteral("Garantie"), QStringLiteral("N")}, {QStringLiteral("RaiCode"), 0}},
+        {{QStringLiteral("ArtikelNr"), artikelNr},
+         {QStringLiteral("LevKey"), QStringLiteral("INR")},
+         {QStringLiteral("SpecificatieNr"), 1},
+         {QStringLiteral("Merk"), 2},
+         {QStringLiteral("Type"), type},
+         {QStringLiteral("ArtikelSoort"), QStringLiteral("Inruil")},
+         {QStringLiteral("Prys"), -value},
+         {QStringLiteral("InkoopPrys"), 0.0},
+         {QStringLiteral("FrameNr"), frameNr},
+         {QStringLiteral("Btw"), 0},
+         {QStringLiteral("Verzekering"), QStringLiteral("N")},
+         {QStringLiteral("Service"), QStringLiteral("N")},
+         {QStringLiteral("Garantie"), QStringLiteral("N")},
+         {QStringLiteral("RaiCode"), 0}},
         booking);
 }
 
 // The parts the demo sells: the first articles of the parts stock, or two of its own.
 QList<SqlRow> demoParts(Database &db)
 {
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 ORDER BY %1, %2 LIMIT 2")
-                            .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")), q(QStringLiteral("Omschryving")),
-                                 q(QStringLiteral("VerkPrys")), q(QStringLiteral("Inkoopprijs1")),
-                                 q(QStringLiteral("SubGroep")), q(QStringLiteral("Btw")), q(QStringLiteral("ARTIKEL")));
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 ORDER BY %1, %2 LIMIT 2")
+            .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")), q(QStringLiteral("Omschryving")),
+                 q(QStringLiteral("VerkPrys")), q(QStringLiteral("Inkoopprijs1")),
+                 q(QStringLiteral("SubGroep")), q(QStringLiteral("Btw")), q(QStringLiteral("ARTIKEL")));
     if (isEmpty(db, QStringLiteral("ARTIKEL"))) {
-        const QList<FieldValues> parts{
-            {{"Code", "BB-28-SCHW"}, {"LevKey", "ROH"}, {"Omschryving", "Buitenband 28 x 1.75 reflectie"},
-             {"VerkPrys", 24.95}, {"Inkoopprijs1", 12.40}, {"SubGroep", 7}, {"Btw", 1}, {"Voorraad", 12},
-             {"VoorraadMuteren", 1}, {"Minimum", 4}, {"Leverancier1", 4}},
-            {{"Code", "LED-AXA-GR"}, {"LevKey", "ACD"}, {"Omschryving", "Koplamp AXA Greenline LED"},
-             {"VerkPrys", 17.50}, {"Inkoopprijs1", 8.75}, {"SubGroep", 11}, {"Btw", 1}, {"Voorraad", 6},
-             {"VoorraadMuteren", 1}, {"Minimum", 2}, {"Leverancier1", 5}}};
+        const QList<FieldValues> parts{{{"Code", "BB-28-SCHW"},
+                                        {"LevKey", "ROH"},
+                                        {"Omschryving", "Buitenband 28 x 1.75 reflectie"},
+                                        {"VerkPrys", 24.95},
+                                        {"Inkoopprijs1", 12.40},
+                                        {"SubGroep", 7},
+                                        {"Btw", 1},
+                                        {"Voorraad", 12},
+                                        {"VoorraadMuteren", 1},
+                                        {"Minimum", 4},
+                                        {"Leverancier1", 4}},
+                                       {{"Code", "LED-AXA-GR"},
+                                        {"LevKey", "ACD"},
+                                        {"Omschryving", "Koplamp AXA Greenline LED"},
+                                        {"VerkPrys", 17.50},
+                                        {"Inkoopprijs1", 8.75},
+                                        {"SubGroep", 11},
+                                        {"Btw", 1},
+                                        {"Voorraad", 6},
+                                        {"VoorraadMuteren", 1},
+                                        {"Minimum", 2},
+                                        {"Leverancier1", 5}}};
         for (const FieldValues &part : parts)
             DocumentRows::insert(db, QStringLiteral("ARTIKEL"), part);
     }
@@ -270,7 +312,8 @@ void sellPart(Database &db, Document &doc, const SqlRow &part, int quantity)
     booking.vat = part.value(6).toInt();
     add(db, doc, LineKind::Part,
         {{QStringLiteral("ArtikelNr"), part.value(0)},
-         {QStringLiteral("Omschrijving"), QStringLiteral("%1x%2").arg(quantity).arg(part.value(2).toString())},
+         {QStringLiteral("Omschrijving"),
+          QStringLiteral("%1x%2").arg(quantity).arg(part.value(2).toString())},
          {QStringLiteral("Prys"), total.toDouble()},
          {QStringLiteral("InkoopPrys"), (Money::fromDouble(part.value(4).toDouble()) * quantity).toDouble()},
          {QStringLiteral("Btw"), part.value(6)},
@@ -302,8 +345,11 @@ void labour(Database &db, Document &doc, const QString &description, double amou
     booking.price = Money::fromDouble(amount);
     booking.vat = 1;
     add(db, doc, LineKind::Labour,
-        {{QStringLiteral("CodeNr"), 0}, {QStringLiteral("Omschrijving"), description},
-         {QStringLiteral("Prys"), amount}, {QStringLiteral("Tijd"), minutes}, {QStringLiteral("Btw"), 1}},
+        {{QStringLiteral("CodeNr"), 0},
+         {QStringLiteral("Omschrijving"), description},
+         {QStringLiteral("Prys"), amount},
+         {QStringLiteral("Tijd"), minutes},
+         {QStringLiteral("Btw"), 1}},
         booking);
 }
 
@@ -315,8 +361,10 @@ Document newOrder(Database &db, int customerNumber)
 void pay(Database &db, const Document &doc, const QDate &date, double amount, const QString &kind)
 {
     DocumentRows::insert(db, SalesTables::Payments,
-                         {{QStringLiteral("FactuurNr"), doc.number}, {QStringLiteral("Datum"), date},
-                          {QStringLiteral("Bedrag"), amount}, {QStringLiteral("Betaalwijze"), kind}});
+                         {{QStringLiteral("FactuurNr"), doc.number},
+                          {QStringLiteral("Datum"), date},
+                          {QStringLiteral("Bedrag"), amount},
+                          {QStringLiteral("Betaalwijze"), kind}});
 }
 
 int invoice(Database &db, const Document &doc, const QDate &date)

@@ -94,17 +94,18 @@ bool isPosted(Database &db, int number)
 {
     const QStringList &posted = SalesKinds::postedBookingValues();
     return !db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 IN (?, ?) LIMIT 1")
-                          .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")), q(QStringLiteral("Boeking"))),
+                          .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
+                               q(QStringLiteral("Boeking"))),
                       {number, posted.value(0), posted.value(1)})
                 .isEmpty();
 }
 
 std::optional<int> status(Database &db, int number)
 {
-    const QList<SqlRow> rows = db.select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(QStringLiteral("Status")), q(SalesTables::Header),
-                                                             q(QStringLiteral("Nummer"))),
-        {number});
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(q(QStringLiteral("Status")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                  {number});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first().value(0).toInt();
@@ -171,10 +172,11 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
     Transaction tx(db);
     const Totals t = totals(db, number);
     const FieldValues key{{QStringLiteral("Nummer"), number}};
-    const QList<SqlRow> header = db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                               .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Korting_Tweewielers")),
-                                                    q(SalesTables::Header), q(QStringLiteral("Nummer"))),
-                                           {number});
+    const QList<SqlRow> header =
+        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Korting_Tweewielers")),
+                           q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                  {number});
     HeaderChange change = HeaderChange::Unchanged;
     if (t.bookingRows == 0) {
         if (!header.isEmpty()) {
@@ -190,22 +192,19 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
                        {QStringLiteral("Korting_Arbeid"), 0},
                        {QStringLiteral("Korting_Materiaal"), 0},
                        {QStringLiteral("Korting_Tweewielers"), t.discount.toDouble()}};
-    const FieldValues workshop{{QStringLiteral("Werknemer"), 0},
-                               {QStringLiteral("UurTarief"), context.hourlyRate},
-                               {QStringLiteral("FrameNr"), QString()},
-                               {QStringLiteral("Kenteken"), QString()},
-                               {QStringLiteral("Merk"), QString()},
-                               {QStringLiteral("Type"), QString()},
-                               {QStringLiteral("DocumentSoort"), 0},
-                               {QStringLiteral("ReparatieNr"), QString()}};
+    const FieldValues workshop{
+        {QStringLiteral("Werknemer"), 0},       {QStringLiteral("UurTarief"), context.hourlyRate},
+        {QStringLiteral("FrameNr"), QString()}, {QStringLiteral("Kenteken"), QString()},
+        {QStringLiteral("Merk"), QString()},    {QStringLiteral("Type"), QString()},
+        {QStringLiteral("DocumentSoort"), 0},   {QStringLiteral("ReparatieNr"), QString()}};
     if (header.isEmpty()) {
         values += key;
         values += workshop;
         values += FieldValues{{QStringLiteral("Datum"), context.today},
-                   {QStringLiteral("Afleverdatum"), context.today},
-                   {QStringLiteral("Status"), 0},
-                   {QStringLiteral("Soort"), context.kind},
-                   {QStringLiteral("GecrediteerdeFactuur"), 0}};
+                              {QStringLiteral("Afleverdatum"), context.today},
+                              {QStringLiteral("Status"), 0},
+                              {QStringLiteral("Soort"), context.kind},
+                              {QStringLiteral("GecrediteerdeFactuur"), 0}};
         DocumentRows::insert(db, SalesTables::Header, values);
         change = HeaderChange::Inserted;
     } else {
@@ -228,7 +227,8 @@ int confirmNewOrderNumber(Database &db, int orderNumber)
 {
     Transaction tx(db);
     SalesNumbers::lockDocumentNumbers(db);
-    const int number = SalesNumbers::isCarried(db, orderNumber) ? SalesNumbers::takeOrderNumber(db) : orderNumber;
+    const int number =
+        SalesNumbers::isCarried(db, orderNumber) ? SalesNumbers::takeOrderNumber(db) : orderNumber;
     tx.commit();
     return number;
 }
@@ -245,13 +245,13 @@ void writeDates(Database &db, int number, const QDate &datum, const QDate &aflev
 
 bool needsPurchaseDeclaration(Database &db, int number, Money bikeLimit, Money mopedLimit)
 {
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT l.%1, l.%2, b.%3 FROM %4 l JOIN %5 b ON b.%6 = l.%7 AND b.%8 = l.%8 "
-                                 "WHERE l.%7 = ?")
-                      .arg(q(QStringLiteral("ArtikelSoort")), q(QStringLiteral("Prys")), q(QStringLiteral("Groep")),
-                           q(SalesTables::TwoWheelerLines), q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
-                           q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
-                  {number});
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT l.%1, l.%2, b.%3 FROM %4 l JOIN %5 b ON b.%6 = l.%7 AND b.%8 = l.%8 "
+                       "WHERE l.%7 = ?")
+            .arg(q(QStringLiteral("ArtikelSoort")), q(QStringLiteral("Prys")), q(QStringLiteral("Groep")),
+                 q(SalesTables::TwoWheelerLines), q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
+                 q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
+        {number});
     for (const SqlRow &row : rows) {
         if (!SalesKinds::isTradeIn(row.value(0).toString()))
             continue;

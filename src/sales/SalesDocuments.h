@@ -96,9 +96,9 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence);
 
 // What the owner knows when it rewrites the header.
 struct HeaderContext {
-    int customer = 0;                  // the current customer
+    int customer = 0;                   // the current customer
     QString kind = QStringLiteral("P"); // Soort of a new header: "P" Particulier, "B" Doorlevering
-    int hourlyRate = 0;                // the order's hourly rate (SYSTEEM.Uurtarief as a whole number)
+    int hourlyRate = 0;                 // the order's hourly rate (SYSTEEM.Uurtarief as a whole number)
     // Mode "Duplicaat": the workshop fields of an existing header (Werknemer, UurTarief, FrameNr,
     // Kenteken, Merk, Type, DocumentSoort, ReparatieNr) stay as they are.
     bool keepWorkshopFields = false;

@@ -9,9 +9,9 @@ namespace SalesNumbers
 
 const QStringList &documentTables()
 {
-    static const QStringList tables{SalesTables::Header,      SalesTables::Bookings,
+    static const QStringList tables{SalesTables::Header,          SalesTables::Bookings,
                                     SalesTables::TwoWheelerLines, SalesTables::PartLines,
-                                    SalesTables::LabourLines, SalesTables::Payments};
+                                    SalesTables::LabourLines,     SalesTables::Payments};
     return tables;
 }
 

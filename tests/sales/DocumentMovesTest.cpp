@@ -25,7 +25,9 @@ protected:
     void pay(int number, double amount)
     {
         DocumentRows::insert(this->database(), SalesTables::Payments,
-                             {{"FactuurNr", number}, {"Bedrag", amount}, {"Betaalwijze", "Pin"},
+                             {{"FactuurNr", number},
+                              {"Bedrag", amount},
+                              {"Betaalwijze", "Pin"},
                               {"Datum", QDate(2026, 3, 2)}});
     }
     // Fails the statement that writes the table: a failure half-way through a step.
@@ -44,7 +46,8 @@ TYPED_TEST(DocumentMovesTest, ReKeyingMovesTheWholeOrderOntoItsInvoiceNumber)
 {
     Database &db = this->database();
     this->order(500);
-    db.exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Voorraad\", \"VoorraadMuteren\") VALUES ('BAND', 'VDB', 5, 1)");
+    db.exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Voorraad\", \"VoorraadMuteren\") VALUES "
+            "('BAND', 'VDB', 5, 1)");
     StockMutations::PartLine part;
     part.artikelCode = "BAND";
     part.levKey = "VDB";
@@ -60,14 +63,15 @@ TYPED_TEST(DocumentMovesTest, ReKeyingMovesTheWholeOrderOntoItsInvoiceNumber)
     EXPECT_EQ(rows, 8);
     EXPECT_EQ(this->header(9000, "Status").toInt(), 1);
     EXPECT_DOUBLE_EQ(this->header(9000, "Bedrag").toDouble(), 1000);
-    EXPECT_EQ(db.select("SELECT \"KassaBonNr\", \"FactuurNr\" FROM \"VoMut\""), (QList<SqlRow>{{9000, 9000}}));
+    EXPECT_EQ(db.select("SELECT \"KassaBonNr\", \"FactuurNr\" FROM \"VoMut\""),
+              (QList<SqlRow>{{9000, 9000}}));
 }
 
 // An invoice number already carried moves nothing: the notice names the first table holding it.
 TYPED_TEST(DocumentMovesTest, ACollisionMovesNothingAndNamesTheFirstTableHoldingTheNumber)
 {
     this->order(501);
-    const QStringList notices{"Keyfout bij schrijven factuur.db", "Keyfout bij schrijven factrgl.db",
+    const QStringList notices{"Keyfout bij schrijven factuur.db",  "Keyfout bij schrijven factrgl.db",
                               "Keyfout bij schrijven Rgl2Wiel.db", "Keyfout bij schrijven RglOnder.db",
                               "Keyfout bij schrijven RglWerkp.db", "Keyfout bij schrijven Betaal.db"};
     const QStringList tables = SalesNumbers::documentTables();
@@ -124,14 +128,18 @@ TYPED_TEST(DocumentMovesTest, ACreditNegatesEveryAmountAndUndoesTheStockTheSaleB
     EXPECT_EQ(this->header(credit, "Status").toInt(), 1);
     EXPECT_EQ(DbValue::fromDb(FieldDef::date("d"), this->header(credit, "Datum")).toDate(), today);
     EXPECT_EQ(DbValue::fromDb(FieldDef::date("d"), this->header(credit, "Afleverdatum")).toDate(), today);
-    EXPECT_EQ(db.select("SELECT \"VolgNr\", \"Prijs\", \"Korting\", \"Boeking\" FROM \"FACTRGL\" WHERE \"VerkoopNr\" = ? "
-                        "ORDER BY \"VolgNr\"",
-                        {credit}),
-              (QList<SqlRow>{{1, -1000.0, -50.0, "N"}, {2, 200.0, 0.0, "N"}, {3, -20.0, 0.0, "N"}, {4, -30.0, 0.0, "N"}}));
-    EXPECT_EQ(db.select("SELECT \"Prys\", \"InkoopPrys\", \"Verzekering\", \"Polisnummer\", \"Dekkingscode\" FROM "
-                        "\"RGL2WIEL\" WHERE \"FactuurNr\" = ? ORDER BY \"VolgNr\"",
-                        {credit}),
-              (QList<SqlRow>{{-1000.0, -500.0, "N", "", ""}, {200.0, 0.0, "N", "", ""}}));
+    EXPECT_EQ(
+        db.select(
+            "SELECT \"VolgNr\", \"Prijs\", \"Korting\", \"Boeking\" FROM \"FACTRGL\" WHERE \"VerkoopNr\" = ? "
+            "ORDER BY \"VolgNr\"",
+            {credit}),
+        (QList<SqlRow>{
+            {1, -1000.0, -50.0, "N"}, {2, 200.0, 0.0, "N"}, {3, -20.0, 0.0, "N"}, {4, -30.0, 0.0, "N"}}));
+    EXPECT_EQ(
+        db.select("SELECT \"Prys\", \"InkoopPrys\", \"Verzekering\", \"Polisnummer\", \"Dekkingscode\" FROM "
+                  "\"RGL2WIEL\" WHERE \"FactuurNr\" = ? ORDER BY \"VolgNr\"",
+                  {credit}),
+        (QList<SqlRow>{{-1000.0, -500.0, "N", "", ""}, {200.0, 0.0, "N", "", ""}}));
     EXPECT_DOUBLE_EQ(this->value("BETAAL", "Bedrag", "FactuurNr", credit).toDouble(), -100);
     EXPECT_DOUBLE_EQ(this->value("RGLWERKP", "Prys", "FactuurNr", credit).toDouble(), -30);
     EXPECT_DOUBLE_EQ(totals(db, credit).amount().toDouble(), -800);
@@ -144,8 +152,8 @@ TYPED_TEST(DocumentMovesTest, ACreditNegatesEveryAmountAndUndoesTheStockTheSaleB
     EXPECT_TRUE(this->specimen("1", "INR", 1).isEmpty());
 
     // Once credited, neither the invoice nor its credit is credited again, and no number is used.
-    for (const auto &[number, message] :
-         QList<QPair<int, QString>>{{610, AlreadyCreditedMessage}, {credit, CreditOfCreditMessage}, {600, NoInvoiceMessage}}) {
+    for (const auto &[number, message] : QList<QPair<int, QString>>{
+             {610, AlreadyCreditedMessage}, {credit, CreditOfCreditMessage}, {600, NoInvoiceMessage}}) {
         try {
             makeCreditInvoice(db, number, today);
             ADD_FAILURE() << number;
@@ -160,10 +168,10 @@ TYPED_TEST(DocumentMovesTest, ACreditNegatesEveryAmountAndUndoesTheStockTheSaleB
 TYPED_TEST(DocumentMovesTest, TheCreditsStockCasesFollowTheKindOfEachLine)
 {
     Database &db = this->database();
-    this->addArticle("NOSPEC", "BAT", -1);    // sold without a chosen bike
-    this->addArticle("TAKEN", "SPA", 1);      // its specimen number was given again meanwhile
+    this->addArticle("NOSPEC", "BAT", -1); // sold without a chosen bike
+    this->addArticle("TAKEN", "SPA", 1);   // its specimen number was given again meanwhile
     this->addSpecimen("TAKEN", "SPA", 2);
-    this->addArticle("7", "INR", 1);          // a trade-in allowed at 0,00
+    this->addArticle("7", "INR", 1); // a trade-in allowed at 0,00
     this->addSpecimen("7", "INR", 1);
     this->save(620, this->bike(1, 799, "Nieuw", "NOSPEC", "BAT", 0, ""));
     this->save(620, this->bike(2, 1500, "Gebruikt", "GONE", "CUB", 4, "FR-GONE"));
@@ -174,9 +182,10 @@ TYPED_TEST(DocumentMovesTest, TheCreditsStockCasesFollowTheKindOfEachLine)
 
     makeCreditInvoice(db, 620);
     EXPECT_EQ(this->aantal("NOSPEC", "BAT").toInt(), 0);
-    EXPECT_EQ(db.select("SELECT \"Aantal\", \"Verkoopprys\", \"GroepNr\", \"Artikelsoort\" FROM \"2WIELERS\" WHERE "
-                        "\"ArtikelNr\" = 'GONE'"),
-              (QList<SqlRow>{{1, 1500.0, 1, "Gebruikt"}}));
+    EXPECT_EQ(
+        db.select("SELECT \"Aantal\", \"Verkoopprys\", \"GroepNr\", \"Artikelsoort\" FROM \"2WIELERS\" WHERE "
+                  "\"ArtikelNr\" = 'GONE'"),
+        (QList<SqlRow>{{1, 1500.0, 1, "Gebruikt"}}));
     EXPECT_EQ(this->specimen("GONE", "CUB", 4), (QStringList{"FR-GONE", "N"}));
     EXPECT_EQ(this->aantal("TAKEN", "SPA").toInt(), 2);
     EXPECT_EQ(this->specimen("TAKEN", "SPA", 2), (QStringList{"ANDER", "J"}));
@@ -271,14 +280,16 @@ TYPED_TEST(DocumentMovesTest, TwoWorkstationsNeverShareADocumentNumber)
 
     Database &db = this->database();
     // Every document is whole: one header, one booking row and one line each.
-    EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\"").toInt(),
-              2 * perWorkstation +
-                  db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" <> 0").toInt());
-    EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\" f WHERE (SELECT COUNT(*) FROM \"FACTRGL\" b WHERE "
-                             "b.\"VerkoopNr\" = f.\"Nummer\") <> 1 OR (SELECT COUNT(*) FROM \"RGLONDER\" l WHERE "
-                             "l.\"FactuurNr\" = f.\"Nummer\") <> 1")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\"").toInt(),
+        2 * perWorkstation +
+            db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" <> 0").toInt());
+    EXPECT_EQ(
+        db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\" f WHERE (SELECT COUNT(*) FROM \"FACTRGL\" b WHERE "
+                       "b.\"VerkoopNr\" = f.\"Nummer\") <> 1 OR (SELECT COUNT(*) FROM \"RGLONDER\" l WHERE "
+                       "l.\"FactuurNr\" = f.\"Nummer\") <> 1")
+            .toInt(),
+        0);
     QSet<int> all;
     for (int n : first + second)
         all.insert(n);

@@ -22,7 +22,10 @@ TYPED_TEST(SaleScratchTest, TheRowCarriesTheLineAndThePrintedNumberAndOnlyAChang
     Database &db = this->database();
     Line sold = this->bike(1, 1299, "Nieuw", "GZ-1", "GAZ", 2, "FR-1");
     sold.fields.removeIf([](const auto &f) { return f.first == "Polisnummer"; });
-    sold.fields += FieldValues{{"Merk", 3}, {"Type", "Orange C7"}, {"Slotmerk", "AXA"}, {"Slottype", "Defender"},
+    sold.fields += FieldValues{{"Merk", 3},
+                               {"Type", "Orange C7"},
+                               {"Slotmerk", "AXA"},
+                               {"Slottype", "Defender"},
                                {"Polisnummer", ""}};
     sold.booking.mainGroup = 1;
     sold.booking.group = 2;
@@ -64,8 +67,9 @@ TYPED_TEST(SaleScratchTest, TheRowCarriesTheLineAndThePrintedNumberAndOnlyAChang
     row.field("Polisnummer").setValue("P20260042");
     row.post();
     EXPECT_TRUE(scratch.writeBack());
-    EXPECT_EQ(db.select("SELECT \"Polisnummer\", \"Dekkingscode\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 700"),
-              (QList<SqlRow>{{"P20260042", "DEK123456"}}));
+    EXPECT_EQ(
+        db.select("SELECT \"Polisnummer\", \"Dekkingscode\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 700"),
+        (QList<SqlRow>{{"P20260042", "DEK123456"}}));
     scratch.VerwijderenTempTabel();
     EXPECT_THROW(db.select("SELECT COUNT(*) FROM \"TempTab\""), DatabaseError);
 }
@@ -73,7 +77,8 @@ TYPED_TEST(SaleScratchTest, TheRowCarriesTheLineAndThePrintedNumberAndOnlyAChang
 TYPED_TEST(SaleScratchTest, ALineWithoutBookingRowOrKnownBrandLeavesThoseFieldsEmpty)
 {
     Database &db = this->database();
-    db.exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"Type\") VALUES (701, 4, 99, 'X')");
+    db.exec(
+        "INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"Type\") VALUES (701, 4, 99, 'X')");
     SaleScratchTable scratch(db);
     scratch.AanmakenTempTabel();
     scratch.fill(701, 4, 701);

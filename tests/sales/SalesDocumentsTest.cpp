@@ -65,7 +65,8 @@ TYPED_TEST(SalesDocumentsTest, ANewHeaderIsAnOpenOrderOfTodayAndLaterRewritesKee
     EXPECT_EQ(rewriteHeader(this->database(), 71, c), HeaderChange::Updated);
     EXPECT_EQ(this->header(71, "Soort").toString(), "B");
     EXPECT_EQ(this->header(71, "Klant").toInt(), 1002);
-    EXPECT_EQ(DbValue::fromDb(FieldDef::date("Datum"), this->header(71, "Datum")).toDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(DbValue::fromDb(FieldDef::date("Datum"), this->header(71, "Datum")).toDate(),
+              QDate(2026, 3, 2));
     EXPECT_EQ(DbValue::fromDb(FieldDef::date("Datum"), this->header(71, "Afleverdatum")).toDate(),
               QDate(2026, 3, 2));
 }
@@ -87,13 +88,16 @@ TYPED_TEST(SalesDocumentsTest, APostedDocumentRefusesEveryChangeOfItsLinesAndDat
         const QList<std::function<void()>> writes{
             [&] { insertLine(this->database(), 80, this->line(LineKind::Part, 3, 5)); },
             [&] { changeLine(this->database(), 80, this->line(LineKind::Part, 1, 99)); },
-            [&] { changeLineFields(this->database(), 80, LineKind::Part, 1, {{"Prys", 99}}); },
+            [&] {
+                changeLineFields(this->database(), 80, LineKind::Part, 1, {{"Prys", 99}});
+            },
             [&] { deleteLine(this->database(), 80, LineKind::Part, 2); },
             [&] { writeDates(this->database(), 80, QDate(2020, 1, 1), QDate(2020, 1, 1)); },
         };
         for (const auto &write : writes) {
             Transaction tx(this->database());
-            this->database().exec(QStringLiteral("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\") VALUES (80, 30)"));
+            this->database().exec(
+                QStringLiteral("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\") VALUES (80, 30)"));
             try {
                 write();
                 ADD_FAILURE() << "a posted document took a write";
@@ -143,8 +147,9 @@ TYPED_TEST(SalesDocumentsTest, EveryKindOfTradeInCountsForThePurchaseDeclaration
         int group;
         bool needed;
     };
-    const QList<Case> cases{{"Inruil", -450, 1, true}, {"Inr", -450, 1, true}, {"In", -450, 1, true},
-                            {"Inruil", -449.99, 1, false}, {"Inruil", -999, 2, false}, {"Inruil", -1000, 2, true},
+    const QList<Case> cases{{"Inruil", -450, 1, true},    {"Inr", -450, 1, true},
+                            {"In", -450, 1, true},        {"Inruil", -449.99, 1, false},
+                            {"Inruil", -999, 2, false},   {"Inruil", -1000, 2, true},
                             {"Gebruikt", -5000, 1, false}};
     int number = 100;
     for (const Case &c : cases) {

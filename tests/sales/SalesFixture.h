@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/DbTestSupport.h"
 #include "masterdata/MasterDataModule.h"
+#include "platform/db/DbTestSupport.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
@@ -47,9 +47,11 @@ protected:
         l.booking.discount = Money::fromDouble(discount);
         l.booking.vat = 1;
         if (kind == LineKind::Labour)
-            l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Arbeid")}, {QStringLiteral("Prys"), price}};
+            l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Arbeid")},
+                        {QStringLiteral("Prys"), price}};
         else if (kind == LineKind::Part)
-            l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("1xBand")}, {QStringLiteral("Prys"), price}};
+            l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("1xBand")},
+                        {QStringLiteral("Prys"), price}};
         else
             l.fields = {{QStringLiteral("ArtikelSoort"), artikelSoort}, {QStringLiteral("Prys"), price}};
         return l;
@@ -81,9 +83,10 @@ protected:
     QVariant value(const QString &table, const QString &field, const QString &keyField, int key)
     {
         return database().selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                    .arg(Database::quoteIdentifier(field), Database::quoteIdentifier(table),
-                                         Database::quoteIdentifier(keyField)),
-                                {key});
+                                          .arg(Database::quoteIdentifier(field),
+                                               Database::quoteIdentifier(table),
+                                               Database::quoteIdentifier(keyField)),
+                                      {key});
     }
     QVariant header(int number, const QString &field)
     {
@@ -91,9 +94,10 @@ protected:
     }
     int rows(const QString &table, const QString &keyField, int key)
     {
-        return database().selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                    .arg(Database::quoteIdentifier(table), Database::quoteIdentifier(keyField)),
-                                {key})
+        return database()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                             .arg(Database::quoteIdentifier(table), Database::quoteIdentifier(keyField)),
+                         {key})
             .toInt();
     }
     // Every row of the six tables under the number.
@@ -108,15 +112,17 @@ protected:
     }
     void post(int number, const QString &boeking = QStringLiteral("J"))
     {
-        database().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = ? WHERE \"VerkoopNr\" = ?"), {boeking, number});
+        database().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = ? WHERE \"VerkoopNr\" = ?"),
+                        {boeking, number});
     }
 
     // Two-wheeler stock as the sale left it.
     void addArticle(const QString &artikelNr, const QString &levKey, int aantal)
     {
-        database().exec(QStringLiteral("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Aantal\", \"Type\") "
-                                       "VALUES (?, ?, ?, 'Oud')"),
-                        {artikelNr, levKey, aantal});
+        database().exec(
+            QStringLiteral("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Aantal\", \"Type\") "
+                           "VALUES (?, ?, ?, 'Oud')"),
+            {artikelNr, levKey, aantal});
     }
     void addSpecimen(const QString &artikelNr, const QString &levKey, int specNr)
     {
@@ -144,8 +150,10 @@ protected:
                      const QString &levKey, int specNr, const QString &frameNr, double discount = 0)
     {
         Line l = line(LineKind::TwoWheeler, sequence, price, discount, artikelSoort);
-        l.fields += FieldValues{{QStringLiteral("ArtikelNr"), artikelNr}, {QStringLiteral("LevKey"), levKey},
-                                {QStringLiteral("SpecificatieNr"), specNr}, {QStringLiteral("FrameNr"), frameNr},
+        l.fields += FieldValues{{QStringLiteral("ArtikelNr"), artikelNr},
+                                {QStringLiteral("LevKey"), levKey},
+                                {QStringLiteral("SpecificatieNr"), specNr},
+                                {QStringLiteral("FrameNr"), frameNr},
                                 {QStringLiteral("InkoopPrys"), price > 0 ? price / 2 : 0},
                                 {QStringLiteral("Verzekering"), QStringLiteral("J")},
                                 {QStringLiteral("Polisnummer"), QStringLiteral("P123")},

@@ -40,7 +40,8 @@ TYPED_TEST(SalesNumbersTest, ANewOrderWhoseNumberWasTakenMeanwhileSavesItsFirstL
     Database &db = this->database();
     const int order = SalesNumbers::takeOrderNumber(db);
     EXPECT_EQ(order, 1);
-    db.exec(QStringLiteral("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Status\", \"Bedrag\") VALUES (?, 1, 99)"), {order});
+    db.exec(QStringLiteral("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Status\", \"Bedrag\") VALUES (?, 1, 99)"),
+            {order});
     db.exec(QStringLiteral("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Status\") VALUES (2, 1)"));
 
     Transaction tx(db);

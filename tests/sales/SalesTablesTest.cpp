@@ -1,5 +1,5 @@
-#include "platform/db/DbTestSupport.h"
 #include "sales/SalesTables.h"
+#include "platform/db/DbTestSupport.h"
 
 // The six document tables stand on both engines, each keyed by the document number first.
 template <class Engine> class SalesTablesTest : public DbTest<Engine>
@@ -31,7 +31,10 @@ TYPED_TEST(SalesTablesTest, EveryTableRefusesASecondRowUnderItsKey)
         EXPECT_THROW(db.exec(sql), KeyViolation) << table.toStdString();
     }
     // A line of another document, or another line of the same one, is a row of its own.
-    db.exec(QStringLiteral("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"FrameNr\") VALUES (7, 2, 'F1'), "
-                           "(8, 1, 'F1')"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"RGL2WIEL\" WHERE \"FrameNr\" = 'F1'")).toInt(), 2);
+    db.exec(QStringLiteral(
+        "INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"FrameNr\") VALUES (7, 2, 'F1'), "
+        "(8, 1, 'F1')"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"RGL2WIEL\" WHERE \"FrameNr\" = 'F1'")).toInt(),
+        2);
 }
