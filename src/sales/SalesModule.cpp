@@ -1,9 +1,8 @@
 #include "sales/SalesModule.h"
 
+#include "sales/SalesTables.h"
+
 void SalesModule::declare()
 {
-}
-
-void fillSalesDemo(Database &)
-{
+    SalesTables::declare();
 }

@@ -1,0 +1,341 @@
+#include "sales/DocumentMoves.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
+#include "sales/DocumentRows.h"
+#include "sales/SalesDocuments.h"
+#include "sales/SalesKinds.h"
+#include "sales/SalesNumbers.h"
+#include "sales/SalesTables.h"
+#include "stock/StockMutations.h"
+
+#include <QHash>
+#include <algorithm>
+#include <optional>
+
+namespace DocumentMoves
+{
+
+namespace
+{
+
+using SalesDocuments::DocumentRefused;
+
+QString q(const QString &identifier)
+{
+    return Database::quoteIdentifier(identifier);
+}
+
+// Copies every row of a document table from one number to another, field by field as the table
+// declares them: the number field gets the new number, the fields in negated their negative, the
+// fields in fixed the value given, every other field its own value. Fails unless every source row
+// was copied.
+void copyRows(Database &db, const QString &table, int from, int to, const QStringList &negated,
+              const FieldValues &fixed = {})
+{
+    const TableDef *def = db.tableDef(table);
+    const QString numberField = SalesTables::numberField(table);
+    QStringList columns, values;
+    QVariantList params;
+    for (const FieldDef &f : def->fields) {
+        columns << q(f.name);
+        if (f.name.compare(numberField, Qt::CaseInsensitive) == 0) {
+            values << QStringLiteral("?");
+            params << to;
+            continue;
+        }
+        auto it = std::find_if(fixed.cbegin(), fixed.cend(), [&](const auto &p) {
+            return p.first.compare(f.name, Qt::CaseInsensitive) == 0;
+        });
+        if (it != fixed.cend()) {
+            values << QStringLiteral("?");
+            params << db.toDb(f, DocumentRows::stored(f, it->second));
+        } else if (negated.contains(f.name, Qt::CaseInsensitive)) {
+            values << QStringLiteral("-") + q(f.name);
+        } else {
+            values << q(f.name);
+        }
+    }
+    params << from;
+    const int source =
+        db.selectValue(
+              QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(q(def->name), q(numberField)),
+              {from})
+            .toInt();
+    const int copied = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                                   .arg(q(def->name), columns.join(QStringLiteral(", ")),
+                                        values.join(QStringLiteral(", ")), q(numberField)),
+                               params);
+    if (copied != source)
+        throw DatabaseError(QStringLiteral("Kopiëren van %1 is mislukt").arg(def->name));
+}
+
+// A two-wheeler line's article in 2WIELERS, found without regard to case: its stored key.
+struct ArticleKey {
+    QString artikelNr;
+    QString levKey;
+};
+std::optional<ArticleKey> findArticle(Database &db, const QString &artikelNr, const QString &levKey)
+{
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
+                       "ORDER BY %1, %2 LIMIT 1")
+            .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(QStringLiteral("2WIELERS"))),
+        {artikelNr, levKey});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return ArticleKey{rows.first().value(0).toString(), rows.first().value(1).toString()};
+}
+
+void changeQuantity(Database &db, const ArticleKey &article, int delta)
+{
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 = ?")
+                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
+                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
+            {delta, article.artikelNr, article.levKey});
+}
+
+bool specimenExists(Database &db, const ArticleKey &article, int specNr)
+{
+    return DocumentRows::exists(db, QStringLiteral("SPECIFIC"),
+                                {{QStringLiteral("ArtikelNr"), article.artikelNr},
+                                 {QStringLiteral("LevKey"), article.levKey},
+                                 {QStringLiteral("SpecNr"), specNr}});
+}
+
+// The fields of a two-wheeler line the stock bookings read.
+const QStringList &bikeLineFields()
+{
+    static const QStringList fields{
+        "ArtikelNr", "LevKey",  "SpecificatieNr", "ArtikelSoort", "Merk",         "Type",       "FrameHoogte",
+        "Wielmaat",  "Kleur",   "InkoopPrys",     "Soort",        "Btw",          "Uitvoering", "RaiCode",
+        "Prys",      "FrameNr", "Kenteken",       "MeldCode",     "DatumAfgifte", "Slotmerk",   "Slottype",
+        "SlotNr",    "TagId",   "SleutelNr",      "VolgNr"};
+    return fields;
+}
+
+struct BikeLine {
+    QHash<QString, QVariant> values;
+    QVariant operator[](const QString &field) const { return values.value(field); }
+    QString text(const QString &field) const { return values.value(field).toString(); }
+};
+
+QList<BikeLine> bikeLines(Database &db, int number)
+{
+    QStringList columns;
+    for (const QString &f : bikeLineFields())
+        columns << q(f);
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                      .arg(columns.join(QStringLiteral(", ")), q(SalesTables::TwoWheelerLines),
+                           q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
+                  {number});
+    QList<BikeLine> lines;
+    const TableDef *def = db.tableDef(SalesTables::TwoWheelerLines);
+    for (const SqlRow &row : rows) {
+        BikeLine line;
+        for (int i = 0; i < bikeLineFields().size(); ++i)
+            line.values.insert(bikeLineFields().at(i),
+                               DbValue::fromDb(*def->field(bikeLineFields().at(i)), row.value(i)));
+        lines << line;
+    }
+    return lines;
+}
+
+// The bike of a line back into SPECIFIC under the line's specimen number.
+FieldValues specimenOf(const BikeLine &line, const ArticleKey &article, int specNr, const QDate &today,
+                       const QString &afdruk)
+{
+    return {{QStringLiteral("ArtikelNr"), article.artikelNr},
+            {QStringLiteral("LevKey"), article.levKey},
+            {QStringLiteral("SpecNr"), specNr},
+            {QStringLiteral("FrameNr"), line["FrameNr"]},
+            {QStringLiteral("Kenteken"), line["Kenteken"]},
+            {QStringLiteral("MeldCode"), line["MeldCode"]},
+            {QStringLiteral("DatumAfgifte"), line["DatumAfgifte"]},
+            {QStringLiteral("Slotmerk"), line["Slotmerk"]},
+            {QStringLiteral("Slottype"), line["Slottype"]},
+            {QStringLiteral("SlotNr"), line["SlotNr"]},
+            {QStringLiteral("TagId"), line["TagId"]},
+            {QStringLiteral("SleutelNr"), line["SleutelNr"]},
+            {QStringLiteral("Inkoopprys"), line["InkoopPrys"]},
+            {QStringLiteral("Locatie"), QString()},
+            {QStringLiteral("MotorNr"), QString()},
+            {QStringLiteral("Datum"), today},
+            {QStringLiteral("Afdruk"), afdruk}};
+}
+
+void removeSpecimen(Database &db, const BikeLine &line)
+{
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE UPPER(%2) = UPPER(?) AND UPPER(%3) = UPPER(?) AND %4 = ?")
+                .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("ArtikelNr")),
+                     q(QStringLiteral("LevKey")), q(QStringLiteral("SpecNr"))),
+            {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt()});
+}
+
+// A sold bike's article made again from its line, as it was when it was sold.
+void recreateArticle(Database &db, const BikeLine &line)
+{
+    DocumentRows::insert(db, QStringLiteral("2WIELERS"),
+                         {{QStringLiteral("ArtikelNr"), line["ArtikelNr"]},
+                          {QStringLiteral("LevKey"), line["LevKey"]},
+                          {QStringLiteral("Merk"), line["Merk"]},
+                          {QStringLiteral("Type"), line["Type"]},
+                          {QStringLiteral("Framehoogte"), line["FrameHoogte"]},
+                          {QStringLiteral("Wielmaat"), line.text("Wielmaat")},
+                          {QStringLiteral("Kleur"), line["Kleur"]},
+                          {QStringLiteral("Inkoopprys"), line["InkoopPrys"]},
+                          {QStringLiteral("Soort"), line["Soort"]},
+                          {QStringLiteral("Btw"), line["Btw"]},
+                          {QStringLiteral("Artikelsoort"), line["ArtikelSoort"]},
+                          {QStringLiteral("Uitvoering"), line["Uitvoering"]},
+                          {QStringLiteral("RAIcode"), line["RaiCode"]},
+                          {QStringLiteral("Verkoopprys"), line["Prys"]},
+                          {QStringLiteral("GroepNr"), 1},
+                          {QStringLiteral("SubGroepNr"), 1},
+                          {QStringLiteral("Aantal"), 1},
+                          {QStringLiteral("Minimum"), 0},
+                          {QStringLiteral("LeverancierNr"), 1},
+                          {QStringLiteral("Barcode"), QString()},
+                          {QStringLiteral("VerkoopTeller1"), 0},
+                          {QStringLiteral("VerkoopTeller2"), 0},
+                          {QStringLiteral("ModelJaar"), 0}});
+}
+
+// Undoes what the sale of one line did to the two-wheeler stock.
+void creditStock(Database &db, const BikeLine &line, const QDate &today)
+{
+    if (line.text("ArtikelNr").isEmpty())
+        return;
+    const std::optional<ArticleKey> article = findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+    const int specNr = line["SpecificatieNr"].toInt();
+    if (SalesKinds::isTradeIn(line.text("ArtikelSoort"))) {
+        if (article)
+            changeQuantity(db, *article, -1);
+        if (specNr > 0)
+            removeSpecimen(db, line);
+        return;
+    }
+    if (article)
+        changeQuantity(db, *article, 1);
+    else
+        recreateArticle(db, line);
+    if (specNr <= 0)
+        return;
+    const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
+    // As the shared specimen table posts: a number taken meanwhile moves on to the next free one.
+    int free = specNr;
+    while (specimenExists(db, key, free))
+        ++free;
+    DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
+                         specimenOf(line, key, free, today, QStringLiteral("N")));
+}
+
+} // namespace
+
+QString collisionNotice(const QString &table)
+{
+    static const QHash<QString, QString> files{{SalesTables::Header, QStringLiteral("factuur.db")},
+                                               {SalesTables::Bookings, QStringLiteral("factrgl.db")},
+                                               {SalesTables::TwoWheelerLines, QStringLiteral("Rgl2Wiel.db")},
+                                               {SalesTables::PartLines, QStringLiteral("RglOnder.db")},
+                                               {SalesTables::LabourLines, QStringLiteral("RglWerkp.db")},
+                                               {SalesTables::Payments, QStringLiteral("Betaal.db")}};
+    return QStringLiteral("Keyfout bij schrijven ") + files.value(table.toUpper(), table);
+}
+
+Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
+{
+    Transaction tx(db);
+    SalesNumbers::lockDocumentNumbers(db);
+    const QString carrier = SalesNumbers::carrierTable(db, invoiceNumber);
+    if (!carrier.isEmpty())
+        return Result::failure(collisionNotice(carrier));
+    for (const QString &table : SalesNumbers::documentTables()) {
+        FieldValues values{{SalesTables::numberField(table), invoiceNumber}};
+        if (table == SalesTables::Header)
+            values.append({QStringLiteral("Status"), 1});
+        try {
+            DocumentRows::update(db, table, values, {{SalesTables::numberField(table), orderNumber}});
+        } catch (const KeyViolation &) {
+            return Result::failure(collisionNotice(table));
+        }
+    }
+    // Left on the order number, the document's stock mutations would name no document, or a later one.
+    StockMutations::rekeyDocument(db, orderNumber, invoiceNumber);
+    tx.commit();
+    return Result::success();
+}
+
+int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today)
+{
+    Transaction tx(db);
+    SalesNumbers::lockDocumentNumbers(db);
+    const QList<SqlRow> header =
+        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(q(QStringLiteral("Status")), q(QStringLiteral("GecrediteerdeFactuur")),
+                           q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                  {invoiceNumber});
+    if (header.isEmpty() || header.first().value(0).toInt() < 1)
+        throw DocumentRefused(NoInvoiceMessage);
+    if (header.first().value(1).toInt() != 0)
+        throw DocumentRefused(CreditOfCreditMessage);
+    if (DocumentRows::exists(db, SalesTables::Header,
+                             {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
+        throw DocumentRefused(AlreadyCreditedMessage);
+
+    const int credit = SalesNumbers::takeInvoiceNumber(db);
+    copyRows(db, SalesTables::TwoWheelerLines, invoiceNumber, credit, {"Prys", "InkoopPrys"},
+             {{"Verzekering", "N"},
+              {"Service", "N"},
+              {"Garantie", "N"},
+              {"Polisnummer", QString()},
+              {"Dekkingscode", QString()}});
+    for (const BikeLine &line : bikeLines(db, invoiceNumber))
+        creditStock(db, line, today);
+    copyRows(db, SalesTables::PartLines, invoiceNumber, credit, {"Prys", "InkoopPrys"});
+    copyRows(db, SalesTables::LabourLines, invoiceNumber, credit, {"Prys"});
+    copyRows(db, SalesTables::Header, invoiceNumber, credit,
+             {"Bedrag", "Korting_Materiaal", "Korting_Tweewielers"},
+             {{"Datum", today}, {"Afleverdatum", today}, {"GecrediteerdeFactuur", invoiceNumber}});
+    copyRows(db, SalesTables::Bookings, invoiceNumber, credit, {"Prijs", "InkoopPrijs", "Korting"},
+             {{"Boeking", "N"}});
+    copyRows(db, SalesTables::Payments, invoiceNumber, credit, {"Bedrag"});
+    tx.commit();
+    return credit;
+}
+
+void deleteOrder(Database &db, int orderNumber, QStringList *notices, const QDate &today)
+{
+    Transaction tx(db);
+    if (SalesDocuments::isPosted(db, orderNumber))
+        throw DocumentRefused(SalesDocuments::PostedMessage);
+    if (SalesDocuments::status(db, orderNumber).value_or(0) != 0)
+        throw DocumentRefused(InvoiceDeleteMessage);
+    for (const BikeLine &line : bikeLines(db, orderNumber)) {
+        const bool tradeIn = SalesKinds::isTradeIn(line.text("ArtikelSoort"));
+        const int specNr = line["SpecificatieNr"].toInt();
+        const std::optional<ArticleKey> article =
+            findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+        if (tradeIn) {
+            removeSpecimen(db, line);
+        } else if (specNr != 0) {
+            const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
+            if (specimenExists(db, key, specNr)) {
+                if (notices)
+                    notices->append(
+                        QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db"));
+            } else {
+                DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
+                                     specimenOf(line, key, specNr, today, QStringLiteral("J")));
+            }
+        }
+        if (article)
+            changeQuantity(db, *article, tradeIn ? -1 : 1);
+    }
+    for (const QString &table : SalesNumbers::documentTables())
+        DocumentRows::remove(db, table, {{SalesTables::numberField(table), orderNumber}});
+    tx.commit();
+}
+
+} // namespace DocumentMoves

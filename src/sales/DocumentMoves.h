@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The operations that move or copy a whole sales document, each as one transaction: it happens
+// completely or not at all.
+namespace DocumentMoves
+{
+
+// Re-keying an invoiced order from its order number to its invoice number: header (Nummer, and
+// Status 1), booking rows, the three line tables, the payment row and the document's stock
+// mutations. When a row of the six tables already carries the invoice number nothing moves and
+// the result fails with the notice for the first table found holding it ("Keyfout bij schrijven
+// factuur.db", ...); the caller keeps the order open. Any other failure rolls back and raises
+// with the engine's message. Runs inside the caller's transaction when there is one.
+Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber);
+// The notice for a collision in one of the six tables.
+QString collisionNotice(const QString &table);
+
+inline const QString AlreadyCreditedMessage =
+    QStringLiteral("Van deze factuur is al een creditfactuur gemaakt.");
+inline const QString CreditOfCreditMessage =
+    QStringLiteral("Een creditfactuur kan niet worden gecrediteerd.");
+inline const QString NoInvoiceMessage = QStringLiteral("Er is geen factuur geselecteerd");
+inline const QString InvoiceDeleteMessage =
+    QStringLiteral("Een factuur kan niet worden verwijderd; maak een creditfactuur.");
+
+// Makes the credit invoice of an invoice and returns its number (a new invoice number): every row
+// of the invoice copied under that number with every amount negated, the booking rows not posted
+// ("N"), the two-wheeler lines without insurance, service or warranty, the header dated today
+// and naming the invoice it credits in GecrediteerdeFactuur. Two-wheeler stock follows the
+// lines' ArtikelSoort and undoes what the sale booked: a sold bike's article gets Aantal + 1
+// (made again with Aantal 1 when it is gone) and its specimen comes back with Afdruk "N" (under
+// the next free specimen number when its own is taken); a trade-in's article gets Aantal - 1 and
+// its specimen is removed when still there. Part stock stays as it is. Refused (SalesDocuments::
+// DocumentRefused, nothing written, no number taken) for an unknown number or an open order, for
+// an invoice credited before and for a credit invoice; any other failure rolls everything back
+// and raises with the engine's message.
+int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDate::currentDate());
+
+// Deletes an open order whole: two-wheeler lines in key order put back what they took from stock
+// (a sold bike's specimen back with Afdruk "J" and its article's Aantal + 1; a trade-in's specimen
+// removed and its article's Aantal - 1), then every line, booking row, the header and the payment
+// row go. A specimen that cannot go back (its number is taken) adds the notice "Keyfout bij het
+// terugboeken van de voorraad specific.db" to notices and the deletion goes on. Part stock stays.
+// Refused for a posted document and for an invoice.
+void deleteOrder(Database &db, int orderNumber, QStringList *notices = nullptr,
+                 const QDate &today = QDate::currentDate());
+
+} // namespace DocumentMoves

@@ -1,0 +1,420 @@
+#include "sales/SalesModule.h"
+
+#include "platform/db/Database.h"
+#include "sales/DocumentMoves.h"
+#include "sales/DocumentRows.h"
+#include "sales/SalesDocuments.h"
+#include "sales/SalesNumbers.h"
+#include "sales/SalesTables.h"
+#include "shell/SystemNumbers.h"
+#include "stock/StockMutations.h"
+#include "stock/TwoWheelerStock.h"
+
+#include <cmath>
+
+// The demo shop's documents are made the way the program makes them: numbers from the counters,
+// lines with their booking rows through the repository, stock booked as the line dialogs book
+// it, invoices re-keyed from their orders, and a credit invoice. They sell the bikes and parts the
+// stock's demo holds; where it holds none, the few rows they need are added first.
+
+namespace
+{
+
+using namespace SalesDocuments;
+
+QString q(const QString &identifier)
+{
+    return Database::quoteIdentifier(identifier);
+}
+
+bool isEmpty(Database &db, const QString &table)
+{
+    return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(q(table))).toInt() == 0;
+}
+
+// A demo customer; a shop without the customers' demo gets a row with the name alone.
+int customer(Database &db, int number, const QString &name)
+{
+    if (db.tableDef(QStringLiteral("KLANT")) &&
+        !DocumentRows::exists(db, QStringLiteral("KLANT"), {{QStringLiteral("Nummer"), number}}))
+        DocumentRows::insert(db, QStringLiteral("KLANT"),
+                             {{QStringLiteral("Nummer"), number}, {QStringLiteral("Naam"), name}});
+    return number;
+}
+
+// The groups of a subgroup (main group, group); the given ones when the subgroup is unknown.
+QPair<int, int> groupsOf(Database &db, int subGroup, QPair<int, int> fallback)
+{
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(q(QStringLiteral("Hoofdgroepnr")), q(QStringLiteral("Groepnr")),
+                           q(QStringLiteral("SUBGROEP")), q(QStringLiteral("Subgroepnr"))),
+                  {subGroup});
+    return rows.isEmpty() ? fallback : qMakePair(rows[0][0].toInt(), rows[0][1].toInt());
+}
+
+struct Document {
+    int number = 0;
+    int customer = 0;
+    int sequence = 0;
+};
+
+void add(Database &db, Document &doc, LineKind kind, const FieldValues &fields, Booking booking)
+{
+    Line line;
+    line.kind = kind;
+    line.sequence = ++doc.sequence;
+    line.fields = fields;
+    booking.customer = doc.customer;
+    line.booking = booking;
+    insertLine(db, doc.number, line);
+    HeaderContext context;
+    context.customer = doc.customer;
+    context.hourlyRate = int(systemHourlyRate(db));
+    context.today = QDate::currentDate();
+    rewriteHeader(db, doc.number, context);
+}
+
+// The first new bike in stock with its details entered; when there is none, one of the demo's own.
+void ensureBikeInStock(Database &db)
+{
+    const QString inStock =
+        QStringLiteral("SELECT COUNT(*) FROM %1 s JOIN %2 w ON w.%3 = s.%3 AND w.%4 = s.%4 "
+                       "WHERE s.%5 <> '~' AND w.%4 <> 'INR' AND w.%6 = 'Nieuw'")
+            .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
+                 q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
+                 q(QStringLiteral("Artikelsoort")));
+    if (db.selectValue(inStock).toInt() > 0)
+        return;
+    const FieldValues article{{QStringLiteral("ArtikelNr"), QStringLiteral("GZ-ORANGE-C7")},
+                              {QStringLiteral("LevKey"), QStringLiteral("GAZ")},
+                              {QStringLiteral("GroepNr"), 1},
+                              {QStringLiteral("SubGroepNr"), 1},
+                              {QStringLiteral("Merk"), 1},
+                              {QStringLiteral("Type"), QStringLiteral("Orange C7")},
+                              {QStringLiteral("Framehoogte"), QStringLiteral("53")},
+                              {QStringLiteral("Wielmaat"), QStringLiteral("28")},
+                              {QStringLiteral("Kleur"), QStringLiteral("Zwart")},
+                              {QStringLiteral("Inkoopprys"), 640.0},
+                              {QStringLiteral("Verkoopprys"), 1049.0},
+                              {QStringLiteral("Aantal"), 0},
+                              {QStringLiteral("Minimum"), 1},
+                              {QStringLiteral("LeverancierNr"), 1},
+                              {QStringLiteral("Soort"), QStringLiteral("Stadsfiets")},
+                              {QStringLiteral("Btw"), 1},
+                              {QStringLiteral("Artikelsoort"), QStringLiteral("Nieuw")},
+                              {QStringLiteral("Uitvoering"), QStringLiteral("Heren")}};
+    const FieldValues key{article.at(0), article.at(1)};
+    if (!DocumentRows::exists(db, QStringLiteral("2WIELERS"), key))
+        DocumentRows::insert(db, QStringLiteral("2WIELERS"), article);
+    for (int bike = 1; bike <= 2; ++bike) {
+        const int spec = nextSpecimenNumber(db, QStringLiteral("GZ-ORANGE-C7"), QStringLiteral("GAZ"));
+        DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
+                             {{QStringLiteral("ArtikelNr"), QStringLiteral("GZ-ORANGE-C7")},
+                              {QStringLiteral("LevKey"), QStringLiteral("GAZ")},
+                              {QStringLiteral("SpecNr"), spec},
+                              {QStringLiteral("FrameNr"), QStringLiteral("GZ2026%1").arg(4410 + bike)},
+                              {QStringLiteral("Datum"), QDate::currentDate().addDays(-60)},
+                              {QStringLiteral("Slotmerk"), QStringLiteral("AXA")},
+                              {QStringLiteral("Slottype"), QStringLiteral("Defender")},
+                              {QStringLiteral("SlotNr"), QStringLiteral("D%1").arg(77120 + bike)},
+                              {QStringLiteral("SleutelNr"), QStringLiteral("K%1").arg(3300 + bike)},
+                              {QStringLiteral("Afdruk"), QStringLiteral("J")},
+                              {QStringLiteral("Inkoopprys"), 640.0}});
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 = ? AND %4 = ?")
+                    .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
+                         q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
+                {key.at(0).second, key.at(1).second});
+    }
+}
+
+// Sells a new bike from stock as the sale line does: its specimen leaves SPECIFIC, Aantal goes
+// down by one and the line carries the bike's details.
+void sellBike(Database &db, Document &doc, double discount)
+{
+    ensureBikeInStock(db);
+    const QStringList bikeFields{"ArtikelNr", "LevKey",    "SpecNr", "FrameNr",  "Slotmerk", "Slottype",
+                                 "SlotNr",    "SleutelNr", "TagId",  "Kenteken", "MeldCode", "Inkoopprys"};
+    const QStringList articleFields{"Merk",  "Type",        "Uitvoering", "Kleur",
+                                    "Soort", "Framehoogte", "Wielmaat",   "Verkoopprys",
+                                    "Btw",   "GroepNr",     "SubGroepNr", "RAIcode"};
+    QStringList columns;
+    for (const QString &f : bikeFields)
+        columns << QStringLiteral("s.") + q(f);
+    for (const QString &f : articleFields)
+        columns << QStringLiteral("w.") + q(f);
+    const SqlRow bike =
+        db.select(QStringLiteral("SELECT %1 FROM %2 s JOIN %3 w ON w.%4 = s.%4 AND w.%5 = s.%5 "
+                                 "WHERE s.%6 <> '~' AND w.%5 <> 'INR' AND w.%7 = 'Nieuw' "
+                                 "ORDER BY s.%4, s.%5, s.%8 LIMIT 1")
+                      .arg(columns.join(QStringLiteral(", ")), q(QStringLiteral("SPECIFIC")),
+                           q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
+                           q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
+                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr"))))
+            .first();
+    auto v = [&](const QString &field) {
+        const int i = bikeFields.indexOf(field);
+        return i >= 0 ? bike.value(i) : bike.value(bikeFields.size() + articleFields.indexOf(field));
+    };
+    const FieldValues key{{QStringLiteral("ArtikelNr"), v("ArtikelNr")},
+                          {QStringLiteral("LevKey"), v("LevKey")}};
+    FieldValues specimen = key;
+    specimen.append({QStringLiteral("SpecNr"), v("SpecNr")});
+    DocumentRows::remove(db, QStringLiteral("SPECIFIC"), specimen);
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ?")
+                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
+                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
+            {v("ArtikelNr"), v("LevKey")});
+
+    const double price = v("Verkoopprys").toDouble();
+    FieldValues line = key;
+    line += FieldValues{{QStringLiteral("SpecificatieNr"), v("SpecNr")},
+                        {QStringLiteral("Merk"), v("Merk")},
+                        {QStringLiteral("Type"), v("Type")},
+                        {QStringLiteral("Uitvoering"), v("Uitvoering")},
+                        {QStringLiteral("Kleur"), v("Kleur")},
+                        {QStringLiteral("Soort"), v("Soort")},
+                        {QStringLiteral("ArtikelSoort"), QStringLiteral("Nieuw")},
+                        {QStringLiteral("FrameHoogte"), v("Framehoogte")},
+                        {QStringLiteral("Wielmaat"), v("Wielmaat").toInt()},
+                        {QStringLiteral("Prys"), price},
+                        {QStringLiteral("InkoopPrys"), v("Inkoopprys")},
+                        {QStringLiteral("FrameNr"), v("FrameNr")},
+                        {QStringLiteral("Slotmerk"), v("Slotmerk")},
+                        {QStringLiteral("Slottype"), v("Slottype")},
+                        {QStringLiteral("SlotNr"), v("SlotNr")},
+                        {QStringLiteral("SleutelNr"), v("SleutelNr")},
+                        {QStringLiteral("TagId"), v("TagId")},
+                        {QStringLiteral("Kenteken"), v("Kenteken")},
+                        {QStringLiteral("MeldCode"), v("MeldCode")},
+                        {QStringLiteral("Btw"), v("Btw")},
+                        {QStringLiteral("Verzekering"), QStringLiteral("N")},
+                        {QStringLiteral("Service"), QStringLiteral("J")},
+                        {QStringLiteral("Garantie"), QStringLiteral("J")},
+                        {QStringLiteral("RaiCode"), 0},
+                        {QStringLiteral("Polisnummer"), QString()},
+                        {QStringLiteral("Dekkingscode"), QString()}};
+    Booking booking;
+    booking.mainGroup = 1;
+    booking.group = v("GroepNr").toInt();
+    booking.subGroup = v("SubGroepNr").toInt();
+    booking.price = Money::fromDouble(price);
+    booking.discount = Money::fromDouble(discount);
+    booking.vat = v("Btw").toInt();
+    add(db, doc, LineKind::TwoWheeler, line, booking);
+}
+
+// Takes a customer's bike in as the trade-in line does: a used article under "INR" with the first
+// free number and one bike, and a line at minus the value allowed.
+void tradeIn(Database &db, Document &doc, double value, const QString &type, const QString &frameNr)
+{
+    int number = 1;
+    while (DocumentRows::exists(db, QStringLiteral("2WIELERS"),
+                                {{QStringLiteral("ArtikelNr"), QString::number(number)},
+                                 {QStringLiteral("LevKey"), QStringLiteral("INR")}}))
+        ++number;
+    const QString artikelNr = QString::number(number);
+    DocumentRows::insert(db, QStringLiteral("2WIELERS"),
+                         {{QStringLiteral("ArtikelNr"), artikelNr},
+                          {QStringLiteral("LevKey"), QStringLiteral("INR")},
+                          {QStringLiteral("GroepNr"), 1},
+                          {QStringLiteral("SubGroepNr"), 1},
+                          {QStringLiteral("Merk"), 2},
+                          {QStringLiteral("Type"), type},
+                          {QStringLiteral("Inkoopprys"), value},
+                          {QStringLiteral("Verkoopprys"), 0.0},
+                          {QStringLiteral("Aantal"), 1},
+                          {QStringLiteral("Minimum"), 0},
+                          {QStringLiteral("LeverancierNr"), 1},
+                          {QStringLiteral("Btw"), 0},
+                          {QStringLiteral("Artikelsoort"), QStringLiteral("Gebruikt")},
+                          {QStringLiteral("VerkoopTeller1"), 0},
+                          {QStringLiteral("VerkoopTeller2"), 0},
+                          {QStringLiteral("ModelJaar"), 0}});
+    DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
+                         {{QStringLiteral("ArtikelNr"), artikelNr},
+                          {QStringLiteral("LevKey"), QStringLiteral("INR")},
+                          {QStringLiteral("SpecNr"), 1},
+                          {QStringLiteral("FrameNr"), frameNr},
+                          {QStringLiteral("Datum"), QDate::currentDate()},
+                          {QStringLiteral("Afdruk"), QStringLiteral("N")},
+                          {QStringLiteral("Inkoopprys"), value}});
+    Booking booking;
+    booking.mainGroup = 1;
+    booking.group = 1;
+    booking.subGroup = 0;
+    booking.price = -Money::fromDouble(value);
+    add(db, doc, LineKind::TwoWheeler,
+        {{QStringLiteral("ArtikelNr"), artikelNr},
+         {QStringLiteral("LevKey"), QStringLiteral("INR")},
+         {QStringLiteral("SpecificatieNr"), 1},
+         {QStringLiteral("Merk"), 2},
+         {QStringLiteral("Type"), type},
+         {QStringLiteral("ArtikelSoort"), QStringLiteral("Inruil")},
+         {QStringLiteral("Prys"), -value},
+         {QStringLiteral("InkoopPrys"), 0.0},
+         {QStringLiteral("FrameNr"), frameNr},
+         {QStringLiteral("Btw"), 0},
+         {QStringLiteral("Verzekering"), QStringLiteral("N")},
+         {QStringLiteral("Service"), QStringLiteral("N")},
+         {QStringLiteral("Garantie"), QStringLiteral("N")},
+         {QStringLiteral("RaiCode"), 0}},
+        booking);
+}
+
+// The parts the demo sells: the first articles of the parts stock, or two of its own.
+QList<SqlRow> demoParts(Database &db)
+{
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 ORDER BY %1, %2 LIMIT 2")
+            .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")), q(QStringLiteral("Omschryving")),
+                 q(QStringLiteral("VerkPrys")), q(QStringLiteral("Inkoopprijs1")),
+                 q(QStringLiteral("SubGroep")), q(QStringLiteral("Btw")), q(QStringLiteral("ARTIKEL")));
+    if (isEmpty(db, QStringLiteral("ARTIKEL"))) {
+        const QList<FieldValues> parts{{{"Code", "BB-28-SCHW"},
+                                        {"LevKey", "ROH"},
+                                        {"Omschryving", "Buitenband 28 x 1.75 reflectie"},
+                                        {"VerkPrys", 24.95},
+                                        {"Inkoopprijs1", 12.40},
+                                        {"SubGroep", 7},
+                                        {"Btw", 1},
+                                        {"Voorraad", 12},
+                                        {"VoorraadMuteren", 1},
+                                        {"Minimum", 4},
+                                        {"Leverancier1", 4}},
+                                       {{"Code", "LED-AXA-GR"},
+                                        {"LevKey", "ACD"},
+                                        {"Omschryving", "Koplamp AXA Greenline LED"},
+                                        {"VerkPrys", 17.50},
+                                        {"Inkoopprijs1", 8.75},
+                                        {"SubGroep", 11},
+                                        {"Btw", 1},
+                                        {"Voorraad", 6},
+                                        {"VoorraadMuteren", 1},
+                                        {"Minimum", 2},
+                                        {"Leverancier1", 5}}};
+        for (const FieldValues &part : parts)
+            DocumentRows::insert(db, QStringLiteral("ARTIKEL"), part);
+    }
+    return db.select(sql);
+}
+
+void sellPart(Database &db, Document &doc, const SqlRow &part, int quantity)
+{
+    const Money total = Money::fromDouble(part.value(3).toDouble()) * quantity;
+    const QPair<int, int> groups = groupsOf(db, part.value(5).toInt(), {2, 3});
+    const int sequence = doc.sequence + 1;
+    Booking booking;
+    booking.mainGroup = groups.first;
+    booking.group = groups.second;
+    booking.subGroup = part.value(5).toInt();
+    booking.price = total;
+    booking.vat = part.value(6).toInt();
+    add(db, doc, LineKind::Part,
+        {{QStringLiteral("ArtikelNr"), part.value(0)},
+         {QStringLiteral("Omschrijving"),
+          QStringLiteral("%1x%2").arg(quantity).arg(part.value(2).toString())},
+         {QStringLiteral("Prys"), total.toDouble()},
+         {QStringLiteral("InkoopPrys"), (Money::fromDouble(part.value(4).toDouble()) * quantity).toDouble()},
+         {QStringLiteral("Btw"), part.value(6)},
+         {QStringLiteral("LevKey"), part.value(1)}},
+        booking);
+    StockMutations::PartLine stock;
+    stock.artikelCode = part.value(0).toString();
+    stock.levKey = part.value(1).toString();
+    stock.documentNumber = doc.number;
+    stock.lineNumber = sequence;
+    stock.omschrijving = QStringLiteral("%1x%2").arg(quantity).arg(part.value(2).toString());
+    stock.quantity = quantity;
+    stock.unitPrice = part.value(3).toDouble();
+    stock.lineTotal = total.toDouble();
+    stock.btwCode = part.value(6).toInt();
+    stock.hoofdGroep = groups.first;
+    stock.groep = groups.second;
+    stock.subGroep = booking.subGroup;
+    StockMutations::bookPartLine(db, stock);
+}
+
+void labour(Database &db, Document &doc, const QString &description, double amount, int minutes)
+{
+    const QPair<int, int> groups = groupsOf(db, 16, {3, 6});
+    Booking booking;
+    booking.mainGroup = groups.first;
+    booking.group = groups.second;
+    booking.subGroup = 16;
+    booking.price = Money::fromDouble(amount);
+    booking.vat = 1;
+    add(db, doc, LineKind::Labour,
+        {{QStringLiteral("CodeNr"), 0},
+         {QStringLiteral("Omschrijving"), description},
+         {QStringLiteral("Prys"), amount},
+         {QStringLiteral("Tijd"), minutes},
+         {QStringLiteral("Btw"), 1}},
+        booking);
+}
+
+Document newOrder(Database &db, int customerNumber)
+{
+    return Document{SalesNumbers::takeOrderNumber(db), customerNumber, 0};
+}
+
+void pay(Database &db, const Document &doc, const QDate &date, double amount, const QString &kind)
+{
+    DocumentRows::insert(db, SalesTables::Payments,
+                         {{QStringLiteral("FactuurNr"), doc.number},
+                          {QStringLiteral("Datum"), date},
+                          {QStringLiteral("Bedrag"), amount},
+                          {QStringLiteral("Betaalwijze"), kind}});
+}
+
+int invoice(Database &db, const Document &doc, const QDate &date)
+{
+    writeDates(db, doc.number, date, date);
+    const int number = SalesNumbers::takeInvoiceNumber(db);
+    const Result moved = DocumentMoves::rekeyToInvoice(db, doc.number, number);
+    if (!moved)
+        throw DatabaseError(moved.message);
+    return number;
+}
+
+} // namespace
+
+void fillSalesDemo(Database &db)
+{
+    if (!isEmpty(db, SalesTables::Header))
+        return;
+    Transaction tx(db);
+    const QDate today = QDate::currentDate();
+    const QList<SqlRow> parts = demoParts(db);
+
+    // A new bike with a trade-in, a part and the fitting of it, partly paid by card.
+    Document first = newOrder(db, customer(db, 1, QStringLiteral("Jansen")));
+    sellBike(db, first, 50);
+    tradeIn(db, first, 175, QStringLiteral("Sport 3"), QStringLiteral("BT1998X4471"));
+    sellPart(db, first, parts.value(1), 1);
+    labour(db, first, QStringLiteral("Koplamp monteren en afstellen"), 12.50, 15);
+    pay(db, first, today.addDays(-21), 500, QStringLiteral("Pin"));
+    invoice(db, first, today.addDays(-21));
+
+    // Parts and labour only, paid in cash.
+    Document second = newOrder(db, customer(db, 4, QStringLiteral("Bakker")));
+    sellPart(db, second, parts.value(0), 2);
+    labour(db, second, QStringLiteral("Banden wisselen voor en achter"), 25.00, 30);
+    const Money secondTotal = totals(db, second.number).amount();
+    pay(db, second, today.addDays(-14), secondTotal.toDouble(), QStringLiteral("Kontant"));
+    invoice(db, second, today.addDays(-14));
+
+    // A new bike paid by bank, returned and credited a week later.
+    Document third = newOrder(db, customer(db, 8, QStringLiteral("de Boer")));
+    sellBike(db, third, 0);
+    pay(db, third, today.addDays(-10), totals(db, third.number).amount().toDouble(), QStringLiteral("Bank"));
+    const int returned = invoice(db, third, today.addDays(-10));
+    DocumentMoves::makeCreditInvoice(db, returned, today.addDays(-3));
+
+    // An order still open: a part and the labour, not yet paid.
+    Document open = newOrder(db, customer(db, 12, QStringLiteral("Vos")));
+    sellPart(db, open, parts.value(0), 1);
+    labour(db, open, QStringLiteral("Binnenband plakken"), 9.50, 10);
+
+    tx.commit();
+}

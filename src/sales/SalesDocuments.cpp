@@ -1,0 +1,265 @@
+#include "sales/SalesDocuments.h"
+
+#include "sales/DocumentRows.h"
+#include "sales/SalesKinds.h"
+#include "sales/SalesNumbers.h"
+#include "sales/SalesTables.h"
+
+namespace SalesDocuments
+{
+
+namespace
+{
+
+QString q(const QString &identifier)
+{
+    return Database::quoteIdentifier(identifier);
+}
+
+void requireUnposted(Database &db, int number)
+{
+    if (isPosted(db, number))
+        throw DocumentRefused(PostedMessage);
+}
+
+FieldValues lineKey(int number, int sequence)
+{
+    return {{QStringLiteral("FactuurNr"), number}, {QStringLiteral("VolgNr"), sequence}};
+}
+
+FieldValues bookingKey(int number, int sequence)
+{
+    return {{QStringLiteral("VerkoopNr"), number}, {QStringLiteral("VolgNr"), sequence}};
+}
+
+FieldValues bookingValues(const Booking &b)
+{
+    return {{QStringLiteral("Klant"), b.customer},
+            {QStringLiteral("Hoofdgroep"), b.mainGroup},
+            {QStringLiteral("Groep"), b.group},
+            {QStringLiteral("SubGroep"), b.subGroup},
+            {QStringLiteral("Prijs"), b.price.toDouble()},
+            {QStringLiteral("InkoopPrijs"), 0},
+            {QStringLiteral("BTW"), b.vat},
+            {QStringLiteral("Belastenaan"), b.vat},
+            {QStringLiteral("LeverancierNr"), 0},
+            {QStringLiteral("Korting"), b.discount.toDouble()}};
+}
+
+// A new booking row is not posted.
+void insertBooking(Database &db, int number, int sequence, const Booking &b)
+{
+    FieldValues booking = bookingKey(number, sequence);
+    booking += bookingValues(b);
+    booking.append(qMakePair(QStringLiteral("Boeking"), QVariant(QStringLiteral("N"))));
+    DocumentRows::insert(db, SalesTables::Bookings, booking);
+}
+
+const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
+
+} // namespace
+
+QString lineTable(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::TwoWheeler:
+        return SalesTables::TwoWheelerLines;
+    case LineKind::Part:
+        return SalesTables::PartLines;
+    case LineKind::Labour:
+        return SalesTables::LabourLines;
+    }
+    return SalesTables::PartLines;
+}
+
+Totals totals(Database &db, int number)
+{
+    Totals t;
+    // Summed in cents, row by row: a sum of floating amounts could drift.
+    const QList<SqlRow> rows = db.select(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                                             .arg(q(QStringLiteral("Prijs")), q(QStringLiteral("Korting")),
+                                                  q(QStringLiteral("VolgNr")), q(SalesTables::Bookings),
+                                                  q(QStringLiteral("VerkoopNr"))),
+                                         {number});
+    for (const SqlRow &row : rows) {
+        t.price += Money::fromDouble(row.value(0).toDouble());
+        t.discount += Money::fromDouble(row.value(1).toDouble());
+        t.lastSequence = qMax(t.lastSequence, row.value(2).toInt());
+    }
+    t.bookingRows = rows.size();
+    return t;
+}
+
+bool isPosted(Database &db, int number)
+{
+    const QStringList &posted = SalesKinds::postedBookingValues();
+    return !db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 IN (?, ?) LIMIT 1")
+                          .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
+                               q(QStringLiteral("Boeking"))),
+                      {number, posted.value(0), posted.value(1)})
+                .isEmpty();
+}
+
+std::optional<int> status(Database &db, int number)
+{
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(q(QStringLiteral("Status")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                  {number});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().value(0).toInt();
+}
+
+void insertLine(Database &db, int number, const Line &line)
+{
+    Transaction tx(db);
+    requireUnposted(db, number);
+    FieldValues values = lineKey(number, line.sequence);
+    values += line.fields;
+    DocumentRows::insert(db, lineTable(line.kind), values);
+    insertBooking(db, number, line.sequence, line.booking);
+    tx.commit();
+}
+
+void changeLine(Database &db, int number, const Line &line)
+{
+    Transaction tx(db);
+    requireUnposted(db, number);
+    const QString table = lineTable(line.kind);
+    if (!DocumentRows::exists(db, table, lineKey(number, line.sequence)))
+        throw DocumentRefused(NoLineMessage);
+    DocumentRows::update(db, table, line.fields, lineKey(number, line.sequence));
+    // A line whose booking row went missing gets one again: every line has exactly one.
+    if (DocumentRows::update(db, SalesTables::Bookings, bookingValues(line.booking),
+                             bookingKey(number, line.sequence)) == 0)
+        insertBooking(db, number, line.sequence, line.booking);
+    tx.commit();
+}
+
+void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields)
+{
+    Transaction tx(db);
+    requireUnposted(db, number);
+    if (DocumentRows::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
+        throw DocumentRefused(NoLineMessage);
+    tx.commit();
+}
+
+void deleteLine(Database &db, int number, LineKind kind, int sequence)
+{
+    Transaction tx(db);
+    requireUnposted(db, number);
+    const QString table = lineTable(kind);
+    if (!DocumentRows::exists(db, table, lineKey(number, sequence)))
+        throw DocumentRefused(NoLineMessage);
+    if (status(db, number).value_or(0) >= 1) {
+        const int others = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
+                                              .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
+                                                   q(QStringLiteral("VolgNr"))),
+                                          {number, sequence})
+                               .toInt();
+        if (others == 0)
+            throw DocumentRefused(LastInvoiceLineMessage);
+    }
+    DocumentRows::remove(db, table, lineKey(number, sequence));
+    DocumentRows::remove(db, SalesTables::Bookings, bookingKey(number, sequence));
+    tx.commit();
+}
+
+HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context)
+{
+    Transaction tx(db);
+    const Totals t = totals(db, number);
+    const FieldValues key{{QStringLiteral("Nummer"), number}};
+    const QList<SqlRow> header =
+        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Korting_Tweewielers")),
+                           q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                  {number});
+    HeaderChange change = HeaderChange::Unchanged;
+    if (t.bookingRows == 0) {
+        if (!header.isEmpty()) {
+            DocumentRows::remove(db, SalesTables::Header, key);
+            change = HeaderChange::Deleted;
+        }
+        tx.commit();
+        return change;
+    }
+
+    FieldValues values{{QStringLiteral("Klant"), context.customer},
+                       {QStringLiteral("Bedrag"), t.amount().toDouble()},
+                       {QStringLiteral("Korting_Arbeid"), 0},
+                       {QStringLiteral("Korting_Materiaal"), 0},
+                       {QStringLiteral("Korting_Tweewielers"), t.discount.toDouble()}};
+    const FieldValues workshop{
+        {QStringLiteral("Werknemer"), 0},       {QStringLiteral("UurTarief"), context.hourlyRate},
+        {QStringLiteral("FrameNr"), QString()}, {QStringLiteral("Kenteken"), QString()},
+        {QStringLiteral("Merk"), QString()},    {QStringLiteral("Type"), QString()},
+        {QStringLiteral("DocumentSoort"), 0},   {QStringLiteral("ReparatieNr"), QString()}};
+    if (header.isEmpty()) {
+        values += key;
+        values += workshop;
+        values += FieldValues{{QStringLiteral("Datum"), context.today},
+                              {QStringLiteral("Afleverdatum"), context.today},
+                              {QStringLiteral("Status"), 0},
+                              {QStringLiteral("Soort"), context.kind},
+                              {QStringLiteral("GecrediteerdeFactuur"), 0}};
+        DocumentRows::insert(db, SalesTables::Header, values);
+        change = HeaderChange::Inserted;
+    } else {
+        if (isPosted(db, number)) {
+            const Money stored = Money::fromDouble(header.first().value(0).toDouble());
+            const Money storedDiscount = Money::fromDouble(header.first().value(1).toDouble());
+            if (stored != t.amount() || storedDiscount != t.discount)
+                throw DocumentRefused(PostedMessage);
+        }
+        if (!context.keepWorkshopFields)
+            values += workshop;
+        DocumentRows::update(db, SalesTables::Header, values, key);
+        change = HeaderChange::Updated;
+    }
+    tx.commit();
+    return change;
+}
+
+int confirmNewOrderNumber(Database &db, int orderNumber)
+{
+    Transaction tx(db);
+    SalesNumbers::lockDocumentNumbers(db);
+    const int number =
+        SalesNumbers::isCarried(db, orderNumber) ? SalesNumbers::takeOrderNumber(db) : orderNumber;
+    tx.commit();
+    return number;
+}
+
+void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum)
+{
+    Transaction tx(db);
+    requireUnposted(db, number);
+    DocumentRows::update(db, SalesTables::Header,
+                         {{QStringLiteral("Datum"), datum}, {QStringLiteral("Afleverdatum"), afleverdatum}},
+                         {{QStringLiteral("Nummer"), number}});
+    tx.commit();
+}
+
+bool needsPurchaseDeclaration(Database &db, int number, Money bikeLimit, Money mopedLimit)
+{
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT l.%1, l.%2, b.%3 FROM %4 l JOIN %5 b ON b.%6 = l.%7 AND b.%8 = l.%8 "
+                       "WHERE l.%7 = ?")
+            .arg(q(QStringLiteral("ArtikelSoort")), q(QStringLiteral("Prys")), q(QStringLiteral("Groep")),
+                 q(SalesTables::TwoWheelerLines), q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
+                 q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
+        {number});
+    for (const SqlRow &row : rows) {
+        if (!SalesKinds::isTradeIn(row.value(0).toString()))
+            continue;
+        const Money limit = row.value(2).toInt() == 2 ? mopedLimit : bikeLimit;
+        if (-Money::fromDouble(row.value(1).toDouble()) >= limit)
+            return true;
+    }
+    return false;
+}
+
+} // namespace SalesDocuments

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/core/Money.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The table work of a sales document (also a workshop repair note) on the six tables of
+// SalesTables, without any user interface. A document has one header (FACTUUR) exactly while it
+// has booking rows (FACTRGL), one booking row per line with the line's VolgNr, and its header's
+// Bedrag and Korting_Tweewielers are the sums over those rows.
+//
+// Every write here runs in a transaction of its own, which becomes a savepoint of the caller's
+// when there is one; and every write checks the document's rules inside that transaction,
+// whatever the caller checked before. A line dialog saves in one transaction, so the rules hold
+// at every commit:
+//
+//     Transaction tx(db);
+//     if (firstLineOfNewOrder) OrderNummer = SalesDocuments::confirmNewOrderNumber(db, OrderNummer);
+//     ... stock bookings of the line ...
+//     SalesDocuments::insertLine(db, OrderNummer, line);
+//     SalesDocuments::rewriteHeader(db, OrderNummer, header);
+//     tx.commit();
+//
+// A broken rule raises DocumentRefused, which unwinds the caller's transaction as well; its
+// message is the Dutch text for the user, to be shown after the transaction is gone.
+namespace SalesDocuments
+{
+
+// A document rule refused the write; nothing of the transaction is kept.
+class DocumentRefused : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// A document with a posted booking row is locked: its lines, booking rows, header amounts and
+// dates stay as they are (its payment row stays writable).
+inline const QString PostedMessage = QStringLiteral("Factuur is al doorgeboekt naar Fin.adm");
+// Removing the last line of an invoice would remove its header and the invoice number with it.
+inline const QString LastInvoiceLineMessage =
+    QStringLiteral("De laatste regel van een factuur kan niet worden verwijderd; maak een creditfactuur.");
+
+enum class LineKind { TwoWheeler, Part, Labour };
+QString lineTable(LineKind kind);
+
+// The sums over a document's booking rows.
+struct Totals {
+    Money price;    // sum of Prijs
+    Money discount; // sum of Korting
+    int bookingRows = 0;
+    int lastSequence = 0; // highest VolgNr: the owner's line counter for a loaded document
+    Money amount() const { return price - discount; }
+};
+Totals totals(Database &db, int number);
+
+// Whether any booking row of the document is posted (SalesKinds::isPostedBooking).
+bool isPosted(Database &db, int number);
+// The header's Status; nothing when the document has no header.
+std::optional<int> status(Database &db, int number);
+
+// A line's booking row as the line dialogs fill it. InkoopPrijs and LeverancierNr are written 0,
+// Belastenaan equals BTW and Boeking is "N" on a new row.
+struct Booking {
+    int customer = 0; // Klant: the owner's current customer
+    int mainGroup = 0;
+    int group = 0;
+    int subGroup = 0;
+    Money price;    // Prijs: negative for a trade-in
+    Money discount; // Korting: only two-wheeler lines grant one
+    int vat = 0;    // VAT index 0, 1 or 2
+};
+
+// One line: the fields of its line table other than FactuurNr and VolgNr, and its booking row.
+struct Line {
+    LineKind kind = LineKind::Part;
+    int sequence = 0; // VolgNr: the owner's VolgNummer + 1 for a new line
+    FieldValues fields;
+    Booking booking;
+};
+
+// Writes a new line with its booking row under the document number. Refused on a posted document;
+// a line or booking row already under that VolgNr raises KeyViolation.
+void insertLine(Database &db, int number, const Line &line);
+// Rewrites the fields given and the booking row of an existing line; Boeking stays. Refused on a
+// posted document.
+void changeLine(Database &db, int number, const Line &line);
+// Sets some fields of an existing line without touching its booking row (the policy number and
+// coverage code the insurance hands back). Refused on a posted document.
+void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields);
+// Removes a line and its booking row. Refused on a posted document, and for the last line of an
+// invoice (Status 1 or above): correct an invoice with a credit invoice.
+void deleteLine(Database &db, int number, LineKind kind, int sequence);
+
+// What the owner knows when it rewrites the header.
+struct HeaderContext {
+    int customer = 0;                   // the current customer
+    QString kind = QStringLiteral("P"); // Soort of a new header: "P" Particulier, "B" Doorlevering
+    int hourlyRate = 0;                 // the order's hourly rate (SYSTEEM.Uurtarief as a whole number)
+    // Mode "Duplicaat": the workshop fields of an existing header (Werknemer, UurTarief, FrameNr,
+    // Kenteken, Merk, Type, DocumentSoort, ReparatieNr) stay as they are.
+    bool keepWorkshopFields = false;
+    QDate today = QDate::currentDate();
+};
+enum class HeaderChange { Inserted, Updated, Deleted, Unchanged };
+// The header after a change of lines: inserted with the first booking row (Status 0, Datum and
+// Afleverdatum today), updated while booking rows exist (Soort, Datum, Afleverdatum and Status
+// stay), deleted with the last one. On a posted document the amounts cannot change any more;
+// a header whose amounts disagree with its posted rows is refused, not rewritten.
+HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context);
+
+// Inside the save of a new order's first line: the number its rows go under. The order number was
+// taken before its header existed; when a row of another document carries it meanwhile (an
+// invoice re-keyed onto it), the next free order number is taken and returned, and the owner shows
+// and keeps that one. Takes the document-number lock (SalesNumbers::lockDocumentNumbers).
+int confirmNewOrderNumber(Database &db, int orderNumber);
+
+// The invoice date and delivery date of the finishing step. Refused on a posted document.
+void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum);
+
+// Whether a trade-in of the document reaches the purchase-declaration limit: -Prys of a trade-in
+// line at or above the moped limit when its booking row's group is 2, else the bike limit. A
+// trade-in line without booking row is not counted.
+bool needsPurchaseDeclaration(Database &db, int number, Money bikeLimit, Money mopedLimit);
+
+} // namespace SalesDocuments

@@ -1,0 +1,30 @@
+#include "sales/SalesKinds.h"
+
+namespace SalesKinds
+{
+
+bool isTradeIn(const QString &artikelSoort)
+{
+    static const QStringList kinds{QStringLiteral("Inruil"), QStringLiteral("Inr"), QStringLiteral("In")};
+    return kinds.contains(artikelSoort);
+}
+
+bool isUsed(const QString &artikelSoort)
+{
+    static const QStringList kinds{QStringLiteral("Gebruikt"), QStringLiteral("Gebr"), QStringLiteral("Geb"),
+                                   QStringLiteral("Gb")};
+    return kinds.contains(artikelSoort);
+}
+
+const QStringList &postedBookingValues()
+{
+    static const QStringList values{QStringLiteral("J"), QStringLiteral("j")};
+    return values;
+}
+
+bool isPostedBooking(const QString &boeking)
+{
+    return postedBookingValues().contains(boeking);
+}
+
+} // namespace SalesKinds

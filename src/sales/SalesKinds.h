@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one place that tells the kinds of sales lines and booking rows apart. Rows of older program
+// versions carry short forms, so every reader asks here instead of comparing texts itself.
+namespace SalesKinds
+{
+// RGL2WIEL.ArtikelSoort of a trade-in: "Inruil", or the older "Inr" and "In".
+bool isTradeIn(const QString &artikelSoort);
+// RGL2WIEL.ArtikelSoort of a used bike: "Gebruikt", or the older "Gebr", "Geb" and "Gb".
+bool isUsed(const QString &artikelSoort);
+
+// A booking row (FACTRGL.Boeking) posted to the bookkeeping: "J" or "j". One posted row locks its
+// whole document. The bookkeeping export selects its rows with the same values, so a row this
+// program treats as posted is never posted a second time.
+bool isPostedBooking(const QString &boeking);
+const QStringList &postedBookingValues();
+} // namespace SalesKinds

@@ -1,0 +1,81 @@
+#include "SalesFixture.h"
+
+#include "masterdata/MasterDataDemo.h"
+#include "sales/SalesKinds.h"
+#include "shell/ShopSetup.h"
+
+template <class Engine> class SalesDemoTest : public SalesTest<Engine>
+{
+protected:
+    int count(const QString &sql) { return this->database().selectValue(sql).toInt(); }
+};
+TYPED_TEST_SUITE(SalesDemoTest, Engines, EngineNames);
+
+// The demo's documents are whole, numbered under the demo counters and agree with the stock.
+TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
+{
+    Database &db = this->database();
+    fillShopSettingsTables(db, true);
+    fillMasterDataDemo(db);
+    fillStockDemo(db);
+    fillSalesDemo(db);
+
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 0"), 1);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 1"), 4);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" <> 0"), 1);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = 'Inruil'"), 1);
+    EXPECT_GE(this->count("SELECT COUNT(*) FROM \"BETAAL\""), 3);
+    EXPECT_GE(this->count("SELECT COUNT(*) FROM \"RGLONDER\""), 3);
+    EXPECT_GE(this->count("SELECT COUNT(*) FROM \"RGLWERKP\""), 3);
+
+    // Every header has booking rows, every line its booking row, and the amounts are their sums.
+    for (const SqlRow &h :
+         db.select("SELECT \"Nummer\", \"Bedrag\", \"Klant\", \"Status\" FROM \"FACTUUR\"")) {
+        const int number = h[0].toInt();
+        SCOPED_TRACE(number);
+        const Totals t = totals(db, number);
+        EXPECT_GT(t.bookingRows, 0);
+        EXPECT_EQ(Money::fromDouble(h[1].toDouble()), t.amount());
+        EXPECT_EQ(t.bookingRows, this->rows("RGL2WIEL", "FactuurNr", number) +
+                                     this->rows("RGLONDER", "FactuurNr", number) +
+                                     this->rows("RGLWERKP", "FactuurNr", number));
+        if (db.tableDef("KLANT")) {
+            EXPECT_EQ(
+                this->count(
+                    QStringLiteral("SELECT COUNT(*) FROM \"KLANT\" WHERE \"Nummer\" = %1").arg(h[2].toInt())),
+                1);
+        }
+        EXPECT_GT(h[2].toInt(), 0);
+        // Under the demo counters: orders from OrderNr, invoices from FactuurNr.
+        const QString counter = h[3].toInt() == 0 ? SystemCounters::Order : SystemCounters::Invoice;
+        EXPECT_LE(number, currentCounter(db, counter).value_or(0));
+        EXPECT_GT(number, h[3].toInt() == 0 ? 5000 : 2026000);
+    }
+    // Sold bikes left stock (the credited one came back), the trade-in is in it.
+    for (const SqlRow &l :
+         db.select("SELECT l.\"ArtikelNr\", l.\"LevKey\", l.\"SpecificatieNr\", l.\"ArtikelSoort\", "
+                   "f.\"GecrediteerdeFactuur\", (SELECT COUNT(*) FROM \"FACTUUR\" c WHERE "
+                   "c.\"GecrediteerdeFactuur\" = f.\"Nummer\") FROM \"RGL2WIEL\" l JOIN \"FACTUUR\" f "
+                   "ON f.\"Nummer\" = l.\"FactuurNr\"")) {
+        if (l[4].toInt() != 0)
+            continue; // the credit's copy of a line
+        const bool inStock = SalesKinds::isTradeIn(l[3].toString()) || l[5].toInt() > 0;
+        EXPECT_EQ(this->specimen(l[0].toString(), l[1].toString(), l[2].toInt()).isEmpty(), !inStock)
+            << l[0].toString().toStdString();
+    }
+    EXPECT_EQ(
+        this->count(
+            "SELECT COUNT(*) FROM \"2WIELERS\" w WHERE \"Aantal\" <> (SELECT COUNT(*) FROM \"SPECIFIC\" s "
+            "WHERE s.\"ArtikelNr\" = w.\"ArtikelNr\" AND s.\"LevKey\" = w.\"LevKey\")"),
+        0);
+    // Part stock was booked, and its journal rows are under the documents' final numbers.
+    EXPECT_EQ(
+        this->count("SELECT COUNT(*) FROM \"VoMut\" m WHERE NOT EXISTS (SELECT 1 FROM \"FACTUUR\" f WHERE "
+                    "f.\"Nummer\" = m.\"FactuurNr\")"),
+        0);
+    EXPECT_GE(this->count("SELECT COUNT(*) FROM \"VoMut\""), 3);
+
+    const int headers = this->count("SELECT COUNT(*) FROM \"FACTUUR\"");
+    fillSalesDemo(db); // a shop that has documents keeps them
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\""), headers);
+}
