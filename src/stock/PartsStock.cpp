@@ -117,11 +117,10 @@ void fillPartsDemo(Database &db)
     journal.open();
     Transaction transaction = db.transaction();
     int receipt = 1001;
-    int document = 5001;
     const QList<DemoArticle> articles = articlesWithStockKept(db);
     for (int i = 0; i < articles.size(); ++i) {
         const DemoArticle &a = articles[i];
-        const auto add = [&](int daysAgo, bool till, int sold) {
+        const auto add = [&](int daysAgo, int sold) {
             const Money total = Money::fromDouble(a.prijs) * sold;
             journal.insert();
             const QList<QPair<const char *, QVariant>> values = {
@@ -129,39 +128,39 @@ void fillPartsDemo(Database &db)
                 {"Tijd", QTime(9 + (i + daysAgo) % 8, (i * 7 + daysAgo * 13) % 60)},
                 {"ArtikelCode", a.code},
                 {"LevKey", a.levKey},
-                {"Soort", till ? StockMutations::TillKind : StockMutations::PartLineKind},
-                {"KassaBonNr", till ? receipt : document},
-                {"KassaBonRegel", till ? 1 + i % 3 : 1 + i % 2},
-                {"KassaNr", till ? 1 : 0},
-                {"Bediende", till ? 1 + i % 2 : 0},
-                {"Omschrijving",
-                 till ? a.omschrijving : QStringLiteral("%1x%2").arg(sold).arg(a.omschrijving)},
+                {"Soort", StockMutations::TillKind},
+                {"KassaBonNr", receipt},
+                {"KassaBonRegel", 1 + i % 3},
+                {"KassaNr", 1},
+                {"Bediende", 1 + i % 2},
+                {"Omschrijving", a.omschrijving},
                 {"Aantal", -sold},
                 {"Prijs", a.prijs},
                 {"Totaal", (-total).toDouble()},
                 {"BtwCode", a.btw},
-                {"BtwBedr", till ? (-total.vatIncluded(rates[std::clamp(a.btw, 0, 2)])).toDouble() : 0.0},
-                {"InkoopPrijs", till ? a.inkoopprijs : 0.0},
+                {"BtwBedr", (-total.vatIncluded(rates[std::clamp(a.btw, 0, 2)])).toDouble()},
+                {"InkoopPrijs", a.inkoopprijs},
                 {"HfdGroep", a.hoofdGroep},
                 {"Groep", a.groep},
                 {"SubGroep", a.subGroep},
-                {"FactuurNr", till ? 0 : document},
-                {"FactuurVolgNr", till ? 0 : 1 + i % 2}};
+                {"FactuurNr", 0},
+                {"FactuurVolgNr", 0}};
             for (const auto &[field, value] : values)
                 journal.field(QString::fromLatin1(field)).setValue(value);
             journal.post();
-            (till ? receipt : document) += 1;
+            ++receipt;
             return sold;
         };
-        // Sales over the last four weeks; the stock kept is what they left, so an article at
-        // negative stock sold more than it had.
-        int sold = add(25 - i % 5, true, 1 + i % 2);
-        sold += add(15 - i % 4, false, 1);
-        sold += add(5 - i % 3, true, 1);
+        // Till sales over the last four weeks; the stock kept is what they left, so an article at
+        // negative stock sold more than it had. The invoices' rows come from the demo documents,
+        // which book their part lines through the writer under their own numbers.
+        int sold = add(25 - i % 5, 1 + i % 2);
+        sold += add(15 - i % 4, 1);
+        sold += add(5 - i % 3, 1);
         while (a.voorraad + sold < 0)
-            sold += add(2, true, 1);
+            sold += add(2, 1);
         if (i == 0)
-            add(1, true, -1); // a return
+            add(1, -1); // a return
     }
     transaction.commit();
 

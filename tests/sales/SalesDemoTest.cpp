@@ -70,10 +70,10 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
         0);
     // Part stock was booked, and its journal rows are under the documents' final numbers.
     EXPECT_EQ(
-        this->count("SELECT COUNT(*) FROM \"VoMut\" m WHERE NOT EXISTS (SELECT 1 FROM \"FACTUUR\" f WHERE "
-                    "f.\"Nummer\" = m.\"FactuurNr\")"),
+        this->count("SELECT COUNT(*) FROM \"VoMut\" m WHERE m.\"Soort\" = 'Rep.nota ' AND NOT EXISTS "
+                    "(SELECT 1 FROM \"FACTUUR\" f WHERE f.\"Nummer\" = m.\"FactuurNr\")"),
         0);
-    EXPECT_GE(this->count("SELECT COUNT(*) FROM \"VoMut\""), 3);
+    EXPECT_GE(this->count("SELECT COUNT(*) FROM \"VoMut\" WHERE \"Soort\" = 'Rep.nota '"), 3);
 
     const int headers = this->count("SELECT COUNT(*) FROM \"FACTUUR\"");
     fillSalesDemo(db); // a shop that has documents keeps them

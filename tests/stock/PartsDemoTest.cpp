@@ -21,7 +21,7 @@ TEST_F(PartsDemoTest, MutationRowsForTheArticlesWithStockKeptAndTheBarcodeCounte
     const QList<SqlRow> perArticle =
         db().select("SELECT V.\"ArtikelCode\", SUM(V.\"Aantal\"), MAX(A.\"Voorraad\"), SUM(CASE WHEN "
                     "V.\"Soort\" = 'Kassa' THEN 1 "
-                    "ELSE 0 END), SUM(CASE WHEN V.\"Soort\" = 'Rep.nota ' THEN 1 ELSE 0 END), "
+                    "ELSE 0 END), SUM(CASE WHEN V.\"Soort\" <> 'Kassa' THEN 1 ELSE 0 END), "
                     "MAX(V.\"HfdGroep\") FROM \"VoMut\" V "
                     "JOIN \"ARTIKEL\" A ON A.\"Code\" = V.\"ArtikelCode\" AND A.\"LevKey\" = V.\"LevKey\" "
                     "GROUP BY V.\"ArtikelCode\" ORDER BY V.\"ArtikelCode\"");
@@ -29,8 +29,8 @@ TEST_F(PartsDemoTest, MutationRowsForTheArticlesWithStockKeptAndTheBarcodeCounte
     for (const SqlRow &r : perArticle) {
         SCOPED_TRACE(r[0].toString().toStdString());
         EXPECT_GE(r[2].toInt() - r[1].toInt(), 0); // the stock it started with
-        EXPECT_GE(r[3].toInt(), 1);
-        EXPECT_GE(r[4].toInt(), 1);
+        EXPECT_GE(r[3].toInt(), 3);
+        EXPECT_EQ(r[4].toInt(), 0); // the invoices' rows come with the demo documents
         EXPECT_EQ(r[5].toInt(), 2);
     }
     EXPECT_EQ(count("VoMut"), db().selectValue("SELECT COUNT(*) FROM \"VoMut\" WHERE \"Datum\" >= ?",
