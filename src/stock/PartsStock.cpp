@@ -1,5 +1,9 @@
 #include "stock/PartsStock.h"
 
-void declarePartsStock() {}
+void declarePartsStock()
+{
+}
 
-void fillPartsDemo(Database &) {}
+void fillPartsDemo(Database &)
+{
+}

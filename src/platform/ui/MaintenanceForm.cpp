@@ -132,7 +132,8 @@ void MaintenanceForm::buildTextKey()
         label->setBuddy(edit);
         if (const int k = m_table->findField(part.field); k >= 0 && m_table->fieldDef(k).size > 0)
             edit->setMaxLength(m_table->fieldDef(k).size);
-        FormWidgets::keepUpperCase(edit);
+        if (part.upperCase)
+            FormWidgets::keepUpperCase(edit);
         auto *dataEdit = new QLineEdit(ZoekPanel);
         dataEdit->setObjectName(part.dataEditName);
         dataEdit->setReadOnly(true);
@@ -188,13 +189,29 @@ void MaintenanceForm::textKeyTyped()
     if (m_settingKey || state() != State::Browsing || !m_table || !m_table->isActive() ||
         ZoekKeyEdits.last()->text().isEmpty())
         return;
+    bool found = false;
     try {
-        if (!findTypedTextKey())
-            for (QLineEdit *edit : m_settings.blankWhenNotFound)
-                edit->clear();
+        found = findTypedTextKey();
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
+        return;
     }
+    typedKeyLocated(found);
+}
+
+void MaintenanceForm::typedKeyLocated(bool found)
+{
+    if (!found)
+        for (QLineEdit *edit : m_settings.blankWhenNotFound)
+            edit->clear();
+}
+
+QList<MaintenanceForm::KeyPart> MaintenanceForm::articleKey(const QString &articleField, const QString &emptyMessage)
+{
+    return {{QStringLiteral("LevKey"), QStringLiteral("Artikel"), QStringLiteral("ZoekEditLev"),
+             QStringLiteral("LevKeyDBEdit"), emptyMessage, true},
+            {articleField, QString(), QStringLiteral("ZoekEditArt"), QStringLiteral("ArtikelDBEdit"), emptyMessage,
+             false}};
 }
 
 void MaintenanceForm::orderTabs()
@@ -432,7 +449,9 @@ void MaintenanceForm::VerwijderenBitBtnClick()
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
     } else if (hasTextKey() && !findTypedTextKey()) {
         Prompts::information(m_settings.unknownKeyMessage);
-    } else if (Prompts::yesNo(QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?"))) {
+    } else if (Prompts::yesNo(!m_settings.deleteQuestion.isEmpty()
+                                  ? m_settings.deleteQuestion
+                                  : QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?"))) {
         try {
             if (!mayDelete()) {
                 ZoekEdit->selectAll();

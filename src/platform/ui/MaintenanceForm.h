@@ -25,8 +25,13 @@ class Table;
 // number typed over cannot renumber the record and orphan what refers to it.
 //
 // A table keyed by text fields (the lock catalogue: brand and description) names them in
-// Settings::textKey: the search panel then holds one upper-case edit per part in place of the
-// number field and "&Zoeken", and a record is found by all parts, ignoring case.
+// Settings::textKey: the search panel then holds one edit per part in place of the number field
+// and "&Zoeken", and a record is found by all parts, ignoring case, whenever the last part is
+// typed. While browsing the edits follow the current record (navigator, look-ups); "&Nieuw" empties
+// them for the new key; while changing they are off, so the record keeps the key it is stored under.
+//
+// The stock articles are keyed by supplier key and article number: articleKey() gives that key of
+// two search edits, ZoekEditLev (upper case) and ZoekEditArt (as typed), for textKey.
 class MaintenanceForm : public EditForm
 {
     Q_OBJECT
@@ -46,7 +51,13 @@ public:
         QString editName;
         QString dataEditName;
         QString emptyMessage;
+        bool upperCase = true; // what is typed shows in capitals
     };
+
+    // The article key: ZoekEditLev over LevKey (upper case, labelled "Artikel") and ZoekEditArt over
+    // articleField (as typed), both with emptyMessage for a save that leaves one empty. The hidden
+    // data edits are LevKeyDBEdit and ArtikelDBEdit.
+    static QList<KeyPart> articleKey(const QString &articleField, const QString &emptyMessage);
 
     struct Settings {
         QString keyField = QStringLiteral("Nummer");
@@ -65,6 +76,8 @@ public:
         QString unknownKeyMessage;
         // Typing a text key that names no record blanks these edits on screen.
         QList<QLineEdit *> blankWhenNotFound;
+        // Asked in place of "Wilt U <name> verwijderen ?" when set.
+        QString deleteQuestion;
     };
 
     explicit MaintenanceForm(QWidget *parent = nullptr);
@@ -114,6 +127,9 @@ protected:
     virtual bool beforeDelete() { return true; }
     // After the record's changes were cancelled.
     virtual void afterCancel() {}
+    // A text key was typed while browsing: found tells whether it names a record (which is now the
+    // current one). By default a key that names none blanks Settings::blankWhenNotFound.
+    virtual void typedKeyLocated(bool found);
     // The message of a save refused as a duplicate key; by default the settings' one.
     virtual QString duplicateKeyMessage() { return m_settings.duplicateKeyMessage; }
 

@@ -252,3 +252,134 @@ TEST_F(MaintenanceFormTest, BrowsingChoicesTakeNoKeys)
     EXPECT_TRUE(buddy->isChecked());
     EXPECT_EQ(combo->currentText(), "N");
 }
+
+namespace
+{
+
+// A stock article form: the key of supplier key and article number, typed in the two search edits.
+class ArticleForm : public MaintenanceForm
+{
+public:
+    explicit ArticleForm(Database &db) : articles(db, QStringLiteral("ARTTEST"), this)
+    {
+        OmschrijvingDBEdit->setObjectName(QStringLiteral("OmschrijvingDBEdit"));
+        (new QVBoxLayout(GegevensPanel))->addWidget(OmschrijvingDBEdit);
+        binder().bind(OmschrijvingDBEdit, QStringLiteral("Omschrijving"));
+        Settings settings;
+        settings.textKey = articleKey(QStringLiteral("Code"), QStringLiteral("U moet een leverancier en/of "
+                                                                             "artikelnummer invullen!"));
+        settings.nameEdit = OmschrijvingDBEdit;
+        settings.changeRule = ChangeRule::ExistingKey;
+        settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
+        settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
+        settings.deleteQuestion = QStringLiteral("Wilt U dit artikel verwijderen ?");
+        settings.blankWhenNotFound = {OmschrijvingDBEdit};
+        setUp(articles, settings);
+    }
+    void typedKeyLocated(bool found) override
+    {
+        located << found;
+        MaintenanceForm::typedKeyLocated(found);
+    }
+    Table articles;
+    QLineEdit *OmschrijvingDBEdit = new QLineEdit(GegevensPanel);
+    QList<bool> located;
+};
+
+class ArticleKeyTest : public MaintenanceFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MaintenanceFormTest::SetUp();
+        TableDef def;
+        def.name = QStringLiteral("ARTTEST");
+        def.fields = {FieldDef::text("Code", 15), FieldDef::text("LevKey", 3), FieldDef::text("Omschrijving", 40)};
+        def.primaryKey = {QStringLiteral("Code"), QStringLiteral("LevKey")};
+        TableDefs::add(def);
+        db->createTable(def);
+        addArticle("ab-12", "GAZ", "Ketting");
+        addArticle("zx9", "BAT", "Band");
+    }
+    void addArticle(const QString &code, const QString &levKey, const QString &omschrijving)
+    {
+        db->exec(QStringLiteral("INSERT INTO \"ARTTEST\" VALUES (?, ?, ?)"), {code, levKey, omschrijving});
+    }
+    QStringList stored()
+    {
+        QStringList rows;
+        for (const SqlRow &row : db->select("SELECT \"LevKey\", \"Code\", \"Omschrijving\" FROM \"ARTTEST\" "
+                                            "ORDER BY \"LevKey\", \"Code\""))
+            rows << row.value(0).toString() + "/" + row.value(1).toString() + "/" + row.value(2).toString();
+        rows.sort(Qt::CaseInsensitive);
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(ArticleKeyTest, TheTwoSearchEditsFollowTheArticleAndFindItIgnoringCase)
+{
+    ArticleForm form(*db);
+    activate(form);
+    EXPECT_EQ(focusedName(), "ZoekEditLev");
+    EXPECT_EQ(form.ZoekKeyEdits[0]->maxLength(), 3);
+    EXPECT_EQ(form.ZoekKeyEdits[1]->maxLength(), 15);
+    // Key order: the first article is ab-12/GAZ.
+    EXPECT_EQ(text(form, "ZoekEditLev"), "GAZ");
+    EXPECT_EQ(text(form, "ZoekEditArt"), "ab-12");
+    click(form, "NextButton");
+    EXPECT_EQ(text(form, "ZoekEditLev"), "BAT");
+    EXPECT_EQ(text(form, "ZoekEditArt"), "zx9");
+
+    type(form, "ZoekEditLev", "gaz");
+    EXPECT_EQ(text(form, "ZoekEditLev"), "GAZ");
+    type(form, "ZoekEditArt", "AB-12"); // the article number as typed, found ignoring case
+    EXPECT_EQ(text(form, "ZoekEditArt"), "AB-12");
+    EXPECT_EQ(text(form, "OmschrijvingDBEdit"), "Ketting");
+    EXPECT_EQ(form.located.last(), true);
+    type(form, "ZoekEditArt", "AB-13");
+    EXPECT_EQ(form.located.last(), false);
+    EXPECT_EQ(text(form, "OmschrijvingDBEdit"), "");
+}
+
+TEST_F(ArticleKeyTest, AChangeKeepsTheStoredKeyAndANewArticleTakesTheTypedOne)
+{
+    ArticleForm form(*db);
+    activate(form);
+    PromptRecorder prompts;
+    type(form, "ZoekEditLev", "BAT");
+    type(form, "ZoekEditArt", "ab-12");
+    prompts.expect(Kind::Information, "Geen juist artikel geselecteerd !");
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(form.state(), MaintenanceForm::State::Browsing);
+
+    type(form, "ZoekEditLev", "GAZ");
+    type(form, "ZoekEditArt", "AB-12");
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(form.state(), MaintenanceForm::State::Changing);
+    EXPECT_FALSE(form.ZoekKeyEdits[0]->isEnabled());
+    EXPECT_FALSE(form.ZoekKeyEdits[1]->isEnabled());
+    type(form, "OmschrijvingDBEdit", "Kettingslot");
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(stored(), QStringList({"BAT/zx9/Band", "GAZ/ab-12/Kettingslot"}));
+    EXPECT_EQ(text(form, "ZoekEditArt"), "ab-12");
+
+    click(form, "InvoegenBitBtn");
+    EXPECT_EQ(text(form, "ZoekEditLev"), "");
+    EXPECT_EQ(text(form, "ZoekEditArt"), "");
+    type(form, "ZoekEditLev", "gaz");
+    type(form, "ZoekEditArt", "ab-12");
+    type(form, "OmschrijvingDBEdit", "Dubbel");
+    prompts.expect(Kind::Error, "Het ingegeven artikel bestaat reeds");
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(form.state(), MaintenanceForm::State::Inserting);
+    type(form, "ZoekEditArt", "Cd-7");
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(form.state(), MaintenanceForm::State::Browsing);
+    EXPECT_EQ(stored(), QStringList({"BAT/zx9/Band", "GAZ/ab-12/Kettingslot", "GAZ/Cd-7/Dubbel"}));
+
+    prompts.expect(Kind::YesNo, "Wilt U dit artikel verwijderen ?", Answer::Yes);
+    click(form, "VerwijderenBitBtn");
+    EXPECT_EQ(stored(), QStringList({"BAT/zx9/Band", "GAZ/ab-12/Kettingslot"}));
+}
