@@ -7,7 +7,7 @@
 // Enter applies, one digit longer per iteration, through the dialog's own cursor and model. Each is
 // paired with one prepared statement that reads the same rows in the same order. The word search
 // and the opening of the catalogue form are timed alone (the word search is a scan by nature).
-#include "BenchMedians.h"
+#include "BenchLookups.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
@@ -35,7 +35,7 @@
 #include <map>
 #include <memory>
 
-using namespace BenchMedians;
+using namespace BenchLookups;
 
 namespace
 {
@@ -111,37 +111,6 @@ void fill(Database &db)
             .arg(with, code, rowExpressions(db.isPostgres()), series));
     tx.commit();
     db.exec(db.isPostgres() ? "ANALYZE" : "ANALYZE");
-}
-
-QSqlQuery bare(Database &db, const QString &sql)
-{
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    return q;
-}
-
-void readScreen(const QAbstractItemModel &model, int visible)
-{
-    const int n = std::min(visible, model.rowCount());
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            benchmark::DoNotOptimize(model.index(r, c).data(Qt::EditRole).toString());
-}
-
-void readBare(QSqlQuery &q)
-{
-    while (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
-            benchmark::DoNotOptimize(q.value(c).toString());
-    q.finish();
-}
-
-// The rows a grid of that height shows, the last one perhaps in part.
-int visibleRows(const DataGrid &grid)
-{
-    const int rowHeight = std::max(1, grid.verticalHeader()->defaultSectionSize());
-    return std::max(1, (grid.viewport()->height() + rowHeight - 1) / rowHeight);
 }
 
 template <class Dialog> struct Shown {

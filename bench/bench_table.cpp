@@ -9,7 +9,7 @@
 // rows come from, and is left out. "Table" cases use a bare Table cursor. Each bare case reads the same
 // visible rows in the same order with one prepared statement. Layer and bare runs alternate,
 // REPETITIONS times; the summary gives the median of the repetitions.
-#include "BenchMedians.h"
+#include "BenchLookups.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Table.h"
@@ -28,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+
+using namespace BenchLookups;
 
 namespace
 {
@@ -103,14 +105,6 @@ Database &dbOf(const QString &engine)
     return *engines().at(engine).db;
 }
 
-QSqlQuery bare(Database &db, const QString &sql)
-{
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    return q;
-}
-
 const QString Cols = "\"LevKey\", \"ArtikelNr\", \"Naam\", \"Prijs\"";
 
 // ---- the look-up dialog ------------------------------------------------------------------
@@ -137,30 +131,6 @@ protected:
     void takeKey(const QVariant &) override {}
     void clearKey() override {}
 };
-
-// The rows a grid of that height shows, the last one perhaps in part.
-int visibleRows(const DataGrid &grid)
-{
-    const int rowHeight = std::max(1, grid.verticalHeader()->defaultSectionSize());
-    return std::max(1, (grid.viewport()->height() + rowHeight - 1) / rowHeight);
-}
-
-// The values of the visible cells, as the bare statements read theirs.
-void readScreen(const QAbstractItemModel &model, int visible)
-{
-    const int n = std::min(visible, model.rowCount());
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            benchmark::DoNotOptimize(model.index(r, c).data(Qt::EditRole).toString());
-}
-
-void readBare(QSqlQuery &q)
-{
-    while (q.next())
-        for (int c = 0; c < 4; ++c)
-            benchmark::DoNotOptimize(q.value(c).toString());
-    q.finish();
-}
 
 struct LookupUnderTest {
     Table table;
@@ -193,8 +163,9 @@ int visibleFor(const QString &engine)
 QString bareNarrowSql(const Database &db, const QString &limit)
 {
     const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
-    return QString("SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" "
-                   "LIMIT %4")
+    return QString(
+               "SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" "
+               "LIMIT %4")
         .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString(), limit);
 }
 
@@ -209,7 +180,9 @@ void bindPrefix(QSqlQuery &q, const QString &typed)
 struct LookupTable {
     Table table;
     TableModel model;
-    LookupTable(Database &db, int visible) : table(db, "BENCH"), model(opened(table, visible), LookupColumns) {}
+    LookupTable(Database &db, int visible) : table(db, "BENCH"), model(opened(table, visible), LookupColumns)
+    {
+    }
     static Table &opened(Table &t, int visible)
     {
         t.setWindowSize(visible + 1);
@@ -413,8 +386,9 @@ void tableNext(benchmark::State &state, QString engine)
 void bareNext(benchmark::State &state, QString engine)
 {
     QSqlQuery q =
-        bare(dbOf(engine), "SELECT " + Cols +
-                               " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
+        bare(dbOf(engine),
+             "SELECT " + Cols +
+                 " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
     for (auto _ : state) {
         q.bindValue(0, "L50");
         q.exec();
@@ -475,8 +449,6 @@ void bareAppend(benchmark::State &state, QString engine)
 }
 
 } // namespace
-
-using namespace BenchMedians;
 
 int main(int argc, char **argv)
 {

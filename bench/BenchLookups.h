@@ -3,6 +3,13 @@
 // What the look-up benchmarks share: layer and bare cases registered in pairs, alternating
 // repetition after repetition so that a busy moment of the machine falls on both, and a summary of
 // the medians per pair.
+#include "platform/db/Database.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -11,8 +18,42 @@
 #include <string>
 #include <vector>
 
-namespace BenchMedians
+namespace BenchLookups
 {
+
+// A statement prepared on the layer's own connection, read forward only.
+inline QSqlQuery bare(Database &db, const QString &sql)
+{
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    return q;
+}
+
+// The rows a grid of that height shows, the last one perhaps in part.
+inline int visibleRows(const DataGrid &grid)
+{
+    const int rowHeight = std::max(1, grid.verticalHeader()->defaultSectionSize());
+    return std::max(1, (grid.viewport()->height() + rowHeight - 1) / rowHeight);
+}
+
+// The values of the visible cells, as the bare statements read theirs.
+inline void readScreen(const QAbstractItemModel &model, int visible)
+{
+    const int n = std::min(visible, model.rowCount());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.index(r, c).data(Qt::EditRole).toString());
+}
+
+// Every value of every row the statement gives.
+inline void readBare(QSqlQuery &q)
+{
+    while (q.next())
+        for (int c = 0; c < q.record().count(); ++c)
+            benchmark::DoNotOptimize(q.value(c).toString());
+    q.finish();
+}
 
 // Collects the wall time per iteration of every repetition, for the medians of the summary.
 class MedianReporter : public benchmark::ConsoleReporter
@@ -80,4 +121,4 @@ inline void printSummary(const MedianReporter &reporter, const std::vector<QStri
         }
 }
 
-} // namespace BenchMedians
+} // namespace BenchLookups
