@@ -98,7 +98,16 @@ void fillSuppliers(Database &db)
                 {4, "Rijwielonderdelen Holland", "ROH", "A. Smit", "Postbus", "120", "3800AC", "Celsiusweg",
                  "21", "3812PB", "Amersfoort", "033-4567890", "order@roh.example", "40112", 45.0, "I", "J", "J"},
                 {5, "Accessoires Direct", "ACD", "S. Meijer", "", "", "", "Havenstraat", "77", "1506PS",
-                 "Zaandam", "075-6123456", "bestel@accdirect.example", "ZD-0931", 50.0, "V", "J", "J"}});
+                 "Zaandam", "075-6123456", "bestel@accdirect.example", "ZD-0931", 50.0, "V", "J", "J"},
+                // The parts wholesalers, under the keys their catalogues are read in with.
+                {6, "Juncker", "JUN", "R. Mulder", "Postbus", "88", "7400AB", "Handelsweg", "3", "7418AE",
+                 "Deventer", "0570-612345", "order@juncker.example", "J-2210", 40.0, "I", "J", "J"},
+                {7, "Kruitbosch", "KRU", "E. de Vries", "Postbus", "30", "7200AA", "Zutphenseweg", "51", "7211EC",
+                 "Eefde", "0575-521234", "bestel@kruitbosch.example", "K-10077", 40.0, "I", "J", "J"},
+                {8, "Shimano", "SHI", "T. Bos", "", "", "", "Industrieweg", "24", "3861RK", "Nijkerk",
+                 "033-2451234", "service@shimano.example", "SB-4410", 35.0, "I", "J", "J"},
+                {9, "Hulzebos", "HUL", "G. Hulzebos", "", "", "", "Marsweg", "12", "9501SP", "Stadskanaal",
+                 "0599-612345", "verkoop@hulzebos.example", "H-801", 45.0, "I", "J", "J"}});
 }
 
 void fillLocks(Database &db)

@@ -36,7 +36,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Afdrukkenbarcodes1 (TAfdrukkenBarcodesForm)",
         "Inlezen2 (TInlezenCatalogiOnderdelenForm)",
         "InlezenKruitbosch1 (TInlezenKruitboschForm)",
-        "Onderhoudcatalogi1 (TOnderhoudCatalogiForm)",
         "Opschonenselectief1 (TOpschonenOnderdelenSelectiefForm)",
         "Opschonenalles2 (TOpschonenOnderdelenAllesForm)",
         "CatalogiVoorraad1 (TCatalogiNaarVoorraadForm)",

@@ -18,7 +18,7 @@ TEST_F(MasterDataFixture, NewShopsGetTheMainGroupsAndTheDemoItsMasterData)
               count(QStringLiteral("SUBGROEP")));
     EXPECT_EQ(count(QStringLiteral("GrbRek")), count(QStringLiteral("SUBGROEP")));
     EXPECT_EQ(count(QStringLiteral("MERKEN")), 10);
-    EXPECT_EQ(count(QStringLiteral("LEVERAN")), 5);
+    EXPECT_EQ(count(QStringLiteral("LEVERAN")), 9);
     EXPECT_EQ(count(QStringLiteral("SLOTEN")), 12);
     fillMasterDataDemo(db());
     EXPECT_EQ(count(QStringLiteral("MERKEN")), 10);

@@ -145,6 +145,7 @@ private:
     };
 
     void requireActive() const;
+    int filterColumn(const QString &field); // the column a filter on that field works on
     void checkBrowseMode();
     void requireDef();
     void prepareColumns();

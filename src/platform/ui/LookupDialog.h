@@ -39,7 +39,7 @@ public:
         QString indexName;
         // A small table whose look-up lists its matches in key order instead (the staff).
         bool keyOrder = false;
-        QList<ModelColumn> columns; // never a field the user may not see
+        QList<ModelColumn> columns;                   // never a field the user may not see
         int maxLength = 6;
         bool upperCase = true; // the typed text shows in capitals
         bool navigator = false;
