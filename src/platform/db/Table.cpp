@@ -879,6 +879,22 @@ void Table::setPrefixFilter(const QString &field, const QString &prefix, bool ca
     afterChange();
 }
 
+void Table::setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    QVector<PrefixFilter> filters;
+    for (const auto &[field, prefix] : prefixes) {
+        const int c = findField(field);
+        if (c < 0)
+            throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+        filters.append({c, prefix, caseInsensitive});
+    }
+    m_filters.clear();
+    m_prefixFilters = filters;
+    afterChange();
+}
+
 void Table::clearFilters()
 {
     m_filters.clear();

@@ -61,6 +61,9 @@ public:
     void addFilter(const QString &field, FilterOp op, const QVariant &value);
     // Rows whose text starts with prefix; '%', '_' and '\' in it are plain characters.
     void setPrefixFilter(const QString &field, const QString &prefix, bool caseInsensitive = true);
+    // In place of every filter: the rows whose fields start with these prefixes ({field, prefix}
+    // pairs; none: every row), read once.
+    void setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive = true);
     void clearFilters();
     // Detail rows follow the master's current record: {detail field, master field} pairs.
     void setMasterLink(Table *master, const QList<QPair<QString, QString>> &links);

@@ -61,7 +61,8 @@ public:
     QPushButton *SelecterenBitBtn;
     QPushButton *AfsluitenBitBtn;
 
-    void SelecterenBitBtnClick();
+    // A family that checks more than the key under the cursor chooses in its own way.
+    virtual void SelecterenBitBtnClick();
     void reject() override;
     void done(int result) override;
 
