@@ -1,7 +1,10 @@
 #include "sales/SalesModule.h"
 
+#include "sales/SalesTables.h"
+
 void SalesModule::declare()
 {
+    SalesTables::declare();
 }
 
 void fillSalesDemo(Database &)
