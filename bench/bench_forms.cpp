@@ -8,9 +8,12 @@
 #include "masterdata/OndSlot.h"
 #include "masterdata/OndSubGr.h"
 #include "masterdata/ZknGroep.h"
+#include "masterdata/ZknKlanN.h"
+#include "masterdata/ZknKlant.h"
 #include "masterdata/ZknLev.h"
 #include "masterdata/ZknMerk.h"
 #include "masterdata/ZknSubGr.h"
+#include "masterdata/klant.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ZomDatM.h"
@@ -70,6 +73,9 @@ BENCHMARK(BM_OpenForm<TZoekenGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenSubGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenMerkenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenLeverancierForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

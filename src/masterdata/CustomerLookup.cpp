@@ -14,6 +14,8 @@ const QString BikeLinePlateIndex = QStringLiteral("2Wiel_Kenteken");
 
 namespace
 {
+constexpr int ReadAtOnce = 31;
+
 // The brand column of a bike line shows the brand's name for its number.
 class BrandDelegate : public QStyledItemDelegate
 {
@@ -59,6 +61,10 @@ CustomerLookupDialog::CustomerLookupDialog(Database &database, const Member &mem
     settings.navigator = true;
     settings.nothingChosenMessage = QStringLiteral("Er is geen klant geselecteerd");
     setUp(*SearchTable, settings);
+    // Each narrowing reads a page and a half of matches at once: paging on through a shop's
+    // customers then needs no second statement.
+    Grid->setMinimumWindow(ReadAtOnce);
+    SearchTable->setWindowSize(Grid->windowRows());
 
     if (bikes)
         for (int i = 0; i < member.columns.size(); ++i)
