@@ -20,7 +20,10 @@ constexpr int ReadAtOnce = 31;
 class BrandDelegate : public QStyledItemDelegate
 {
 public:
-    BrandDelegate(const QHash<int, QString> &brands, QObject *parent) : QStyledItemDelegate(parent), m_brands(brands) {}
+    BrandDelegate(const QHash<int, QString> &brands, QObject *parent)
+        : QStyledItemDelegate(parent), m_brands(brands)
+    {
+    }
     QString displayText(const QVariant &value, const QLocale &) const override
     {
         bool ok = false;
@@ -72,6 +75,54 @@ CustomerLookupDialog::CustomerLookupDialog(Database &database, const Member &mem
                 Grid->setItemDelegateForColumn(i, new BrandDelegate(m_brands, Grid));
 }
 
+CustomerLookupDialog::Member CustomerLookupDialog::onCustomers(const char *objectName, const QString &caption,
+                                                               const QString &label,
+                                                               const char *searchEditName, int maxLength,
+                                                               const QString &searchField,
+                                                               const QList<ModelColumn> &columns, int kind)
+{
+    Member m;
+    m.objectName = objectName;
+    m.caption = caption;
+    m.label = label;
+    m.searchEditName = searchEditName;
+    m.gridName = "KlantenDBGrid";
+    m.maxLength = maxLength;
+    m.searchField = searchField;
+    m.columns = columns;
+    m.kind = kind;
+    return m;
+}
+
+CustomerLookupDialog::Member
+CustomerLookupDialog::onBikeLines(const char *objectName, const QString &caption, const QString &label,
+                                  const char *searchEditName, int maxLength, const QString &searchField,
+                                  const QString &indexName, const QList<ModelColumn> &columns,
+                                  bool refusesOrders, int kind)
+{
+    Member m = onCustomers(objectName, caption, label, searchEditName, maxLength, searchField, columns, kind);
+    m.source = Source::BikeLines;
+    m.gridName = "Rgl2WielDBGrid";
+    m.indexName = indexName;
+    m.refusesOrders = refusesOrders;
+    m.fillsInvoice = refusesOrders;
+    return m;
+}
+
+QList<ModelColumn> CustomerLookupDialog::customerColumns(const QList<ModelColumn> &more)
+{
+    return QList<ModelColumn>{{"Nummer", "Nummer", {}}, {"Naam", "Naam", {}}, {"VoorNaam", "Voornaam", {}}} +
+           more;
+}
+
+QList<ModelColumn> CustomerLookupDialog::bikeColumns(const ModelColumn &searched)
+{
+    return {{"FactuurNr", "FactuurNr", {}}, searched,
+            {"LevKey", "Lev", {}},          {"ArtikelNr", "ArtikelNr", {}},
+            {"Merk", "Merk", {}},           {"ArtikelSoort", "Soort", {}},
+            {"Prys", "Prijs", {}}};
+}
+
 void CustomerLookupDialog::showEvent(QShowEvent *event)
 {
     restoreSearch();
@@ -116,7 +167,8 @@ void CustomerLookupDialog::SelecterenBitBtnClick()
         return;
     }
     const bool hasHeader = FactuurTable->findKey({invoice});
-    if (m_member.refusesOrders && hasHeader && FactuurTable->field(QStringLiteral("Status")).asInteger() == 0) {
+    if (m_member.refusesOrders && hasHeader &&
+        FactuurTable->field(QStringLiteral("Status")).asInteger() == 0) {
         Prompts::information(nothing);
         accept();
         return;

@@ -53,6 +53,21 @@ public:
 
 protected:
     CustomerLookupDialog(Database &database, const Member &member);
+
+    // A member on the customers, narrowed on the index of searchField, shown in that order.
+    static Member onCustomers(const char *objectName, const QString &caption, const QString &label,
+                              const char *searchEditName, int maxLength, const QString &searchField,
+                              const QList<ModelColumn> &columns, int kind);
+    // A member on the bike lines, shown in the order of indexName; refusesOrders also hands back
+    // the invoice.
+    static Member onBikeLines(const char *objectName, const QString &caption, const QString &label,
+                              const char *searchEditName, int maxLength, const QString &searchField,
+                              const QString &indexName, const QList<ModelColumn> &columns, bool refusesOrders,
+                              int kind);
+    // Number, name and first name, then these.
+    static QList<ModelColumn> customerColumns(const QList<ModelColumn> &more);
+    // The invoice and the field searched, then supplier, article, brand, kind and price.
+    static QList<ModelColumn> bikeColumns(const ModelColumn &searched);
     const Member &member() const { return m_member; }
 
     void takeKey(const QVariant &key) override { GekozenKlant = key.toInt(); }
@@ -63,7 +78,7 @@ protected:
     virtual void restoreSearch();
     virtual void storeSearch();
 
-    Table *SearchTable;         // KLANT or RGL2WIEL
+    Table *SearchTable;            // KLANT or RGL2WIEL
     Table *FactuurTable = nullptr; // the bike line's document header
     Table *KlantTable = nullptr;   // the bike lines' customers
 

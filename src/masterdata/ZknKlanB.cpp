@@ -2,27 +2,16 @@
 
 #include "shell/ZomDatM.h"
 
-namespace
+TZoekenKlantenBarcodeForm::TZoekenKlantenBarcodeForm()
+    : TZoekenKlantenBarcodeForm(*RovenaDataModule->RovenaDataBase)
 {
-CustomerLookupDialog::Member lookupMember()
-{
-    CustomerLookupDialog::Member m;
-    m.source = CustomerLookupDialog::Source::Customers;
-    m.objectName = "ZoekenKlantenBarcodeForm";
-    m.caption = QStringLiteral("Zoeken klant op barcode");
-    m.label = QStringLiteral("Barcode");
-    m.searchEditName = "BarcodeZoekveldEdit";
-    m.gridName = "KlantenDBGrid";
-    m.maxLength = 15;
-    m.searchField = QStringLiteral("Barcode");
-    m.columns = {{"Nummer", "Nummer", {}}, {"Naam", "Naam", {}}, {"VoorNaam", "Voornaam", {}}, {"Plaats", "Plaats", {}}, {"Barcode", "Barcode", {}}};
-    m.refusesOrders = false;
-    m.fillsInvoice = false;
-    m.kind = 8;
-    return m;
 }
-} // namespace
 
-TZoekenKlantenBarcodeForm::TZoekenKlantenBarcodeForm() : TZoekenKlantenBarcodeForm(*RovenaDataModule->RovenaDataBase) {}
-
-TZoekenKlantenBarcodeForm::TZoekenKlantenBarcodeForm(Database &database) : CustomerLookupDialog(database, lookupMember()) {}
+TZoekenKlantenBarcodeForm::TZoekenKlantenBarcodeForm(Database &database)
+    : CustomerLookupDialog(
+          database,
+          onCustomers("ZoekenKlantenBarcodeForm", QStringLiteral("Zoeken klant op barcode"),
+                      QStringLiteral("Barcode"), "BarcodeZoekveldEdit", 15, QStringLiteral("Barcode"),
+                      customerColumns({{"Plaats", "Plaats", {}}, {"Barcode", "Barcode", {}}}), 8))
+{
+}

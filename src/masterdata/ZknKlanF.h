@@ -2,7 +2,8 @@
 
 #include "masterdata/CustomerLookup.h"
 
-// "Zoeken op framenummer": the sold bikes by frame number. A bike on an open order is refused; the invoice of the line chosen is handed back in GekozenFactuur.
+// "Zoeken op framenummer": the sold bikes by frame number. A bike on an open order is refused; the invoice of
+// the line chosen is handed back in GekozenFactuur.
 class TZoekenKlantenFramenummerForm : public CustomerLookupDialog
 {
     Q_OBJECT

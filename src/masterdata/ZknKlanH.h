@@ -2,7 +2,8 @@
 
 #include "masterdata/CustomerLookup.h"
 
-// "Zoeken op kenteken": the sold bikes by licence plate. A bike on an open order is refused; the invoice of the line chosen is handed back in GekozenFactuur.
+// "Zoeken op kenteken": the sold bikes by licence plate. A bike on an open order is refused; the invoice of
+// the line chosen is handed back in GekozenFactuur.
 class TZoekenKlantenKentekenForm : public CustomerLookupDialog
 {
     Q_OBJECT

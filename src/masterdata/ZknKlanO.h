@@ -2,7 +2,8 @@
 
 #include "masterdata/CustomerLookup.h"
 
-// "Zoeken op slotnummer": the sold bikes by lock number, listed by frame number. An open order is no reason to refuse.
+// "Zoeken op slotnummer": the sold bikes by lock number, listed by frame number. An open order is no reason
+// to refuse.
 class TZoekenKlantenSlotNummerForm : public CustomerLookupDialog
 {
     Q_OBJECT

@@ -2,7 +2,8 @@
 
 #include "masterdata/CustomerLookup.h"
 
-// "Zoeken op sleutelnummer": the sold bikes by key number, listed by frame number. An open order is no reason to refuse.
+// "Zoeken op sleutelnummer": the sold bikes by key number, listed by frame number. An open order is no reason
+// to refuse.
 class TZoekenKlantenSleutelNummerForm : public CustomerLookupDialog
 {
     Q_OBJECT

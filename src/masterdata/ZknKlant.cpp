@@ -14,36 +14,28 @@ namespace
 {
 const QString NameIndex = QStringLiteral("Klant_Naam");
 const QString PlaceIndex = QStringLiteral("Klant_Plaats");
-
-CustomerLookupDialog::Member lookupMember()
-{
-    CustomerLookupDialog::Member m;
-    m.objectName = "ZoekenKlantenForm";
-    m.caption = QStringLiteral("Zoeken klant op naam");
-    m.label = QStringLiteral("Naam/Plaats");
-    m.searchEditName = "KlantenZoekveld1Edit";
-    m.gridName = "KlantenDBGrid";
-    m.maxLength = 30;
-    m.searchField = QStringLiteral("Naam");
-    m.indexName = NameIndex;
-    m.columns = {{"Nummer", "Nummer", {}}, {"Naam", "Naam", {}},          {"VoorNaam", "Voornaam", {}},
-                 {"Straat", "Straat", {}}, {"Hsnr", "Huisnummer", {}}, {"Plaats", "Plaats", {}}};
-    m.kind = 1;
-    return m;
-}
 } // namespace
 
 TZoekenKlantenForm::TZoekenKlantenForm() : TZoekenKlantenForm(*RovenaDataModule->RovenaDataBase) {}
 
 TZoekenKlantenForm::TZoekenKlantenForm(Database &database)
-    : CustomerLookupDialog(database, lookupMember()), KlantenZoekveld1Edit(ZoekveldEdit)
+    : CustomerLookupDialog(
+          database,
+          onCustomers("ZoekenKlantenForm", QStringLiteral("Zoeken klant op naam"),
+                      QStringLiteral("Naam/Plaats"), "KlantenZoekveld1Edit", 30, QStringLiteral("Naam"),
+                      customerColumns(
+                          {{"Straat", "Straat", {}}, {"Hsnr", "Huisnummer", {}}, {"Plaats", "Plaats", {}}}),
+                      1)),
+      KlantenZoekveld1Edit(ZoekveldEdit)
 {
     KlantenZoekveld2Edit = FormWidgets::named(new QLineEdit(this), "KlantenZoekveld2Edit");
     KlantenZoekveld2Edit->setMaxLength(25);
     FormWidgets::keepUpperCase(KlantenZoekveld2Edit);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(layout()->indexOf(ZoekveldEdit) + 1, KlantenZoekveld2Edit);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(layout()->indexOf(ZoekveldEdit) + 1,
+                                                       KlantenZoekveld2Edit);
     setTabOrder(KlantenZoekveld1Edit, KlantenZoekveld2Edit);
-    connect(KlantenZoekveld2Edit, &QLineEdit::textChanged, this, guardedSlot(this, &TZoekenKlantenForm::placeTyped));
+    connect(KlantenZoekveld2Edit, &QLineEdit::textChanged, this,
+            guardedSlot(this, &TZoekenKlantenForm::placeTyped));
 }
 
 void TZoekenKlantenForm::narrow(const QString &name)

@@ -2,7 +2,8 @@
 
 #include "masterdata/CustomerLookup.h"
 
-// "Zoeken op type": the sold bikes by type, listed by frame number. A bike on an open order is refused; the invoice of the line chosen is handed back in GekozenFactuur.
+// "Zoeken op type": the sold bikes by type, listed by frame number. A bike on an open order is refused; the
+// invoice of the line chosen is handed back in GekozenFactuur.
 class TZoekenKlantenTypeForm : public CustomerLookupDialog
 {
     Q_OBJECT
