@@ -7,7 +7,6 @@
 #include "shell/ZomDatM.h"
 
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace
@@ -42,18 +41,12 @@ void TZoekenKlantenForm::narrow(const QString &name)
 {
     const QString place = KlantenZoekveld2Edit->text();
     const QString index = name.isEmpty() && !place.isEmpty() ? PlaceIndex : NameIndex;
-    if (SearchTable->indexName() != index) {
-        // The rows are read afresh in the new order just below: the grid need not follow the
-        // record through the order it leaves.
-        const QSignalBlocker quiet(SearchTable);
-        SearchTable->setIndexName(index);
-    }
     QList<QPair<QString, QString>> prefixes;
     if (!name.isEmpty())
         prefixes.append({QStringLiteral("Naam"), name});
     if (!place.isEmpty())
         prefixes.append({QStringLiteral("Plaats"), place});
-    SearchTable->setPrefixFilters(prefixes);
+    SearchTable->setPrefixFilters(prefixes, true, index);
 }
 
 void TZoekenKlantenForm::placeTyped()

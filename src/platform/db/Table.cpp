@@ -879,10 +879,18 @@ void Table::setPrefixFilter(const QString &field, const QString &prefix, bool ca
     afterChange();
 }
 
-void Table::setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive)
+void Table::setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive,
+                             const QString &indexName)
 {
     if (m_cols.isEmpty())
         prepareColumns();
+    // A new order and new filters are one read: the rows start over in the new order.
+    if (!indexName.isEmpty() && indexName != m_indexName) {
+        m_indexName = indexName;
+        m_indexFieldNames.clear();
+        if (isActive())
+            buildOrder();
+    }
     QVector<PrefixFilter> filters;
     for (const auto &[field, prefix] : prefixes) {
         const int c = findField(field);

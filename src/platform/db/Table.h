@@ -62,8 +62,9 @@ public:
     // Rows whose text starts with prefix; '%', '_' and '\' in it are plain characters.
     void setPrefixFilter(const QString &field, const QString &prefix, bool caseInsensitive = true);
     // In place of every filter: the rows whose fields start with these prefixes ({field, prefix}
-    // pairs; none: every row), read once.
-    void setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive = true);
+    // pairs; none: every row), read once; with an index name, in that index's order from now on.
+    void setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive = true,
+                          const QString &indexName = QString());
     void clearFilters();
     // Detail rows follow the master's current record: {detail field, master field} pairs.
     void setMasterLink(Table *master, const QList<QPair<QString, QString>> &links);
