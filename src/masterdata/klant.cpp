@@ -1,5 +1,6 @@
 #include "masterdata/klant.h"
 
+#include "masterdata/AddressLabel.h"
 #include "masterdata/BankAccount.h"
 #include "masterdata/CustomerFormOpener.h"
 #include "masterdata/ZknKlanB.h"
@@ -12,11 +13,9 @@
 #include "masterdata/ZknKlant.h"
 #include "masterdata/ZoekKlanY.h"
 #include "platform/db/Table.h"
-#include "platform/print/LabelService.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
-#include "platform/ui/HourGlass.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
@@ -358,22 +357,12 @@ bool TOnderhoudKlantGegevensForm::event(QEvent *event)
 QString TOnderhoudKlantGegevensForm::labelAddress() const
 {
     const QChar cr(13);
-    QString name = VoorNaamDBEdit->text() + QLatin1Char(' ');
-    while (!name.isEmpty() && name.front().isSpace())
-        name.remove(0, 1);
-    return name + trimmed(NaamDBEdit) + cr + trimmed(AdresDBEdit) + QLatin1Char(' ') + trimmed(HuisNrDBEdit) + cr +
+    return labelLineStart(VoorNaamDBEdit->text()) + trimmed(NaamDBEdit) + cr + trimmed(AdresDBEdit) +
+           QLatin1Char(' ') + trimmed(HuisNrDBEdit) + cr +
            trimmed(PostCodeDBEdit) + QStringLiteral("  ") + trimmed(PlaatsDBEdit);
 }
 
 void TOnderhoudKlantGegevensForm::AdreslabelBitBtnClick()
 {
-    AdreslabelBitBtn->setEnabled(false);
-    bool printed = false;
-    {
-        HourGlass hourGlass;
-        printed = PrintAddressLabel(labelAddress());
-    }
-    if (!printed)
-        Prompts::information(QStringLiteral("Adresgegeven versturen naar Dymo is mislukt !"));
-    AdreslabelBitBtn->setEnabled(true);
+    printAddressLabelFrom(*AdreslabelBitBtn, labelAddress());
 }
