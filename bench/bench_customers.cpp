@@ -17,6 +17,8 @@
 #include "platform/db/TableDef.h"
 #include "platform/ui/DataGrid.h"
 
+#include "MedianReporter.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -254,30 +256,6 @@ void bareLetters(benchmark::State &state, QString engine, Case c)
             step = c.fixedLetters;
     }
 }
-
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::vector<double>> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred) {
-                std::string name = r.run_name.function_name;
-                times[name.substr(0, name.rfind('#'))].push_back(r.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string &name) const
-    {
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return -1;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-};
 
 } // namespace
 

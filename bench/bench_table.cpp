@@ -16,6 +16,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
 
+#include "MedianReporter.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -478,31 +480,6 @@ void bareAppend(benchmark::State &state, QString engine)
     }
     state.SetItemsProcessed(state.iterations() * Appends);
 }
-
-// Collects the wall time per iteration of every repetition, for the medians of the summary.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::vector<double>> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred) {
-                std::string name = r.run_name.function_name;
-                times[name.substr(0, name.rfind('#'))].push_back(r.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string &name) const
-    {
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return -1;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-};
 
 using BenchFn = void (*)(benchmark::State &, QString);
 struct Pair {
