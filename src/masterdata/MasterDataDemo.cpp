@@ -198,7 +198,9 @@ void fillCustomers(Database &db)
                {"Nummer", "VoorNaam", "Naam", "Straat", "Hsnr", "Pc", "Plaats", "Kengetal", "Telefoon",
                 "Rekeningnummer", "Mailcode1", "Mailcode2", "Mailcode3", "Mailcode4", "EMail", "Barcode"},
                customers);
-    // The next new customer comes after them.
+    // The next new customer comes after them (where the shop has its counters).
+    if (!db.tableExists(QStringLiteral("SYSTEEM")))
+        return;
     const std::optional<int> counter = currentCounter(db, SystemCounters::Customer);
     if (counter.value_or(0) < customers.size())
         setCounterIfUnchanged(db, SystemCounters::Customer, counter, int(customers.size()));
