@@ -3,6 +3,7 @@
 // What the look-up benchmarks share: layer and bare cases registered in pairs, alternating
 // repetition after repetition so that a busy moment of the machine falls on both, and a summary of
 // the medians per pair.
+#include "MedianReporter.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataGrid.h"
 
@@ -54,31 +55,6 @@ inline void readBare(QSqlQuery &q)
             benchmark::DoNotOptimize(q.value(c).toString());
     q.finish();
 }
-
-// Collects the wall time per iteration of every repetition, for the medians of the summary.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::vector<double>> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred) {
-                std::string name = r.run_name.function_name;
-                times[name.substr(0, name.rfind('#'))].push_back(r.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string &name) const
-    {
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return -1;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-};
 
 using BenchFn = void (*)(benchmark::State &, QString);
 struct Pair {

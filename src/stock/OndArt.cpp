@@ -213,7 +213,7 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     settings.changeRule = ChangeRule::ExistingKey;
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
-    settings.deleteQuestion = QStringLiteral("Wilt U dit artikel verwijderen ?");
+    settings.deleteQuestion = [] { return QStringLiteral("Wilt U dit artikel verwijderen ?"); };
     GroepenTable->addFilter(QStringLiteral("Hoofdgroep"), Table::FilterOp::Equal, 2);
     GroepenTable->open();
     SubGroepenTable->open();

@@ -82,7 +82,7 @@ TOnderhoudCatalogiForm::TOnderhoudCatalogiForm(Database &database)
     settings.changeRule = ChangeRule::ExistingKey;
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
-    settings.deleteQuestion = QStringLiteral("Wilt U dit artikel verwijderen ?");
+    settings.deleteQuestion = [] { return QStringLiteral("Wilt U dit artikel verwijderen ?"); };
     settings.blankWhenNotFound = {OmschrijvingDBEdit, InkoopprijsDBEdit, VerkoopprijsDBEdit, BarcodeDBEdit};
     setUp(*CatalogiTable, settings);
     ZoekEditLev = ZoekKeyEdits[0];

@@ -188,7 +188,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
     settings.changeRule = ChangeRule::ExistingKey;
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("De ingegeven tweewieler bestaat reeds");
-    settings.deleteQuestion = QStringLiteral("Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?");
+    settings.deleteQuestion = [] { return QStringLiteral("Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?"); };
     setUp(*TweewielersTable, settings);
     ZoekEditLev = ZoekKeyEdits[0];
     ZoekEditArt = ZoekKeyEdits[1];

@@ -20,7 +20,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Servicekaartlayout1 (TServicekaartForm)",
         "Garantiekaartlayout1 (TGarantiekaartForm)",
-        "Klantgegevens1 (TOnderhoudKlantGegevensForm)",
         "Klantoverzicht1 (TKlantenOverzichtForm)",
         "Klantensamenvoegenontdubbelen1 (TKlantenSamenvoegenForm)",
         "Inlezen1 (TInlezenTweeWielerCatalogieForm)",

@@ -926,6 +926,30 @@ void Table::removeFilters(const QString &field)
     afterChange();
 }
 
+void Table::setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive,
+                             const QString &indexName)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    // A new order and new filters are one read: the rows start over in the new order.
+    if (!indexName.isEmpty() && indexName != m_indexName) {
+        m_indexName = indexName;
+        m_indexFieldNames.clear();
+        if (isActive())
+            buildOrder();
+    }
+    QVector<PrefixFilter> filters;
+    for (const auto &[field, prefix] : prefixes) {
+        const int c = findField(field);
+        if (c < 0)
+            throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+        filters.append({c, prefix, caseInsensitive});
+    }
+    m_filters.clear();
+    m_prefixFilters = filters;
+    afterChange();
+}
+
 void Table::clearFilters()
 {
     m_filters.clear();

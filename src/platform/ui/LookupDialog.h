@@ -65,7 +65,8 @@ public:
     QPushButton *AfsluitenBitBtn;
 
     // Selecteren (the button, Enter or a double click in the grid). A family whose key is more
-    // than one field, or that may stay open, gives its own.
+    // than one field, that checks more than the key under the cursor, or that may stay open,
+    // gives its own.
     virtual void SelecterenBitBtnClick();
     void reject() override;
     void done(int result) override;
