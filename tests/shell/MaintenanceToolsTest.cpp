@@ -78,12 +78,17 @@ TYPED_TEST(MaintenanceToolsTest, AnUpgradeMovesTheCommonFieldsAndTheProgramGoesO
 {
     this->makeOldCompanyTable();
     this->db().dropTable(QStringLiteral("TEKST"));
+    TableDef oldStaff = *TableDefs::find(QStringLiteral("PERSONL"));
+    oldStaff.fields.removeAt(oldStaff.fieldIndex("Opmerking"));
+    this->db().dropTable(oldStaff.name);
+    this->db().createTable(oldStaff);
+    this->db().exec(QStringLiteral("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\") VALUES (4, 'Érik de Vries')"));
     Table open(this->db(), QStringLiteral("BEDRIJF")); // a form of this program has it open
     open.setFieldList({"Nummer", "Naam"});
     open.open();
 
     auto form = ModalForms::create<TUpdateTabellenForm>();
-    EXPECT_EQ(this->listed(*form), QStringList({"BEDRIJF", "TEKST"}));
+    EXPECT_EQ(this->listed(*form), QStringList({"BEDRIJF", "PERSONL", "TEKST"}));
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
     activate(*form);
@@ -92,7 +97,8 @@ TYPED_TEST(MaintenanceToolsTest, AnUpgradeMovesTheCommonFieldsAndTheProgramGoesO
     EXPECT_EQ(prompts.texts(), QStringList{"Update gereed !"});
     EXPECT_EQ(form->result(), QDialog::Accepted);
     const QStringList expected = {"Start met update", QString(75, u'*'), QString(75, u' '),
-                                  "Update van tabel BEDRIJF is successvol!", "Nieuwe tabel: TEKST is toegevoegd!",
+                                  "Update van tabel BEDRIJF is successvol!", "Update van tabel PERSONL is successvol!",
+                                  "Nieuwe tabel: TEKST is toegevoegd!",
                                   QString(44, u' '), "Einde update", QString(50, u'=')};
     EXPECT_EQ(this->memo(form->ResultaatMemo), expected);
 
@@ -111,6 +117,11 @@ TYPED_TEST(MaintenanceToolsTest, AnUpgradeMovesTheCommonFieldsAndTheProgramGoesO
     EXPECT_EQ(open.field("Naam").asString(), "Fietsen Jansen");
     open.next();
     EXPECT_EQ(open.field("Naam").asString(), "Tweewielers Smit");
+    // The case-blind index stands again on the moved rows.
+    Table staff(this->db(), QStringLiteral("PERSONL"));
+    staff.setIndexName(QStringLiteral("NaamIndex"));
+    staff.open();
+    EXPECT_TRUE(staff.locate("Naam", "erik", {.caseInsensitive = true, .partialKey = true}));
     // Nothing is left to do.
     auto again = ModalForms::create<TUpdateTabellenForm>();
     EXPECT_TRUE(this->listed(*again).isEmpty());

@@ -178,9 +178,11 @@ void rebuild(Database &db, const TableDef &def)
     const Structure old = read(db, def.name);
     const QString newName = NewPrefix + def.name;
     db.dropTable(newName);
-    TableDef bare = def.renamed(newName);
-    bare.indexes.clear();
-    db.createTable(bare);
+    // Made whole, for the folded copies its case-blind indexes need; the indexes themselves are
+    // made again once the rows are in, under the table's own name.
+    db.createTable(def.renamed(newName));
+    for (const IndexDef &ix : def.indexes)
+        db.exec(QStringLiteral("DROP INDEX %1").arg(q(newName + u'_' + ix.name)));
 
     QStringList into, from;
     for (const Column &c : old.columns) {
