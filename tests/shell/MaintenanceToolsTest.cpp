@@ -8,6 +8,7 @@
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/Menu.h"
+#include "shell/Startup.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
@@ -311,6 +312,25 @@ TYPED_TEST(MaintenanceToolsTest, ClosingTheMainWindowClosesTheMonitorBeforeTheDa
     EXPECT_FALSE(SysMonForm);
     EXPECT_EQ(RovenaDataModule, nullptr);
     QTest::qWait(20); // no timer left to run on the gone module
+}
+
+class StartDuringMaintenanceTest : public ShellFixture
+{
+};
+
+TEST_F(StartDuringMaintenanceTest, AProgramThatStartsWhileAStepRunsSaysSoAndEnds)
+{
+    delete RovenaDataModule; // this workstation is not running yet
+    Database maintaining(ConnectionSettings::sqlite(dataFolder()));
+    PresenceClaim claim(maintaining);
+    SoleUse step(claim);
+    ASSERT_TRUE(step.acquired());
+
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Error, PresenceClaim::startRefusedMessage());
+    EXPECT_EQ(RunRovena(QSize(1024, 768)), 1);
+    EXPECT_EQ(RovenaDataModule, nullptr);
+    EXPECT_EQ(Hoofdmenu, nullptr);
 }
 
 } // namespace
