@@ -4,7 +4,6 @@
 #include "shell/ZomDatM.h"
 #include "support/ShellFixture.h"
 
-#include <QRandomGenerator>
 
 // The throw-away shop of ShellFixture on either engine: on PostgreSQL (ROVENA_TEST_PG) the data
 // module works in a schema of its own on the shared server, so parallel tests never meet.
@@ -16,15 +15,11 @@ protected:
         ShellFixture::SetUp();
         settings = ConnectionSettings::sqlite(dataFolder());
         if constexpr (Engine::postgres) {
-            const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
-            if (pg.isEmpty()) {
-                if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                    FAIL() << "ROVENA_TEST_PG is not set in CI";
-                GTEST_SKIP() << "no PostgreSQL server (ROVENA_TEST_PG)";
-            }
-            settings = ConnectionSettings::postgres(pg);
+            const std::optional<ConnectionSettings> server = testServer();
+            if (!server)
+                return;
+            settings = *server;
             settings.dataFolder = dataFolder(); // as the alias gives it: the settings file, the work folders
-            settings.schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
             delete RovenaDataModule;
             RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(settings));
             RovenaDataModule->CreateMissingTables();
