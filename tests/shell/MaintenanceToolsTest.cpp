@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -168,6 +169,15 @@ TYPED_TEST(MaintenanceToolsTest, ATextTooLongForItsNewSizeFailsTheRun)
 
 TYPED_TEST(MaintenanceToolsTest, NothingToUpgradeAsksAgainUntilCancel)
 {
+    // The work folder of an earlier run, with a link that leads out of it.
+    const QString work = this->dataFolder() + "/TempUpd";
+    QDir().mkpath(work + "/sub");
+    QFile(work + "/sub/BEDRIJF.DB").open(QIODevice::WriteOnly);
+    QDir().mkpath(this->dataFolder() + "/../buiten");
+    const QString outside = this->dataFolder() + "/../buiten/bewaren.txt";
+    QFile(outside).open(QIODevice::WriteOnly);
+    QFile::link(this->dataFolder() + "/../buiten", work + "/link");
+
     auto form = ModalForms::create<TUpdateTabellenForm>();
     PromptRecorder prompts;
     prompts.expect(Prompts::Kind::OkCancel, "Kan geen updatetabellen vinden!!", Prompts::Answer::Yes);
@@ -176,7 +186,9 @@ TYPED_TEST(MaintenanceToolsTest, NothingToUpgradeAsksAgainUntilCancel)
     click(*form, "StartBitBtn");
     EXPECT_EQ(prompts.shown().size(), 2u);
     EXPECT_TRUE(form->ResultaatMemo->toPlainText().isEmpty());
-    EXPECT_TRUE(QDir(this->dataFolder() + "/TempUpd").exists());
+    EXPECT_TRUE(QDir(work).exists());
+    EXPECT_TRUE(QDir(work).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QFile::exists(outside));
 }
 
 TYPED_TEST(MaintenanceToolsTest, ATableWithForeignKeysStopsTheUpgradeBeforeAnyChange)

@@ -157,10 +157,8 @@ bool needsUpgrade(Database &db, const TableDef &def)
 {
     if (!db.tableExists(def.name))
         return true;
-    Structure actual = read(db, def.name);
-    Structure wanted = expected(db, def);
-    // The names of the key's own index differ by engine and by the name a table was made under.
-    return !(actual == wanted);
+    const Structure actual = read(db, def.name);
+    return !(actual == expected(db, def));
 }
 
 bool hasForeignKeys(Database &db, const QString &table)

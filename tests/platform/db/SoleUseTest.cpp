@@ -1,6 +1,8 @@
 #include "platform/db/DbTestSupport.h"
 #include "platform/db/SoleUse.h"
 
+#include <QThread>
+
 template <class Engine> class SoleUseTest : public DbTest<Engine>
 {
 };
@@ -43,5 +45,12 @@ TYPED_TEST(SoleUseTest, AClaimEndsWithItsProgram)
         other->close(); // a workstation that went away without a word
         theirs.reset();
     }
-    EXPECT_TRUE(SoleUse(mine).acquired());
+    // A server notices a closed session a moment later.
+    bool acquired = false;
+    for (int i = 0; i < 200 && !acquired; ++i) {
+        acquired = SoleUse(mine).acquired();
+        if (!acquired)
+            QThread::msleep(25);
+    }
+    EXPECT_TRUE(acquired);
 }
