@@ -71,6 +71,15 @@ void run(Database &db, const char *engine)
     const double repair = timer.elapsed() / 1000.0;
     std::printf("%s, %d rows: upgrade %.1f s, repair %.1f s (%s)\n", engine, rows(), upgrade, repair,
                 qPrintable(message.section(u'\r', 0, 0)));
+    if (!db.isPostgres()) {
+        // Where the repair's time goes.
+        for (const QString &step : {QStringLiteral("PRAGMA integrity_check"), QStringLiteral("REINDEX"),
+                                    QStringLiteral("VACUUM")}) {
+            timer.restart();
+            db.select(step);
+            std::printf("  %s: %.1f s\n", qPrintable(step), timer.elapsed() / 1000.0);
+        }
+    }
     db.dropTable(QStringLiteral("UPGBENCH"));
 }
 
