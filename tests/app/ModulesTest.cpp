@@ -11,9 +11,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Reorganiserendatabase1 (TReorganiserenDatabaseForm)",
-        "Consistentiecontrole1 (TConsistentieControleForm)",
-        "UpdateTabellen1 (TUpdateTabellenForm)",
         "Reservekopiemaken1 (TBackupMakenForm)",
         "Reservekopielezen1 (TBackupOphalenForm)",
         "Coderinggegevens1 (TOnderhoudCoderingForm)",
@@ -80,7 +77,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
         "Parameters1 (TKassaParametersForm)",
         "Aanpassentekstenkassabon1 (TOnderhoudKassaBonTekstenForm)",
-        "SysMon1 (TSysMonForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();
     EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();

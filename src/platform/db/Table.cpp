@@ -1,6 +1,7 @@
 #include "platform/db/Table.h"
 
 #include "platform/db/DbValue.h"
+#include "platform/db/LiveTables.h"
 
 #include <algorithm>
 
@@ -23,9 +24,13 @@ void Table::Sql::add(const Sql &other, const QString &joiner)
 Table::Table(Database &db, const QString &tableName, QObject *parent)
     : Dataset(parent), m_db(&db), m_tableName(tableName)
 {
+    LiveTables::add(this);
 }
 
-Table::~Table() = default;
+Table::~Table()
+{
+    LiveTables::remove(this);
+}
 
 void Table::setTableName(const QString &name)
 {
