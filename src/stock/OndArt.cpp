@@ -213,6 +213,7 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     settings.changeRule = ChangeRule::ExistingKey;
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
+    settings.duplicateKeyAsNotice = true; // only the engine's own save errors are error boxes here
     settings.deleteQuestion = QStringLiteral("Wilt U dit artikel verwijderen ?");
     GroepenTable->addFilter(QStringLiteral("Hoofdgroep"), Table::FilterOp::Equal, 2);
     GroepenTable->open();

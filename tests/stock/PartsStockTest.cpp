@@ -181,7 +181,7 @@ TEST_F(PartsStockTest, SaveChecksTheKeyDescriptionAndVatAndRefusesATakenKey)
     prompts.expect(Kind::Information, "Btw correct invullen !");
     click(*form, "OpslaanBitBtn");
     choose(*form, "BtwComboBox", "0%");
-    prompts.expect(Kind::Error, "Het ingegeven artikel bestaat reeds");
+    prompts.expect(Kind::Information, "Het ingegeven artikel bestaat reeds");
     click(*form, "OpslaanBitBtn");
     EXPECT_EQ(form->state(), State::Inserting);
     EXPECT_EQ(count("ARTIKEL"), 1);
