@@ -204,6 +204,9 @@ TEST_F(PartsStockTest, GroupSubgroupAndSuppliersAreStoredByName)
         {"Onbekend", "Overig", 1, 0, {"Onbekende groep!", "Onbekende subgroep!"}},
         {"Banden", "Onbekend", 20, 0, {"Onbekende subgroep!"}},
     };
+    // The default group 1 has an "Overig" too: an unknown group must not pick that one.
+    db().exec("INSERT INTO \"SUBGROEP\" (\"Subgroepnr\", \"Groepnr\", \"Hoofdgroepnr\", \"Naam\") "
+              "VALUES (101, 1, 1, 'Overig')");
     auto form = openForm();
     int code = 1;
     for (const Case &c : cases) {
