@@ -551,7 +551,10 @@ void MaintenanceForm::OpslaanBitBtnClick()
         m_table->post();
         transaction.commit();
     } catch (const KeyViolation &) {
-        Prompts::error(duplicateKeyMessage());
+        if (m_settings.duplicateKeyAsNotice)
+            Prompts::information(duplicateKeyMessage());
+        else
+            Prompts::error(duplicateKeyMessage());
         focusZoekEdit();
         return;
     } catch (const OperationAborted &) {

@@ -66,6 +66,7 @@ public:
         QWidget *nameEdit = nullptr;                // gets the focus when a record is changed
         QString emptyKeyMessage;                    // Opslaan with an empty number field
         QString duplicateKeyMessage;                // Opslaan under a key that is taken
+        bool duplicateKeyAsNotice = false;          // that message in a notice box, not an error box
         ChangeRule changeRule = ChangeRule::ShownRecord;
         QString emptyTableQuestion; // ShownRecord: asked when Wijzigen finds no records
         QString noKeyMessage;       // TypedKey: Wijzigen with an empty number field
