@@ -202,10 +202,14 @@ TYPED_TEST(MaintenanceToolsTest, ATableWithForeignKeysStopsTheUpgradeBeforeAnyCh
     prompts.allowUnscriptedMessages();
     activate(*form);
     click(*form, "StartBitBtn");
-    EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning,
-                                 "Tabel TEKST bevat referential integreties\ren kan niet geconverteerd worden.\rAls u "
-                                 "deze tabel alsnog wilt converteren zult u\reerst deze check moeten verwijderen in "
-                                 "de DBD"));
+    // The referring table and the one it refers to are both refused.
+    for (const char *name : {"BEDRIJF", "TEKST"})
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning,
+                                     QStringLiteral("Tabel %1 bevat referential integreties\ren kan niet geconverteerd "
+                                                    "worden.\rAls u deze tabel alsnog wilt converteren zult u\reerst "
+                                                    "deze check moeten verwijderen in de DBD")
+                                         .arg(QLatin1String(name))))
+            << name;
     EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Error, "Gereed...maar er is een fout opgetreden."));
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_TRUE(form->StartBitBtn->isEnabled());

@@ -168,7 +168,13 @@ bool hasForeignKeys(Database &db, const QString &table)
                                              "(conrelid = to_regclass(?) OR confrelid = to_regclass(?))"),
                               {q(table), q(table)})
                    .toInt() > 0;
-    return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list(?)"), {table}).toInt() > 0;
+    // A table that others refer to counts as well: rebuilding it would leave their references
+    // pointing at a dropped table, which PostgreSQL refuses and SQLite allows without a word.
+    return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                                         "WHERE m.type = 'table' AND (m.name = ? COLLATE NOCASE OR "
+                                         "f.\"table\" = ? COLLATE NOCASE)"),
+                          {table, table})
+               .toInt() > 0;
 }
 
 void rebuild(Database &db, const TableDef &def)
