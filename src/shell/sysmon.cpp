@@ -124,7 +124,15 @@ TSysMonForm::TSysMonForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Win
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, guardedSlot(this, &TSysMonForm::Refresh));
+    // A failing refresh switches to manual before its message shows, so a lost connection is told
+    // once instead of on every tick.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        if (runGuarded([this] { Refresh(); }))
+            Timer1->start();
+        else
+            RefreshItem->setEnabled(true);
+    });
     connect(AutomaticItem, &QAction::triggered, this, [this] {
         Timer1->start();
         RefreshItem->setEnabled(false);
