@@ -9,9 +9,12 @@
 #include "masterdata/OndSlot.h"
 #include "masterdata/OndSubGr.h"
 #include "masterdata/ZknGroep.h"
+#include "masterdata/ZknKlanN.h"
+#include "masterdata/ZknKlant.h"
 #include "masterdata/ZknLev.h"
 #include "masterdata/ZknMerk.h"
 #include "masterdata/ZknSubGr.h"
+#include "masterdata/klant.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ZomDatM.h"
@@ -85,6 +88,9 @@ BENCHMARK(BM_OpenForm<TZoekenTypeForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenBarcodeForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenMerkForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

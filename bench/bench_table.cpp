@@ -9,6 +9,7 @@
 // rows come from, and is left out. "Table" cases use a bare Table cursor. Each bare case reads the same
 // visible rows in the same order with one prepared statement. Layer and bare runs alternate,
 // REPETITIONS times; the summary gives the median of the repetitions.
+#include "BenchLookups.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Table.h"
@@ -27,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+
+using namespace BenchLookups;
 
 namespace
 {
@@ -102,14 +105,6 @@ Database &dbOf(const QString &engine)
     return *engines().at(engine).db;
 }
 
-QSqlQuery bare(Database &db, const QString &sql)
-{
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    return q;
-}
-
 const QString Cols = "\"LevKey\", \"ArtikelNr\", \"Naam\", \"Prijs\"";
 
 // ---- the look-up dialog ------------------------------------------------------------------
@@ -136,30 +131,6 @@ protected:
     void takeKey(const QVariant &) override {}
     void clearKey() override {}
 };
-
-// The rows a grid of that height shows, the last one perhaps in part.
-int visibleRows(const DataGrid &grid)
-{
-    const int rowHeight = std::max(1, grid.verticalHeader()->defaultSectionSize());
-    return std::max(1, (grid.viewport()->height() + rowHeight - 1) / rowHeight);
-}
-
-// The values of the visible cells, as the bare statements read theirs.
-void readScreen(const QAbstractItemModel &model, int visible)
-{
-    const int n = std::min(visible, model.rowCount());
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            benchmark::DoNotOptimize(model.index(r, c).data(Qt::EditRole).toString());
-}
-
-void readBare(QSqlQuery &q)
-{
-    while (q.next())
-        for (int c = 0; c < 4; ++c)
-            benchmark::DoNotOptimize(q.value(c).toString());
-    q.finish();
-}
 
 struct LookupUnderTest {
     Table table;
@@ -192,8 +163,9 @@ int visibleFor(const QString &engine)
 QString bareNarrowSql(const Database &db, const QString &limit)
 {
     const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
-    return QString("SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" "
-                   "LIMIT %4")
+    return QString(
+               "SELECT %1 FROM \"BENCH\" WHERE %2 >= ? AND %2 < ? ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" "
+               "LIMIT %4")
         .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString(), limit);
 }
 
@@ -208,7 +180,9 @@ void bindPrefix(QSqlQuery &q, const QString &typed)
 struct LookupTable {
     Table table;
     TableModel model;
-    LookupTable(Database &db, int visible) : table(db, "BENCH"), model(opened(table, visible), LookupColumns) {}
+    LookupTable(Database &db, int visible) : table(db, "BENCH"), model(opened(table, visible), LookupColumns)
+    {
+    }
     static Table &opened(Table &t, int visible)
     {
         t.setWindowSize(visible + 1);
@@ -216,13 +190,7 @@ struct LookupTable {
         t.open();
         return t;
     }
-    void narrow(const QString &text)
-    {
-        if (text.isEmpty())
-            table.clearFilters();
-        else
-            table.setPrefixFilter("Naam", text, true);
-    }
+    void narrow(const QString &text) { table.setPrefixFilter("Naam", text, true); }
 };
 
 // ---- first screen: open the table and show the rows that fit ----------------------------
@@ -418,8 +386,9 @@ void tableNext(benchmark::State &state, QString engine)
 void bareNext(benchmark::State &state, QString engine)
 {
     QSqlQuery q =
-        bare(dbOf(engine), "SELECT " + Cols +
-                               " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
+        bare(dbOf(engine),
+             "SELECT " + Cols +
+                 " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
     for (auto _ : state) {
         q.bindValue(0, "L50");
         q.exec();
@@ -479,37 +448,6 @@ void bareAppend(benchmark::State &state, QString engine)
     state.SetItemsProcessed(state.iterations() * Appends);
 }
 
-// Collects the wall time per iteration of every repetition, for the medians of the summary.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::vector<double>> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred) {
-                std::string name = r.run_name.function_name;
-                times[name.substr(0, name.rfind('#'))].push_back(r.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string &name) const
-    {
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return -1;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-};
-
-using BenchFn = void (*)(benchmark::State &, QString);
-struct Pair {
-    std::string name;
-    BenchFn layer, bare;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -535,36 +473,21 @@ int main(int argc, char **argv)
                                      {"Table/LocateByKey", tableLocate, bareLocate},
                                      {"Table/Next10000", tableNext, bareNext},
                                      {"Table/Append100000", tableAppend, bareAppend}};
-    // Layer and bare alternate, repetition after repetition, so a busy moment of the machine
-    // falls on both.
-    for (int rep = 0; rep < Repetitions; ++rep)
-        for (const auto &[engine, e] : engines())
-            for (const Pair &p : pairs) {
-                const std::string base = engine.toStdString() + "/" + p.name;
-                const std::string suffix = "#" + std::to_string(rep + 1);
-                auto *l = benchmark::RegisterBenchmark((base + "/layer" + suffix).c_str(), p.layer, engine);
-                auto *b = benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), p.bare, engine);
-                for (auto *bm : {l, b}) {
-                    bm->Unit(benchmark::kMicrosecond)->UseRealTime();
-                    if (p.name == "Table/Append100000")
-                        bm->Iterations(1);
-                    else
-                        bm->MinTime(0.2);
-                }
-            }
+    std::vector<QString> engineNames;
+    for (const auto &[engine, e] : engines())
+        engineNames.push_back(engine);
+    registerPairs(engineNames, pairs, Repetitions, [](const Pair &p, benchmark::internal::Benchmark *bm) {
+        if (p.name == "Table/Append100000")
+            bm->Iterations(1);
+        else
+            bm->MinTime(0.2);
+    });
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmedians of %d interleaved repetitions, %d rows, %d visible rows\n", Repetitions, rows(),
                 visibleByEngine().empty() ? 0 : visibleByEngine().begin()->second);
-    std::printf("%-36s %12s %12s %8s\n", "operation", "layer (us)", "bare (us)", "ratio");
-    for (const auto &[engine, e] : engines())
-        for (const Pair &p : pairs) {
-            const std::string base = engine.toStdString() + "/" + p.name;
-            const double l = reporter.median(base + "/layer"), b = reporter.median(base + "/bare");
-            if (l >= 0 && b > 0)
-                std::printf("%-36s %12.1f %12.1f %8.2f\n", base.c_str(), l, b, l / b);
-        }
+    printSummary(reporter, engineNames, pairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,5 +7,6 @@ class Database;
 void writeDeliveredMainGroups(Database &db);
 
 // The demo shop's master data: groups and subgroups under each main group with their ledger
-// accounts, brands, suppliers and locks. Tables that hold rows already are left alone.
+// accounts, brands, suppliers, locks, thirty customers and the places of their postcodes. Tables
+// that hold rows already are left alone.
 void fillMasterDataDemo(Database &db);

@@ -5,6 +5,7 @@
 #include "masterdata/OndMerk.h"
 #include "masterdata/OndSlot.h"
 #include "masterdata/OndSubGr.h"
+#include "masterdata/klant.h"
 #include "platform/db/TableDef.h"
 #include "shell/MenuForms.h"
 
@@ -92,6 +93,45 @@ void registerTables()
                               true,
                               true}};
     TableDefs::add(locks);
+
+    TableDef customers;
+    customers.name = QStringLiteral("KLANT");
+    customers.fields = {FieldDef::integer("Nummer"),        FieldDef::text("VoorNaam", 15),
+                        FieldDef::text("Naam", 30),         FieldDef::text("Straat", 30),
+                        FieldDef::text("Hsnr", 10),         FieldDef::text("Pc", 6),
+                        FieldDef::text("Plaats", 25),       FieldDef::text("Kengetal", 4),
+                        FieldDef::text("Telefoon", 10),     FieldDef::text("Fax", 10),
+                        FieldDef::text("Rekeningnummer", 9), FieldDef::text("Opmerking", 255),
+                        FieldDef::shortInt("Mailcode1"),    FieldDef::shortInt("Mailcode2"),
+                        FieldDef::shortInt("Mailcode3"),    FieldDef::shortInt("Mailcode4"),
+                        FieldDef::shortInt("contant"),      FieldDef::shortInt("rembours"),
+                        FieldDef::shortInt("pro_forma"),    FieldDef::shortInt("rekening"),
+                        FieldDef::shortInt("creditcard"),   FieldDef::number("kortingspercentage"),
+                        FieldDef::shortInt("crediteur"),    FieldDef::number("kredietlimiet"),
+                        FieldDef::text("debiteurgroep", 50), FieldDef::text("groepsnummer", 10),
+                        FieldDef::text("spaarpunten", 10),  FieldDef::number("geld crediet"),
+                        FieldDef::number("geld debet"),     FieldDef::text("Telefoon2", 15),
+                        FieldDef::text("EMail", 40),        FieldDef::text("Naam2", 30),
+                        FieldDef::integer("Titulatuurcode"), FieldDef::text("Barcode", 15)};
+    customers.primaryKey = {QStringLiteral("Nummer")};
+    // The look-ups narrow on the beginning of these, ignoring case; a place typed alone lists by
+    // place and then name, so that it too is one range of an index.
+    customers.indexes = {nameIndex(QStringLiteral("Klant_Naam"), QStringLiteral("Naam")),
+                         nameIndex(QStringLiteral("Klant_Telefoon"), QStringLiteral("Telefoon")),
+                         nameIndex(QStringLiteral("Klant_Pc"), QStringLiteral("Pc")),
+                         nameIndex(QStringLiteral("Klant_Barcode"), QStringLiteral("Barcode")),
+                         IndexDef{QStringLiteral("Klant_Plaats"),
+                                  {QStringLiteral("Plaats"), QStringLiteral("Naam")},
+                                  true,
+                                  false}};
+    TableDefs::add(customers);
+
+    // The four digits of a postcode and its place; a postcode may cover several places.
+    TableDef places;
+    places.name = QStringLiteral("PLAATS");
+    places.fields = {FieldDef::integer("Postcode"), FieldDef::text("Plaats", 25)};
+    places.primaryKey = {QStringLiteral("Postcode"), QStringLiteral("Plaats")};
+    TableDefs::add(places);
 }
 
 } // namespace
@@ -104,4 +144,5 @@ void MasterDataModule::declare()
     registerMenuForm<TOnderhoudMerkenForm>(QStringLiteral("Merkgegevens1"));
     registerMenuForm<TOnderhoudLeverancierForm>(QStringLiteral("Leveranciers1"));
     registerMenuForm<TOnderhoudSlotenForm>(QStringLiteral("Sloten1"));
+    registerMenuForm<TOnderhoudKlantGegevensForm>(QStringLiteral("Klantgegevens1"));
 }

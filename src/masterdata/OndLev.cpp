@@ -1,14 +1,13 @@
 #include "masterdata/OndLev.h"
 
+#include "masterdata/AddressLabel.h"
 #include "masterdata/Lookups.h"
 #include "masterdata/ZknLev.h"
 #include "platform/db/Table.h"
-#include "platform/print/LabelService.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
-#include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "shell/Menu.h"
@@ -193,10 +192,7 @@ QString TOnderhoudLeverancierForm::labelAddress() const
 {
     const QChar cr(13);
     const bool post = !trimmed(PostStraatDBEdit).isEmpty();
-    QString name = NaamDBEdit->text() + QLatin1Char(' ');
-    while (!name.isEmpty() && name.front().isSpace())
-        name.remove(0, 1);
-    return name + cr + QStringLiteral("t.a.v. ") + trimmed(ContactDBEdit) + cr +
+    return labelLineStart(NaamDBEdit->text()) + cr + QStringLiteral("t.a.v. ") + trimmed(ContactDBEdit) + cr +
            trimmed(post ? PostStraatDBEdit : BezoekStraatDBEdit) + QLatin1Char(' ') +
            trimmed(post ? PostHsnrDBEdit : BezoekHsnrDBEdit) + cr + trimmed(post ? PostPcDBEdit : BezoekPcDBEdit) +
            QStringLiteral("  ") + trimmed(PlaatsDBEdit);
@@ -204,13 +200,5 @@ QString TOnderhoudLeverancierForm::labelAddress() const
 
 void TOnderhoudLeverancierForm::AdreslabelBitBtnClick()
 {
-    AdreslabelBitBtn->setEnabled(false);
-    bool printed = false;
-    {
-        HourGlass hourGlass;
-        printed = PrintAddressLabel(labelAddress());
-    }
-    if (!printed)
-        Prompts::information(QStringLiteral("Adresgegeven versturen naar Dymo is mislukt !"));
-    AdreslabelBitBtn->setEnabled(true);
+    printAddressLabelFrom(*AdreslabelBitBtn, labelAddress());
 }

@@ -15,6 +15,7 @@
 #include "shell/OutsidePrograms.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
+#include "shell/sysmon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -277,6 +278,8 @@ void THoofdmenu::closeHandling()
     if (m_closed)
         return;
     m_closed = true;
+    // Its timer reads the data module: it goes first.
+    CloseSysMon();
     ClearContextVariables();
     delete RovenaDataModule;
     RovenaDataModule = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/db/TableDef.h"
 #include "platform/print/prnselct.h"
+#include "shell/ConsCntr.h"
 #include "shell/Factuur.h"
 #include "shell/Login.h"
 #include "shell/Menu.h"
@@ -10,8 +11,11 @@
 #include "shell/OndPers.h"
 #include "shell/OndTekst.h"
 #include "shell/Param.h"
+#include "shell/ReorgDb.h"
 #include "shell/Systeem.h"
 #include "shell/Toegang.h"
+#include "shell/UpdTab.h"
+#include "shell/sysmon.h"
 
 namespace
 {
@@ -86,6 +90,10 @@ void registerMenuOpeners()
     registerMenuForm<TFactuurlayoutForm>(QStringLiteral("Factuurlayout1"));
     registerMenuForm<TOnderhoudTekstenForm>(QStringLiteral("Teksten1"));
     registerMenuForm<TOnderhoudBedrijfsgegevensForm>(QStringLiteral("Bedrijfsgegevens1"));
+    registerMenuForm<TUpdateTabellenForm>(QStringLiteral("UpdateTabellen1"));
+    registerMenuForm<TReorganiserenDatabaseForm>(QStringLiteral("Reorganiserendatabase1"));
+    registerMenuForm<TConsistentieControleForm>(QStringLiteral("Consistentiecontrole1"));
+    MenuRegistry::registerItem(QStringLiteral("SysMon1"), [] { OpenSysMon(); });
 }
 
 } // namespace

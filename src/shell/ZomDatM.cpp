@@ -1,6 +1,7 @@
 #include "shell/ZomDatM.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SoleUse.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Prompts.h"
 #include "shell/SpecificPostError.h"
@@ -60,10 +61,12 @@ TRovenaDataModule::TRovenaDataModule() : TRovenaDataModule(Database::openAlias(Q
 
 TRovenaDataModule::TRovenaDataModule(std::unique_ptr<Database> database) : RovenaDataBase(std::move(database))
 {
+    Presence = std::make_unique<PresenceClaim>(*RovenaDataBase);
 }
 
 TRovenaDataModule::~TRovenaDataModule()
 {
+    Presence.reset();
     if (RovenaDataBase)
         RovenaDataBase->close();
     if (RovenaDataModule == this)

@@ -6,6 +6,7 @@
 
 // Declared only, so that a form including the data module does not pull in the whole cursor.
 class Database;
+class PresenceClaim;
 class Table;
 
 // The one shared data module: the connection and the caller-context variables. It lends no
@@ -28,6 +29,10 @@ public:
     ~TRovenaDataModule() override;
 
     std::unique_ptr<Database> RovenaDataBase;
+    // This program's claim on the database, from start-up to its end (platform/db/SoleUse.h); a
+    // maintenance step takes it exclusively. Made with the module: a program that starts while a
+    // step runs elsewhere fails here with the message that says so.
+    std::unique_ptr<PresenceClaim> Presence;
 
     // SpecificTable's post-error rule, SpecificTablePostError, is in shell/SpecificPostError.h.
     // A closed cursor on the table of that file name, owned by owner, with the field list of its

@@ -3,7 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
+#include "shell/MenuForms.h"
 #include "shell/RovenaIni.h"
+#include "stock/OndCat.h"
 
 #include <QDir>
 
@@ -83,6 +85,7 @@ void registerTables()
 void declareCatalogue()
 {
     registerTables();
+    registerMenuForm<TOnderhoudCatalogiForm>(QStringLiteral("Onderhoudcatalogi1"));
 }
 
 namespace

@@ -213,7 +213,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     settings.changeRule = ChangeRule::ExistingKey;
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
-    settings.deleteQuestion = QStringLiteral("Wilt U dit artikel verwijderen ?");
+    settings.duplicateKeyAsNotice = true; // only the engine's own save errors are error boxes here
+    settings.deleteQuestion = [] { return QStringLiteral("Wilt U dit artikel verwijderen ?"); };
     GroepenTable->addFilter(QStringLiteral("Hoofdgroep"), Table::FilterOp::Equal, 2);
     GroepenTable->open();
     SubGroepenTable->open();
@@ -445,14 +446,15 @@ bool TOnderhoudVoorraadArtikelenForm::mayPost()
     }
     Table &t = *ArtikelTable;
     t.field(QStringLiteral("Btw")).setValue(BtwComboBox->currentIndex());
-    const int group = groupNumber(GroepComboBox->currentText()).value_or(1);
-    t.field(QStringLiteral("Groep")).setValue(group);
-    // The subgroup of that name within the group stored: a name may be used in more groups.
+    const std::optional<int> group = groupNumber(GroepComboBox->currentText());
+    t.field(QStringLiteral("Groep")).setValue(group.value_or(1));
+    // The subgroup of that name within the chosen group: a name may be used in more groups. An
+    // unknown group chose none, so the default group's subgroups are not searched either.
     int subgroup = 0;
     const QString subgroupName = SubGroepComboBox->currentText();
-    if (!subgroupName.isEmpty() &&
+    if (group && !subgroupName.isEmpty() &&
         SubGroepenTable->locate(QStringList{QStringLiteral("Groepnr"), QStringLiteral("Naam")},
-                                QVariantList{group, subgroupName}))
+                                QVariantList{*group, subgroupName}))
         subgroup = SubGroepenTable->field(QStringLiteral("Subgroepnr")).asInteger();
     t.field(QStringLiteral("SubGroep")).setValue(subgroup);
     t.field(QStringLiteral("VoorraadMuteren")).setValue(VoorraadCheckBox->isChecked() ? 1 : 0);

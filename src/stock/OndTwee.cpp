@@ -25,6 +25,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,6 +79,12 @@ QWidget *spinButton(const char *name, QObject *context, const std::function<void
         QObject::connect(button, &QToolButton::clicked, context, guardedSlot([step, delta = delta] { step(delta); }));
     }
     return spin;
+}
+
+// The focus left a field only for a popup or another window, and comes back to it.
+bool focusStaysInForm(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
 // The label of the form row that holds the field, named.
@@ -188,7 +195,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
     settings.changeRule = ChangeRule::ExistingKey;
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("De ingegeven tweewieler bestaat reeds");
-    settings.deleteQuestion = QStringLiteral("Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?");
+    settings.deleteQuestion = [] { return QStringLiteral("Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?"); };
     setUp(*TweewielersTable, settings);
     ZoekEditLev = ZoekKeyEdits[0];
     ZoekEditArt = ZoekKeyEdits[1];
@@ -423,13 +430,18 @@ bool TOnderhoudVoorraadTweewielersForm::mayPost()
             if (article.field(counter).isNull())
                 article.field(counter).setValue(0);
 
+    // An empty Aantal is none in stock: stored as 0, so that the deliveries and sales that add to
+    // it and take from it keep a number.
+    Field aantalField = article.field(QStringLiteral("Aantal"));
+    if (aantalField.isNull())
+        aantalField.setValue(0);
     // Aantal counts the bikes: never fewer, and negative only when there are none.
-    const int aantal = article.field(QStringLiteral("Aantal")).asInteger();
+    const int aantal = aantalField.asInteger();
     const int bikes = bikeCount();
     if (aantal < bikes && (aantal >= 0 || bikes > 0)) {
         Prompts::error(QStringLiteral("Aantal kan niet lager zijn dan aantal specificaties\r"
                                       "eventueel via dubbelklik op een specificatieregel deze eerst verwijderen !"));
-        article.field(QStringLiteral("Aantal")).setValue(bikes);
+        aantalField.setValue(bikes);
         AantalDBEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -528,9 +540,11 @@ bool TOnderhoudVoorraadTweewielersForm::eventFilter(QObject *watched, QEvent *ev
             return true;
         }
     }
-    // Leaving a group or subgroup that is not in the list: the name is told and typed again.
+    // Leaving a group or subgroup that is not in the list: the name is told and typed again. Opening
+    // the box's own list, or a message box taking the focus, is no leaving: telling then would stack
+    // a second box on the one shown, or stop the user from picking the name from the list.
     if ((watched == GroepComboBox || watched == SubGroepComboBox) && event->type() == QEvent::FocusOut &&
-        editing()) {
+        editing() && !focusStaysInForm(static_cast<QFocusEvent *>(event)->reason())) {
         auto *combo = static_cast<QComboBox *>(watched);
         const QString name = combo->currentText();
         const bool known = combo == GroepComboBox ? groupNamed(name).has_value() : combo->findText(name) >= 0;

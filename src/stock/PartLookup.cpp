@@ -64,6 +64,19 @@ ModelColumn PartLookupDialog::column(const char *field, const char *label)
     return {name, label ? QString::fromLatin1(label) : name, {}};
 }
 
+void PartLookupDialog::readOnly(const QList<ModelColumn> &columns)
+{
+    // The grid's columns, the key and what the narrowings look at: nothing more is read per row.
+    QStringList fields = {QStringLiteral("Code"), QStringLiteral("LevKey"), descriptionField(),
+                          QStringLiteral("Barcode")};
+    if (m_file == File::Articles)
+        fields << QStringLiteral("Voorraad") << QStringLiteral("SubGroep");
+    for (const ModelColumn &c : columns)
+        if (!fields.contains(c.field, Qt::CaseInsensitive))
+            fields << c.field;
+    ZoekTable->setFieldList(fields);
+}
+
 LookupDialog::Settings PartLookupDialog::partSettings(const QString &searchEditName) const
 {
     Settings settings;
@@ -132,6 +145,7 @@ PartDescriptionLookup::PartDescriptionLookup(Database &database, File file, bool
 {
     Settings settings = partSettings(QStringLiteral("OmschrijvingZoekveldEdit"));
     settings.indexName = descriptionField();
+    readOnly(columns);
     settings.columns = std::move(columns);
     settings.maxLength = file == File::Articles ? 40 : 50;
     settings.selectCaption = QStringLiteral("  &Selecteren");
@@ -196,6 +210,7 @@ PartBarcodeLookup::PartBarcodeLookup(Database &database, File file, QList<ModelC
     settings.searchField = QStringLiteral("Barcode");
     settings.indexName =
         file == File::Articles ? QStringLiteral("Artikel_Barcode") : QStringLiteral("Barcode");
+    readOnly(columns);
     settings.columns = std::move(columns);
     settings.maxLength = 15;
     setUp(*ZoekTable, settings);
@@ -261,6 +276,7 @@ PartWordLookup::PartWordLookup(Database &database, File file, QList<ModelColumn>
 {
     Settings settings = partSettings(QStringLiteral("OmschrijvingZoekveldEdit"));
     settings.keyOrder = true; // listed by code and supplier
+    readOnly(columns);
     settings.columns = std::move(columns);
     settings.maxLength = 50;
     settings.rememberedSearch = &LaatsteZoekTekst;

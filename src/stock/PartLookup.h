@@ -40,6 +40,8 @@ protected:
     QString descriptionField() const;
     static ModelColumn column(const char *field, const char *label = nullptr);
 
+    // The cursor reads the fields of these columns and those the look-ups narrow on.
+    void readOnly(const QList<ModelColumn> &columns);
     // The settings all members share; a kind completes them.
     Settings partSettings(const QString &searchEditName) const;
     // Adds "Alleen met voorraad" to the row of extra controls: ticked, only rows whose stock

@@ -19,7 +19,7 @@ namespace
 {
 
 // The journal of stock mutations: one row per sold line of an article whose stock is kept. It has
-// no key of its own; ArtIdx lists an article's rows in time order.
+// no key of its own; ArtIdx lists an article's rows in time order, FactIdx a document's.
 TableDef stockMutationTable()
 {
     TableDef def;
@@ -49,7 +49,10 @@ TableDef stockMutationTable()
                             {QStringLiteral("ArtikelCode"), QStringLiteral("LevKey"), QStringLiteral("Datum"),
                              QStringLiteral("Tijd")},
                             false,
-                            false}};
+                            false},
+                   // Finishing an order moves its rows to the invoice number inside the sale's
+                   // transaction: without this, every invoice would read the whole journal.
+                   IndexDef{QStringLiteral("FactIdx"), {QStringLiteral("FactuurNr")}, false, false}};
     return def;
 }
 

@@ -58,6 +58,7 @@ TwoWheelerLookup::TwoWheelerLookup(const Member &member)
     settings.keyField = QStringLiteral("LevKey");
     settings.columns = member.columns;
     settings.maxLength = member.maxLength;
+    settings.upperCase = member.upperCase;
     settings.navigator = !member.bikes;
     settings.nothingChosenMessage = member.nothingChosenMessage;
     setUp(*m_rows, settings);

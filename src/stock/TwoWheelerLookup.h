@@ -31,6 +31,7 @@ public:
         QString searchLabel = {};
         QString searchField = {}; // the field typed text is the beginning of
         int maxLength = 25;
+        bool upperCase = false;   // what is typed shows in capitals (licence plates)
         bool bikes = false;       // rows of SPECIFIC instead of 2WIELERS
         bool kindFilter = false;  // the check boxes "Nieuw", "Gebruikt", "Alleen met voorraad"
         QList<ModelColumn> columns = {};

@@ -9,6 +9,7 @@ TZoekenKentekenForm::TZoekenKentekenForm()
                         .searchLabel = QStringLiteral("Kenteken"),
                         .searchField = QStringLiteral("Kenteken"),
                         .maxLength = 10,
+                        .upperCase = true,
                         .bikes = true,
                         .columns = TwoWheelerColumns::bikes({"Kenteken", "Kenteken", {}}),
                         .nothingChosenMessage = QStringLiteral("Er is geen kenteken geselecteerd"),

@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
 
 #include <QEvent>
@@ -54,12 +55,12 @@ bool TZoekenSpecificatieForm::eventFilter(QObject *watched, QEvent *event)
     if (emptyGrid && watched == Grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SelecterenBitBtnClick();
+            runGuarded([this] { SelecterenBitBtnClick(); });
             return true;
         }
     }
     if (emptyGrid && watched == Grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        SelecterenBitBtnClick();
+        runGuarded([this] { SelecterenBitBtnClick(); });
         return true;
     }
     return LookupDialog::eventFilter(watched, event);

@@ -11,16 +11,12 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Reorganiserendatabase1 (TReorganiserenDatabaseForm)",
-        "Consistentiecontrole1 (TConsistentieControleForm)",
-        "UpdateTabellen1 (TUpdateTabellenForm)",
         "Reservekopiemaken1 (TBackupMakenForm)",
         "Reservekopielezen1 (TBackupOphalenForm)",
         "Coderinggegevens1 (TOnderhoudCoderingForm)",
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Servicekaartlayout1 (TServicekaartForm)",
         "Garantiekaartlayout1 (TGarantiekaartForm)",
-        "Klantgegevens1 (TOnderhoudKlantGegevensForm)",
         "Klantoverzicht1 (TKlantenOverzichtForm)",
         "Klantensamenvoegenontdubbelen1 (TKlantenSamenvoegenForm)",
         "Inlezen1 (TInlezenTweeWielerCatalogieForm)",
@@ -36,7 +32,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Afdrukkenbarcodes1 (TAfdrukkenBarcodesForm)",
         "Inlezen2 (TInlezenCatalogiOnderdelenForm)",
         "InlezenKruitbosch1 (TInlezenKruitboschForm)",
-        "Onderhoudcatalogi1 (TOnderhoudCatalogiForm)",
         "Opschonenselectief1 (TOpschonenOnderdelenSelectiefForm)",
         "Opschonenalles2 (TOpschonenOnderdelenAllesForm)",
         "CatalogiVoorraad1 (TCatalogiNaarVoorraadForm)",
@@ -82,7 +77,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
         "Parameters1 (TKassaParametersForm)",
         "Aanpassentekstenkassabon1 (TOnderhoudKassaBonTekstenForm)",
-        "SysMon1 (TSysMonForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();
     EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();

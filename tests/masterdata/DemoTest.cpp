@@ -1,4 +1,5 @@
 #include "MasterDataFixture.h"
+#include "shell/SystemNumbers.h"
 
 // What a new data folder and the demo shop start with.
 TEST_F(MasterDataFixture, NewShopsGetTheMainGroupsAndTheDemoItsMasterData)
@@ -18,8 +19,24 @@ TEST_F(MasterDataFixture, NewShopsGetTheMainGroupsAndTheDemoItsMasterData)
               count(QStringLiteral("SUBGROEP")));
     EXPECT_EQ(count(QStringLiteral("GrbRek")), count(QStringLiteral("SUBGROEP")));
     EXPECT_EQ(count(QStringLiteral("MERKEN")), 10);
-    EXPECT_EQ(count(QStringLiteral("LEVERAN")), 5);
+    EXPECT_EQ(count(QStringLiteral("LEVERAN")), 9);
     EXPECT_EQ(count(QStringLiteral("SLOTEN")), 12);
     fillMasterDataDemo(db());
     EXPECT_EQ(count(QStringLiteral("MERKEN")), 10);
+}
+
+// Every demo customer's postcode finds its own place, and the next new customer comes after them.
+TEST_F(MasterDataFixture, DemoCustomersHaveTheirPlacesAndTheCounterFollowsThem)
+{
+    addCompany();
+    db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"KlantNr\") VALUES (0)"));
+    fillMasterDataDemo(db());
+    EXPECT_EQ(count(QStringLiteral("KLANT")), 30);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"KLANT\" k WHERE NOT EXISTS (SELECT 1 FROM "
+                                              "\"PLAATS\" p WHERE p.\"Plaats\" = k.\"Plaats\" AND p.\"Postcode\" = "
+                                              "(SELECT MIN(q.\"Postcode\") FROM \"PLAATS\" q WHERE q.\"Postcode\" >= "
+                                              "CAST(SUBSTR(k.\"Pc\", 1, 4) AS INTEGER)))"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(takeNextNumber(db(), SystemCounters::Customer), 31);
 }

@@ -1,5 +1,8 @@
 #include "CatalogueFixture.h"
+#include "masterdata/MasterDataDemo.h"
 #include "platform/db/Table.h"
+#include "platform/sys/IniFile.h"
+#include "stock/Catalogue.h"
 
 // Both tables are keyed by the supplier's code and the supplier key together.
 TEST_F(CatalogueFixture, CatalogueAndArticlesAreKeyedByCodeAndSupplierAndShowMoneyWithTwoDecimals)
@@ -23,4 +26,26 @@ TEST_F(CatalogueFixture, CatalogueAndArticlesAreKeyedByCodeAndSupplierAndShowMon
     articles.open();
     for (const char *index : {"Omschryving", "Artikel_Barcode", "SubGroep"})
         EXPECT_NO_THROW(articles.setIndexName(QString::fromLatin1(index))) << index;
+}
+
+TEST_F(CatalogueFixture, DemoShopHasFourWholesalersCataloguesAndPartsInStock)
+{
+    writeDeliveredMainGroups(db());
+    fillMasterDataDemo(db());
+    fillCatalogueDemo(db());
+    EXPECT_EQ(count("Catalogi"), 40);
+    EXPECT_EQ(count("ARTIKEL"), 20);
+    // Every row's supplier key names a demo supplier; every article is in a parts subgroup.
+    EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"Catalogi\" c JOIN \"LEVERAN\" l ON l.\"LevKey\" = c.\"LevKey\"")
+                  .toInt(),
+              40);
+    EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"ARTIKEL\" a JOIN \"SUBGROEP\" s ON s.\"Subgroepnr\" = "
+                               "a.\"SubGroep\" AND s.\"Groepnr\" = a.\"Groep\" AND s.\"Hoofdgroepnr\" = 2")
+                  .toInt(),
+              20);
+    EXPECT_GT(db().selectValue("SELECT COUNT(*) FROM \"Catalogi\" WHERE \"NaarVoorraad\" = 'J'").toInt(), 0);
+    EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"ARTIKEL\" WHERE \"Voorraad\" < 0").toInt(), 1);
+    EXPECT_EQ(IniFile(iniPath()).readString("ONDERDELEN", "BARCODE"), "8");
+    fillCatalogueDemo(db()); // a second time adds nothing
+    EXPECT_EQ(count("ARTIKEL"), 20);
 }

@@ -210,6 +210,7 @@ TEST_F(LookupsTest, TheFrameAndPlateLookUpsHandBackTheBikeItself)
     auto frame = ModalForms::create<TZoekenFrameNrForm>();
     activate(*frame);
     type(*frame, "FramenummerZoekveldEdit", "wsp9");
+    EXPECT_EQ(text(*frame, "FramenummerZoekveldEdit"), "wsp9"); // only a plate shows in capitals
     EXPECT_EQ(listed(*frame, 0), QStringList({"WSP999"}));
     click(*frame, "SelecterenBitBtn");
     EXPECT_EQ(frame->GekozenLevKey, "SPA");
@@ -219,6 +220,7 @@ TEST_F(LookupsTest, TheFrameAndPlateLookUpsHandBackTheBikeItself)
     auto plate = ModalForms::create<TZoekenKentekenForm>();
     activate(*plate);
     type(*plate, "KentekenZoekveldEdit", "dkx");
+    EXPECT_EQ(text(*plate, "KentekenZoekveldEdit"), "DKX");
     click(*plate, "SelecterenBitBtn");
     EXPECT_EQ(plate->GekozenSpecNr, 3);
     EXPECT_EQ(forms.timesShown<TZoekenSpecificatieForm>(), 0);

@@ -181,7 +181,7 @@ TEST_F(PartsStockTest, SaveChecksTheKeyDescriptionAndVatAndRefusesATakenKey)
     prompts.expect(Kind::Information, "Btw correct invullen !");
     click(*form, "OpslaanBitBtn");
     choose(*form, "BtwComboBox", "0%");
-    prompts.expect(Kind::Error, "Het ingegeven artikel bestaat reeds");
+    prompts.expect(Kind::Information, "Het ingegeven artikel bestaat reeds");
     click(*form, "OpslaanBitBtn");
     EXPECT_EQ(form->state(), State::Inserting);
     EXPECT_EQ(count("ARTIKEL"), 1);
@@ -204,6 +204,9 @@ TEST_F(PartsStockTest, GroupSubgroupAndSuppliersAreStoredByName)
         {"Onbekend", "Overig", 1, 0, {"Onbekende groep!", "Onbekende subgroep!"}},
         {"Banden", "Onbekend", 20, 0, {"Onbekende subgroep!"}},
     };
+    // The default group 1 has an "Overig" too: an unknown group must not pick that one.
+    db().exec("INSERT INTO \"SUBGROEP\" (\"Subgroepnr\", \"Groepnr\", \"Hoofdgroepnr\", \"Naam\") "
+              "VALUES (101, 1, 1, 'Overig')");
     auto form = openForm();
     int code = 1;
     for (const Case &c : cases) {

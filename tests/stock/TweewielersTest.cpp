@@ -13,7 +13,9 @@
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -157,6 +159,9 @@ TEST_F(TweewielersTest, NewArticlesTakeTheGroupAndTheSubgroupOfThatGroup)
     EXPECT_EQ(articleValue("B2", "GAZ", "SubGroepNr").toInt(), 19);
     EXPECT_EQ(articleValue("B2", "GAZ", "Btw").toInt(), 2);
     EXPECT_EQ(articleValue("B2", "GAZ", "Merk").toInt(), 1);
+    const QVariant aantal = articleValue("B2", "GAZ", "Aantal"); // left empty: none in stock, not NULL
+    EXPECT_FALSE(aantal.isNull());
+    EXPECT_EQ(aantal.toInt(), 0);
 
     // Names typed that are not in the lists are told on leaving them (the focus goes back each
     // time), and save as the defaults.
@@ -177,6 +182,25 @@ TEST_F(TweewielersTest, NewArticlesTakeTheGroupAndTheSubgroupOfThatGroup)
     EXPECT_EQ(articleValue("D4", "GAZ", "SubGroepNr").toInt(), 0);
     EXPECT_TRUE(told.wasShown(Kind::Information, "Onbekende subgroep!"));
     EXPECT_EQ(count("SPECIFIC"), 0);
+}
+
+// Opening the box's own list, or a message box taking the focus, does not leave the box: only a
+// real leaving tells the name is unknown.
+TEST_F(TweewielersTest, AnUnknownGroupIsToldOnlyWhenTheUserLeavesTheBox)
+{
+    addArticle("A1", "GAZ", 0);
+    auto form = openForm();
+    change(*form, "GAZ", "A1");
+    form->GroepComboBox->setEditText("Fiet"); // half typed
+    PromptRecorder prompts;
+    for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(form->GroepComboBox, &out);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+    prompts.expect(Kind::Information, "Onbekende groep!");
+    QFocusEvent tabbedAway(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form->GroepComboBox, &tabbedAway);
 }
 
 TEST_F(TweewielersTest, TheSaveNamesWhatIsMissing)

@@ -109,6 +109,12 @@ bool PromptRecorder::yesNo(const QString &text)
     return expectation && expectation->answer == Prompts::Answer::Yes;
 }
 
+bool PromptRecorder::okCancel(const QString &text)
+{
+    const Expectation *expectation = take(Prompts::Kind::OkCancel, text);
+    return expectation && expectation->answer == Prompts::Answer::Yes;
+}
+
 Prompts::Answer PromptRecorder::yesNoCancel(const QString &text)
 {
     const Expectation *expectation = take(Prompts::Kind::YesNoCancel, text);

@@ -52,6 +52,8 @@ public:
     void message(Prompts::Kind kind, const QString &text) override;
     bool yesNo(const QString &text) override;
     Prompts::Answer yesNoCancel(const QString &text) override;
+    // Yes in the script is OK.
+    bool okCancel(const QString &text) override;
     std::optional<QString> inputBox(const QString &caption, const QString &prompt,
                                     const QString &defaultValue) override;
 

@@ -555,6 +555,18 @@ void Database::createTable(const TableDef &def)
     tx.commit();
 }
 
+void Database::createIndexes(const TableDef &def)
+{
+    for (const QString &sql : indexStatements(*this, def, false))
+        exec(sql);
+}
+
+void Database::forgetPreparedStatements()
+{
+    m_statements.clear();
+    m_existingTables.clear();
+}
+
 void Database::dropTable(const QString &name)
 {
     m_statements.clear();

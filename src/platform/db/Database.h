@@ -71,6 +71,11 @@ public:
     void createTable(const TableDef &def); // when missing
     void createTable(const QString &registeredName);
     void dropTable(const QString &name);
+    // The secondary indexes of a definition, on a table made without them.
+    void createIndexes(const TableDef &def);
+    // After the structures changed under the connection: statements are prepared again and
+    // tables looked up again.
+    void forgetPreparedStatements();
     // Scratch tables are temporary tables of this connection: no other connection sees them.
     void createScratchTable(const TableDef &def);
     void dropScratchTable(const QString &name);

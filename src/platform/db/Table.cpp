@@ -1,6 +1,7 @@
 #include "platform/db/Table.h"
 
 #include "platform/db/DbValue.h"
+#include "platform/db/LiveTables.h"
 
 #include <algorithm>
 
@@ -23,9 +24,13 @@ void Table::Sql::add(const Sql &other, const QString &joiner)
 Table::Table(Database &db, const QString &tableName, QObject *parent)
     : Dataset(parent), m_db(&db), m_tableName(tableName)
 {
+    LiveTables::add(this);
 }
 
-Table::~Table() = default;
+Table::~Table()
+{
+    LiveTables::remove(this);
+}
 
 void Table::setTableName(const QString &name)
 {
@@ -159,7 +164,8 @@ Table::Sql Table::textCondition(int column, const QString &text, bool caseInsens
 }
 
 // Holding text anywhere: a position search, not LIKE, so nothing typed is ever a pattern.
-Table::Sql Table::containsCondition(int column, const QString &text, bool caseInsensitive, bool withText) const
+Table::Sql Table::containsCondition(int column, const QString &text, bool caseInsensitive,
+                                    bool withText) const
 {
     QString e;
     if (withText) {
@@ -171,7 +177,8 @@ Table::Sql Table::containsCondition(int column, const QString &text, bool caseIn
     }
     if (text.isEmpty())
         return {withText ? e + QStringLiteral(" <> ''") : QString(), {}};
-    const QString position = m_db->isPostgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0");
+    const QString position =
+        m_db->isPostgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0");
     return {withText ? position.arg(e) : QString(), {caseInsensitive ? DbValue::fold(text) : text}};
 }
 
@@ -485,7 +492,8 @@ QByteArray Table::baseShape() const
     }
     for (const PrefixFilter &p : m_prefixFilters)
         if (p.anywhere)
-            shape += (p.prefix.isEmpty() ? 'n' : 'C') + QByteArray::number(p.column) + (p.caseInsensitive ? 'i' : 's');
+            shape += (p.prefix.isEmpty() ? 'n' : 'C') + QByteArray::number(p.column) +
+                     (p.caseInsensitive ? 'i' : 's');
         else if (!p.prefix.isEmpty())
             shape += 'P' + QByteArray::number(p.column) + (p.caseInsensitive ? 'i' : 's');
     if (!m_masterLinks.isEmpty()) {
@@ -877,24 +885,26 @@ void Table::cancelRange()
     afterChange();
 }
 
-void Table::addFilter(const QString &field, FilterOp op, const QVariant &value)
+int Table::filterColumn(const QString &field)
 {
     if (m_cols.isEmpty())
         prepareColumns();
     const int c = findField(field);
     if (c < 0)
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    return c;
+}
+
+void Table::addFilter(const QString &field, FilterOp op, const QVariant &value)
+{
+    const int c = filterColumn(field);
     m_filters.append({c, op, value});
     afterChange();
 }
 
 void Table::setPrefixFilter(const QString &field, const QString &prefix, bool caseInsensitive)
 {
-    if (m_cols.isEmpty())
-        prepareColumns();
-    const int c = findField(field);
-    if (c < 0)
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    const int c = filterColumn(field);
     m_prefixFilters.erase(std::remove_if(m_prefixFilters.begin(), m_prefixFilters.end(),
                                          [c](const PrefixFilter &p) { return p.column == c && !p.anywhere; }),
                           m_prefixFilters.end());
@@ -904,27 +914,44 @@ void Table::setPrefixFilter(const QString &field, const QString &prefix, bool ca
 
 void Table::addContainsFilter(const QString &field, const QString &text, bool caseInsensitive)
 {
-    if (m_cols.isEmpty())
-        prepareColumns();
-    const int c = findField(field);
-    if (c < 0)
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    const int c = filterColumn(field);
     m_prefixFilters.append({c, text, caseInsensitive, true});
     afterChange();
 }
 
 void Table::removeFilters(const QString &field)
 {
-    if (m_cols.isEmpty())
-        prepareColumns();
-    const int c = findField(field);
-    if (c < 0)
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
-    m_filters.erase(std::remove_if(m_filters.begin(), m_filters.end(), [c](const Filter &f) { return f.column == c; }),
-                    m_filters.end());
+    const int c = filterColumn(field);
+    m_filters.erase(
+        std::remove_if(m_filters.begin(), m_filters.end(), [c](const Filter &f) { return f.column == c; }),
+        m_filters.end());
     m_prefixFilters.erase(std::remove_if(m_prefixFilters.begin(), m_prefixFilters.end(),
                                          [c](const PrefixFilter &p) { return p.column == c; }),
                           m_prefixFilters.end());
+    afterChange();
+}
+
+void Table::setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive,
+                             const QString &indexName)
+{
+    if (m_cols.isEmpty())
+        prepareColumns();
+    // A new order and new filters are one read: the rows start over in the new order.
+    if (!indexName.isEmpty() && indexName != m_indexName) {
+        m_indexName = indexName;
+        m_indexFieldNames.clear();
+        if (isActive())
+            buildOrder();
+    }
+    QVector<PrefixFilter> filters;
+    for (const auto &[field, prefix] : prefixes) {
+        const int c = findField(field);
+        if (c < 0)
+            throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+        filters.append({c, prefix, caseInsensitive});
+    }
+    m_filters.clear();
+    m_prefixFilters = filters;
     afterChange();
 }
 

@@ -66,6 +66,10 @@ public:
     void addContainsFilter(const QString &field, const QString &text, bool caseInsensitive = true);
     // Drops the filters on that field (compare, prefix and contains); the others stay.
     void removeFilters(const QString &field);
+    // In place of every filter: the rows whose fields start with these prefixes ({field, prefix}
+    // pairs; none: every row), read once; with an index name, in that index's order from now on.
+    void setPrefixFilters(const QList<QPair<QString, QString>> &prefixes, bool caseInsensitive = true,
+                          const QString &indexName = QString());
     void clearFilters();
     // Detail rows follow the master's current record: {detail field, master field} pairs.
     void setMasterLink(Table *master, const QList<QPair<QString, QString>> &links);
@@ -145,6 +149,7 @@ private:
     };
 
     void requireActive() const;
+    int filterColumn(const QString &field); // the column a filter on that field works on
     void checkBrowseMode();
     void requireDef();
     void prepareColumns();

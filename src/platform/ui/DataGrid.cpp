@@ -38,7 +38,7 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     if (auto *model = qobject_cast<TableModel *>(this->model()))
-        model->table().setWindowSize(visibleRowCount() + 1);
+        model->table().setWindowSize(windowRows());
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)

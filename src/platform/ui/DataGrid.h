@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <algorithm>
 
 class TableModel;
 
@@ -18,6 +19,10 @@ public:
     int currentRow() const;
     // The rows that fit at the grid's size, the last perhaps in part.
     int visibleRowCount() const;
+    // The rows its table reads at once when it starts over: what the grid shows and one more, or
+    // at least this many (a look-up that keeps the next page ready).
+    void setMinimumWindow(int rows) { m_minimumWindow = rows; }
+    int windowRows() const { return std::max(visibleRowCount() + 1, m_minimumWindow); }
 
     void setTableModel(TableModel *model);
     TableModel *tableModel() const;
@@ -36,4 +41,5 @@ private:
 
     QPointer<TableModel> m_tableModel;
     bool m_following = false;
+    int m_minimumWindow = 0;
 };

@@ -47,8 +47,7 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
     SelecterenBitBtn->setDefault(true);
     AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
 
-    connect(SelecterenBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);
     connect(Grid, &DataGrid::activatedRow, this, guardedSlot([this](int row) {
                 gridRowChanged(row);

@@ -39,7 +39,7 @@ public:
         QString indexName;
         // A small table whose look-up lists its matches in key order instead (the staff).
         bool keyOrder = false;
-        QList<ModelColumn> columns; // never a field the user may not see
+        QList<ModelColumn> columns;                   // never a field the user may not see
         int maxLength = 6;
         bool upperCase = true; // the typed text shows in capitals
         bool navigator = false;
@@ -65,7 +65,8 @@ public:
     QPushButton *AfsluitenBitBtn;
 
     // Selecteren (the button, Enter or a double click in the grid). A family whose key is more
-    // than one field, or that may stay open, gives its own.
+    // than one field, that checks more than the key under the cursor, or that may stay open,
+    // gives its own.
     virtual void SelecterenBitBtnClick();
     void reject() override;
     void done(int result) override;

@@ -10,12 +10,15 @@
 #include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -107,6 +110,10 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
             ZoekEdit->fitTo(table.fieldDef(k));
     }
 
+    if (!m_settings.zoekenButton)
+        ZoekenBitBtn->hide();
+    if (!m_settings.navigatorName.isEmpty())
+        DBNavigator->setObjectName(m_settings.navigatorName);
     DBNavigator->drive(table);
     connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] {
                 showKeyOfRecord();
@@ -267,8 +274,10 @@ bool MaintenanceForm::eventFilter(QObject *watched, QEvent *event)
     // The number typed is what Wijzigen works on: going from the field to that button keeps it.
     if (!hasTextKey() && watched == ZoekEdit && event->type() == QEvent::FocusOut &&
         state() != State::Inserting &&
-        QApplication::focusWidget() != WijzigenBitBtn)
+        QApplication::focusWidget() != WijzigenBitBtn) {
         showKeyOfRecord();
+        showPanelAgain();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -302,7 +311,10 @@ void MaintenanceForm::keyTyped(const QString &text)
         return;
     const QString typed = text;
     try {
-        m_table->findKey({typed});
+        if (m_table->findKey({typed}))
+            showPanelAgain();
+        else if (m_settings.blankPanelWhenNotFound)
+            blankPanel();
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }
@@ -312,6 +324,27 @@ void MaintenanceForm::keyTyped(const QString &text)
         ZoekEdit->setText(typed);
         m_settingKey = false;
     }
+}
+
+void MaintenanceForm::blankPanel()
+{
+    for (QWidget *w : GegevensPanel->findChildren<QWidget *>()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->clear();
+        else if (auto *box = qobject_cast<QCheckBox *>(w))
+            box->setChecked(false);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->clear();
+    }
+    m_panelBlanked = true;
+}
+
+void MaintenanceForm::showPanelAgain()
+{
+    if (!std::exchange(m_panelBlanked, false))
+        return;
+    binder().load();
+    panelShownAgain();
 }
 
 void MaintenanceForm::updateNavigator()
@@ -331,16 +364,25 @@ void MaintenanceForm::showButtons(bool editing)
     for (QWidget *w : {static_cast<QWidget *>(InvoegenBitBtn), static_cast<QWidget *>(VerwijderenBitBtn),
                        static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(DBNavigator)})
         w->setEnabled(!editing);
+    for (QWidget *w : m_settings.browseOnlyWidgets)
+        w->setEnabled(!editing);
     EditForm::showButtons(editing);
     if (!editing)
         ZoekEdit->setEnabled(true);
     setKeyEditable(state() != State::Changing);
 }
 
-void MaintenanceForm::startNew(bool viaChange)
+bool MaintenanceForm::startNew(bool viaChange)
 {
     QString proposed;
-    if (m_settings.proposeNextKey) {
+    if (m_settings.takeNewKey) {
+        try {
+            proposed = QString::number(m_settings.takeNewKey());
+        } catch (const DatabaseError &error) {
+            Prompts::error(error.message());
+            return false;
+        }
+    } else if (m_settings.proposeNextKey) {
         m_table->last();
         proposed =
             QString::number(m_table->isEmpty() ? 1 : m_table->field(m_settings.keyField).asLargeInt() + 1);
@@ -357,11 +399,13 @@ void MaintenanceForm::startNew(bool viaChange)
         ZoekEdit->setText(proposed);
         m_settingKey = false;
     }
+    showPanelAgain();
     enterState(State::Inserting, viaChange);
-    if (m_settings.proposeNextKey && m_settings.nameEdit)
+    if ((m_settings.proposeNextKey || m_settings.takeNewKey) && m_settings.nameEdit)
         m_settings.nameEdit->setFocus(Qt::OtherFocusReason);
     else
         focusZoekEdit();
+    return true;
 }
 
 void MaintenanceForm::ZoekenBitBtnClick()
@@ -386,7 +430,10 @@ void MaintenanceForm::WijzigenBitBtnClick()
                 return;
             }
             const QString typed = ZoekEdit->text();
-            startNew(true);
+            if (!startNew(true)) {
+                showButtons(false);
+                return;
+            }
             if (!typed.isEmpty())
                 ZoekEdit->setText(typed);
             return;
@@ -425,7 +472,8 @@ void MaintenanceForm::WijzigenBitBtnClick()
         startChange();
         return;
     }
-    startNew(true);
+    if (!startNew(true))
+        return;
     m_settingKey = true;
     ZoekEdit->setText(typed);
     m_settingKey = false;
@@ -436,6 +484,7 @@ void MaintenanceForm::WijzigenBitBtnClick()
 void MaintenanceForm::startChange()
 {
     m_table->edit();
+    showPanelAgain();
     enterState(State::Changing, true);
     // The number field shows the key being changed, not what was typed last.
     showKeyOfRecord();
@@ -449,9 +498,10 @@ void MaintenanceForm::VerwijderenBitBtnClick()
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
     } else if (hasTextKey() && !findTypedTextKey()) {
         Prompts::information(m_settings.unknownKeyMessage);
-    } else if (Prompts::yesNo(!m_settings.deleteQuestion.isEmpty()
-                                  ? m_settings.deleteQuestion
-                                  : QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?"))) {
+    } else if (Prompts::yesNo(m_settings.deleteQuestion
+                                  ? m_settings.deleteQuestion()
+                                  : QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?")) &&
+               (m_settings.deleteSecondQuestion.isEmpty() || Prompts::yesNo(m_settings.deleteSecondQuestion))) {
         try {
             if (!mayDelete()) {
                 ZoekEdit->selectAll();
@@ -501,7 +551,10 @@ void MaintenanceForm::OpslaanBitBtnClick()
         m_table->post();
         transaction.commit();
     } catch (const KeyViolation &) {
-        Prompts::error(duplicateKeyMessage());
+        if (m_settings.duplicateKeyAsNotice)
+            Prompts::information(duplicateKeyMessage());
+        else
+            Prompts::error(duplicateKeyMessage());
         focusZoekEdit();
         return;
     } catch (const OperationAborted &) {

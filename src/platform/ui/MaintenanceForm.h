@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DigitsEdit;
@@ -65,6 +66,7 @@ public:
         QWidget *nameEdit = nullptr;                // gets the focus when a record is changed
         QString emptyKeyMessage;                    // Opslaan with an empty number field
         QString duplicateKeyMessage;                // Opslaan under a key that is taken
+        bool duplicateKeyAsNotice = false;          // that message in a notice box, not an error box
         ChangeRule changeRule = ChangeRule::ShownRecord;
         QString emptyTableQuestion; // ShownRecord: asked when Wijzigen finds no records
         QString noKeyMessage;       // TypedKey: Wijzigen with an empty number field
@@ -76,8 +78,24 @@ public:
         QString unknownKeyMessage;
         // Typing a text key that names no record blanks these edits on screen.
         QList<QLineEdit *> blankWhenNotFound;
-        // Asked in place of "Wilt U <name> verwijderen ?" when set.
-        QString deleteQuestion;
+
+        // Nieuw takes the new record's number from here (a counter that hands every number out
+        // once) and puts the cursor in nameEdit; a DatabaseError it throws is shown and the form
+        // stays browsing.
+        std::function<qint64()> takeNewKey;
+        // Typing a number that names no record blanks the whole data panel on screen (the record
+        // itself is untouched); leaving the number field shows the current record again.
+        bool blankPanelWhenNotFound = false;
+        // The form's own look-up buttons replace "&Zoeken"; they, and any other widget listed,
+        // work only while browsing, as Nieuw and the navigator do.
+        bool zoekenButton = true;
+        QList<QWidget *> browseOnlyWidgets;
+        // The delete question for the record shown (by default "Wilt U <name> verwijderen ?") and
+        // a second question asked after a Yes to it (none when empty).
+        std::function<QString()> deleteQuestion;
+        QString deleteSecondQuestion;
+        // The navigator's object name, when the form names its own.
+        QString navigatorName;
     };
 
     explicit MaintenanceForm(QWidget *parent = nullptr);
@@ -130,6 +148,9 @@ protected:
     // A text key was typed while browsing: found tells whether it names a record (which is now the
     // current one). By default a key that names none blanks Settings::blankWhenNotFound.
     virtual void typedKeyLocated(bool found);
+    // The panel blanked for an unknown number shows the current record again: the form's widgets
+    // that are not bound follow.
+    virtual void panelShownAgain() {}
     // The message of a save refused as a duplicate key; by default the settings' one.
     virtual QString duplicateKeyMessage() { return m_settings.duplicateKeyMessage; }
 
@@ -138,7 +159,10 @@ protected:
 
 private:
     void showButtons(bool editing) override;
-    void startNew(bool viaChange);
+    // False when no number could be taken for the new record (after its message).
+    bool startNew(bool viaChange);
+    void blankPanel();
+    void showPanelAgain();
     void startChange();
     // The typed key into the record being inserted; false (after its message) when it is missing.
     bool storeKey();
@@ -164,4 +188,5 @@ private:
     bool m_settingKey = false;
     bool m_locatingTyped = false;
     bool m_tabsOrdered = false;
+    bool m_panelBlanked = false;
 };

@@ -16,6 +16,7 @@ QString titleFor(Prompts::Kind kind)
     case Prompts::Kind::Warning:
         return QStringLiteral("Waarschuwing");
     case Prompts::Kind::Error:
+    case Prompts::Kind::OkCancel:
         return QStringLiteral("Fout");
     default:
         return QStringLiteral("Bevestigen");
@@ -77,6 +78,18 @@ bool MessageBoxPrompts::yesNo(const QString &text)
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool MessageBoxPrompts::okCancel(const QString &text)
+{
+    QMessageBox box(boxParent());
+    prepare(box, QMessageBox::Critical, titleFor(Prompts::Kind::OkCancel), text);
+    QPushButton *ok = addButton(box, QStringLiteral("OK"), QMessageBox::AcceptRole, "OkButton");
+    QPushButton *cancel = addButton(box, QStringLiteral("&Annuleren"), QMessageBox::RejectRole, "CancelButton");
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == ok;
 }
 
 Prompts::Answer MessageBoxPrompts::yesNoCancel(const QString &text)

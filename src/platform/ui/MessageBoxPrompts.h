@@ -9,6 +9,7 @@ public:
     void message(Prompts::Kind kind, const QString &text) override;
     bool yesNo(const QString &text) override;
     Prompts::Answer yesNoCancel(const QString &text) override;
+    bool okCancel(const QString &text) override;
     std::optional<QString> inputBox(const QString &caption, const QString &prompt,
                                     const QString &defaultValue) override;
 

@@ -40,6 +40,10 @@ Answer yesNoCancel(const QString &text)
 {
     return current().yesNoCancel(text);
 }
+bool okCancel(const QString &text)
+{
+    return current().okCancel(text);
+}
 
 std::optional<QString> inputBox(const QString &caption, const QString &prompt, const QString &defaultValue)
 {
@@ -73,6 +77,8 @@ QString kindName(Kind kind)
         return QStringLiteral("yes/no/cancel question");
     case Kind::Input:
         return QStringLiteral("input box");
+    case Kind::OkCancel:
+        return QStringLiteral("OK/cancel box");
     }
     return QString();
 }

@@ -10,7 +10,7 @@ class PromptHandler;
 namespace Prompts
 {
 
-enum class Kind { Information, Warning, Error, YesNo, YesNoCancel, Input };
+enum class Kind { Information, Warning, Error, YesNo, YesNoCancel, Input, OkCancel };
 enum class Answer { Yes, No, Cancel };
 
 void information(const QString &text);
@@ -18,6 +18,8 @@ void warning(const QString &text);
 void error(const QString &text);
 bool yesNo(const QString &text);
 Answer yesNoCancel(const QString &text);
+// An error box with OK and Cancel; true for OK.
+bool okCancel(const QString &text);
 // The typed text, or nothing when the user cancelled.
 std::optional<QString> inputBox(const QString &caption, const QString &prompt, const QString &defaultValue);
 
@@ -39,6 +41,7 @@ public:
     virtual void message(Prompts::Kind kind, const QString &text) = 0;
     virtual bool yesNo(const QString &text) = 0;
     virtual Prompts::Answer yesNoCancel(const QString &text) = 0;
+    virtual bool okCancel(const QString &text) = 0;
     virtual std::optional<QString> inputBox(const QString &caption, const QString &prompt,
                                             const QString &defaultValue) = 0;
 };

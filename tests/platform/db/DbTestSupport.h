@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // The layer's tests run one body on both engines. PostgreSQL comes from ROVENA_TEST_PG;
 // in CI a missing server is a failure, elsewhere those tests are skipped.
@@ -21,21 +22,33 @@ struct EngineNames {
     template <class T> static std::string GetName(int) { return T::postgres ? "PostgreSQL" : "SQLite"; }
 };
 
+// The test server with a schema of its own (tests run in parallel against one database), or
+// nothing: the running test is then skipped, or failed in CI.
+inline std::optional<ConnectionSettings> testServer()
+{
+    const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
+    if (pg.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            [] { FAIL() << "ROVENA_TEST_PG is not set in CI"; }();
+        else
+            [] { GTEST_SKIP() << "no PostgreSQL server (ROVENA_TEST_PG)"; }();
+        return std::nullopt;
+    }
+    ConnectionSettings settings = ConnectionSettings::postgres(pg);
+    settings.schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    return settings;
+}
+
 template <class Engine> class DbTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         if constexpr (Engine::postgres) {
-            const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
-            if (pg.isEmpty()) {
-                if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                    FAIL() << "ROVENA_TEST_PG is not set in CI";
-                GTEST_SKIP() << "no PostgreSQL server (ROVENA_TEST_PG)";
-            }
-            settings = ConnectionSettings::postgres(pg);
-            // Tests run in parallel against one database: each gets its own schema.
-            settings.schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            const std::optional<ConnectionSettings> server = testServer();
+            if (!server)
+                return;
+            settings = *server;
         } else {
             ASSERT_TRUE(dir.isValid());
             settings = ConnectionSettings::sqlite(dir.path());

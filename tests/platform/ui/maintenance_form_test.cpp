@@ -272,7 +272,7 @@ public:
         settings.changeRule = ChangeRule::ExistingKey;
         settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
         settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
-        settings.deleteQuestion = QStringLiteral("Wilt U dit artikel verwijderen ?");
+        settings.deleteQuestion = [] { return QStringLiteral("Wilt U dit artikel verwijderen ?"); };
         settings.blankWhenNotFound = {OmschrijvingDBEdit};
         setUp(articles, settings);
     }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/TableDef.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// A table's structure as the engine's own catalogue tells it, and the migration of a table to the
+// structure its definition in the program gives.
+namespace SchemaUpgrade
+{
+
+struct Column {
+    QString name;
+    QString type; // as the catalogue spells it, size included where the engine keeps one
+    bool generated = false;
+    bool operator==(const Column &) const = default;
+};
+
+struct Structure {
+    QList<Column> columns;    // in table order
+    QStringList primaryKey;   // in key order
+    QStringList indexes;      // "name:unique:field,field", sorted; the name without the table's
+    bool operator==(const Structure &) const = default;
+};
+
+// Throws DatabaseError when the table does not exist.
+Structure read(Database &db, const QString &table);
+// The structure a definition gives on this engine (made as a scratch table and read back).
+Structure expected(Database &db, const TableDef &def);
+// Missing, or its structure differs from the definition.
+bool needsUpgrade(Database &db, const TableDef &def);
+bool hasForeignKeys(Database &db, const QString &table);
+
+// Rebuilds an existing table on its definition: a new table, the fields it shares with the old
+// one (by name, ignoring case) moved over, the old one dropped, the new one renamed and indexed.
+// Runs in the caller's transaction. Throws DatabaseError (KeyViolation for rows that would share
+// a key) with the reason when a row does not fit; the caller rolls back.
+void rebuild(Database &db, const TableDef &def);
+
+} // namespace SchemaUpgrade
