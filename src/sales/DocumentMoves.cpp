@@ -248,6 +248,15 @@ Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
 {
     Transaction tx(db);
     SalesNumbers::lockDocumentNumbers(db);
+    // Only an open order becomes an invoice: moving an invoice would take its number away, and a
+    // posted document's booking rows are the bookkeeping's under the number they carry.
+    const std::optional<int> status = SalesDocuments::status(db, orderNumber);
+    if (!status)
+        throw DocumentRefused(NoHeaderMessage);
+    if (*status != 0)
+        throw DocumentRefused(AlreadyInvoicedMessage);
+    if (SalesDocuments::isPosted(db, orderNumber))
+        throw DocumentRefused(SalesDocuments::PostedMessage);
     const QString carrier = SalesNumbers::carrierTable(db, invoiceNumber);
     if (!carrier.isEmpty())
         return Result::failure(collisionNotice(carrier));

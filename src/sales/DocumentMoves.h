@@ -18,11 +18,15 @@ namespace DocumentMoves
 // mutations. When a row of the six tables already carries the invoice number nothing moves and
 // the result fails with the notice for the first table found holding it ("Keyfout bij schrijven
 // factuur.db", ...); the caller keeps the order open. Any other failure rolls back and raises
-// with the engine's message. Runs inside the caller's transaction when there is one.
+// with the engine's message. Refused (SalesDocuments::DocumentRefused, nothing moved) unless the
+// order number is an open order (a header with Status 0) that is not posted. Runs inside the
+// caller's transaction when there is one.
 Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber);
 // The notice for a collision in one of the six tables.
 QString collisionNotice(const QString &table);
 
+inline const QString NoHeaderMessage = QStringLiteral("Er zijn geen regels ingevoerd");
+inline const QString AlreadyInvoicedMessage = QStringLiteral("Deze order is al gefactureerd.");
 inline const QString AlreadyCreditedMessage =
     QStringLiteral("Van deze factuur is al een creditfactuur gemaakt.");
 inline const QString CreditOfCreditMessage =

@@ -374,6 +374,9 @@ int invoice(Database &db, const Document &doc, const QDate &date)
     const Result moved = DocumentMoves::rekeyToInvoice(db, doc.number, number);
     if (!moved)
         throw DatabaseError(moved.message);
+    // The demo's sales are dated in the past; the stock journal tells the same day as the invoice.
+    DocumentRows::update(db, QStringLiteral("VoMut"), {{QStringLiteral("Datum"), date}},
+                         {{QStringLiteral("FactuurNr"), number}});
     return number;
 }
 

@@ -236,10 +236,18 @@ int confirmNewOrderNumber(Database &db, int orderNumber)
 void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum)
 {
     Transaction tx(db);
-    requireUnposted(db, number);
-    DocumentRows::update(db, SalesTables::Header,
-                         {{QStringLiteral("Datum"), datum}, {QStringLiteral("Afleverdatum"), afleverdatum}},
-                         {{QStringLiteral("Nummer"), number}});
+    const FieldValues dates{{QStringLiteral("Datum"), datum}, {QStringLiteral("Afleverdatum"), afleverdatum}};
+    const FieldValues key{{QStringLiteral("Nummer"), number}};
+    if (isPosted(db, number)) {
+        // Reprinting a posted invoice writes back the dates it shows; only a change is refused.
+        FieldValues same = key;
+        same += dates;
+        if (!DocumentRows::exists(db, SalesTables::Header, same))
+            throw DocumentRefused(PostedMessage);
+        tx.commit();
+        return;
+    }
+    DocumentRows::update(db, SalesTables::Header, dates, key);
     tx.commit();
 }
 

@@ -117,7 +117,8 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
 // and keeps that one. Takes the document-number lock (SalesNumbers::lockDocumentNumbers).
 int confirmNewOrderNumber(Database &db, int orderNumber);
 
-// The invoice date and delivery date of the finishing step. Refused on a posted document.
+// The invoice date and delivery date of the finishing step. On a posted document only the dates
+// it has already pass (a reprint); other dates are refused.
 void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum);
 
 // Whether a trade-in of the document reaches the purchase-declaration limit: -Prys of a trade-in

@@ -100,6 +100,31 @@ TYPED_TEST(DocumentMovesTest, AFailureHalfWayLeavesTheOrderWhereItWas)
     EXPECT_EQ(this->header(502, "Status").toInt(), 0);
 }
 
+// Only an open, unposted order is re-keyed; anything else is refused and nothing moves.
+TYPED_TEST(DocumentMovesTest, ReKeyingRefusesWhatIsNotAnOpenUnpostedOrder)
+{
+    Database &db = this->database();
+    this->order(503); // an invoice already
+    db.exec("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 503");
+    this->order(504); // an open order whose booking rows were posted
+    this->post(504, "j");
+    this->pay(505, 40); // a payment row without a document
+    const QList<QPair<int, QString>> cases{
+        {503, AlreadyInvoicedMessage}, {504, SalesDocuments::PostedMessage}, {505, NoHeaderMessage}};
+    for (const auto &[number, message] : cases) {
+        SCOPED_TRACE(number);
+        const int rows = this->documentRows(number);
+        try {
+            rekeyToInvoice(db, number, 9003);
+            ADD_FAILURE() << "re-keyed";
+        } catch (const DocumentRefused &e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(this->documentRows(number), rows);
+        EXPECT_EQ(this->documentRows(9003), 0);
+    }
+}
+
 // The worked example of an invoice: a new bike of 1000,00 with 50,00 discount, a trade-in of
 // 200,00, a part of 20,00, labour of 30,00 and 100,00 paid; Bedrag 800,00.
 TYPED_TEST(DocumentMovesTest, ACreditNegatesEveryAmountAndUndoesTheStockTheSaleBooked)

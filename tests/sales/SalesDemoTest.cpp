@@ -74,6 +74,10 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
                     "(SELECT 1 FROM \"FACTUUR\" f WHERE f.\"Nummer\" = m.\"FactuurNr\")"),
         0);
     EXPECT_GE(this->count("SELECT COUNT(*) FROM \"VoMut\" WHERE \"Soort\" = 'Rep.nota '"), 3);
+    // ... on the day of their document.
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"VoMut\" m JOIN \"FACTUUR\" f ON f.\"Nummer\" = "
+                          "m.\"FactuurNr\" WHERE m.\"Datum\" <> f.\"Datum\""),
+              0);
 
     const int headers = this->count("SELECT COUNT(*) FROM \"FACTUUR\"");
     fillSalesDemo(db); // a shop that has documents keeps them

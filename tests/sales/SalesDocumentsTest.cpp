@@ -111,6 +111,12 @@ TYPED_TEST(SalesDocumentsTest, APostedDocumentRefusesEveryChangeOfItsLinesAndDat
         EXPECT_DOUBLE_EQ(this->header(80, "Bedrag").toDouble(), 30);
         // Rewriting the header of a posted document is harmless while its amounts agree.
         EXPECT_EQ(rewriteHeader(this->database(), 80, this->context()), HeaderChange::Updated);
+        // A reprint writes back the dates the invoice has: that is no change.
+        const QDate dated = DbValue::fromDb(FieldDef::date("Datum"), this->header(80, "Datum")).toDate();
+        ASSERT_TRUE(dated.isValid());
+        EXPECT_NO_THROW(writeDates(this->database(), 80, dated, dated));
+        EXPECT_THROW(writeDates(this->database(), 80, dated, dated.addDays(1)), DocumentRefused);
+        EXPECT_EQ(DbValue::fromDb(FieldDef::date("Datum"), this->header(80, "Afleverdatum")).toDate(), dated);
         this->database().exec(QStringLiteral("UPDATE \"FACTUUR\" SET \"Bedrag\" = 1 WHERE \"Nummer\" = 80"));
         EXPECT_THROW(rewriteHeader(this->database(), 80, this->context()), DocumentRefused);
     }
