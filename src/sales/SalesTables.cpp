@@ -105,9 +105,11 @@ void declare()
                     FieldDef::text("MeldCode", 10),
                     FieldDef::date("DatumAfgifte")};
     bikes.primaryKey = {QStringLiteral("FactuurNr"), QStringLiteral("VolgNr")};
-    bikes.indexes = {index(QStringLiteral("2Wiel_FrameNr"), {QStringLiteral("FrameNr")}),
+    // The customer look-ups narrow on the beginning of these ignoring case; only an index that
+    // ignores case too serves that range.
+    bikes.indexes = {IndexDef{QStringLiteral("2Wiel_FrameNr"), {QStringLiteral("FrameNr")}, true, false},
                      // The plate look-up and the trade-in overview search by licence plate.
-                     index(QStringLiteral("2Wiel_Kenteken"), {QStringLiteral("Kenteken")})};
+                     IndexDef{QStringLiteral("2Wiel_Kenteken"), {QStringLiteral("Kenteken")}, true, false}};
     TableDefs::add(bikes);
 
     TableDef parts;

@@ -61,7 +61,7 @@ TEST_F(KlantFietsZoekenTest, AFrameOnAnOpenOrderIsRefusedButFoundByItsKeyNumber)
     auto frame = ModalForms::create<TZoekenKlantenFramenummerForm>();
     activate(*frame);
     EXPECT_EQ(frame->windowTitle(), "Zoeken op framenummer");
-    EXPECT_EQ(shown(*frame), (QList<int>{500, 20, 501})); // frame-number order
+    EXPECT_EQ(shown(*frame), (QList<int>{500, 501, 20})); // frame-number order, ignoring case
     type(*frame, "FramenummerZoekveldEdit", "ab9");
     EXPECT_EQ(shown(*frame), (QList<int>{20}));
     {
@@ -129,7 +129,7 @@ TEST_F(KlantFietsZoekenTest, PlateAndKeyNumberRememberTheirOwnTexts)
         auto key = ModalForms::create<TZoekenKlantenSleutelNummerForm>();
         activate(*key);
         EXPECT_EQ(text(*key, "SleutelnummerZoekveldEdit"), "K7");
-        EXPECT_EQ(shown(*key), (QList<int>{500, 20, 501}));
+        EXPECT_EQ(shown(*key), (QList<int>{500, 501, 20})); // in frame-number order
     }
     auto plate = ModalForms::create<TZoekenKlantenKentekenForm>();
     activate(*plate);
