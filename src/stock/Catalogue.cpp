@@ -4,10 +4,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "shell/MenuForms.h"
-#include "shell/RovenaIni.h"
 #include "stock/OndCat.h"
 
-#include <QDir>
 
 namespace
 {
@@ -204,10 +202,4 @@ void fillCatalogueDemo(Database &db)
          {"50-0001", "JUN", 13, "00000008", "Fietsbel aluminium", 0, 0, 0, 3.50, 6, 1.45, 141.38, 4, 1, 1},
          {"BL0100", "KRU", 13, "8715560001597", "Fietsbel messing groot", 1, 2, 0, 8.95, 7, 3.90, 129.49,
           4}});
-    // The in-house numbers given so far, so that the next one generated is new.
-    if (const QString folder = db.dataFolder(); !folder.isEmpty()) {
-        RovenaSettings settings(QDir(folder).filePath(QStringLiteral("rovena.ini")));
-        if (!settings.exists(RovenaIni::OnderdelenBarcode))
-            settings.write(RovenaIni::OnderdelenBarcode, QStringLiteral("8"));
-    }
 }

@@ -161,6 +161,7 @@ PartDescriptionLookup::PartDescriptionLookup(Database &database, File file, bool
     LevKeyZoekveldEdit = FormWidgets::named(new QLineEdit(this), "LevKeyZoekveldEdit");
     LevKeyZoekveldEdit->setMaxLength(3);
     FormWidgets::keepUpperCase(LevKeyZoekveldEdit);
+    LevKeyZoekveldEdit->installEventFilter(this);
     label->setBuddy(LevKeyZoekveldEdit);
     FilterBitBtn = FormWidgets::button("FilterBitBtn", QStringLiteral("&Filter"), this);
     QBoxLayout *row = extrasRow();
@@ -179,6 +180,18 @@ void PartDescriptionLookup::FilterBitBtnClick()
     HourGlass hourGlass;
     // The supplier key as typed begins the row's key: "K" lists KRU and KOG.
     changePredicates([this, &key] { ZoekTable->setPrefixFilter(QStringLiteral("LevKey"), key, false); });
+}
+
+bool PartDescriptionLookup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LevKeyZoekveldEdit && event->type() == QEvent::KeyPress && ZoekTable->isActive()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            runGuarded([this, key] { key == Qt::Key_Down ? ZoekTable->next() : ZoekTable->prior(); });
+            return true;
+        }
+    }
+    return PartLookupDialog::eventFilter(watched, event);
 }
 
 void PartDescriptionLookup::showEvent(QShowEvent *event)

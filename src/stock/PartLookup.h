@@ -77,6 +77,8 @@ public:
 protected:
     PartDescriptionLookup(Database &database, File file, bool perSupplier, QList<ModelColumn> columns);
     void showEvent(QShowEvent *event) override;
+    // The arrow keys in the supplier edit move through the rows, as in the description edit.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // The article dialogs by description and per supplier, which a till opens from its subgroup grid.

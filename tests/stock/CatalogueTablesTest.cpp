@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
 #include "stock/Catalogue.h"
+#include "stock/PartsStock.h"
 
 // Both tables are keyed by the supplier's code and the supplier key together.
 TEST_F(CatalogueFixture, CatalogueAndArticlesAreKeyedByCodeAndSupplierAndShowMoneyWithTwoDecimals)
@@ -45,7 +46,9 @@ TEST_F(CatalogueFixture, DemoShopHasFourWholesalersCataloguesAndPartsInStock)
               20);
     EXPECT_GT(db().selectValue("SELECT COUNT(*) FROM \"Catalogi\" WHERE \"NaarVoorraad\" = 'J'").toInt(), 0);
     EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"ARTIKEL\" WHERE \"Voorraad\" < 0").toInt(), 1);
-    EXPECT_EQ(IniFile(iniPath()).readString("ONDERDELEN", "BARCODE"), "8");
     fillCatalogueDemo(db()); // a second time adds nothing
     EXPECT_EQ(count("ARTIKEL"), 20);
+    // "Barcode genereren" goes on after the highest in-house barcode of the demo articles.
+    fillPartsDemo(db());
+    EXPECT_EQ(IniFile(iniPath()).readString("ONDERDELEN", "BARCODE"), "8");
 }

@@ -170,6 +170,12 @@ TEST_F(PartLookupsTest, TillSubgroupStaysThroughTheStockBoxAndTheSupplierFilterT
     EXPECT_EQ(text(*supplier, "LevKeyZoekveldEdit"), "KRU");
     click(*supplier, "FilterBitBtn");
     EXPECT_EQ(shownKeys(*supplier->Grid), (QStringList{"KRU/BEL3", "KRU/BEL2"}));
+    // The arrow keys in the supplier edit move through the rows.
+    pressKey(*supplier, "LevKeyZoekveldEdit", Qt::Key_Down);
+    EXPECT_EQ(supplier->ZoekTable->field("Code").asString(), "BEL2");
+    pressKey(*supplier, "LevKeyZoekveldEdit", Qt::Key_Up);
+    EXPECT_EQ(supplier->ZoekTable->field("Code").asString(), "BEL3");
+    EXPECT_EQ(text(*supplier, "LevKeyZoekveldEdit"), "KRU");
     setChecked(*supplier, "VoorraadCheckBox", true);
     EXPECT_EQ(shownKeys(*supplier->Grid), QStringList{});
     setChecked(*supplier, "VoorraadCheckBox", false);
