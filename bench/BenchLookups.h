@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QtGlobal>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -21,6 +22,15 @@
 
 namespace BenchLookups
 {
+
+// The size of the benchmark tables: 1,000,000 rows unless ROVENA_BENCH_ROWS says otherwise.
+inline int rows()
+{
+    static const int n = qEnvironmentVariableIsEmpty("ROVENA_BENCH_ROWS")
+                             ? 1000000
+                             : qEnvironmentVariableIntValue("ROVENA_BENCH_ROWS");
+    return n;
+}
 
 // A statement prepared on the layer's own connection, read forward only.
 inline QSqlQuery bare(Database &db, const QString &sql)

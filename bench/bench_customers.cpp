@@ -17,7 +17,7 @@
 #include "platform/db/TableDef.h"
 #include "platform/ui/DataGrid.h"
 
-#include "MedianReporter.h"
+#include "BenchLookups.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,16 +32,11 @@
 #include <map>
 #include <memory>
 
+using BenchLookups::rows;
+
 namespace
 {
 
-int rows()
-{
-    static const int n = qEnvironmentVariableIsEmpty("ROVENA_BENCH_ROWS")
-                             ? 1000000
-                             : qEnvironmentVariableIntValue("ROVENA_BENCH_ROWS");
-    return n;
-}
 constexpr int Repetitions = 5;
 constexpr int Ready = 30; // the rows that must be ready after each letter
 

@@ -40,13 +40,6 @@ using namespace BenchLookups;
 namespace
 {
 
-int rows()
-{
-    static const int n = qEnvironmentVariableIsEmpty("ROVENA_BENCH_ROWS")
-                             ? 1000000
-                             : qEnvironmentVariableIntValue("ROVENA_BENCH_ROWS");
-    return n;
-}
 constexpr int Repetitions = 3;
 constexpr int TillSubgroup = 9;
 

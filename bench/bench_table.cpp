@@ -34,13 +34,6 @@ using namespace BenchLookups;
 namespace
 {
 
-int rows()
-{
-    static const int n = qEnvironmentVariableIsEmpty("ROVENA_BENCH_ROWS")
-                             ? 1000000
-                             : qEnvironmentVariableIntValue("ROVENA_BENCH_ROWS");
-    return n;
-}
 constexpr int Repetitions = 5;
 
 // Row i is named <A-Z><a-z><a-z> i: "Kab 696" and every 17,576th row after it start with "Kab ".

@@ -25,7 +25,7 @@ endfunction()
 # The test bodies that only run as a child process of another test (a second program writing the
 # same settings file, a second workstation taking numbers) are started by that test with
 # --gtest_filter; they stay out of the test list, so a skipped test always means something.
-set(ROVENA_CHILD_PROCESS_TESTS "IniFileWriterChild.*:CounterWorker.*")
+set(ROVENA_CHILD_PROCESS_TESTS "IniFileWriterChild.*:IniFileCounterChild.*:CounterWorker.*")
 
 # rovena_tests(name folder deps...): one GoogleTest program of every test source in the folder.
 function(rovena_tests name folder)
