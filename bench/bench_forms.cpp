@@ -1,8 +1,7 @@
 // Opens each maintenance form and look-up on the demo shop's data, offscreen, and closes it again:
 // the time from the menu item to a form that shows its first record (each should stay under 100 ms).
 // The two-wheeler stock form also shows its article's bikes.
-#include "masterdata/MasterDataDemo.h"
-#include "masterdata/MasterDataModule.h"
+#include "BenchDemoShop.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
 #include "masterdata/OndMerk.h"
@@ -20,7 +19,6 @@
 #include "shell/ZomDatM.h"
 #include "stock/OndTwee.h"
 #include "stock/StockModule.h"
-#include "stock/TwoWheelerStock.h"
 #include "stock/ZknBarcd.h"
 #include "stock/ZknFrm.h"
 #include "stock/ZknMrk.h"
@@ -33,37 +31,9 @@
 namespace
 {
 
-// The demo shop's master data in a data folder of its own, for the whole run.
-struct DemoShop {
-    QTemporaryDir dir;
-    DemoShop()
-    {
-        MasterDataModule::declare();
-        StockModule::declare();
-        RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dir.path())));
-        Database &db = *RovenaDataModule->RovenaDataBase;
-        RovenaDataModule->CreateMissingTables();
-        db.createTable(QStringLiteral("GrbRek"));
-        writeDeliveredMainGroups(db);
-        fillMasterDataDemo(db);
-        fillTwoWheelerDemo(db);
-    }
-    ~DemoShop()
-    {
-        delete RovenaDataModule;
-        RovenaDataModule = nullptr;
-    }
-};
-
-DemoShop &demoShop()
-{
-    static DemoShop shop;
-    return shop;
-}
-
 template <class Form> void BM_OpenForm(benchmark::State &state)
 {
-    demoShop();
+    BenchDemoShop::instance();
     for (auto _ : state) {
         auto form = ModalForms::create<Form>();
         form->show();

@@ -1,8 +1,7 @@
 // The parts stock: opening the article form on the demo shop, offscreen (it should stay under
 // 100 ms), and laying out the stock-mutation report over 100,000 journal rows of 2,000 articles (it
 // should reach 50 pages a second; the counter pages_per_s says how many it does).
-#include "masterdata/MasterDataDemo.h"
-#include "masterdata/MasterDataModule.h"
+#include "BenchDemoShop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ModalForms.h"
@@ -21,30 +20,9 @@
 namespace
 {
 
-struct DemoShop {
-    QTemporaryDir dir;
-    DemoShop()
-    {
-        MasterDataModule::declare();
-        StockModule::declare();
-        RovenaDataModule =
-            new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(dir.path())));
-        Database &db = *RovenaDataModule->RovenaDataBase;
-        RovenaDataModule->CreateMissingTables();
-        writeDeliveredMainGroups(db);
-        fillMasterDataDemo(db);
-        fillStockDemo(db);
-    }
-    ~DemoShop()
-    {
-        delete RovenaDataModule;
-        RovenaDataModule = nullptr;
-    }
-};
-
 void BM_OpenPartsForm(benchmark::State &state)
 {
-    static DemoShop shop;
+    BenchDemoShop::instance();
     for (auto _ : state) {
         auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
         form->show();

@@ -32,16 +32,6 @@ bool isEmpty(Database &db, const QString &table)
     return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(q(table))).toInt() == 0;
 }
 
-// A demo customer; a shop without the customers' demo gets a row with the name alone.
-int customer(Database &db, int number, const QString &name)
-{
-    if (db.tableDef(QStringLiteral("KLANT")) &&
-        !DocumentRows::exists(db, QStringLiteral("KLANT"), {{QStringLiteral("Nummer"), number}}))
-        DocumentRows::insert(db, QStringLiteral("KLANT"),
-                             {{QStringLiteral("Nummer"), number}, {QStringLiteral("Naam"), name}});
-    return number;
-}
-
 // The groups of a subgroup (main group, group); the given ones when the subgroup is unknown.
 QPair<int, int> groupsOf(Database &db, int subGroup, QPair<int, int> fallback)
 {
@@ -75,64 +65,10 @@ void add(Database &db, Document &doc, LineKind kind, const FieldValues &fields, 
     rewriteHeader(db, doc.number, context);
 }
 
-// The first new bike in stock with its details entered; when there is none, one of the demo's own.
-void ensureBikeInStock(Database &db)
-{
-    const QString inStock =
-        QStringLiteral("SELECT COUNT(*) FROM %1 s JOIN %2 w ON w.%3 = s.%3 AND w.%4 = s.%4 "
-                       "WHERE s.%5 <> '~' AND w.%4 <> 'INR' AND w.%6 = 'Nieuw'")
-            .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
-                 q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
-                 q(QStringLiteral("Artikelsoort")));
-    if (db.selectValue(inStock).toInt() > 0)
-        return;
-    const FieldValues article{{QStringLiteral("ArtikelNr"), QStringLiteral("GZ-ORANGE-C7")},
-                              {QStringLiteral("LevKey"), QStringLiteral("GAZ")},
-                              {QStringLiteral("GroepNr"), 1},
-                              {QStringLiteral("SubGroepNr"), 1},
-                              {QStringLiteral("Merk"), 1},
-                              {QStringLiteral("Type"), QStringLiteral("Orange C7")},
-                              {QStringLiteral("Framehoogte"), QStringLiteral("53")},
-                              {QStringLiteral("Wielmaat"), QStringLiteral("28")},
-                              {QStringLiteral("Kleur"), QStringLiteral("Zwart")},
-                              {QStringLiteral("Inkoopprys"), 640.0},
-                              {QStringLiteral("Verkoopprys"), 1049.0},
-                              {QStringLiteral("Aantal"), 0},
-                              {QStringLiteral("Minimum"), 1},
-                              {QStringLiteral("LeverancierNr"), 1},
-                              {QStringLiteral("Soort"), QStringLiteral("Stadsfiets")},
-                              {QStringLiteral("Btw"), 1},
-                              {QStringLiteral("Artikelsoort"), QStringLiteral("Nieuw")},
-                              {QStringLiteral("Uitvoering"), QStringLiteral("Heren")}};
-    const FieldValues key{article.at(0), article.at(1)};
-    if (!DocumentRows::exists(db, QStringLiteral("2WIELERS"), key))
-        DocumentRows::insert(db, QStringLiteral("2WIELERS"), article);
-    for (int bike = 1; bike <= 2; ++bike) {
-        const int spec = nextSpecimenNumber(db, QStringLiteral("GZ-ORANGE-C7"), QStringLiteral("GAZ"));
-        DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                             {{QStringLiteral("ArtikelNr"), QStringLiteral("GZ-ORANGE-C7")},
-                              {QStringLiteral("LevKey"), QStringLiteral("GAZ")},
-                              {QStringLiteral("SpecNr"), spec},
-                              {QStringLiteral("FrameNr"), QStringLiteral("GZ2026%1").arg(4410 + bike)},
-                              {QStringLiteral("Datum"), QDate::currentDate().addDays(-60)},
-                              {QStringLiteral("Slotmerk"), QStringLiteral("AXA")},
-                              {QStringLiteral("Slottype"), QStringLiteral("Defender")},
-                              {QStringLiteral("SlotNr"), QStringLiteral("D%1").arg(77120 + bike)},
-                              {QStringLiteral("SleutelNr"), QStringLiteral("K%1").arg(3300 + bike)},
-                              {QStringLiteral("Afdruk"), QStringLiteral("J")},
-                              {QStringLiteral("Inkoopprys"), 640.0}});
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 = ? AND %4 = ?")
-                    .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
-                         q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
-                {key.at(0).second, key.at(1).second});
-    }
-}
-
 // Sells a new bike from stock as the sale line does: its specimen leaves SPECIFIC, Aantal goes
 // down by one and the line carries the bike's details.
 void sellBike(Database &db, Document &doc, double discount)
 {
-    ensureBikeInStock(db);
     const QStringList bikeFields{"ArtikelNr", "LevKey",    "SpecNr", "FrameNr",  "Slotmerk", "Slottype",
                                  "SlotNr",    "SleutelNr", "TagId",  "Kenteken", "MeldCode", "Inkoopprys"};
     const QStringList articleFields{"Merk",  "Type",        "Uitvoering", "Kleur",
@@ -143,28 +79,24 @@ void sellBike(Database &db, Document &doc, double discount)
         columns << QStringLiteral("s.") + q(f);
     for (const QString &f : articleFields)
         columns << QStringLiteral("w.") + q(f);
-    const SqlRow bike =
+    const QList<SqlRow> bikes =
         db.select(QStringLiteral("SELECT %1 FROM %2 s JOIN %3 w ON w.%4 = s.%4 AND w.%5 = s.%5 "
                                  "WHERE s.%6 <> '~' AND w.%5 <> 'INR' AND w.%7 = 'Nieuw' "
                                  "ORDER BY s.%4, s.%5, s.%8 LIMIT 1")
                       .arg(columns.join(QStringLiteral(", ")), q(QStringLiteral("SPECIFIC")),
                            q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
                            q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
-                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr"))))
-            .first();
+                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr"))));
+    if (bikes.isEmpty())
+        throw DatabaseError(QStringLiteral("De demowinkel heeft geen nieuwe fiets op voorraad."));
+    const SqlRow &bike = bikes.first();
     auto v = [&](const QString &field) {
         const int i = bikeFields.indexOf(field);
         return i >= 0 ? bike.value(i) : bike.value(bikeFields.size() + articleFields.indexOf(field));
     };
     const FieldValues key{{QStringLiteral("ArtikelNr"), v("ArtikelNr")},
                           {QStringLiteral("LevKey"), v("LevKey")}};
-    FieldValues specimen = key;
-    specimen.append({QStringLiteral("SpecNr"), v("SpecNr")});
-    DocumentRows::remove(db, QStringLiteral("SPECIFIC"), specimen);
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ?")
-                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
-                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
-            {v("ArtikelNr"), v("LevKey")});
+    deleteBike(db, v("LevKey").toString(), v("ArtikelNr").toString(), v("SpecNr").toInt());
 
     const double price = v("Verkoopprys").toDouble();
     FieldValues line = key;
@@ -262,41 +194,14 @@ void tradeIn(Database &db, Document &doc, double value, const QString &type, con
         booking);
 }
 
-// The parts the demo sells: the first articles of the parts stock, or two of its own.
+// The parts the demo sells: the first two articles of the parts stock.
 QList<SqlRow> demoParts(Database &db)
 {
-    const QString sql =
+    return db.select(
         QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 ORDER BY %1, %2 LIMIT 2")
             .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")), q(QStringLiteral("Omschryving")),
                  q(QStringLiteral("VerkPrys")), q(QStringLiteral("Inkoopprijs1")),
-                 q(QStringLiteral("SubGroep")), q(QStringLiteral("Btw")), q(QStringLiteral("ARTIKEL")));
-    if (isEmpty(db, QStringLiteral("ARTIKEL"))) {
-        const QList<FieldValues> parts{{{"Code", "BB-28-SCHW"},
-                                        {"LevKey", "ROH"},
-                                        {"Omschryving", "Buitenband 28 x 1.75 reflectie"},
-                                        {"VerkPrys", 24.95},
-                                        {"Inkoopprijs1", 12.40},
-                                        {"SubGroep", 7},
-                                        {"Btw", 1},
-                                        {"Voorraad", 12},
-                                        {"VoorraadMuteren", 1},
-                                        {"Minimum", 4},
-                                        {"Leverancier1", 4}},
-                                       {{"Code", "LED-AXA-GR"},
-                                        {"LevKey", "ACD"},
-                                        {"Omschryving", "Koplamp AXA Greenline LED"},
-                                        {"VerkPrys", 17.50},
-                                        {"Inkoopprijs1", 8.75},
-                                        {"SubGroep", 11},
-                                        {"Btw", 1},
-                                        {"Voorraad", 6},
-                                        {"VoorraadMuteren", 1},
-                                        {"Minimum", 2},
-                                        {"Leverancier1", 5}}};
-        for (const FieldValues &part : parts)
-            DocumentRows::insert(db, QStringLiteral("ARTIKEL"), part);
-    }
-    return db.select(sql);
+                 q(QStringLiteral("SubGroep")), q(QStringLiteral("Btw")), q(QStringLiteral("ARTIKEL"))));
 }
 
 void sellPart(Database &db, Document &doc, const SqlRow &part, int quantity)
@@ -389,9 +294,11 @@ void fillSalesDemo(Database &db)
     Transaction tx(db);
     const QDate today = QDate::currentDate();
     const QList<SqlRow> parts = demoParts(db);
+    if (parts.size() < 2)
+        throw DatabaseError(QStringLiteral("De demowinkel heeft te weinig onderdelen op voorraad."));
 
     // A new bike with a trade-in, a part and the fitting of it, partly paid by card.
-    Document first = newOrder(db, customer(db, 1, QStringLiteral("Jansen")));
+    Document first = newOrder(db, 1 /* Jansen */);
     sellBike(db, first, 50);
     tradeIn(db, first, 175, QStringLiteral("Sport 3"), QStringLiteral("BT1998X4471"));
     sellPart(db, first, parts.value(1), 1);
@@ -400,7 +307,7 @@ void fillSalesDemo(Database &db)
     invoice(db, first, today.addDays(-21));
 
     // Parts and labour only, paid in cash.
-    Document second = newOrder(db, customer(db, 4, QStringLiteral("Bakker")));
+    Document second = newOrder(db, 4 /* Bakker */);
     sellPart(db, second, parts.value(0), 2);
     labour(db, second, QStringLiteral("Banden wisselen voor en achter"), 25.00, 30);
     const Money secondTotal = totals(db, second.number).amount();
@@ -408,14 +315,14 @@ void fillSalesDemo(Database &db)
     invoice(db, second, today.addDays(-14));
 
     // A new bike paid by bank, returned and credited a week later.
-    Document third = newOrder(db, customer(db, 8, QStringLiteral("de Boer")));
+    Document third = newOrder(db, 8 /* de Boer */);
     sellBike(db, third, 0);
     pay(db, third, today.addDays(-10), totals(db, third.number).amount().toDouble(), QStringLiteral("Bank"));
     const int returned = invoice(db, third, today.addDays(-10));
     DocumentMoves::makeCreditInvoice(db, returned, today.addDays(-3));
 
     // An order still open: a part and the labour, not yet paid.
-    Document open = newOrder(db, customer(db, 12, QStringLiteral("Vos")));
+    Document open = newOrder(db, 12 /* Vos */);
     sellPart(db, open, parts.value(0), 1);
     labour(db, open, QStringLiteral("Binnenband plakken"), 9.50, 10);
 

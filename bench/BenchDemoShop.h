@@ -1,0 +1,45 @@
+#pragma once
+
+// The demo shop's master data and stock in a data folder of its own, for the whole run of a
+// benchmark that opens forms on it.
+#include "masterdata/MasterDataDemo.h"
+#include "masterdata/MasterDataModule.h"
+#include "platform/db/Database.h"
+#include "shell/ZomDatM.h"
+#include "stock/StockModule.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class BenchDemoShop
+{
+public:
+    BenchDemoShop()
+    {
+        MasterDataModule::declare();
+        StockModule::declare();
+        RovenaDataModule =
+            new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(m_dir.path())));
+        Database &db = *RovenaDataModule->RovenaDataBase;
+        RovenaDataModule->CreateMissingTables();
+        db.createTable(QStringLiteral("GrbRek"));
+        writeDeliveredMainGroups(db);
+        fillMasterDataDemo(db);
+        fillStockDemo(db);
+    }
+    ~BenchDemoShop()
+    {
+        delete RovenaDataModule;
+        RovenaDataModule = nullptr;
+    }
+
+    // The one shop of the run, made on first use.
+    static BenchDemoShop &instance()
+    {
+        static BenchDemoShop shop;
+        return shop;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
