@@ -1,12 +1,11 @@
 #pragma once
 
-// The demo shop's master data and stock in a data folder of its own, for the whole run of a
-// benchmark that opens forms on it.
+// The whole demo shop (master data, stock, documents, workshop) in a data folder of its own, for
+// the whole run of a benchmark that opens forms on it.
+#include "app/Modules.h"
 #include "masterdata/MasterDataDemo.h"
-#include "masterdata/MasterDataModule.h"
 #include "platform/db/Database.h"
 #include "shell/ZomDatM.h"
-#include "stock/StockModule.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -16,8 +15,7 @@ class BenchDemoShop
 public:
     BenchDemoShop()
     {
-        MasterDataModule::declare();
-        StockModule::declare();
+        declareModules();
         RovenaDataModule =
             new TRovenaDataModule(std::make_unique<Database>(ConnectionSettings::sqlite(m_dir.path())));
         Database &db = *RovenaDataModule->RovenaDataBase;
@@ -26,6 +24,8 @@ public:
         writeDeliveredMainGroups(db);
         fillMasterDataDemo(db);
         fillStockDemo(db);
+        fillSalesDemo(db);
+        fillWorkshopDemo(db);
     }
     ~BenchDemoShop()
     {

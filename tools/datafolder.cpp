@@ -9,6 +9,7 @@
 #include "masterdata/MasterDataDemo.h"
 #include "sales/SalesModule.h"
 #include "stock/StockModule.h"
+#include "workshop/WorkshopModule.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
@@ -57,6 +58,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         fillMasterDataDemo(db);
         fillStockDemo(db);
         fillSalesDemo(db);
+        fillWorkshopDemo(db);
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);

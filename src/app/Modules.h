@@ -9,6 +9,7 @@
 #include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
 #include "stock/StockModule.h"
+#include "workshop/WorkshopModule.h"
 
 inline void declareModules()
 {
@@ -16,4 +17,5 @@ inline void declareModules()
     MasterDataModule::declare();
     StockModule::declare();
     SalesModule::declare();
+    WorkshopModule::declare();
 }

@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataModule.h"
 
+#include "masterdata/CustomerHistory.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
 #include "masterdata/OndMerk.h"
@@ -145,4 +146,5 @@ void MasterDataModule::declare()
     registerMenuForm<TOnderhoudLeverancierForm>(QStringLiteral("Leveranciers1"));
     registerMenuForm<TOnderhoudSlotenForm>(QStringLiteral("Sloten1"));
     registerMenuForm<TOnderhoudKlantGegevensForm>(QStringLiteral("Klantgegevens1"));
+    declareCustomerHistory();
 }

@@ -1,8 +1,16 @@
 #include "sales/SalesModule.h"
 
+#include "sales/OrderEntry.h"
+#include "sales/PartLine.h"
+#include "sales/SalesOverviews.h"
 #include "sales/SalesTables.h"
+#include "sales/TwoWheelerLine.h"
 
 void SalesModule::declare()
 {
     SalesTables::declare();
+    declareOrderEntry();
+    declareTwoWheelerLine();
+    declarePartLine();
+    declareSalesOverviews();
 }

@@ -1,7 +1,11 @@
 #include "stock/StockModule.h"
 
 #include "stock/Catalogue.h"
+#include "stock/CatalogueReaders.h"
+#include "stock/CatalogueToStock.h"
 #include "stock/PartsStock.h"
+#include "stock/Purchasing.h"
+#include "stock/StockReports.h"
 #include "stock/TwoWheelerStock.h"
 
 void StockModule::declare()
@@ -9,6 +13,10 @@ void StockModule::declare()
     declareTwoWheelerStock();
     declareCatalogue();
     declarePartsStock();
+    declarePurchasing();
+    declareCatalogueReaders();
+    declareCatalogueToStock();
+    declareStockReports();
 }
 
 void fillStockDemo(Database &db)
@@ -16,4 +24,5 @@ void fillStockDemo(Database &db)
     fillTwoWheelerDemo(db);
     fillCatalogueDemo(db);
     fillPartsDemo(db);
+    fillPurchasingDemo(db);
 }

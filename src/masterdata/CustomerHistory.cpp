@@ -1,0 +1,5 @@
+#include "masterdata/CustomerHistory.h"
+
+void declareCustomerHistory()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// A customer's history, the customer list and the customer merge: menu items.
+void declareCustomerHistory();

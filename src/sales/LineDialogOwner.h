@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sales/SalesDocuments.h"
+
+#include <QString>
+#include <optional>
+
+// The document a line dialog (two-wheeler, part or labour line) writes its line to: the sales order
+// form, and the workshop's repair form. A dialog is created with its owner and reads only this, never
+// a global form. The dialog writes the line, its booking row, its stock booking and the header
+// rewrite in one transaction; afterwards the owner refreshes its grids.
+class LineDialogOwner
+{
+public:
+    virtual ~LineDialogOwner() = default;
+
+    // OrderNummer: the open document the line goes under.
+    virtual int orderNumber() const = 0;
+    // Inside the save's transaction, before the first row is written: the number the rows go under.
+    // For a new order's first line this confirms the number (SalesDocuments::confirmNewOrderNumber)
+    // and the owner shows and keeps the one returned; otherwise it is orderNumber().
+    virtual int numberForSave(Database &db) = 0;
+
+    // VolgNummer, the highest line number of the document. A dialog takes the next one only when
+    // writing starts, and gives it back when its transaction rolls back.
+    virtual int takeLineNumber() = 0;
+    virtual void giveBackLineNumber(int sequence) = 0;
+
+    // RegelWijzigen: the dialog changes the current line of its kind instead of adding one.
+    virtual bool changesLine() const = 0;
+    // VolgNr of the current row of the owner's grid of that kind; nothing when that grid is empty.
+    virtual std::optional<int> currentLine(SalesDocuments::LineKind kind) const = 0;
+
+    // The current customer's KLANT Nummer; 0 when none was found.
+    virtual int customerNumber() const = 0;
+    // "Doorlevering" ticked: a delivery through a dealer (Soort "B").
+    virtual bool throughDelivery() const = 0;
+    // InvoerModus of the owner: "Normaal", "Duplicaat", "Credit", "NormaalRep", ...
+    virtual QString mode() const = 0;
+    // Whether the document has a posted booking row, asked of the database at this moment.
+    virtual bool isPosted() const = 0;
+    // What SalesDocuments::rewriteHeader needs after the line's write.
+    virtual SalesDocuments::HeaderContext headerContext() const = 0;
+};

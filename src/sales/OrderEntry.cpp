@@ -1,0 +1,5 @@
+#include "sales/OrderEntry.h"
+
+void declareOrderEntry()
+{
+}

@@ -1,0 +1,5 @@
+#include "sales/PartLine.h"
+
+void declarePartLine()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The part line dialog: registers the line dialog.
+void declarePartLine();

@@ -1,0 +1,5 @@
+#include "sales/SalesOverviews.h"
+
+void declareSalesOverviews()
+{
+}

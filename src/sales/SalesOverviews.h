@@ -1,0 +1,4 @@
+#pragma once
+
+// The trade-in and delivery overviews: menu items.
+void declareSalesOverviews();

@@ -1,0 +1,5 @@
+#include "sales/TwoWheelerLine.h"
+
+void declareTwoWheelerLine()
+{
+}

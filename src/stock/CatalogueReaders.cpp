@@ -1,0 +1,5 @@
+#include "stock/CatalogueReaders.h"
+
+void declareCatalogueReaders()
+{
+}

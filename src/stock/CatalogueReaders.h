@@ -1,0 +1,4 @@
+#pragma once
+
+// The wholesalers' catalogue readers and the ordering-system export: menu items.
+void declareCatalogueReaders();

@@ -1,0 +1,5 @@
+#include "stock/CatalogueToStock.h"
+
+void declareCatalogueToStock()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/StockReports.h"
+
+void declareStockReports()
+{
+}

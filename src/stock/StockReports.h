@@ -1,0 +1,4 @@
+#pragma once
+
+// The stock reports and the parts order advice: menu items.
+void declareStockReports();

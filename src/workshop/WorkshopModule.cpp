@@ -1,0 +1,11 @@
+#include "workshop/WorkshopModule.h"
+
+#include "platform/db/Database.h"
+
+void WorkshopModule::declare()
+{
+}
+
+void fillWorkshopDemo(Database &)
+{
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class Database;
+
+// Declares the workshop's tables (the work codes) and its forms: the work-code maintenance behind
+// the main-menu items and the labour-line editor for the owners of line dialogs. Safe to call more
+// than once.
+namespace WorkshopModule
+{
+void declare();
+} // namespace WorkshopModule
+
+// The demo shop's workshop rows; needs the master data's demo rows.
+void fillWorkshopDemo(Database &db);
