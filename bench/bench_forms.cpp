@@ -16,6 +16,7 @@
 #include "masterdata/klant.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/VerkPart.h"
 #include "shell/ZomDatM.h"
 #include "stock/OndTwee.h"
 #include "stock/StockModule.h"
@@ -61,6 +62,7 @@ BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TInvoerenVerkoopPartForm>)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 #include "masterdata/CustomerLookup.h"
 
+#include "masterdata/BrandDelegate.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompts.h"
@@ -7,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 
 const QString BikeLineFrameIndex = QStringLiteral("2Wiel_FrameNr");
 const QString BikeLinePlateIndex = QStringLiteral("2Wiel_Kenteken");
@@ -15,25 +15,6 @@ const QString BikeLinePlateIndex = QStringLiteral("2Wiel_Kenteken");
 namespace
 {
 constexpr int ReadAtOnce = 31;
-
-// The brand column of a bike line shows the brand's name for its number.
-class BrandDelegate : public QStyledItemDelegate
-{
-public:
-    BrandDelegate(const QHash<int, QString> &brands, QObject *parent)
-        : QStyledItemDelegate(parent), m_brands(brands)
-    {
-    }
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
-        return ok ? m_brands.value(number) : QString();
-    }
-
-private:
-    const QHash<int, QString> &m_brands;
-};
 } // namespace
 
 CustomerLookupDialog::CustomerLookupDialog(Database &database, const Member &member) : m_member(member)
@@ -48,9 +29,7 @@ CustomerLookupDialog::CustomerLookupDialog(Database &database, const Member &mem
         KlantTable = new Table(database, QStringLiteral("KLANT"), this);
         FactuurTable->open();
         KlantTable->open();
-        for (const SqlRow &row :
-             database.select(QStringLiteral("SELECT \"Nummer\", \"Merk\" FROM \"MERKEN\"")))
-            m_brands.insert(row.value(0).toInt(), row.value(1).toString());
+        m_brands = BrandDelegate::readBrands(database);
     }
 
     Settings settings;

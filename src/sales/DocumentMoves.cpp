@@ -103,6 +103,15 @@ bool specimenExists(Database &db, const ArticleKey &article, int specNr)
                                  {QStringLiteral("SpecNr"), specNr}});
 }
 
+// As the shared specimen table posts: a number taken meanwhile moves on to the next free one.
+int freeSpecimenNumber(Database &db, const ArticleKey &article, int specNr)
+{
+    int free = specNr;
+    while (specimenExists(db, article, free))
+        ++free;
+    return free;
+}
+
 // The fields of a two-wheeler line the stock bookings read.
 const QStringList &bikeLineFields()
 {
@@ -223,12 +232,22 @@ void creditStock(Database &db, const BikeLine &line, const QDate &today)
     if (specNr <= 0)
         return;
     const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
-    // As the shared specimen table posts: a number taken meanwhile moves on to the next free one.
-    int free = specNr;
-    while (specimenExists(db, key, free))
-        ++free;
     DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                         specimenOf(line, key, free, today, QStringLiteral("N")));
+                         specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today, QStringLiteral("N")));
+}
+
+// Whether a line of another document sells the bike of this trade-in line.
+bool soldElsewhere(Database &db, const BikeLine &line, int orderNumber)
+{
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE UPPER(%3) = UPPER(?) AND UPPER(%4) = UPPER(?) AND %5 = ? "
+                       "AND %6 <> ?")
+            .arg(q(QStringLiteral("ArtikelSoort")), q(SalesTables::TwoWheelerLines),
+                 q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")),
+                 q(QStringLiteral("SpecificatieNr")), q(QStringLiteral("FactuurNr"))),
+        {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt(), orderNumber});
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [](const SqlRow &row) { return !SalesKinds::isTradeIn(row.value(0).toString()); });
 }
 
 } // namespace
@@ -314,7 +333,7 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today)
     return credit;
 }
 
-void deleteOrder(Database &db, int orderNumber, QStringList *notices, const QDate &today)
+void deleteOrder(Database &db, int orderNumber, const QDate &today)
 {
     Transaction tx(db);
     if (SalesDocuments::isPosted(db, orderNumber))
@@ -326,17 +345,18 @@ void deleteOrder(Database &db, int orderNumber, QStringList *notices, const QDat
         const int specNr = line["SpecificatieNr"].toInt();
         const std::optional<ArticleKey> article =
             findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+        const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
         if (tradeIn) {
+            if (specNr != 0 && !specimenExists(db, key, specNr) && soldElsewhere(db, line, orderNumber))
+                throw DocumentRefused(SoldTradeInMessage);
             removeSpecimen(db, line);
         } else if (specNr != 0) {
-            const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
-            if (specimenExists(db, key, specNr)) {
-                if (notices)
-                    notices->append(
-                        QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db"));
-            } else {
+            try {
                 DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                                     specimenOf(line, key, specNr, today, QStringLiteral("J")));
+                                     specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today,
+                                                QStringLiteral("J")));
+            } catch (const DatabaseError &) {
+                throw DocumentRefused(RestoreFailedMessage);
             }
         }
         if (article)

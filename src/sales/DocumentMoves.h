@@ -48,13 +48,19 @@ inline const QString InvoiceDeleteMessage =
 // and raises with the engine's message.
 int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDate::currentDate());
 
+inline const QString RestoreFailedMessage =
+    QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db");
+inline const QString SoldTradeInMessage =
+    QStringLiteral("De ingeruilde tweewieler is al verkocht; de order kan niet worden verwijderd.");
+
 // Deletes an open order whole: two-wheeler lines in key order put back what they took from stock
 // (a sold bike's specimen back with Afdruk "J" and its article's Aantal + 1; a trade-in's specimen
 // removed and its article's Aantal - 1), then every line, booking row, the header and the payment
-// row go. A specimen that cannot go back (its number is taken) adds the notice "Keyfout bij het
-// terugboeken van de voorraad specific.db" to notices and the deletion goes on. Part stock stays.
-// Refused for a posted document and for an invoice.
-void deleteOrder(Database &db, int orderNumber, QStringList *notices = nullptr,
-                 const QDate &today = QDate::currentDate());
+// row go. A specimen number taken meanwhile moves on to the next free one; any other failure to
+// put a bike back raises DocumentRefused(RestoreFailedMessage) and nothing is deleted, so no bike
+// is lost. A trade-in whose bike has been sold on another document meanwhile refuses the delete
+// (SoldTradeInMessage): taking it out of stock would undo a sale. Part stock stays. Refused for a
+// posted document and for an invoice.
+void deleteOrder(Database &db, int orderNumber, const QDate &today = QDate::currentDate());
 
 } // namespace DocumentMoves

@@ -27,6 +27,12 @@ bool hasOpener(SalesDocuments::LineKind kind)
     return it != openers().end() && it->second;
 }
 
+Opener opener(SalesDocuments::LineKind kind)
+{
+    auto it = openers().find(kind);
+    return it == openers().end() ? Opener() : it->second;
+}
+
 bool open(SalesDocuments::LineKind kind, QWidget *parent, LineDialogOwner &owner)
 {
     if (!hasOpener(kind)) {

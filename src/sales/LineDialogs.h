@@ -18,6 +18,8 @@ using Opener = std::function<void(QWidget *parent, LineDialogOwner &owner)>;
 
 void setOpener(SalesDocuments::LineKind kind, Opener opener);
 bool hasOpener(SalesDocuments::LineKind kind);
+// The opener registered for that kind; an empty function when none is.
+Opener opener(SalesDocuments::LineKind kind);
 // Opens the dialog of that kind; without one registered, shows NogNietGereleased and returns false.
 bool open(SalesDocuments::LineKind kind, QWidget *parent, LineDialogOwner &owner);
 

@@ -60,7 +60,7 @@ void add(Database &db, Document &doc, LineKind kind, const FieldValues &fields, 
     insertLine(db, doc.number, line);
     HeaderContext context;
     context.customer = doc.customer;
-    context.hourlyRate = int(systemHourlyRate(db));
+    context.hourlyRate = Money::fromDouble(systemHourlyRate(db));
     context.today = QDate::currentDate();
     rewriteHeader(db, doc.number, context);
 }

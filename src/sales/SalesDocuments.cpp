@@ -193,7 +193,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
                        {QStringLiteral("Korting_Materiaal"), 0},
                        {QStringLiteral("Korting_Tweewielers"), t.discount.toDouble()}};
     const FieldValues workshop{
-        {QStringLiteral("Werknemer"), 0},       {QStringLiteral("UurTarief"), context.hourlyRate},
+        {QStringLiteral("Werknemer"), 0},       {QStringLiteral("UurTarief"), context.hourlyRate.toDouble()},
         {QStringLiteral("FrameNr"), QString()}, {QStringLiteral("Kenteken"), QString()},
         {QStringLiteral("Merk"), QString()},    {QStringLiteral("Type"), QString()},
         {QStringLiteral("DocumentSoort"), 0},   {QStringLiteral("ReparatieNr"), QString()}};
@@ -216,6 +216,8 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
         }
         if (!context.keepWorkshopFields)
             values += workshop;
+        if (context.rewritesKind)
+            values.append({QStringLiteral("Soort"), context.kind});
         DocumentRows::update(db, SalesTables::Header, values, key);
         change = HeaderChange::Updated;
     }
@@ -231,6 +233,12 @@ int confirmNewOrderNumber(Database &db, int orderNumber)
         SalesNumbers::isCarried(db, orderNumber) ? SalesNumbers::takeOrderNumber(db) : orderNumber;
     tx.commit();
     return number;
+}
+
+void writeMemo(Database &db, int number, const QString &memo)
+{
+    DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
+                         {{QStringLiteral("Nummer"), number}});
 }
 
 void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum)

@@ -98,10 +98,13 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence);
 struct HeaderContext {
     int customer = 0;                   // the current customer
     QString kind = QStringLiteral("P"); // Soort of a new header: "P" Particulier, "B" Doorlevering
-    int hourlyRate = 0;                 // the order's hourly rate (SYSTEEM.Uurtarief as a whole number)
+    Money hourlyRate;                   // the order's hourly rate: SYSTEEM.Uurtarief with its cents
     // Mode "Duplicaat": the workshop fields of an existing header (Werknemer, UurTarief, FrameNr,
     // Kenteken, Merk, Type, DocumentSoort, ReparatieNr) stay as they are.
     bool keepWorkshopFields = false;
+    // The sales order form's own orders: an existing header takes kind too, so the stored Soort
+    // always matches the title the invoice prints.
+    bool rewritesKind = false;
     QDate today = QDate::currentDate();
 };
 enum class HeaderChange { Inserted, Updated, Deleted, Unchanged };
@@ -116,6 +119,9 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
 // invoice re-keyed onto it), the next free order number is taken and returned, and the owner shows
 // and keeps that one. Takes the document-number lock (SalesNumbers::lockDocumentNumbers).
 int confirmNewOrderNumber(Database &db, int orderNumber);
+
+// The order's memo (FACTUUR.Memo), in one update of its header.
+void writeMemo(Database &db, int number, const QString &memo);
 
 // The invoice date and delivery date of the finishing step. On a posted document only the dates
 // it has already pass (a reprint); other dates are refused.

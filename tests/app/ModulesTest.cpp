@@ -41,7 +41,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Overzicht1 (TVoorraadOnderdelenOverzichtForm)",
         "Backupvoorraadopnamemaken1 (TBackupMakenVoorraadOnderdelenForm)",
         "Backupvoorraadopnameophalen1 (TBackupOphalenVoorraadOnderdelenForm)",
-        "Ordersinvoeren1 (TInvoerenVerkoopPartForm)",
         "Duplicaatfactuur1 (TDuplicaatFactuurForm)",
         "Factuurcrediteren1 (TFactuurcrediterenForm)",
         "Invoerenbetalingen1 (TInvoerenbetalingenForm)",

@@ -240,7 +240,7 @@ TYPED_TEST(DocumentMovesTest, AFailingCreditLeavesNothingBehind)
 }
 
 // Deleting an order puts its bikes back (only "Inruil", "Inr" and "In" are trade-ins) and leaves
-// nothing of the document.
+// nothing of the document; a specimen number taken meanwhile moves on to the next free one.
 TYPED_TEST(DocumentMovesTest, DeletingAnOrderPutsItsBikesBackAndRemovesTheDocument)
 {
     Database &db = this->database();
@@ -254,15 +254,15 @@ TYPED_TEST(DocumentMovesTest, DeletingAnOrderPutsItsBikesBackAndRemovesTheDocume
     this->save(640, this->bike(3, 500, "Nieuw", "TAKEN", "SPA", 5, "FR-T"));
     this->save(640, this->line(LineKind::Part, 4, 20));
     this->pay(640, 10);
-    QStringList notices;
-    deleteOrder(db, 640, &notices);
+    deleteOrder(db, 640);
     EXPECT_EQ(this->documentRows(640), 0);
     EXPECT_EQ(this->aantal("GZ", "GAZ").toInt(), 1);
     EXPECT_EQ(this->specimen("GZ", "GAZ", 2), (QStringList{"FR-GZ", "J"}));
     EXPECT_EQ(this->aantal("3", "INR").toInt(), 0);
     EXPECT_TRUE(this->specimen("3", "INR", 1).isEmpty());
     EXPECT_EQ(this->aantal("TAKEN", "SPA").toInt(), 1);
-    EXPECT_EQ(notices, QStringList{"Keyfout bij het terugboeken van de voorraad specific.db"});
+    EXPECT_EQ(this->specimen("TAKEN", "SPA", 5), (QStringList{"ANDER", "J"}));
+    EXPECT_EQ(this->specimen("TAKEN", "SPA", 6), (QStringList{"FR-T", "J"}));
 
     this->save(641, this->line(LineKind::Part, 1, 20));
     db.exec("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 641");
@@ -271,6 +271,42 @@ TYPED_TEST(DocumentMovesTest, DeletingAnOrderPutsItsBikesBackAndRemovesTheDocume
     this->post(641, "j");
     EXPECT_THROW(deleteOrder(db, 641), DocumentRefused);
     EXPECT_EQ(this->documentRows(641), 3);
+}
+
+// A bike that cannot go back, and a trade-in sold meanwhile, leave every row and count as it was.
+TYPED_TEST(DocumentMovesTest, AnOrderDeleteThatCannotUndoItsStockDeletesNothing)
+{
+    Database &db = this->database();
+    this->addArticle("GZ", "GAZ", 0);
+    this->addArticle("7", "INR", 1);
+    this->addSpecimen("7", "INR", 1);
+    this->save(650, this->bike(1, 1000, "Nieuw", "GZ", "GAZ", 2, "FR-GZ"));
+    this->save(650, this->bike(2, -150, "Inruil", "7", "INR", 1, "FR-IN"));
+    this->failWritesOf(QStringLiteral("SPECIFIC"));
+    try {
+        deleteOrder(db, 650);
+        ADD_FAILURE() << "the delete went through";
+    } catch (const DocumentRefused &refused) {
+        EXPECT_EQ(refused.message(), RestoreFailedMessage);
+    }
+    db.setStatementObserver({});
+    EXPECT_EQ(this->documentRows(650), 5);
+    EXPECT_EQ(this->aantal("GZ", "GAZ").toInt(), 0);
+    EXPECT_EQ(this->aantal("7", "INR").toInt(), 1);
+
+    // The trade-in bike sold on another order: the delete is refused.
+    db.exec("DELETE FROM \"SPECIFIC\"");
+    db.exec("UPDATE \"2WIELERS\" SET \"Aantal\" = 0 WHERE \"LevKey\" = 'INR'");
+    this->save(651, this->bike(1, 300, "Gebruikt", "7", "inr", 1, "FR-IN"));
+    try {
+        deleteOrder(db, 650);
+        ADD_FAILURE() << "the delete went through";
+    } catch (const DocumentRefused &refused) {
+        EXPECT_EQ(refused.message(), SoldTradeInMessage);
+    }
+    EXPECT_EQ(this->documentRows(650), 5);
+    EXPECT_EQ(this->aantal("7", "INR").toInt(), 0);
+    EXPECT_TRUE(this->specimen("GZ", "GAZ", 2).isEmpty());
 }
 
 // Two workstations open orders, invoice them and credit them, both counters starting together so

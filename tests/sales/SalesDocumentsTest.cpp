@@ -55,7 +55,7 @@ TYPED_TEST(SalesDocumentsTest, ANewHeaderIsAnOpenOrderOfTodayAndLaterRewritesKee
     insertLine(this->database(), 71, this->line(LineKind::Part, 1, 10));
     EXPECT_EQ(rewriteHeader(this->database(), 71, c), HeaderChange::Inserted);
     EXPECT_EQ(this->header(71, "Soort").toString(), "B");
-    EXPECT_EQ(this->header(71, "UurTarief").toInt(), 45);
+    EXPECT_DOUBLE_EQ(this->header(71, "UurTarief").toDouble(), 45.5); // the rate keeps its cents
     EXPECT_EQ(this->header(71, "GecrediteerdeFactuur").toInt(), 0);
 
     c.kind = QStringLiteral("P"); // switching the kind after the first line changes nothing stored
@@ -69,6 +69,12 @@ TYPED_TEST(SalesDocumentsTest, ANewHeaderIsAnOpenOrderOfTodayAndLaterRewritesKee
               QDate(2026, 3, 2));
     EXPECT_EQ(DbValue::fromDb(FieldDef::date("Datum"), this->header(71, "Afleverdatum")).toDate(),
               QDate(2026, 3, 2));
+
+    // The order form's own orders take the kind on every rewrite.
+    c.rewritesKind = true;
+    insertLine(this->database(), 71, this->line(LineKind::Part, 3, 5));
+    EXPECT_EQ(rewriteHeader(this->database(), 71, c), HeaderChange::Updated);
+    EXPECT_EQ(this->header(71, "Soort").toString(), "P");
 }
 
 // "j" locks as "J" does; the refusal comes inside the write's transaction and takes the caller's

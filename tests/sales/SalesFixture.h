@@ -76,7 +76,7 @@ protected:
     {
         HeaderContext c;
         c.customer = 1001;
-        c.hourlyRate = 45;
+        c.hourlyRate = Money::fromCents(4550);
         return c;
     }
 

@@ -1,0 +1,45 @@
+#include "sales/MemoInv.h"
+
+#include "platform/ui/FormWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TMemoForm::TMemoForm(const QString &memo)
+{
+    setObjectName(QStringLiteral("MemoForm"));
+    setWindowTitle(QStringLiteral("Memo invoeren"));
+    MemoTekst = FormWidgets::named(new QPlainTextEdit, "MemoTekst");
+    MemoTekst->setFixedSize(449, 225);
+    MemoTekst->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoTekst->setPlainText(memo.left(MaxLength));
+    // The header keeps what the picker and the invoice show; nothing typed past it is lost unseen.
+    connect(MemoTekst, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = MemoTekst->toPlainText();
+        if (text.size() > MaxLength) {
+            MemoTekst->setPlainText(text.left(MaxLength));
+            MemoTekst->moveCursor(QTextCursor::End);
+        }
+    });
+    OpslaanBitBtn = FormWidgets::button("OpslaanBitBtn", QStringLiteral("&Opslaan"), this);
+    AnnulerenBitBtn = FormWidgets::button("AnnulerenBitBtn", QStringLiteral("&Annuleren"), this);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OpslaanBitBtn);
+    buttons->addWidget(AnnulerenBitBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Memotekst")));
+    layout->addWidget(MemoTekst);
+    layout->addLayout(buttons);
+}
+
+QString TMemoForm::tekst() const
+{
+    return MemoTekst->toPlainText();
+}

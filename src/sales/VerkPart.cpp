@@ -1,0 +1,832 @@
+#include "sales/VerkPart.h"
+
+#include "masterdata/BrandDelegate.h"
+#include "masterdata/ZknKlanN.h"
+#include "masterdata/ZknKlanP.h"
+#include "masterdata/ZknKlant.h"
+#include "masterdata/klant.h"
+#include "platform/core/DutchFormat.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableModel.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/RecordNavigator.h"
+#include "platform/ui/SlotGuard.h"
+#include "sales/DocumentMoves.h"
+#include "sales/LineDialogs.h"
+#include "sales/MemoInv.h"
+#include "sales/SalesNumbers.h"
+#include "sales/TeFact.h"
+#include "shell/Menu.h"
+#include "shell/RovenaIni.h"
+#include "shell/SystemNumbers.h"
+#include "shell/ZomDatM.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TInvoerenVerkoopPartForm *InvoerenVerkoopPartForm = nullptr;
+
+using LineKind = SalesDocuments::LineKind;
+using FormWidgets::named;
+
+namespace
+{
+const QString Normaal = QStringLiteral("Normaal");
+const QString Duplicaat = QStringLiteral("Duplicaat");
+const QString Credit = QStringLiteral("Credit");
+const QString Verkoop = QStringLiteral("Verkoop");
+const QString NoCustomerMessage = QStringLiteral("Eerst klantgegevens invoeren !");
+const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
+
+ModelColumn column(const char *field, const char *title)
+{
+    return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString()};
+}
+
+QLineEdit *readOnlyEdit(const char *name)
+{
+    auto *edit = named(new QLineEdit, name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+// The document number and the total: right-aligned on pale yellow.
+QLineEdit *figureEdit(const char *name)
+{
+    QLineEdit *edit = readOnlyEdit(name);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffffe1; }"));
+    return edit;
+}
+
+// A limit of the settings file: trimmed, with decimal comma; empty (or not an amount) is 0.
+Money limitSetting(const RovenaSettings &ini, const RovenaIni::Key &key)
+{
+    const std::optional<double> value = DutchFormat::parseAmount(ini.read(key).trimmed());
+    return value ? Money::fromDouble(*value) : Money();
+}
+
+// The main window's repeat settings; without a main window (a form opened on its own) a dialog
+// opens once.
+bool repeats(LineKind kind)
+{
+    if (!Hoofdmenu)
+        return false;
+    return kind == LineKind::Part ? Hoofdmenu->HerhalenAccessoires : Hoofdmenu->HerhalenWerkplaats;
+}
+
+bool *stopFlag(LineKind kind)
+{
+    if (!Hoofdmenu)
+        return nullptr;
+    return kind == LineKind::Part ? &Hoofdmenu->StopHerhalenAccessoires : &Hoofdmenu->StopHerhalenWerkzaamheden;
+}
+// Whether the widget is, or lies inside, an edit or a grid: those keep F2 and the arrow keys.
+bool inEditOrGrid(const QWidget *widget, const QWidget *form)
+{
+    for (const QWidget *w = widget; w && w != form; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+} // namespace
+
+TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm() : TInvoerenVerkoopPartForm(Normaal, PickedInvoice{}) {}
+
+TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm(PickedInvoice picked)
+    : TInvoerenVerkoopPartForm(InvoerModus, std::move(picked))
+{
+}
+
+TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm(const QString &mode, PickedInvoice picked)
+    : KlantTable(RovenaDataModule->KlantTable(this)), MerkenTable(RovenaDataModule->MerkenTable(this)),
+      Rgl2WielTable(RovenaDataModule->Rgl2wielTable(this)), RglOnderTable(RovenaDataModule->RglOnderTable(this)),
+      RglWerkpTable(RovenaDataModule->RglWerkpTable(this)), m_db(RovenaDataModule->RovenaDataBase.get()),
+      m_mode(mode == Duplicaat || mode == Credit ? mode : Normaal), m_picked(std::move(picked))
+{
+    setObjectName(QStringLiteral("InvoerenVerkoopPartForm"));
+    setWindowTitle(QStringLiteral("Verkoop particulier"));
+    buildControls();
+    readSettings();
+    ZoekBron = Verkoop;
+    CustomerFormOpener::install(Verkoop, this);
+
+    const bool opened = runGuarded([this] {
+        KlantTable->open();
+        MerkenTable->open();
+        m_brands = BrandDelegate::readBrands(*m_db);
+        if (m_mode == Normaal)
+            openNormal();
+        else
+            openPicked();
+    });
+    if (!opened)
+        NietOpenen = true;
+}
+
+TInvoerenVerkoopPartForm::~TInvoerenVerkoopPartForm()
+{
+    if (ZoekBron == Verkoop) { // a form that never opened
+        ZoekBron.clear();
+        OpenVanuitOrder = false;
+    }
+    for (Table *table : {KlantTable, Rgl2WielTable, RglOnderTable, RglWerkpTable})
+        table->disconnect(this);
+}
+
+void TInvoerenVerkoopPartForm::buildControls()
+{
+    using FormWidgets::button;
+
+    // The customer panel.
+    ZoekEdit = named(new QLineEdit, "ZoekEdit");
+    ZoekEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ZoekEdit));
+    ZoekenNaamBitBtn = button("ZoekenNaamBitBtn", QStringLiteral("Naa&m"), this);
+    ZoekenTelefoonBitBtn = button("ZoekenTelefoonBitBtn", QStringLiteral("Te&lnr"), this);
+    ZoekenPostcodeBitBtn = button("ZoekenPostcodeBitBtn", QStringLiteral("&Pc"), this);
+    KlantDBNavigator = named(new RecordNavigator(this), "KlantDBNavigator");
+    KlantDBNavigator->firstButton()->setToolTip(QStringLiteral("Eertste Record"));
+    KlantDBNavigator->priorButton()->setToolTip(QStringLiteral("Vorige Record"));
+    KlantDBNavigator->nextButton()->setToolTip(QStringLiteral("Volgende Record"));
+    KlantDBNavigator->lastButton()->setToolTip(QStringLiteral("Laatste Record"));
+    KlantNrDBEdit = named(new QLineEdit(this), "KlantNrDBEdit");
+    KlantNrDBEdit->setVisible(false);
+    VoorNaamEdit = readOnlyEdit("VoorNaamEdit");
+    NaamEdit = readOnlyEdit("NaamEdit");
+    StraatEdit = readOnlyEdit("StraatEdit");
+    HsNrEdit = readOnlyEdit("HsNrEdit");
+    PcEdit = readOnlyEdit("PcEdit");
+    PlaatsEdit = readOnlyEdit("PlaatsEdit");
+    RekeningnummerEdit = readOnlyEdit("RekeningnummerEdit");
+    KengetalEdit = readOnlyEdit("KengetalEdit");
+    TelefoonEdit = readOnlyEdit("TelefoonEdit");
+    ParticulierRadioButton = named(new QRadioButton(QStringLiteral("Particulier")), "ParticulierRadioButton");
+    DoorleveringRadioButton = named(new QRadioButton(QStringLiteral("Doorlevering")), "DoorleveringRadioButton");
+    ParticulierRadioButton->setChecked(true);
+    OnderhoudBitButton = button("OnderhoudBitButton", QStringLiteral("&Onderhoud klant"), this);
+    OnderhoudBitButton->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
+    TeFactBitBtn = button("TeFactBitBtn", QStringLiteral("&Te factureren"), this);
+    MemoBitBtn = button("MemoBitBtn", QStringLiteral("&Maak memo"), this);
+
+    auto *customer = named(new QGroupBox, "KlantPanel");
+    auto *grid = new QGridLayout(customer);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(ZoekEdit);
+    for (QWidget *w : {static_cast<QWidget *>(ZoekenNaamBitBtn), static_cast<QWidget *>(ZoekenTelefoonBitBtn),
+                       static_cast<QWidget *>(ZoekenPostcodeBitBtn), static_cast<QWidget *>(KlantDBNavigator)})
+        numberRow->addWidget(w);
+    grid->addWidget(new QLabel(QStringLiteral("Klantnummer")), 0, 0);
+    grid->addLayout(numberRow, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Naam")), 1, 0);
+    grid->addWidget(FormWidgets::pair(VoorNaamEdit, NaamEdit, 1, 3), 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Adres")), 2, 0);
+    grid->addWidget(FormWidgets::pair(StraatEdit, HsNrEdit, 3, 1), 2, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Plaats")), 3, 0);
+    grid->addWidget(FormWidgets::pair(PcEdit, PlaatsEdit, 1, 3), 3, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Bank/Giro")), 4, 0);
+    grid->addWidget(RekeningnummerEdit, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Telefoon")), 5, 0);
+    grid->addWidget(FormWidgets::pair(KengetalEdit, TelefoonEdit, 1, 3), 5, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(ParticulierRadioButton);
+    side->addWidget(DoorleveringRadioButton);
+    for (QPushButton *b : {OnderhoudBitButton, TeFactBitBtn, MemoBitBtn})
+        side->addWidget(b);
+    side->addStretch();
+    grid->addLayout(side, 1, 4, 5, 1);
+
+    // The two-wheeler lines.
+    NieuweTweewielerBitButton = button("NieuweTweewielerBitButton", QStringLiteral("&Nieuwe Tweewieler"), this);
+    GebruikteTweewielerBitButton =
+        button("GebruikteTweewielerBitButton", QStringLiteral("&Gebruikte Tweewieler"), this);
+    InruilenTweewielerBitButton =
+        button("InruilenTweewielerBitButton", QStringLiteral("&Inruilen Tweewieler"), this);
+    Order2WielerDBGrid = named(new DataGrid(this), "Order2WielerDBGrid");
+    auto *bikes = named(new QGroupBox, "TweewielerPanel");
+    auto *bikeLayout = new QVBoxLayout(bikes);
+    auto *bikeButtons = new QHBoxLayout;
+    for (QPushButton *b : {NieuweTweewielerBitButton, GebruikteTweewielerBitButton, InruilenTweewielerBitButton})
+        bikeButtons->addWidget(b);
+    bikeButtons->addStretch();
+    bikeLayout->addLayout(bikeButtons);
+    bikeLayout->addWidget(Order2WielerDBGrid);
+
+    // Parts, labour, the figures and the actions.
+    AccesssoiresBitButton = button("AccesssoiresBitButton", QStringLiteral("A&ccessoires"), this);
+    RglOnderDBGrid = named(new DataGrid(this), "RglOnderDBGrid");
+    WerkzaamhedenBitButton = button("WerkzaamhedenBitButton", QStringLiteral("&Werkzaamheden"), this);
+    RglWerkpDBGrid = named(new DataGrid(this), "RglWerkpDBGrid");
+    OrderLabel = named(new QLabel(QStringLiteral("Order")), "OrderLabel");
+    OrdernummerEdit = figureEdit("OrdernummerEdit");
+    TotaalEdit = figureEdit("TotaalEdit");
+    DoorgaanBitButton = button("DoorgaanBitButton", QStringLiteral("&Doorgaan"), this);
+    NieuweOrderBitBtn = button("NieuweOrderBitBtn", QStringLiteral("&Nieuwe order"), this);
+    VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen order"), this);
+    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
+
+    auto *bottom = named(new QGroupBox, "RegelPanel");
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    auto *parts = new QVBoxLayout;
+    parts->addWidget(AccesssoiresBitButton, 0, Qt::AlignLeft);
+    parts->addWidget(RglOnderDBGrid);
+    auto *figures = new QGridLayout;
+    figures->addWidget(OrderLabel, 0, 0);
+    figures->addWidget(OrdernummerEdit, 0, 1);
+    figures->addWidget(new QLabel(QStringLiteral("Totaal")), 1, 0);
+    figures->addWidget(TotaalEdit, 1, 1);
+    int row = 2;
+    for (QPushButton *b : {DoorgaanBitButton, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn})
+        figures->addWidget(b, row++, 0, 1, 2);
+    figures->setRowStretch(row, 1);
+    auto *labour = new QVBoxLayout;
+    labour->addWidget(WerkzaamhedenBitButton, 0, Qt::AlignLeft);
+    labour->addWidget(RglWerkpDBGrid);
+    bottomLayout->addLayout(parts, 2);
+    bottomLayout->addLayout(figures, 1);
+    bottomLayout->addLayout(labour, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(customer);
+    layout->addWidget(bikes, 1);
+    layout->addWidget(bottom, 1);
+    resize(900, 680);
+
+    // The line tables and their grids.
+    m_bikeModel = new TableModel(*Rgl2WielTable,
+                                 {column("ArtikelSoort", "soort"), column("Prys", "prijs"),
+                                  column("Merk", "merk"), column("Type", "type"),
+                                  column("Uitvoering", "uitv."), column("Kleur", "kleur"),
+                                  column("Soort", "soort"), column("FrameHoogte", "hgt"),
+                                  column("Wielmaat", "wiel"), column("FrameNr", "framenummer"),
+                                  column("Kenteken", "kenteken"), column("Slotmerk", "slotmerk"),
+                                  column("SlotNr", "slotnr"), column("TagId", "tagid"),
+                                  column("SleutelNr", "sleutelnr")},
+                                 this);
+    m_partModel = new TableModel(*RglOnderTable, {column("Omschrijving", "omschrijving"), column("Prys", "prijs")},
+                                 this);
+    m_labourModel =
+        new TableModel(*RglWerkpTable, {column("Omschrijving", "omschrijving"), column("Prys", "prijs")}, this);
+    Order2WielerDBGrid->setTableModel(m_bikeModel);
+    Order2WielerDBGrid->setItemDelegateForColumn(2, new BrandDelegate(m_brands, Order2WielerDBGrid));
+    RglOnderDBGrid->setTableModel(m_partModel);
+    RglWerkpDBGrid->setTableModel(m_labourModel);
+
+    // Wiring.
+    connect(ZoekEdit, &QLineEdit::textChanged, this,
+            guardedSlot([this](const QString &text) { lookUpCustomer(text); }));
+    using Self = TInvoerenVerkoopPartForm;
+    connect(ZoekenNaamBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::searchCustomer<TZoekenKlantenForm>));
+    connect(ZoekenTelefoonBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenTelefoonForm>));
+    connect(ZoekenPostcodeBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenPostcodeForm>));
+    KlantDBNavigator->drive(*KlantTable);
+    for (auto signal : {&RecordNavigator::firstClicked, &RecordNavigator::priorClicked,
+                        &RecordNavigator::nextClicked, &RecordNavigator::lastClicked})
+        connect(KlantDBNavigator, signal, this, guardedSlot(this, &Self::customerReached));
+    connect(OnderhoudBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::OnderhoudBitButtonClick));
+    connect(ParticulierRadioButton, &QRadioButton::toggled, this, guardedSlot(this, &Self::kindChanged));
+    connect(TeFactBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::TeFactBitBtnClick));
+    connect(MemoBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::MemoBitBtnClick));
+    connect(NieuweTweewielerBitButton, &QPushButton::clicked, this,
+            guardedSlot([this] { twoWheelerButton(QStringLiteral("Nieuw")); }));
+    connect(GebruikteTweewielerBitButton, &QPushButton::clicked, this,
+            guardedSlot([this] { twoWheelerButton(QStringLiteral("Gebruikt")); }));
+    connect(InruilenTweewielerBitButton, &QPushButton::clicked, this,
+            guardedSlot([this] { twoWheelerButton(QStringLiteral("Inruil")); }));
+    connect(AccesssoiresBitButton, &QPushButton::clicked, this, guardedSlot([this] {
+                if (mayOpenLine(true))
+                    repeatLines(LineKind::Part);
+            }));
+    connect(WerkzaamhedenBitButton, &QPushButton::clicked, this, guardedSlot([this] {
+                if (mayOpenLine(false))
+                    repeatLines(LineKind::Labour);
+            }));
+    // Also a double click beside the rows: an empty grid says so.
+    for (LineKind kind : {LineKind::TwoWheeler, LineKind::Part, LineKind::Labour})
+        lineGrid(kind)->viewport()->installEventFilter(this);
+    // Finishing comes with its own dialog.
+    connect(DoorgaanBitButton, &QPushButton::clicked, this, &NogNietGereleased);
+    connect(NieuweOrderBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::NieuweOrderBitBtnClick));
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::VerwijderenBitBtnClick));
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    // F2 and the arrow keys reach the form from any control that is no edit or grid.
+    for (QWidget *child : findChildren<QWidget *>())
+        if (!inEditOrGrid(child, this))
+            child->installEventFilter(this);
+}
+
+void TInvoerenVerkoopPartForm::readSettings()
+{
+    const RovenaSettings ini;
+    TeFaktureren = ini.read(RovenaIni::TeFactureren);
+    InkVerklGrensFiets = limitSetting(ini, RovenaIni::InkVerklGrensFiets);
+    InkVerklGrensBromfiets = limitSetting(ini, RovenaIni::InkVerklGrensBromfiets);
+}
+
+void TInvoerenVerkoopPartForm::openNormal()
+{
+    NieuweOrderStap(false);
+    MemoBitBtn->setEnabled(false);
+}
+
+void TInvoerenVerkoopPartForm::openPicked()
+{
+    if (m_mode == Credit) {
+        if (!AanmakenCreditOrder()) {
+            NietOpenen = true;
+            return;
+        }
+    } else {
+        OrderNummer = m_picked.FactuurNummer.trimmed().toInt();
+    }
+    NieuwFactuurNummer = OrderNummer;
+    showDocument(OrderNummer);
+    setCustomerText(QString::number(m_picked.KlantNummer));
+    const bool delivery = m_picked.FactuurSoort.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;
+    (delivery ? DoorleveringRadioButton : ParticulierRadioButton)->setChecked(true);
+    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
+    VolgNummer = totals.lastSequence;
+    TotaalPrijs = totals.price;
+    TotaalKorting = totals.discount;
+    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
+
+    setCustomerControlsEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(ParticulierRadioButton), static_cast<QWidget *>(DoorleveringRadioButton),
+                       static_cast<QWidget *>(TeFactBitBtn), static_cast<QWidget *>(MemoBitBtn),
+                       static_cast<QWidget *>(NieuweOrderBitBtn), static_cast<QWidget *>(VerwijderenBitBtn)})
+        w->setEnabled(false);
+    OrderLabel->setText(QStringLiteral("Factuur"));
+    if (m_mode == Credit)
+        for (QWidget *w : {static_cast<QWidget *>(NieuweTweewielerBitButton),
+                           static_cast<QWidget *>(GebruikteTweewielerBitButton),
+                           static_cast<QWidget *>(InruilenTweewielerBitButton),
+                           static_cast<QWidget *>(AccesssoiresBitButton), static_cast<QWidget *>(WerkzaamhedenBitButton),
+                           static_cast<QWidget *>(Order2WielerDBGrid), static_cast<QWidget *>(RglOnderDBGrid),
+                           static_cast<QWidget *>(RglWerkpDBGrid)})
+            w->setEnabled(false);
+}
+
+bool TInvoerenVerkoopPartForm::AanmakenCreditOrder()
+{
+    bool ok = false;
+    const int invoice = m_picked.FactuurNummer.trimmed().toInt(&ok);
+    try {
+        if (!ok)
+            throw SalesDocuments::DocumentRefused(DocumentMoves::NoInvoiceMessage);
+        OrderNummer = DocumentMoves::makeCreditInvoice(*m_db, invoice);
+        return true;
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+    } catch (const AmountOutOfRange &error) {
+        Prompts::error(error.message());
+    }
+    return false;
+}
+
+void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
+{
+    OrderNummer = SalesNumbers::takeOrderNumber(*m_db);
+    OrderUurtarief = Money::fromDouble(systemHourlyRate(*m_db));
+    m_repairOrder = false;
+    showDocument(OrderNummer);
+    VolgNummer = 0;
+    ZoekEdit->clear();
+    lookUpCustomer(QString());
+    TotaalPrijs = Money();
+    TotaalKorting = Money();
+    TotaalEdit->setText(QStringLiteral("0,00"));
+    InkoopverklaringNodig = false;
+    ParticulierRadioButton->setChecked(true);
+    OrderMemo.clear();
+    showMemoButton();
+    MemoBitBtn->setEnabled(false);
+    TeFactBitBtn->setEnabled(true);
+    if (focusCustomer)
+        ZoekEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenVerkoopPartForm::showDocument(int number)
+{
+    OrdernummerEdit->setText(QString::number(number));
+    for (Table *table : {Rgl2WielTable, RglOnderTable, RglWerkpTable}) {
+        table->clearFilters();
+        table->addFilter(QStringLiteral("FactuurNr"), Table::FilterOp::Equal, number);
+        if (table->isActive())
+            table->refresh();
+        else
+            table->open();
+    }
+}
+
+void TInvoerenVerkoopPartForm::refreshLines()
+{
+    for (Table *table : {Rgl2WielTable, RglOnderTable, RglWerkpTable})
+        table->refresh();
+}
+
+// Only a whole number found in KLANT is the current customer; the edit's text itself goes nowhere.
+void TInvoerenVerkoopPartForm::lookUpCustomer(const QString &text)
+{
+    KlantDBNavigator->setEnabled(true);
+    bool whole = false;
+    const qlonglong number = text.toLongLong(&whole);
+    const bool found = !text.isEmpty() && whole && number > 0 && number <= std::numeric_limits<int>::max() &&
+                       KlantTable->findKey({int(number)});
+    showCustomer(found);
+}
+
+void TInvoerenVerkoopPartForm::showCustomer(bool found)
+{
+    KlantGevonden = found;
+    m_customer = found ? KlantTable->field(QStringLiteral("Nummer")).asInteger() : 0;
+    const QList<QPair<QLineEdit *, const char *>> fields{
+        {VoorNaamEdit, "VoorNaam"}, {NaamEdit, "Naam"}, {StraatEdit, "Straat"},
+        {HsNrEdit, "Hsnr"},         {PcEdit, "Pc"},     {PlaatsEdit, "Plaats"},
+        {RekeningnummerEdit, "Rekeningnummer"}, {KengetalEdit, "Kengetal"}, {TelefoonEdit, "Telefoon"}};
+    for (const auto &[edit, field] : fields)
+        edit->setText(found ? KlantTable->field(QString::fromLatin1(field)).asString() : QString());
+    KlantNrDBEdit->setText(found ? QString::number(m_customer) : QString());
+}
+
+// The navigator moved KLANT: its customer becomes the current one.
+void TInvoerenVerkoopPartForm::customerReached()
+{
+    if (KlantTable->isEmpty())
+        return;
+    const QString number = KlantTable->field(QStringLiteral("Nummer")).asString();
+    KlantNrDBEdit->setText(number);
+    setCustomerText(number);
+}
+
+void TInvoerenVerkoopPartForm::setCustomerText(const QString &text)
+{
+    if (ZoekEdit->text() == text)
+        lookUpCustomer(text); // the customer may have changed behind the same number
+    else
+        ZoekEdit->setText(text);
+}
+
+template <class LookUp> void TInvoerenVerkoopPartForm::searchCustomer()
+{
+    {
+        auto lookUp = ModalForms::create<LookUp>(*m_db);
+        ModalForms::show(lookUp.get());
+        if (lookUp->Geselecteerd)
+            ZoekEdit->setText(QString::number(lookUp->GekozenKlant));
+    }
+    ZoekEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenVerkoopPartForm::OnderhoudBitButtonClick()
+{
+    OpenVanuitOrder = true;
+    KlantUitOnderhoud.clear();
+    {
+        auto form = ModalForms::create<TOnderhoudKlantGegevensForm>(*m_db);
+        ModalForms::show(form.get());
+    }
+    const QString text = KlantUitOnderhoud.isEmpty() ? ZoekEdit->text() : KlantUitOnderhoud;
+    bool whole = false;
+    text.toInt(&whole);
+    if (!whole)
+        return; // neither a handed-back nor a typed number: the form stays as it was
+    KlantTable->refresh();
+    setCustomerText(text);
+}
+
+QString TInvoerenVerkoopPartForm::ZoekEditText() const
+{
+    return ZoekEdit->text();
+}
+
+void TInvoerenVerkoopPartForm::kindChanged()
+{
+    if (m_mode == Normaal)
+        setWindowTitle(ParticulierRadioButton->isChecked() ? QStringLiteral("Verkoop particulier")
+                                                           : QStringLiteral("Verkoop doorlevering"));
+}
+
+bool TInvoerenVerkoopPartForm::throughDelivery() const
+{
+    return DoorleveringRadioButton->isChecked();
+}
+
+bool TInvoerenVerkoopPartForm::isPosted() const
+{
+    return (m_mode == Duplicaat && m_picked.Doorgeboekt) || SalesDocuments::isPosted(*m_db, OrderNummer);
+}
+
+SalesDocuments::HeaderContext TInvoerenVerkoopPartForm::headerContext() const
+{
+    SalesDocuments::HeaderContext context;
+    context.customer = m_customer;
+    context.kind = throughDelivery() ? QStringLiteral("B") : QStringLiteral("P");
+    context.hourlyRate = OrderUurtarief;
+    context.keepWorkshopFields = m_mode == Duplicaat || m_repairOrder;
+    context.rewritesKind = m_mode == Normaal && !m_repairOrder;
+    context.today = QDate::currentDate();
+    return context;
+}
+
+int TInvoerenVerkoopPartForm::numberForSave(Database &db)
+{
+    if (m_mode != Normaal || SalesDocuments::totals(db, OrderNummer).bookingRows > 0)
+        return OrderNummer;
+    OrderNummer = SalesDocuments::confirmNewOrderNumber(db, OrderNummer);
+    OrdernummerEdit->setText(QString::number(OrderNummer));
+    return OrderNummer;
+}
+
+void TInvoerenVerkoopPartForm::giveBackLineNumber(int sequence)
+{
+    if (sequence == VolgNummer)
+        --VolgNummer;
+}
+
+Table *TInvoerenVerkoopPartForm::lineTable(LineKind kind) const
+{
+    return kind == LineKind::TwoWheeler ? Rgl2WielTable : kind == LineKind::Part ? RglOnderTable : RglWerkpTable;
+}
+
+DataGrid *TInvoerenVerkoopPartForm::lineGrid(LineKind kind) const
+{
+    return kind == LineKind::TwoWheeler ? Order2WielerDBGrid
+           : kind == LineKind::Part     ? RglOnderDBGrid
+                                        : RglWerkpDBGrid;
+}
+
+std::optional<int> TInvoerenVerkoopPartForm::currentLine(LineKind kind) const
+{
+    Table *table = lineTable(kind);
+    if (!table->isActive() || table->isEmpty())
+        return std::nullopt;
+    return table->field(QStringLiteral("VolgNr")).asInteger();
+}
+
+QString TInvoerenVerkoopPartForm::MerkType() const
+{
+    if (!Rgl2WielTable->isActive() || Rgl2WielTable->isEmpty())
+        return QString();
+    const QString brand = m_brands.value(Rgl2WielTable->field(QStringLiteral("Merk")).asInteger());
+    return (brand + QStringLiteral(" / ") + Rgl2WielTable->field(QStringLiteral("Type")).asString()).left(60);
+}
+
+bool TInvoerenVerkoopPartForm::mayOpenLine(bool partButton)
+{
+    if (ZoekEdit->text().isEmpty() || !KlantGevonden) {
+        Prompts::information(NoCustomerMessage);
+        return false;
+    }
+    if (isPosted()) {
+        Prompts::error(partButton ? SalesDocuments::PostedMessage + QLatin1Char('.') : SalesDocuments::PostedMessage);
+        return false;
+    }
+    RegelWijzigen = false;
+    return true;
+}
+
+void TInvoerenVerkoopPartForm::openLineOnce(LineKind kind)
+{
+    LineDialogs::open(kind, this, *this);
+    lineTable(kind)->refresh();
+    SchrijfFactuurTable();
+}
+
+void TInvoerenVerkoopPartForm::twoWheelerButton(const QString &soort)
+{
+    if (!mayOpenLine(false))
+        return;
+    TweewielerSoort = soort;
+    openLineOnce(LineKind::TwoWheeler);
+}
+
+// The part and labour dialogs reopen after every save while the shop wants them to, until the
+// user cancels one (the dialog then sets the stop flag).
+void TInvoerenVerkoopPartForm::repeatLines(LineKind kind)
+{
+    bool *stop = stopFlag(kind);
+    if (stop)
+        *stop = false;
+    for (;;) {
+        const bool shown = LineDialogs::open(kind, this, *this);
+        lineTable(kind)->refresh();
+        SchrijfFactuurTable();
+        if (!shown || !repeats(kind) || (stop && *stop))
+            break;
+    }
+}
+
+void TInvoerenVerkoopPartForm::gridDoubleClicked(LineKind kind)
+{
+    RegelWijzigen = false;
+    if (ZoekEdit->text().isEmpty() || !KlantGevonden) {
+        Prompts::information(NoCustomerMessage);
+        return;
+    }
+    if (!currentLine(kind)) {
+        Prompts::information(NoLineMessage);
+        return;
+    }
+    if (isPosted()) {
+        Prompts::error(SalesDocuments::PostedMessage);
+        return;
+    }
+    RegelWijzigen = true;
+    openLineOnce(kind);
+}
+
+void TInvoerenVerkoopPartForm::SchrijfFactuurTable()
+{
+    InkoopverklaringNodig =
+        SalesDocuments::needsPurchaseDeclaration(*m_db, OrderNummer, InkVerklGrensFiets, InkVerklGrensBromfiets);
+    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
+    TotaalPrijs = totals.price;
+    TotaalKorting = totals.discount;
+    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
+    SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext());
+    // A duplicate or credit keeps its memo and its picker switched off.
+    if (m_mode != Normaal)
+        return;
+    MemoBitBtn->setEnabled(totals.bookingRows > 0);
+    TeFactBitBtn->setEnabled(totals.bookingRows == 0);
+}
+
+void TInvoerenVerkoopPartForm::setCustomerControlsEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ZoekEdit), static_cast<QWidget *>(ZoekenNaamBitBtn),
+                       static_cast<QWidget *>(ZoekenTelefoonBitBtn), static_cast<QWidget *>(ZoekenPostcodeBitBtn),
+                       static_cast<QWidget *>(KlantDBNavigator), static_cast<QWidget *>(OnderhoudBitButton)})
+        w->setEnabled(enabled);
+}
+
+void TInvoerenVerkoopPartForm::TeFactBitBtnClick()
+{
+    if (VolgNummer != 0)
+        return;
+    OrderGekozen = false;
+    {
+        auto picker = ModalForms::create<TTeFactForm>(*m_db, TeFaktureren);
+        ModalForms::show(picker.get());
+        if (picker->OrderGekozen) {
+            OrderGekozen = true;
+            OrderNummer = picker->OrderNummer;
+            m_repairOrder = picker->Soort == QLatin1String("Particulier");
+            showDocument(OrderNummer);
+            setCustomerText(QString::number(picker->Klant));
+            const bool delivery = picker->Soort.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;
+            (delivery ? DoorleveringRadioButton : ParticulierRadioButton)->setChecked(true);
+            OrderMemo = picker->Memo;
+            showMemoButton();
+            setCustomerControlsEnabled(false);
+            MemoBitBtn->setEnabled(true);
+            TeFactBitBtn->setEnabled(false);
+        }
+    }
+    refreshLines();
+    VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
+    SchrijfFactuurTable();
+}
+
+void TInvoerenVerkoopPartForm::showMemoButton()
+{
+    const bool memo = !OrderMemo.isEmpty();
+    MemoBitBtn->setText(memo ? QStringLiteral("&Memo") : QStringLiteral("&Maak memo"));
+    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton { color: red; }")
+                                   : QStringLiteral("QPushButton { color: black; }"));
+}
+
+void TInvoerenVerkoopPartForm::MemoBitBtnClick()
+{
+    if (VolgNummer == 0)
+        return;
+    {
+        auto memo = ModalForms::create<TMemoForm>(OrderMemo);
+        if (ModalForms::show(memo.get()) == QDialog::Accepted)
+            OrderMemo = memo->tekst();
+    }
+    showMemoButton();
+    SalesDocuments::writeMemo(*m_db, OrderNummer, OrderMemo);
+}
+
+void TInvoerenVerkoopPartForm::NieuweOrderBitBtnClick()
+{
+    setCustomerControlsEnabled(true);
+    if (VolgNummer == 0) {
+        Prompts::information(QStringLiteral("Er zijn nog geen orderregels ingevoerd"));
+        return;
+    }
+    NieuweOrderStap();
+}
+
+void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()
+{
+    if (VolgNummer == 0) {
+        Prompts::information(QStringLiteral("Er zijn geen orderregels ingevoerd"));
+        return;
+    }
+    if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
+        return;
+    setCustomerControlsEnabled(true);
+    try {
+        DocumentMoves::deleteOrder(*m_db, OrderNummer);
+    } catch (const SalesDocuments::DocumentRefused &refused) {
+        // Nothing was deleted: the order stays on screen.
+        Prompts::error(refused.message());
+        refreshLines();
+        return;
+    }
+    NieuweOrderStap();
+}
+
+// F2 and the arrow keys belong to the form while the focus is in none of its edits and grids;
+// those keep them, also when they pass a key on to their parents.
+bool TInvoerenVerkoopPartForm::handleFormKey(QKeyEvent *event, const QWidget *origin)
+{
+    if ((event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) ||
+        inEditOrGrid(origin, this) || inEditOrGrid(QApplication::focusWidget(), this))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_F2:
+        if (ZoekenNaamBitBtn->isEnabled())
+            runGuarded([this] { searchCustomer<TZoekenKlantenForm>(); });
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (KlantDBNavigator->isEnabled())
+            runGuarded([this, up = event->key() == Qt::Key_Up] {
+                if (up)
+                    KlantTable->prior();
+                else
+                    KlantTable->next();
+                KlantDBNavigator->setPosition(KlantTable->bof(), KlantTable->eof());
+                customerReached();
+            });
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TInvoerenVerkoopPartForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (LineKind kind : {LineKind::TwoWheeler, LineKind::Part, LineKind::Labour})
+            if (watched == lineGrid(kind)->viewport()) {
+                runGuarded([this, kind] { gridDoubleClicked(kind); });
+                return true;
+            }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        handleFormKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TInvoerenVerkoopPartForm::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleFormKey(event, QApplication::focusWidget()))
+        QDialog::keyPressEvent(event);
+}
+
+void TInvoerenVerkoopPartForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    (m_mode == Normaal ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitButton)->setFocus(Qt::OtherFocusReason);
+    ClearRememberedCustomerSearch();
+}
+
+bool TInvoerenVerkoopPartForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        ClearRememberedCustomerSearch();
+        (m_mode == Normaal ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitButton)->setFocus(Qt::OtherFocusReason);
+    }
+    return QDialog::event(event);
+}
+
+void TInvoerenVerkoopPartForm::done(int result)
+{
+    ZoekBron.clear();
+    OpenVanuitOrder = false;
+    CustomerFormOpener::install(Verkoop, nullptr);
+    QDialog::done(result);
+}
