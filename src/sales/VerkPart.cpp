@@ -298,6 +298,10 @@ void TInvoerenVerkoopPartForm::buildControls()
     connect(ZoekenPostcodeBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &Self::searchCustomer<TZoekenKlantenPostcodeForm>));
     KlantDBNavigator->drive(*KlantTable);
+    connect(KlantTable, &Dataset::recordChanged, this, [this] {
+        if (KlantTable->isActive())
+            KlantDBNavigator->setPosition(KlantTable->bof(), KlantTable->eof());
+    });
     for (auto signal : {&RecordNavigator::firstClicked, &RecordNavigator::priorClicked,
                         &RecordNavigator::nextClicked, &RecordNavigator::lastClicked})
         connect(KlantDBNavigator, signal, this, guardedSlot(this, &Self::customerReached));
@@ -407,6 +411,7 @@ void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
     OrderNummer = SalesNumbers::takeOrderNumber(*m_db);
     OrderUurtarief = Money::fromDouble(systemHourlyRate(*m_db));
     m_repairOrder = false;
+    m_hasLines = false;
     showDocument(OrderNummer);
     VolgNummer = 0;
     ZoekEdit->clear();
@@ -426,6 +431,7 @@ void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
 
 void TInvoerenVerkoopPartForm::showDocument(int number)
 {
+    m_shownNumber = number;
     OrdernummerEdit->setText(QString::number(number));
     for (Table *table : {Rgl2WielTable, RglOnderTable, RglWerkpTable}) {
         table->clearFilters();
@@ -549,7 +555,7 @@ SalesDocuments::HeaderContext TInvoerenVerkoopPartForm::headerContext() const
 
 int TInvoerenVerkoopPartForm::numberForSave(Database &db)
 {
-    if (m_mode != Normaal || SalesDocuments::totals(db, OrderNummer).bookingRows > 0)
+    if (m_mode != Normaal || m_hasLines)
         return OrderNummer;
     OrderNummer = SalesDocuments::confirmNewOrderNumber(db, OrderNummer);
     OrdernummerEdit->setText(QString::number(OrderNummer));
@@ -607,7 +613,16 @@ bool TInvoerenVerkoopPartForm::mayOpenLine(bool partButton)
 void TInvoerenVerkoopPartForm::openLineOnce(LineKind kind)
 {
     LineDialogs::open(kind, this, *this);
-    lineTable(kind)->refresh();
+    afterLineDialog(kind);
+}
+
+// The first line may have moved the order onto another number (numberForSave).
+void TInvoerenVerkoopPartForm::afterLineDialog(LineKind kind)
+{
+    if (m_shownNumber != OrderNummer)
+        showDocument(OrderNummer);
+    else
+        lineTable(kind)->refresh();
     SchrijfFactuurTable();
 }
 
@@ -628,8 +643,7 @@ void TInvoerenVerkoopPartForm::repeatLines(LineKind kind)
         *stop = false;
     for (;;) {
         const bool shown = LineDialogs::open(kind, this, *this);
-        lineTable(kind)->refresh();
-        SchrijfFactuurTable();
+        afterLineDialog(kind);
         if (!shown || !repeats(kind) || (stop && *stop))
             break;
     }
@@ -663,6 +677,7 @@ void TInvoerenVerkoopPartForm::SchrijfFactuurTable()
     TotaalKorting = totals.discount;
     TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
     SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext());
+    m_hasLines = totals.bookingRows > 0;
     // A duplicate or credit keeps its memo and its picker switched off.
     if (m_mode != Normaal)
         return;
@@ -777,7 +792,6 @@ bool TInvoerenVerkoopPartForm::handleFormKey(QKeyEvent *event, const QWidget *or
                     KlantTable->prior();
                 else
                     KlantTable->next();
-                KlantDBNavigator->setPosition(KlantTable->bof(), KlantTable->eof());
                 customerReached();
             });
         return true;

@@ -144,6 +144,7 @@ private:
     bool mayOpenLine(bool partButton);
     void openLineOnce(SalesDocuments::LineKind kind);
     void repeatLines(SalesDocuments::LineKind kind);
+    void afterLineDialog(SalesDocuments::LineKind kind);
     void twoWheelerButton(const QString &soort);
     void gridDoubleClicked(SalesDocuments::LineKind kind);
     void TeFactBitBtnClick();
@@ -161,6 +162,9 @@ private:
     PickedInvoice m_picked;
     int m_customer = 0;       // KLANT Nummer of the customer found; 0 when none
     bool m_repairOrder = false; // a picked repair order keeps its kind and workshop fields
+    // The document on screen has lines of this form's: its number is confirmed (numberForSave).
+    bool m_hasLines = false;
+    int m_shownNumber = 0; // the number the line grids show
     QHash<int, QString> m_brands;
     TableModel *m_bikeModel = nullptr;
     TableModel *m_partModel = nullptr;

@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/ZknKlant.h"
+#include "masterdata/klant.h"
 #include "platform/db/DbValue.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
@@ -315,6 +316,50 @@ TEST_F(OrderFormTest, F2AndTheArrowKeysWorkFromTheButtons)
     pressKey(*form, "ParticulierRadioButton", Qt::Key_Down);
     EXPECT_EQ(text(*form, "ZoekEdit"), "1002");
     EXPECT_TRUE(form->ParticulierRadioButton->isChecked());
+}
+
+// The customer form starts on the order's customer and hands back the one it shows last.
+TEST_F(OrderFormTest, OnderhoudKlantTakesTheCustomerTheCustomerFormHandsBack)
+{
+    ModalFormScript forms;
+    QString started;
+    forms.on<TOnderhoudKlantGegevensForm>([&](TOnderhoudKlantGegevensForm &customers) {
+        EXPECT_TRUE(OpenVanuitOrder);
+        started = text(customers, "ZoekEdit");
+        type(customers, "ZoekEdit", "1002");
+        click(customers, "AfsluitenBitBtn");
+        return QDialog::Accepted;
+    });
+    auto form = openForm();
+    type(*form, "ZoekEdit", "1001");
+    click(*form, "OnderhoudBitButton");
+    EXPECT_EQ(started, "1001");
+    EXPECT_EQ(text(*form, "ZoekEdit"), "1002");
+    EXPECT_EQ(text(*form, "NaamEdit"), "Bakker");
+    EXPECT_EQ(form->customerNumber(), 1002);
+
+    click(*form, "AfsluitenBitBtn");
+    EXPECT_FALSE(OpenVanuitOrder);
+}
+
+// The order number was taken at opening; an invoice re-keyed onto it meanwhile sends the first
+// line to the next free number, which the form then shows and keeps.
+TEST_F(OrderFormTest, TheFirstLineMovesOnWhenItsOrderNumberWasTakenMeanwhile)
+{
+    LineDialogStandIn dialogs;
+    dialogs.save(line(LineKind::Part, 10)).save(line(LineKind::Part, 5));
+    auto form = openForm();
+    EXPECT_EQ(form->OrderNummer, 101);
+    invoice(101);
+    type(*form, "ZoekEdit", "1001");
+    click(*form, "AccesssoiresBitButton");
+    EXPECT_EQ(form->OrderNummer, 102);
+    EXPECT_EQ(text(*form, "OrdernummerEdit"), "102");
+    click(*form, "AccesssoiresBitButton");
+    EXPECT_DOUBLE_EQ(header(102, "Bedrag").toDouble(), 15);
+    EXPECT_EQ(text(*form, "TotaalEdit"), "15,00");
+    EXPECT_EQ(form->RglOnderDBGrid->model()->rowCount(), 2); // the grid follows the number
+    EXPECT_DOUBLE_EQ(header(101, "Bedrag").toDouble(), 970); // the invoice is untouched
 }
 
 TEST_F(OrderFormTest, TheHeaderFollowsTheLinesAndGoesWithTheLast)
