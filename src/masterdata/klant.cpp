@@ -114,14 +114,7 @@ TOnderhoudKlantGegevensForm::TOnderhoudKlantGegevensForm(Database &database)
     OpmerkingDBMemo = FormWidgets::named(new QPlainTextEdit, "OpmerkingDBMemo");
     OpmerkingDBMemo->setTabChangesFocus(true);
     rows.row(QStringLiteral("Opmerking"), OpmerkingDBMemo);
-    // As the field holds: nothing typed past it is kept without the user seeing it go.
-    connect(OpmerkingDBMemo, &QPlainTextEdit::textChanged, this, [this] {
-        const QString remark = OpmerkingDBMemo->toPlainText();
-        if (remark.size() > RemarkLength) {
-            OpmerkingDBMemo->setPlainText(remark.left(RemarkLength));
-            OpmerkingDBMemo->moveCursor(QTextCursor::End);
-        }
-    });
+    FormWidgets::keepAtMost(OpmerkingDBMemo, RemarkLength);
 
     AdreslabelBitBtn = FormWidgets::button("AdreslabelBitBtn", QStringLiteral("Adres&label"), ZoekPanel);
     HistorieBitBtn = FormWidgets::button("HistorieBitBtn", QStringLiteral("&Historie per factuur"), ZoekPanel);

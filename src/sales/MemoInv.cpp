@@ -16,14 +16,7 @@ TMemoForm::TMemoForm(const QString &memo)
     MemoTekst->setFixedSize(449, 225);
     MemoTekst->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoTekst->setPlainText(memo.left(MaxLength));
-    // The header keeps what the picker and the invoice show; nothing typed past it is lost unseen.
-    connect(MemoTekst, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = MemoTekst->toPlainText();
-        if (text.size() > MaxLength) {
-            MemoTekst->setPlainText(text.left(MaxLength));
-            MemoTekst->moveCursor(QTextCursor::End);
-        }
-    });
+    FormWidgets::keepAtMost(MemoTekst, MaxLength);
     OpslaanBitBtn = FormWidgets::button("OpslaanBitBtn", QStringLiteral("&Opslaan"), this);
     AnnulerenBitBtn = FormWidgets::button("AnnulerenBitBtn", QStringLiteral("&Annuleren"), this);
     connect(OpslaanBitBtn, &QPushButton::clicked, this, &QDialog::accept);

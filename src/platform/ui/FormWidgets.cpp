@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace FormWidgets
@@ -24,6 +25,17 @@ void keepUpperCase(QLineEdit *edit)
         const int cursor = edit->cursorPosition();
         edit->setText(upper);
         edit->setCursorPosition(cursor);
+    });
+}
+
+void keepAtMost(QPlainTextEdit *edit, int length)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, length] {
+        const QString text = edit->toPlainText();
+        if (text.size() > length) {
+            edit->setPlainText(text.left(length));
+            edit->moveCursor(QTextCursor::End);
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,6 +24,10 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent = 
 
 // What is typed into the edit shows in capitals.
 void keepUpperCase(QLineEdit *edit);
+
+// The text edit holds at most length characters: what is typed or pasted past them is cut off
+// at once, in sight of the user, instead of being lost unseen when the field is stored.
+void keepAtMost(QPlainTextEdit *edit, int length);
 
 // Two widgets side by side on one form row, without margins, in the given stretch.
 QWidget *pair(QWidget *left, QWidget *right, int leftStretch = 0, int rightStretch = 0);
