@@ -17,6 +17,8 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ZomDatM.h"
+#include "stock/BestAdv.h"
+#include "stock/Levering.h"
 #include "stock/OndTwee.h"
 #include "stock/StockModule.h"
 #include "stock/ZknBarcd.h"
@@ -58,6 +60,8 @@ BENCHMARK(BM_OpenForm<TZoekenTypeForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenBarcodeForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenMerkForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TBesteladviesForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TLeveringenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);

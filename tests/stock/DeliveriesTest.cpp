@@ -4,6 +4,9 @@
 #include "platform/ui/DataGrid.h"
 #include "stock/Levering.h"
 #include "stock/NaarVoor.h"
+#include "stock/PurchaseOrders.h"
+#include "stock/Purchasing.h"
+#include "stock/TwoWheelerStock.h"
 #include "stock/WijBest.h"
 
 #include <QAbstractItemModel>
@@ -226,4 +229,15 @@ TEST_F(DeliveriesTest, ChangingAndDeletingALineRebuildTheList)
     EXPECT_EQ(lines(), QStringList({"1 A1 GAZ 2 2625 1 Ja"}));
     EXPECT_EQ(list(*form), QStringList({"2625 GAZ A1 2 1 1"}));
     EXPECT_EQ(focusedName(), "LeveringenDBGrid");
+}
+
+TEST_F(DeliveriesTest, TheDemoShopHasAdviceAndLinesToDeliverOneOfThemInPart)
+{
+    fillTwoWheelerDemo(db());
+    fillPurchasingDemo(db());
+    fillPurchasingDemo(db()); // a second run adds nothing
+    EXPECT_GE(PurchaseOrders::buildAdvice(db(), std::nullopt), 1);
+    auto form = openDeliveries();
+    EXPECT_EQ(list(*form), QStringList({"2638 GAZ GZ-MISS-GRACE 4 1 3", "2640 BAT BT-MAMBO-N7 3 1 2",
+                                        "2642 GAZ GZ-MISS-GRACE 2 0 2"}));
 }
