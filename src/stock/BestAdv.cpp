@@ -10,6 +10,7 @@
 #include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
 #include "stock/NaarBest.h"
+#include "stock/OrderLineDialog.h"
 #include "stock/PurchaseOrders.h"
 #include "stock/ScratchListGrid.h"
 
@@ -146,15 +147,9 @@ void TBesteladviesForm::BestellenBitBtnClick()
         line.aantal = dialog->BestelAantal;
         line.leverweek = dialog->BestelLeverweek;
         line.datum = QDate::currentDate();
-        try {
-            PurchaseOrders::addLine(*m_db, line);
-        } catch (const KeyViolation &) {
-            Prompts::error(QStringLiteral("De ingegeven bestelling bestaat reeds"));
+        // A line that could not be written leaves the advice as it is.
+        if (!enterOrderLine(*m_db, line))
             return;
-        } catch (const DatabaseError &error) {
-            Prompts::error(error.message());
-            return;
-        }
     }
     MerkComboBoxChange();
 }

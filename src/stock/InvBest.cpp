@@ -43,14 +43,6 @@ void TInvoerenBestellingForm::BestellenBitBtnClick()
     line->aantal = typedLine->aantal;
     line->leverweek = typedLine->leverweek;
     line->datum = QDate::currentDate();
-    try {
-        PurchaseOrders::addLine(db, *line);
-    } catch (const KeyViolation &) {
-        Prompts::error(QStringLiteral("De ingegeven bestelling bestaat reeds"));
-        return;
-    } catch (const DatabaseError &error) {
-        Prompts::error(error.message());
-        return;
-    }
-    accept();
+    if (enterOrderLine(db, *line))
+        accept();
 }

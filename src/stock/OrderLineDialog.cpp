@@ -1,5 +1,6 @@
 #include "stock/OrderLineDialog.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
@@ -10,6 +11,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+bool enterOrderLine(Database &db, const PurchaseOrders::NewLine &line)
+{
+    try {
+        PurchaseOrders::addLine(db, line);
+    } catch (const KeyViolation &) {
+        Prompts::error(QStringLiteral("De ingegeven bestelling bestaat reeds"));
+        return false;
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+        return false;
+    }
+    return true;
+}
 
 OrderLineDialog::OrderLineDialog(const char *objectName, const QString &caption)
 {

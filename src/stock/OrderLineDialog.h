@@ -4,8 +4,18 @@
 #include <optional>
 
 class AmountEdit;
+class Database;
 class QHBoxLayout;
 class QPushButton;
+
+namespace PurchaseOrders
+{
+struct NewLine;
+}
+
+// Appends the order line; false after the message when it could not be written ("De ingegeven
+// bestelling bestaat reeds" for a key violation that persists, else the engine's message).
+bool enterOrderLine(Database &db, const PurchaseOrders::NewLine &line);
 
 // The small dialogs that take the quantity and the delivery week (YYWW, hint "JJWW") of an order
 // line: both edits take digits, a comma and a minus sign and turn a point into a comma, at most four.

@@ -20,25 +20,9 @@ namespace
 class DeliveriesTest : public PurchasingFixture
 {
 protected:
-    ModalForms::Holder<TLeveringenForm> openDeliveries()
-    {
-        auto form = ModalForms::create<TLeveringenForm>();
-        activate(*form);
-        return form;
-    }
+    ModalForms::Holder<TLeveringenForm> openDeliveries() { return open<TLeveringenForm>(); }
     // "LevWk Lev ArtikelNr Besteld Gelev. Nog-lev." of every row, as the grid lists them.
-    QStringList list(TLeveringenForm &form)
-    {
-        const QAbstractItemModel *model = form.LeveringenDBGrid->model();
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 6; ++column)
-                cells << model->index(row, column).data().toString();
-            rows << cells.join(' ');
-        }
-        return rows;
-    }
+    static QStringList list(TLeveringenForm &form) { return gridRows(form.LeveringenDBGrid, 6); }
     void chooseLine(TLeveringenForm &form, int nummer)
     {
         ASSERT_TRUE(form.LeveringenDBGrid->tableModel()->table().locate("Nummer", nummer));

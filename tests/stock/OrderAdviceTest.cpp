@@ -15,25 +15,9 @@ namespace
 class OrderAdviceTest : public PurchasingFixture
 {
 protected:
-    ModalForms::Holder<TBesteladviesForm> openAdvice()
-    {
-        auto form = ModalForms::create<TBesteladviesForm>();
-        activate(*form);
-        return form;
-    }
+    ModalForms::Holder<TBesteladviesForm> openAdvice() { return open<TBesteladviesForm>(); }
     // "LevKey ArtikelNr Minimum Aantal InBestelling Advies" of every advice row, as the grid lists them.
-    QStringList advice(TBesteladviesForm &form)
-    {
-        const QAbstractItemModel *model = form.AdviesDBGrid->model();
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 6; ++column)
-                cells << model->index(row, column).data().toString();
-            rows << cells.join(' ');
-        }
-        return rows;
-    }
+    static QStringList advice(TBesteladviesForm &form) { return gridRows(form.AdviesDBGrid, 6); }
     void chooseRow(TBesteladviesForm &form, int row)
     {
         form.AdviesDBGrid->setCurrentIndex(form.AdviesDBGrid->model()->index(row, 0));

@@ -5,6 +5,10 @@
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ModalForms.h"
+
+#include <QAbstractItemModel>
 #include <QDate>
 
 // A shop with two-wheeler articles and order lines written directly, and readers of what the
@@ -34,6 +38,26 @@ protected:
                          "\"Open\" FROM \"BESTEL\" ORDER BY \"Nummer\""))
             texts << rowText(row);
         return texts;
+    }
+    // The form made and shown as the menu would.
+    template <class Form> ModalForms::Holder<Form> open()
+    {
+        auto form = ModalForms::create<Form>();
+        FormDriver::activate(*form);
+        return form;
+    }
+    // The first columns of every row the grid lists, blank-separated.
+    static QStringList gridRows(const DataGrid *grid, int columns)
+    {
+        const QAbstractItemModel *model = grid->model();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < columns; ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells.join(' ');
+        }
+        return rows;
     }
     static QString rowText(const SqlRow &row)
     {
