@@ -18,6 +18,8 @@
 #include "platform/ui/ModalForms.h"
 #include "sales/VerkPart.h"
 #include "shell/ZomDatM.h"
+#include "stock/BestAdv.h"
+#include "stock/Levering.h"
 #include "stock/OndTwee.h"
 #include "stock/StockModule.h"
 #include "stock/ZknBarcd.h"
@@ -59,6 +61,8 @@ BENCHMARK(BM_OpenForm<TZoekenTypeForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenBarcodeForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenMerkForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TBesteladviesForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TLeveringenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);

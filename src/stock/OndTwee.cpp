@@ -16,6 +16,8 @@
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "stock/BarcodeTicket.h"
+#include "stock/InBest.h"
+#include "stock/InvBest.h"
 #include "stock/OndSpec.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknBarcd.h"
@@ -238,12 +240,10 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
             guardedSlot(this, &TOnderhoudVoorraadTweewielersForm::lookUp<TZoekenMerkForm>));
     connect(ZoekenBarcodeBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TOnderhoudVoorraadTweewielersForm::lookUp<TZoekenBarcodeForm>));
-    // Ordering is the purchasing dialogs' work.
-    for (QPushButton *button : {BestellenBitBtn, InBestellingBitBtn})
-        connect(button, &QPushButton::clicked, this, [this] {
-            NogNietGereleased();
-            ZoekEditLev->setFocus(Qt::OtherFocusReason);
-        });
+    connect(BestellenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TOnderhoudVoorraadTweewielersForm::openOrderDialog<TInvoerenBestellingForm>));
+    connect(InBestellingBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TOnderhoudVoorraadTweewielersForm::openOrderDialog<TInBestellingForm>));
 
     TweewielersTable->refresh();
     showArticle();
@@ -260,6 +260,23 @@ template <class LookUp> void TOnderhoudVoorraadTweewielersForm::lookUp()
         TweewielersTable->locate({ArtikelNr, LevKey},
                                  {dialog->GekozenArtikelNr.trimmed(), dialog->GekozenLevKey.trimmed()},
                                  LocateOptions{true, false});
+}
+
+template <class Dialog> void TOnderhoudVoorraadTweewielersForm::openOrderDialog()
+{
+    // The search edits name the article; its lines go under the key as stored.
+    const bool named = !TweewielersTable->isEmpty() &&
+                       ZoekEditLev->text().compare(TweewielersTable->field(LevKey).asString(), Qt::CaseInsensitive) == 0 &&
+                       ZoekEditArt->text().compare(TweewielersTable->field(ArtikelNr).asString(), Qt::CaseInsensitive) == 0;
+    if (!named) {
+        Prompts::information(QStringLiteral("Geen juist artikel geselecteerd !"));
+    } else {
+        auto dialog = ModalForms::create<Dialog>(TweewielersTable->field(LevKey).asString(),
+                                                 TweewielersTable->field(ArtikelNr).asString());
+        ModalForms::show(dialog.get());
+        showOpenOrders();
+    }
+    ZoekEditLev->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<int> TOnderhoudVoorraadTweewielersForm::groupNamed(const QString &name) const

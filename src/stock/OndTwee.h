@@ -52,6 +52,8 @@ public:
     void deleteGridRow();
     // "op &type", "op &merk", "op &barcode".
     template <class LookUp> void lookUp();
+    // "Bestellen" and "&In bestelling": the order dialogs for the article the search edits name.
+    template <class Dialog> void openOrderDialog();
 
 protected:
     void stateEntered(State state, bool viaChange) override;

@@ -22,8 +22,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Inlezen1 (TInlezenTweeWielerCatalogieForm)",
         "Opschonen1 (TOpschonenTweewielerCatalogiForm)",
         "Opschonenalles1 (TOpschonenTweewielersAllesForm)",
-        "Besteladvies1 (TBesteladviesForm)",
-        "Leveringen1 (TLeveringenForm)",
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Voorraadtweewielers1 (TAfdrukkenVoorraadTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",

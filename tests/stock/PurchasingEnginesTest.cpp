@@ -1,0 +1,100 @@
+#include "masterdata/MasterDataModule.h"
+#include "stock/PurchaseOrders.h"
+#include "stock/StockModule.h"
+#include "support/ShellEngineFixture.h"
+
+#include <QDate>
+
+namespace
+{
+
+template <class Engine> class PurchasingEnginesTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataModule::declare();
+        StockModule::declare();
+        ShellEngineFixture<Engine>::SetUp();
+    }
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    void addArticle(const QString &artikelNr, const QString &levKey, int merk, int aantal, int minimum)
+    {
+        db().exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Merk\", \"GroepNr\", \"Inkoopprys\", "
+                  "\"Verkoopprys\", \"Aantal\", \"Minimum\", \"LeverancierNr\") VALUES (?, ?, ?, 1, 600, 999, ?, ?, 1)",
+                  {artikelNr, levKey, merk, aantal, minimum});
+    }
+    void addLine(Database &on, int nummer, const QString &artikelNr, int leverweek)
+    {
+        on.exec("INSERT INTO \"BESTEL\" (\"Nummer\", \"ArtikelNr\", \"LevKey\", \"Aantal\", \"Geleverd\", "
+                "\"Leverweek\", \"Open\") VALUES (?, ?, 'GAZ', 1, 0, ?, 'Ja')",
+                {nummer, artikelNr, leverweek});
+    }
+    static int rows(Database &on, const QString &table)
+    {
+        return on.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteIdentifier(table))).toInt();
+    }
+};
+TYPED_TEST_SUITE(PurchasingEnginesTest, Engines, EngineNames);
+
+} // namespace
+
+TYPED_TEST(PurchasingEnginesTest, TwoWorkstationsBuildTheirOwnAdviceAndDeliveryListsAtOnce)
+{
+    if (this->IsSkipped())
+        return;
+    using namespace PurchaseOrders;
+    Database &ours = this->db();
+    this->addArticle("A1", "GAZ", 1, 0, 2);
+    this->addArticle("B1", "GAZ", 2, 0, 1);
+    this->addLine(ours, 1, "A1", 2620);
+    this->addLine(ours, 2, "B1", 2610);
+    auto theirs = this->otherWorkstation();
+
+    EXPECT_EQ(buildAdvice(ours, std::nullopt), 1); // A1: one of two on order
+    EXPECT_EQ(buildAdvice(*theirs, 2), 0);         // brand 2 only: B1 is on order
+    EXPECT_EQ(buildDeliveries(ours, DeliverySort::Week), 2);
+    this->addLine(*theirs, 3, "A1", 2605);
+    EXPECT_EQ(buildDeliveries(*theirs, DeliverySort::ArticleNumber), 3);
+
+    EXPECT_EQ(this->rows(ours, AdviceTable), 1);
+    EXPECT_EQ(this->rows(*theirs, AdviceTable), 0);
+    EXPECT_EQ(this->rows(ours, DeliveryTable), 2);
+    EXPECT_EQ(ours.select("SELECT \"Nummer\" FROM \"TempLev\" ORDER BY \"LeverWeek\"").value(0).value(0).toInt(), 2);
+    EXPECT_EQ(this->rows(*theirs, DeliveryTable), 3);
+    theirs->dropScratchTable(DeliveryTable);
+    theirs->dropScratchTable(AdviceTable);
+    EXPECT_EQ(this->rows(ours, DeliveryTable), 2);
+    EXPECT_EQ(this->rows(ours, AdviceTable), 1);
+}
+
+TYPED_TEST(PurchasingEnginesTest, ANewLineMovesOnWhenAnotherWorkstationTookItsNumber)
+{
+    if (this->IsSkipped())
+        return;
+    if constexpr (!TypeParam::postgres)
+        GTEST_SKIP() << "SQLite lets one workstation at a time write, from the highest number on";
+    using namespace PurchaseOrders;
+    Database &ours = this->db();
+    this->addArticle("A1", "GAZ", 1, 0, 0);
+    auto theirs = this->otherWorkstation();
+    int taken = 0, takeAtMost = 1;
+    ours.setStatementObserver([&](const QString &sql, const QVariantList &params) {
+        if (taken < takeAtMost && sql.startsWith(QLatin1String("INSERT INTO \"BESTEL\""))) {
+            ++taken;
+            this->addLine(*theirs, params.value(0).toInt(), "X", 2601);
+        }
+    });
+    std::optional<NewLine> line = lineForArticle(ours, "GAZ", "A1");
+    ASSERT_TRUE(line);
+    line->aantal = 2;
+    line->leverweek = 2612;
+    line->datum = QDate(2026, 3, 2);
+    EXPECT_EQ(addLine(ours, *line), 2);
+
+    // A number taken again and again: the key violation stands, and nothing of ours is written.
+    takeAtMost = 1000;
+    EXPECT_THROW(addLine(ours, *line), KeyViolation);
+    ours.setStatementObserver({});
+    EXPECT_EQ(ours.selectValue("SELECT COUNT(*) FROM \"BESTEL\" WHERE \"ArtikelNr\" = 'A1'").toInt(), 1);
+}
