@@ -31,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -145,6 +146,8 @@ TZoekenNieuweTweewielerForm::TZoekenNieuweTweewielerForm(LineDialogOwner &owner)
     GroepComboBox = named(new QComboBox, "GroepComboBox");
     l.row(QStringLiteral("Groep"), GroepComboBox);
     MerkComboBox = freeTextCombo("MerkComboBox", 25);
+    // A brand is one exact name: typing "gazelle" must not become "Gazelle" behind the user's back.
+    MerkComboBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
     l.row(QStringLiteral("Merk"), MerkComboBox);
     TypeDBEdit = l.field(FormRows::text("TypeDBEdit", 25), QStringLiteral("Type"));
     UitvoeringDBEdit = l.field(FormRows::text("UitvoeringDBEdit", 25), QStringLiteral("Uitvoering"));
