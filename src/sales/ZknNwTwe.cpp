@@ -22,6 +22,7 @@
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
+#include "stock/LockChoice.h"
 #include "stock/ZknBarcd.h"
 #include "stock/ZknFrm.h"
 #include "stock/ZknKen.h"
@@ -50,16 +51,6 @@ namespace
 QString q(const QString &identifier)
 {
     return Database::quoteIdentifier(identifier);
-}
-
-// A drop-down with free text of at most maxLength characters.
-QComboBox *freeTextCombo(const char *name, int maxLength)
-{
-    auto *combo = named(new QComboBox, name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
-    return combo;
 }
 
 // One row of a table by field name, the values as their fields declare them.
@@ -145,7 +136,10 @@ TZoekenNieuweTweewielerForm::TZoekenNieuweTweewielerForm(LineDialogOwner &owner)
     l.row(QStringLiteral("Soort artikel"), ArtikelSoortDBComboBox);
     GroepComboBox = named(new QComboBox, "GroepComboBox");
     l.row(QStringLiteral("Groep"), GroepComboBox);
-    MerkComboBox = freeTextCombo("MerkComboBox", 25);
+    MerkComboBox = named(new QComboBox, "MerkComboBox");
+    MerkComboBox->setEditable(true);
+    MerkComboBox->setInsertPolicy(QComboBox::NoInsert);
+    MerkComboBox->lineEdit()->setMaxLength(25);
     // A brand is one exact name: typing "gazelle" must not become "Gazelle" behind the user's back.
     MerkComboBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
     l.row(QStringLiteral("Merk"), MerkComboBox);
@@ -163,9 +157,9 @@ TZoekenNieuweTweewielerForm::TZoekenNieuweTweewielerForm(LineDialogOwner &owner)
     MeldCodeDBEdit = r.field(FormRows::text("MeldCodeDBEdit", 10), QStringLiteral("Meldcode"));
     DatumAfgifteMaskEdit = r.field(FormRows::date("DatumAfgifteMaskEdit"), QStringLiteral("Datum afgifte"));
     DatumAfgifteMaskEdit->calendarButton()->setObjectName(QStringLiteral("DatumAfgifteDateTimePicker"));
-    SlotmerkComboBox = freeTextCombo("SlotmerkComboBox", 20);
+    SlotmerkComboBox = LockChoice::combo("SlotmerkComboBox");
     r.row(QStringLiteral("Slotmerk"), SlotmerkComboBox);
-    SlotTypeComboBox = freeTextCombo("SlotTypeComboBox", 20);
+    SlotTypeComboBox = LockChoice::combo("SlotTypeComboBox");
     r.row(QStringLiteral("Slottype"), SlotTypeComboBox);
     SlotNrDBEdit = r.field(FormRows::text("SlotNrDBEdit", 30), QStringLiteral("Slotnummer"));
     SleutelNrDBEdit = r.field(FormRows::text("SleutelNrDBEdit", 15), QStringLiteral("Sleutelnummer"));
@@ -237,15 +231,7 @@ TZoekenNieuweTweewielerForm::TZoekenNieuweTweewielerForm(LineDialogOwner &owner)
         GroepComboBox->addItem(row.value(0).toString());
     GroepComboBox->setCurrentIndex(GroepComboBox->count() > 0 ? 0 : -1);
     fillBrands();
-    // Each lock brand once, in the catalogue's order.
-    QString previous;
-    for (const SqlRow &row : m_db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, %3")
-                                             .arg(q("Slt_Merk"), q("SLOTEN"), q("Slt_Omschrijving")))) {
-        const QString brand = row.value(0).toString();
-        if (SlotmerkComboBox->count() == 0 || brand != previous)
-            SlotmerkComboBox->addItem(brand);
-        previous = brand;
-    }
+    LockChoice::fillBrands(m_db, SlotmerkComboBox);
     const RovenaSettings settings;
     for (const RovenaIni::Key &rate : {RovenaIni::Btw0, RovenaIni::Btw1, RovenaIni::Btw2})
         BTWComboBox->addItem(settings.read(rate));
@@ -550,16 +536,7 @@ void TZoekenNieuweTweewielerForm::ArtNrDBEditExit()
 
 void TZoekenNieuweTweewielerForm::SlotmerkComboBoxChange()
 {
-    SlotTypeComboBox->clear();
-    const QString brand = SlotmerkComboBox->currentText();
-    if (brand.isEmpty())
-        return;
-    for (const SqlRow &row : m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
-                                             .arg(q("Slt_Omschrijving"), q("SLOTEN"), q("Slt_Merk")),
-                                         {brand}))
-        SlotTypeComboBox->addItem(row.value(0).toString());
-    SlotTypeComboBox->setCurrentIndex(-1);
-    SlotTypeComboBox->setCurrentText(QString());
+    LockChoice::fillTypes(m_db, SlotTypeComboBox, SlotmerkComboBox->currentText());
 }
 
 void TZoekenNieuweTweewielerForm::BerekenenBitBtnClick()

@@ -5,20 +5,17 @@
 #include "sales/ZknNwTwe.h"
 
 #include "BikeLineOwner.h"
-#include "masterdata/MasterDataDemo.h"
-#include "masterdata/MasterDataModule.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/AmountEdit.h"
 #include "sales/SalesModule.h"
 #include "shell/ZomDatM.h"
-#include "stock/StockModule.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknSpec.h"
 #include "stock/ZknType.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
-#include "support/ShellFixture.h"
+#include "stock/StockFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,17 +33,13 @@ namespace
 
 const QString NoStock = QStringLiteral("Let op, hieraan is geen voorraad gekoppeld !");
 
-class TwoWheelerLineTest : public ShellFixture
+class TwoWheelerLineTest : public StockFixture
 {
 protected:
     void SetUp() override
     {
-        MasterDataModule::declare();
-        StockModule::declare();
         SalesModule::declare();
-        ShellFixture::SetUp();
-        writeDeliveredMainGroups(db());
-        fillMasterDataDemo(db());
+        StockFixture::SetUp();
         writeIni("FINANCIEEL", "BTW0", "0");
         writeIni("FINANCIEEL", "BTW1", "21");
         writeIni("FINANCIEEL", "BTW2", "9");
@@ -56,6 +49,7 @@ protected:
         addArticle("A1", "GAZ", 2);
         addBike("A1", "GAZ", 1, "GZ111");
         addBike("A1", "GAZ", 2, "GZ222");
+        db().exec("UPDATE \"SPECIFIC\" SET \"Slotmerk\" = 'Axa'");
     }
 
     // Opens the dialog for the owner as the order form does, and drives it.
@@ -87,34 +81,6 @@ protected:
         type(f, "PrysDBEdit", price);
     }
 
-    void addArticle(const QString &artikelNr, const QString &levKey, int aantal, const QString &soort = "Nieuw")
-    {
-        db().exec(QStringLiteral("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"GroepNr\", \"SubGroepNr\", "
-                                 "\"Merk\", \"Type\", \"Inkoopprys\", \"Verkoopprys\", \"Aantal\", \"Btw\", "
-                                 "\"Artikelsoort\", \"Wielmaat\") VALUES (?, ?, 1, 2, 1, 'Orange', 612.5, 999, ?, 2, ?, '28')"),
-                  {artikelNr, levKey, aantal, soort});
-    }
-    void addBike(const QString &artikelNr, const QString &levKey, int specNr, const QString &frameNr)
-    {
-        db().exec(QStringLiteral("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", "
-                                 "\"Slotmerk\", \"Afdruk\", \"Inkoopprys\") VALUES (?, ?, ?, ?, 'Axa', 'N', 600)"),
-                  {artikelNr, levKey, specNr, frameNr});
-    }
-    QVariant article(const QString &artikelNr, const QString &levKey, const QString &field)
-    {
-        return db().selectValue(QStringLiteral("SELECT %1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?")
-                                    .arg(Database::quoteIdentifier(field)),
-                                {artikelNr, levKey});
-    }
-    QList<int> bikes(const QString &artikelNr, const QString &levKey)
-    {
-        QList<int> numbers;
-        for (const SqlRow &row : db().select(QStringLiteral("SELECT \"SpecNr\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? "
-                                                            "AND \"LevKey\" = ? ORDER BY \"SpecNr\""),
-                                             {artikelNr, levKey}))
-            numbers << row.value(0).toInt();
-        return numbers;
-    }
     QVariant bike(const QString &artikelNr, const QString &levKey, int specNr, const QString &field)
     {
         return db().selectValue(QStringLiteral("SELECT %1 FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? "
@@ -133,10 +99,6 @@ protected:
         return db().selectValue(QStringLiteral("SELECT %1 FROM \"FACTRGL\" WHERE \"VerkoopNr\" = ? AND \"VolgNr\" = ?")
                                     .arg(Database::quoteIdentifier(field)),
                                 {owner->number, sequence});
-    }
-    int count(const QString &table)
-    {
-        return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteIdentifier(table))).toInt();
     }
     // Sells bike specNr of GAZ A1 through the look-up; the line gets the next line number.
     void sellBike(int specNr, const QString &price = "1299,00")
@@ -176,8 +138,8 @@ TEST_F(TwoWheelerLineTest, AChosenBikeIsSoldWithItsDataAndLeavesStock)
         click(f, "OpslaanBitButton");
         EXPECT_EQ(f.result(), QDialog::Accepted);
     });
-    EXPECT_EQ(bikes("A1", "GAZ"), QList<int>({1}));
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 1);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1);
     EXPECT_EQ(owner->volgNummer, 1);
     EXPECT_EQ(line(1, "SpecificatieNr").toInt(), 2);
     EXPECT_EQ(line(1, "FrameNr").toString(), "GZ222");
@@ -186,7 +148,7 @@ TEST_F(TwoWheelerLineTest, AChosenBikeIsSoldWithItsDataAndLeavesStock)
     EXPECT_EQ(line(1, "Btw").toInt(), 2);
     EXPECT_EQ(booking(1, "Klant").toInt(), 1001);
     EXPECT_EQ(booking(1, "Groep").toInt(), 1);
-    EXPECT_EQ(booking(1, "SubGroep").toInt(), 2);
+    EXPECT_EQ(booking(1, "SubGroep").toInt(), 1);
     EXPECT_DOUBLE_EQ(booking(1, "Korting").toDouble(), 49);
     EXPECT_DOUBLE_EQ(db().selectValue("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = 5001").toDouble(), 950);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" | ").toStdString();
@@ -203,8 +165,8 @@ TEST_F(TwoWheelerLineTest, ANewLineBooksTheStockItWasGiven)
     EXPECT_TRUE(prompts.wasShown(Kind::Information, NoStock));
     EXPECT_EQ(line(1, "SpecificatieNr").toInt(), 0);
     EXPECT_EQ(line(1, "ArtikelSoort").toString(), "Nieuw");
-    EXPECT_EQ(bikes("A1", "GAZ"), QList<int>({1, 2}));
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 2);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1, 2}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 2);
 
     // The article typed, its bike picker closed without a choice: only Aantal goes down.
     prompts.clear();
@@ -222,8 +184,8 @@ TEST_F(TwoWheelerLineTest, ANewLineBooksTheStockItWasGiven)
     });
     EXPECT_FALSE(prompts.wasShown(NoStock));
     EXPECT_EQ(line(2, "SpecificatieNr").toInt(), 0);
-    EXPECT_EQ(bikes("A1", "GAZ"), QList<int>({1, 2}));
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 1);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1, 2}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1);
 
     // An article number that does not exist keeps the focus.
     prompts.clear();
@@ -368,7 +330,7 @@ TEST_F(TwoWheelerLineTest, ABikeSoldElsewhereMeanwhileRefusesTheSave)
     });
     EXPECT_TRUE(prompts.wasShown(Kind::Information, TwoWheelerSale::SoldMessage));
     EXPECT_EQ(count("RGL2WIEL") + count("FACTRGL") + count("FACTUUR"), 0);
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 1); // as the other sale left it
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1); // as the other sale left it
     EXPECT_EQ(owner->volgNummer, 0);
 }
 
@@ -386,8 +348,8 @@ TEST_F(TwoWheelerLineTest, AFailureAfterTheLineRowsLeavesStockAndCounterAsTheyWe
         EXPECT_EQ(f.result(), QDialog::Rejected);
     });
     EXPECT_TRUE(prompts.wasShown(Kind::Error, "disk I/O error"));
-    EXPECT_EQ(bikes("A1", "GAZ"), QList<int>({1, 2}));
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 2);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1, 2}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 2);
     EXPECT_EQ(owner->volgNummer, 0);
     EXPECT_EQ(count("RGL2WIEL") + count("FACTRGL"), 0);
 }
@@ -409,8 +371,8 @@ TEST_F(TwoWheelerLineTest, AChangedLineBooksNoStock)
     EXPECT_EQ(line(1, "Kleur").toString(), "Rood");
     EXPECT_EQ(line(1, "SpecificatieNr").toInt(), 2);
     EXPECT_DOUBLE_EQ(booking(1, "Prijs").toDouble(), 1250);
-    EXPECT_EQ(bikes("A1", "GAZ"), QList<int>({1}));
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 1);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1);
     EXPECT_EQ(owner->volgNummer, 1);
 }
 
@@ -453,12 +415,12 @@ TEST_F(TwoWheelerLineTest, DeletingALineRestoresItsStock)
         owner->standOn(sequence);
         prompts.expect(Kind::YesNo, "Wilt u deze regel verwijderen ??", Prompts::Answer::Yes);
         openDialog([&](Dialog &f) { click(f, "VerwijderBitButton"); });
-        EXPECT_EQ(bikes("A1", "GAZ"), c.bikesAfter);
-        EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), c.aantalAfter);
+        EXPECT_EQ(bikeNumbers("A1", "GAZ"), c.bikesAfter);
+        EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), c.aantalAfter);
         EXPECT_EQ(bike("A1", "GAZ", c.restored, "FrameNr").toString(), "VERKOCHT");
         EXPECT_EQ(bike("A1", "GAZ", c.restored, "Afdruk").toString(), "J");
         if (c.articleRemoved) {
-            EXPECT_DOUBLE_EQ(article("A1", "GAZ", "Verkoopprys").toDouble(), 1299);
+            EXPECT_DOUBLE_EQ(articleValue("A1", "GAZ", "Verkoopprys").toDouble(), 1299);
         }
         EXPECT_FALSE(line(sequence, "VolgNr").isValid());
         EXPECT_FALSE(booking(sequence, "VolgNr").isValid());
@@ -474,8 +436,8 @@ TEST_F(TwoWheelerLineTest, APostedDocumentKeepsItsLine)
     openDialog([&](Dialog &f) { click(f, "VerwijderBitButton"); });
     EXPECT_TRUE(prompts.wasShown(SalesDocuments::PostedMessage));
     EXPECT_TRUE(line(1, "VolgNr").isValid());
-    EXPECT_EQ(bikes("A1", "GAZ"), QList<int>({1}));
-    EXPECT_EQ(article("A1", "GAZ", "Aantal").toInt(), 1);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1);
 }
 
 // A trade-in goes into stock under the smallest free trade-in number.
@@ -490,7 +452,7 @@ TEST_F(TwoWheelerLineTest, ATradeInIsBookedInUnderTheFirstFreeNumber)
         db().exec("DELETE FROM \"2WIELERS\" WHERE \"LevKey\" = 'INR'");
         db().exec("DELETE FROM \"SPECIFIC\" WHERE \"LevKey\" = 'INR'");
         for (const QString &n : c.taken)
-            addArticle(n, "INR", 1, "Gebruikt");
+            addArticle(n, "INR", 1, "Orange", "Gebruikt");
         owner->kind = "Inruil";
         QStringList shownCode;
         forms.on<TInrTweeWielerBoekenForm>([&](TInrTweeWielerBoekenForm &b) {
@@ -521,12 +483,12 @@ TEST_F(TwoWheelerLineTest, ATradeInIsBookedInUnderTheFirstFreeNumber)
         EXPECT_DOUBLE_EQ(booking(s, "Prijs").toDouble(), -500);
         EXPECT_EQ(booking(s, "SubGroep").toInt(), 0);
         EXPECT_EQ(booking(s, "BTW").toInt(), 0);
-        EXPECT_DOUBLE_EQ(article(c.expected, "INR", "Inkoopprys").toDouble(), 500);
-        EXPECT_DOUBLE_EQ(article(c.expected, "INR", "Verkoopprys").toDouble(), 0);
-        EXPECT_EQ(article(c.expected, "INR", "Aantal").toInt(), 1);
-        EXPECT_EQ(article(c.expected, "INR", "Artikelsoort").toString(), "Gebruikt");
-        EXPECT_EQ(article(c.expected, "INR", "Merk").toInt(), 1);
-        EXPECT_EQ(bikes(c.expected, "INR"), QList<int>({1}));
+        EXPECT_DOUBLE_EQ(articleValue(c.expected, "INR", "Inkoopprys").toDouble(), 500);
+        EXPECT_DOUBLE_EQ(articleValue(c.expected, "INR", "Verkoopprys").toDouble(), 0);
+        EXPECT_EQ(articleValue(c.expected, "INR", "Aantal").toInt(), 1);
+        EXPECT_EQ(articleValue(c.expected, "INR", "Artikelsoort").toString(), "Gebruikt");
+        EXPECT_EQ(articleValue(c.expected, "INR", "Merk").toInt(), 1);
+        EXPECT_EQ(bikeNumbers(c.expected, "INR"), QList<int>({1}));
         EXPECT_EQ(bike(c.expected, "INR", 1, "Afdruk").toString(), "N");
         EXPECT_EQ(bike(c.expected, "INR", 1, "FrameNr").toString(), "INR500");
         EXPECT_DOUBLE_EQ(bike(c.expected, "INR", 1, "Inkoopprys").toDouble(), 500);
@@ -564,13 +526,13 @@ TEST_F(TwoWheelerLineTest, ATradeInLineFollowsItsBikeUntilTheBikeIsSold)
     });
     EXPECT_EQ(bike("1", "INR", 1, "FrameNr").toString(), "TR1-GOED");
     EXPECT_DOUBLE_EQ(bike("1", "INR", 1, "Inkoopprys").toDouble(), 450);
-    EXPECT_DOUBLE_EQ(article("1", "INR", "Inkoopprys").toDouble(), 450);
+    EXPECT_DOUBLE_EQ(articleValue("1", "INR", "Inkoopprys").toDouble(), 450);
     EXPECT_DOUBLE_EQ(booking(1, "Prijs").toDouble(), -450);
 
     prompts.expect(Kind::YesNo, "verwijderen ??", Prompts::Answer::Yes);
     openDialog([&](Dialog &f) { click(f, "VerwijderBitButton"); });
-    EXPECT_EQ(bikes("1", "INR"), QList<int>());
-    EXPECT_EQ(article("1", "INR", "Aantal").toInt(), 0);
+    EXPECT_EQ(bikeNumbers("1", "INR"), QList<int>());
+    EXPECT_EQ(articleValue("1", "INR", "Aantal").toInt(), 0);
     EXPECT_FALSE(line(1, "VolgNr").isValid());
 
     // Sold on before its trade-in line goes: the line stays, and so does the resale's purchase.
@@ -586,7 +548,7 @@ TEST_F(TwoWheelerLineTest, ATradeInLineFollowsItsBikeUntilTheBikeIsSold)
     });
     EXPECT_TRUE(prompts.wasShown(Kind::Information, TwoWheelerSale::TradeInSoldMessage));
     EXPECT_TRUE(line(sequence, "VolgNr").isValid());
-    EXPECT_EQ(article(artikelNr, "INR", "Aantal").toInt(), 0);
+    EXPECT_EQ(articleValue(artikelNr, "INR", "Aantal").toInt(), 0);
 }
 
 // The calculator from the line: its price and VAT rate.
