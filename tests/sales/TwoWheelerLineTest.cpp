@@ -8,6 +8,7 @@
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/AmountEdit.h"
 #include "sales/SalesModule.h"
+#include "shell/Menu.h"
 #include "shell/ZomDatM.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknSpec.h"
@@ -64,7 +65,9 @@ protected:
     // The look-up by type hands back this article and bike.
     void lookupChooses(const QString &levKey, const QString &artikelNr, int specNr)
     {
-        forms.on<TZoekenTypeForm>([=](TZoekenTypeForm &l) {
+        forms.on<TZoekenTypeForm>([=, this](TZoekenTypeForm &l) {
+            EXPECT_EQ(Aanroeper, "Invoer Orders");
+            EXPECT_EQ(TweewielerModus, owner->kind);
             l.Geselecteerd = true;
             l.GekozenLevKey = levKey;
             l.GekozenArtikelNr = artikelNr;
@@ -123,6 +126,10 @@ TEST_F(TwoWheelerLineTest, AChosenBikeIsSoldWithItsDataAndLeavesStock)
     lookupChooses("gaz", "a1", 2); // the look-up's key is found without regard to case
     openDialog([&](Dialog &f) {
         EXPECT_EQ(focusedName(), "LevKeyDBEdit");
+        pressKey(f, "LevKeyDBEdit", Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "ArtNrDBEdit");
+        pressKey(f, "ArtNrDBEdit", Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(focusedName(), "LevKeyDBEdit");
         click(f, "TypeBitButton");
         EXPECT_EQ(text(f, "LevKeyDBEdit"), "GAZ");
         EXPECT_EQ(text(f, "ArtNrDBEdit"), "A1");
@@ -152,6 +159,30 @@ TEST_F(TwoWheelerLineTest, AChosenBikeIsSoldWithItsDataAndLeavesStock)
     EXPECT_DOUBLE_EQ(booking(1, "Korting").toDouble(), 49);
     EXPECT_DOUBLE_EQ(db().selectValue("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = 5001").toDouble(), 950);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" | ").toStdString();
+}
+
+// The insurer edition sells without stock; a shop without mopeds enters no plates.
+TEST_F(TwoWheelerLineTest, TheEditionAndTheMopedSettingDisableWhatTheyDoNotUse)
+{
+    makeMainWindow();
+    const struct {
+        bool insurer;
+        const char *mopeds;
+        bool bikeLookups, plate;
+    } cases[] = {{false, "JA", true, true}, {true, "JA", false, true}, {false, "NEE", true, false}};
+    for (const auto &c : cases) {
+        Hoofdmenu->VerzekeraarsEditie = c.insurer;
+        Hoofdmenu->VerkoopBromfietsen = c.mopeds;
+        openDialog([&](Dialog &f) {
+            EXPECT_TRUE(f.TypeBitButton->isEnabled());
+            EXPECT_FALSE(f.DatatagNrButton->isEnabled());
+            EXPECT_FALSE(f.VerwijderBitButton->isEnabled());
+            EXPECT_EQ(f.FramenummerBitButton->isEnabled(), c.bikeLookups);
+            EXPECT_EQ(f.KentekenBitButton->isEnabled(), c.bikeLookups);
+            for (const char *name : {"KentekenDBEdit", "MeldCodeDBEdit", "DatumAfgifteMaskEdit"})
+                EXPECT_EQ(findWidget(f, name)->isEnabled(), c.plate) << name << c.mopeds;
+        });
+    }
 }
 
 // The stock a new line books, by what the user gave the line.
