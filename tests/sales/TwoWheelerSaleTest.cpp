@@ -101,3 +101,28 @@ TYPED_TEST(TwoWheelerSaleTest, ATradeInWhoseBikeWasSoldKeepsItsLine)
     EXPECT_TRUE(this->lineValue(7004, 1, "VolgNr").isValid());
     EXPECT_EQ(this->aantal(saved.tradeInArticle, "INR").toInt(), 0);
 }
+
+// A bike that cannot go back keeps the line: the delete is all or nothing.
+TYPED_TEST(TwoWheelerSaleTest, AFailingRestoreRollsTheDeleteBack)
+{
+    Database &db = this->database();
+    BikeLineOwner owner(db, 7005);
+    this->addArticle("A1", "GAZ", 1);
+    this->addSpecimen("A1", "GAZ", 1);
+    TwoWheelerSale::SaleLine line = this->sale("Nieuw", 999);
+    line.levKey = QStringLiteral("GAZ");
+    line.artikelNr = QStringLiteral("A1");
+    line.specNr = 1;
+    TwoWheelerSale::save(db, owner, line, std::nullopt);
+    const int rows = this->documentRows(7005);
+
+    db.setStatementObserver([](const QString &sql, const QVariantList &) {
+        if (sql.startsWith(QLatin1String("INSERT")) && sql.contains(QLatin1String("\"SPECIFIC\"")))
+            throw DatabaseError(QStringLiteral("disk I/O error"));
+    });
+    EXPECT_THROW(TwoWheelerSale::remove(db, owner, 1), DatabaseError);
+    db.setStatementObserver({});
+    EXPECT_EQ(this->documentRows(7005), rows);
+    EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), 0);
+    EXPECT_TRUE(this->specimen("A1", "GAZ", 1).isEmpty());
+}
