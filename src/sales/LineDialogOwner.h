@@ -41,4 +41,8 @@ public:
     virtual bool isPosted() const = 0;
     // What SalesDocuments::rewriteHeader needs after the line's write.
     virtual SalesDocuments::HeaderContext headerContext() const = 0;
+
+    // TweewielerSoort: the kind of a new two-wheeler line, chosen by the owner's button ("Nieuw",
+    // "Gebruikt" or "Inruil").
+    virtual QString twoWheelerKind() const { return QStringLiteral("Nieuw"); }
 };

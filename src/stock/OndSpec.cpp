@@ -10,6 +10,7 @@
 #include "platform/ui/SlotGuard.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
+#include "stock/LockChoice.h"
 #include "stock/TwoWheelerStock.h"
 
 #include <QComboBox>
@@ -20,18 +21,6 @@
 
 using FormWidgets::named;
 
-namespace
-{
-QComboBox *lockCombo(const char *name)
-{
-    auto *combo = named(new QComboBox, name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(20);
-    return combo;
-}
-} // namespace
-
 TOnderhoudSpecificatieForm::TOnderhoudSpecificatieForm(const QString &levKey, const QString &artikelNr, int specNr)
     : SpecificTable(RovenaDataModule->SpecificTable(this)), m_binder(new FieldBinder(this))
 {
@@ -41,9 +30,9 @@ TOnderhoudSpecificatieForm::TOnderhoudSpecificatieForm(const QString &levKey, co
     auto *panel = named(new QWidget, "GegevensPanel");
     FormRows rows(panel, m_binder);
     FrameNrDBEdit = rows.field(FormRows::text("FrameNrDBEdit"), QStringLiteral("Framenummer"), QStringLiteral("FrameNr"));
-    SlotmerkComboBox = lockCombo("SlotmerkComboBox");
+    SlotmerkComboBox = LockChoice::combo("SlotmerkComboBox");
     rows.row(QStringLiteral("Slotmerk"), SlotmerkComboBox);
-    SlotTypeComboBox = lockCombo("SlotTypeComboBox");
+    SlotTypeComboBox = LockChoice::combo("SlotTypeComboBox");
     rows.row(QStringLiteral("Slottype"), SlotTypeComboBox);
     SlotNrDBEdit = rows.field(FormRows::text("SlotNrDBEdit"), QStringLiteral("Slotnummer"), QStringLiteral("SlotNr"));
     SleutelNrDBEdit =
@@ -76,15 +65,7 @@ TOnderhoudSpecificatieForm::TOnderhoudSpecificatieForm(const QString &levKey, co
         for (QWidget *w : std::initializer_list<QWidget *>{KentekenDBEdit, MeldCodeDBEdit, DatumAfgifteMaskEdit})
             w->setEnabled(false);
 
-    // Each lock brand once, in the catalogue's order.
-    QString previous;
-    for (const SqlRow &row : RovenaDataModule->RovenaDataBase->select(
-             QStringLiteral("SELECT \"Slt_Merk\" FROM \"SLOTEN\" ORDER BY \"Slt_Merk\", \"Slt_Omschrijving\""))) {
-        const QString brand = row.value(0).toString();
-        if (SlotmerkComboBox->count() == 0 || brand != previous)
-            SlotmerkComboBox->addItem(brand);
-        previous = brand;
-    }
+    LockChoice::fillBrands(*RovenaDataModule->RovenaDataBase, SlotmerkComboBox);
 
     connect(OpslaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TOnderhoudSpecificatieForm::OpslaanBitBtnClick));
     connect(AnnulerenBitBtn, &QPushButton::clicked, this,
@@ -117,17 +98,7 @@ void TOnderhoudSpecificatieForm::showEvent(QShowEvent *event)
 
 void TOnderhoudSpecificatieForm::SlotmerkComboBoxChange()
 {
-    SlotTypeComboBox->clear();
-    const QString brand = SlotmerkComboBox->currentText();
-    if (brand.isEmpty())
-        return;
-    for (const SqlRow &row : RovenaDataModule->RovenaDataBase->select(
-             QStringLiteral("SELECT \"Slt_Omschrijving\" FROM \"SLOTEN\" WHERE \"Slt_Merk\" = ? "
-                            "ORDER BY \"Slt_Omschrijving\""),
-             {brand}))
-        SlotTypeComboBox->addItem(row.value(0).toString());
-    SlotTypeComboBox->setCurrentIndex(-1);
-    SlotTypeComboBox->setCurrentText(QString());
+    LockChoice::fillTypes(*RovenaDataModule->RovenaDataBase, SlotTypeComboBox, SlotmerkComboBox->currentText());
 }
 
 void TOnderhoudSpecificatieForm::OpslaanBitBtnClick()
