@@ -52,8 +52,8 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDat
 // (a sold bike's specimen back with Afdruk "J" and its article's Aantal + 1; a trade-in's specimen
 // removed and its article's Aantal - 1), then every line, booking row, the header and the payment
 // row go. A specimen that cannot go back (its number is taken) adds the notice "Keyfout bij het
-// terugboeken van de voorraad specific.db" to notices and the deletion goes on. Part stock stays.
-// Refused for a posted document and for an invoice.
+// terugboeken van de voorraad specific.db" to notices and the deletion goes on. Every part line
+// gives back what it took from stock (PartLineStock::returnDocumentParts). Refused for a posted document and for an invoice.
 void deleteOrder(Database &db, int orderNumber, QStringList *notices = nullptr,
                  const QDate &today = QDate::currentDate());
 
