@@ -1,6 +1,7 @@
 #include "workshop/OndCod.h"
 #include "workshop/ZknCod.h"
 
+#include "masterdata/MasterDataDemo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/LineDialogFixture.h"
@@ -32,7 +33,38 @@ protected:
     }
 };
 
+class WorkshopDemoTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataModule::declare();
+        WorkshopModule::declare();
+        ShellFixture::SetUp();
+        writeDeliveredMainGroups(db());
+        fillMasterDataDemo(db());
+        fillWorkshopDemo(db());
+    }
+};
+
 } // namespace
+
+TEST_F(WorkshopDemoTest, DemoCodesAreFixedPriceAndTimedJobsOnWorkshopSubgroups)
+{
+    const QList<SqlRow> codes = db().select(QStringLiteral(
+        "SELECT C.\"Tarief\", S.\"Hoofdgroepnr\", G.\"Hoofdgroep\" FROM \"CODERING\" C "
+        "LEFT JOIN \"SUBGROEP\" S ON S.\"Subgroepnr\" = C.\"Subgroep\" "
+        "LEFT JOIN \"GROEP\" G ON G.\"Nummer\" = S.\"Groepnr\""));
+    EXPECT_GE(codes.size(), 12);
+    int fixed = 0;
+    for (const SqlRow &code : codes) {
+        EXPECT_EQ(code[1].toInt(), 3);
+        EXPECT_EQ(code[2].toInt(), 3);
+        fixed += code[0].toDouble() != 0 ? 1 : 0;
+    }
+    EXPECT_GT(fixed, 0);
+    EXPECT_LT(fixed, codes.size());
+}
 
 TEST_F(WorkCodesTest, MaintenanceSavesACodeAndRefusesEmptyAndTakenCodes)
 {
