@@ -2,6 +2,7 @@
 // the time from the menu item to a form that shows its first record (each should stay under 100 ms).
 // The two-wheeler stock form also shows its article's bikes.
 #include "BenchDemoShop.h"
+#include "BenchLineDialogs.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
 #include "masterdata/OndMerk.h"
@@ -16,6 +17,7 @@
 #include "masterdata/klant.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/ZknAcces.h"
 #include "shell/ZomDatM.h"
 #include "stock/OndTwee.h"
 #include "stock/StockModule.h"
@@ -23,6 +25,9 @@
 #include "stock/ZknFrm.h"
 #include "stock/ZknMrk.h"
 #include "stock/ZknType.h"
+#include "workshop/OndCod.h"
+#include "workshop/ZknCod.h"
+#include "workshop/ZknWerk.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -61,6 +66,12 @@ BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

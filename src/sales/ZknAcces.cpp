@@ -5,7 +5,6 @@
 #include "platform/db/DbValue.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
-#include "platform/ui/EnterNavigation.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace FormWidgets;
 using SalesDocuments::LineKind;
@@ -65,16 +63,14 @@ TZoekenAccessoiresForm::TZoekenAccessoiresForm(LineDialogOwner &owner)
 }
 
 TZoekenAccessoiresForm::TZoekenAccessoiresForm(LineDialogOwner &owner, Database &database)
-    : m_owner(owner), m_db(database)
+    : LineDialog(owner, database, LineKind::Part, PartsMainGroup, &THoofdmenu::StopHerhalenAccessoires,
+                 QStringLiteral("&Opslaan"))
 {
     setObjectName(QStringLiteral("ZoekenAccessoiresForm"));
     setWindowTitle(QStringLiteral("Zoeken accessoires"));
     ZoekenAccessoiresForm = this;
 
-    auto *layout = new QVBoxLayout(this);
-    auto *panel = new QWidget;
-    layout->addWidget(panel);
-    FormRows rows(panel, nullptr);
+    FormRows rows(panel(), nullptr);
     LevKeyDBEdit = FormRows::text("LevKeyDBEdit", 3);
     keepUpperCase(LevKeyDBEdit);
     ArtNrDBEdit = FormRows::text("ArtNrDBEdit", 15);
@@ -89,38 +85,17 @@ TZoekenAccessoiresForm::TZoekenAccessoiresForm(LineDialogOwner &owner, Database 
         lookUpRow->addWidget(b);
     rows.beside().row(QString(), lookUps);
     OmschrijvingDBEdit = rows.field(FormRows::text("OmschrijvingDBEdit", 50), QStringLiteral("Omschrijving"));
-    GroepComboBox = named(new QComboBox, "GroepComboBox");
     rows.row(QStringLiteral("Groep"), GroepComboBox, 1);
-    SubGroepComboBox = named(new QComboBox, "SubGroepComboBox");
     rows.row(QStringLiteral("Subgroep"), SubGroepComboBox, 1);
     AantalEdit = FormRows::digits("AantalEdit", 4);
     StukPrysEdit = FormRows::amount("StukPrysEdit");
     rows.row(QStringLiteral("Aantal"), pair(AantalEdit, QStringLiteral("X"), StukPrysEdit));
     rows.beside().row(QString(), new QLabel(QStringLiteral("Prijs per stuk")));
-    BtwComboBox = named(new QComboBox, "BtwComboBox");
-    rows.row(QStringLiteral("Btw"), BtwComboBox);
-    rows.beside().row(QString(), new QLabel(QStringLiteral("%")));
-    PrysDBEdit = rows.field(FormRows::amount("PrysDBEdit"), QStringLiteral("Bedrag"));
+    placeVatAndAmount(rows);
 
-    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {OpslaanBitBtn, VerwijderenBitBtn, AnnulerenBitBtn})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-
-    // Opening: the VAT list, the parts groups with the first group's subgroups, then the line.
-    VerwijderenBitBtn->setEnabled(false);
-    LineDialogSupport::fillVatCombo(*BtwComboBox);
     BtwComboBox->setCurrentIndex(1);
-    m_groups = std::make_unique<LineDialogSupport::GroupChoice>(m_db, PartsMainGroup, *GroepComboBox,
-                                                                *SubGroepComboBox);
-    m_groups->selectFirst();
-    const std::optional<int> current = m_owner.changesLine() ? m_owner.currentLine(LineKind::Part) : std::nullopt;
-    if (current && LineDialogSupport::lineRow(m_db, LineKind::Part, m_owner.orderNumber(), *current, LineFields))
-        loadLine(*current);
+    if (const std::optional<SqlRow> line = lineToChange(LineFields))
+        loadLine(*line);
     else
         startNewLine();
 
@@ -133,12 +108,7 @@ TZoekenAccessoiresForm::TZoekenAccessoiresForm(LineDialogOwner &owner, Database 
             guardedSlot(this, &TZoekenAccessoiresForm::ZoekenArtikelBarcodeBitBtnClick));
     connect(ZoekenOpTekstBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TZoekenAccessoiresForm::ZoekenOpTekstBitBtnClick));
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TZoekenAccessoiresForm::OpslaanBitBtnClick));
-    connect(VerwijderenBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &TZoekenAccessoiresForm::VerwijderenBitBtnClick));
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TZoekenAccessoiresForm::reject);
-
-    EnterNavigation::install(this, true);
+    finishSetUp();
     // Installed after Enter's navigation, so this filter sees Enter in the supplier key first.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -149,12 +119,10 @@ TZoekenAccessoiresForm::~TZoekenAccessoiresForm()
         ZoekenAccessoiresForm = nullptr;
 }
 
-void TZoekenAccessoiresForm::loadLine(int sequence)
+void TZoekenAccessoiresForm::loadLine(const SqlRow &row)
 {
     const int number = m_owner.orderNumber();
-    const SqlRow row = *LineDialogSupport::lineRow(m_db, LineKind::Part, number, sequence, LineFields);
-    m_sequence = sequence;
-    VerwijderenBitBtn->setEnabled(true);
+    const int sequence = *m_sequence;
     const auto [pieces, description] = PartLineStock::splitDescription(row[2].toString());
     const double total = row[3].toDouble();
     m_muted = true;
@@ -381,7 +349,6 @@ void TZoekenAccessoiresForm::OpslaanBitBtnClick()
     const StockMutations::PartLine after = stockLine(*groups);
     SalesDocuments::Line line;
     line.kind = LineKind::Part;
-    line.sequence = m_sequence.value_or(0);
     line.fields = {{QStringLiteral("ArtikelNr"), ArtNrDBEdit->text()},
                    {QStringLiteral("LevKey"), LevKeyDBEdit->text()},
                    {QStringLiteral("Omschrijving"), after.omschrijving},
@@ -397,41 +364,23 @@ void TZoekenAccessoiresForm::OpslaanBitBtnClick()
     line.booking.vat = after.btwCode;
 
     const std::optional<StockMutations::PartLine> before = m_before;
-    const bool saved = LineDialogSupport::saveLine(
-        m_db, m_owner, line, !m_sequence, [&after, &before](Database &db, int number, int sequence) {
-            StockMutations::PartLine booked = after;
-            booked.documentNumber = number;
-            booked.lineNumber = sequence;
-            if (before)
-                StockMutations::bookPartLineChange(db, *before, booked);
-            else
-                StockMutations::bookPartLine(db, booked);
-        });
-    if (saved)
-        accept();
+    saveAndClose(line, [&after, &before](Database &db, int number, int sequence) {
+        StockMutations::PartLine booked = after;
+        booked.documentNumber = number;
+        booked.lineNumber = sequence;
+        if (before)
+            StockMutations::bookPartLineChange(db, *before, booked);
+        else
+            StockMutations::bookPartLine(db, booked);
+    });
 }
 
-void TZoekenAccessoiresForm::VerwijderenBitBtnClick()
+LineDialogSupport::StockMove TZoekenAccessoiresForm::stockOfDelete() const
 {
-    if (!m_sequence || !Prompts::yesNo(QStringLiteral("Wilt u deze regel verwijderen ??")))
-        return;
-    m_deleting = true;
-    const StockMutations::PartLine before = *m_before;
-    const bool deleted = LineDialogSupport::deleteLine(
-        m_db, m_owner, LineKind::Part, *m_sequence,
-        [&before](Database &db, int number, int) {
-            StockMutations::PartLine returned = before;
-            returned.documentNumber = number;
-            StockMutations::reversePartLine(db, returned);
-        });
-    m_deleting = false;
-    if (deleted)
-        accept();
-}
-
-void TZoekenAccessoiresForm::reject()
-{
-    if (Hoofdmenu)
-        Hoofdmenu->StopHerhalenAccessoires = true;
-    QDialog::reject();
+    // The line gives back what it took.
+    return [before = *m_before](Database &db, int number, int) {
+        StockMutations::PartLine returned = before;
+        returned.documentNumber = number;
+        StockMutations::reversePartLine(db, returned);
+    };
 }

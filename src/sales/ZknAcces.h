@@ -1,27 +1,21 @@
 #pragma once
 
-#include "sales/LineDialogSupport.h"
+#include "sales/LineDialog.h"
 #include "stock/StockMutations.h"
 
-#include <QDialog>
-#include <memory>
 #include <optional>
 
 struct ChosenArticle;
 class AmountEdit;
-class Database;
 class DigitsEdit;
-class LineDialogOwner;
-class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 // "Zoeken accessoires": adds, changes or deletes one part or accessory line of the owner's
 // document. The line is an article of the parts stock (typed by supplier key and article number or
 // found through a look-up) or a free text with a price. Save, change and delete each write the
 // line, its booking row, the article's stock with its journal row and the header in one
 // transaction; stock follows every change of the line, so it always matches what the documents sold.
-class TZoekenAccessoiresForm : public QDialog
+class TZoekenAccessoiresForm : public LineDialog
 {
     Q_OBJECT
 public:
@@ -35,32 +29,23 @@ public:
     QPushButton *ZoekenArtikelBarcodeBitBtn;
     QPushButton *ZoekenOpTekstBitBtn;
     QLineEdit *OmschrijvingDBEdit;
-    QComboBox *GroepComboBox;
-    QComboBox *SubGroepComboBox;
     DigitsEdit *AantalEdit;
     AmountEdit *StukPrysEdit;
-    QComboBox *BtwComboBox;
-    AmountEdit *PrysDBEdit;
-    QPushButton *OpslaanBitBtn;
-    QPushButton *VerwijderenBitBtn;
-    QPushButton *AnnulerenBitBtn;
 
     void ZoekenBitBtnClick();
     void ZoekenArtikelBarcodeBitBtnClick();
     void ZoekenOpTekstBitBtnClick();
-    void OpslaanBitBtnClick();
-    void VerwijderenBitBtnClick();
-    // "&Annuleren", Escape and the window's close box alike end the owner's repeated entry.
-    void reject() override;
+    void OpslaanBitBtnClick() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    LineDialogSupport::StockMove stockOfDelete() const override;
 
 private:
     struct Article;
     std::optional<Article> findArticle(const QString &code, const QString &levKey) const;
-    void loadLine(int sequence);
+    void loadLine(const SqlRow &row);
     void startNewLine();
     void articleKeyTyped();
     void showArticle(const Article &article);
@@ -70,13 +55,8 @@ private:
     // The line as the edits hold it, for its stock booking.
     StockMutations::PartLine stockLine(const LineDialogSupport::BookingGroups &groups) const;
 
-    LineDialogOwner &m_owner;
-    Database &m_db;
-    std::unique_ptr<LineDialogSupport::GroupChoice> m_groups;
     int m_quantity = 1;
-    bool m_muted = false;    // a look-up or the dialog itself fills the article fields
-    bool m_deleting = false;
-    std::optional<int> m_sequence;                 // the line changed; nothing for a new line
+    bool m_muted = false;                             // a look-up or the dialog itself fills the article fields
     std::optional<StockMutations::PartLine> m_before; // the changed line as stored
 };
 

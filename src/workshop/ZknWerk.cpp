@@ -3,7 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
-#include "platform/ui/EnterNavigation.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ModalForms.h"
@@ -16,11 +15,9 @@
 #include "workshop/ZknCod.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace FormWidgets;
 using SalesDocuments::LineKind;
@@ -41,18 +38,14 @@ TZoekenWerkzaamhedenForm::TZoekenWerkzaamhedenForm(LineDialogOwner &owner)
 }
 
 TZoekenWerkzaamhedenForm::TZoekenWerkzaamhedenForm(LineDialogOwner &owner, Database &database)
-    : m_owner(owner), m_db(database)
+    : LineDialog(owner, database, LineKind::Labour, WorkshopMainGroup, &THoofdmenu::StopHerhalenWerkzaamheden,
+                 QStringLiteral("&Opslaan  "))
 {
     setObjectName(QStringLiteral("ZoekenWerkzaamhedenForm"));
     setWindowTitle(QStringLiteral("Zoeken werkzaamheden"));
 
-    auto *layout = new QVBoxLayout(this);
-    auto *panel = new QWidget;
-    layout->addWidget(panel);
-    FormRows rows(panel, nullptr);
-    GroepComboBox = named(new QComboBox, "GroepComboBox");
+    FormRows rows(panel(), nullptr);
     rows.row(QStringLiteral("Groep"), GroepComboBox, 1);
-    SubGroepComboBox = named(new QComboBox, "SubGroepComboBox");
     rows.row(QStringLiteral("Subgroep"), SubGroepComboBox, 1);
     CodeDBEdit = rows.field(FormRows::digits("CodeDBEdit", 5), QStringLiteral("Code"));
     ZoekenBitBtn = button("ZoekenBitBtn", QStringLiteral("&Zoeken"));
@@ -60,41 +53,18 @@ TZoekenWerkzaamhedenForm::TZoekenWerkzaamhedenForm(LineDialogOwner &owner, Datab
     OmschrijvingDBEdit = rows.field(FormRows::text("OmschrijvingDBEdit", 50), QStringLiteral("Omschrijving"), {}, 1);
     TijdDBEdit = rows.field(FormRows::digits("TijdDBEdit", 5, true), QStringLiteral("Aantal"));
     rows.beside().row(QString(), new QLabel(QStringLiteral("minuten")));
-    BtwComboBox = named(new QComboBox, "BtwComboBox");
-    rows.row(QStringLiteral("Btw"), BtwComboBox);
-    rows.beside().row(QString(), new QLabel(QStringLiteral("%")));
-    PrysDBEdit = rows.field(FormRows::amount("PrysDBEdit"), QStringLiteral("Bedrag"));
+    placeVatAndAmount(rows);
 
-    OpslaanBitBtn = button("OpslaanBitBtn", QStringLiteral("&Opslaan  "));
-    VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    AnnulerenBitBtn = button("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {OpslaanBitBtn, VerwijderenBitBtn, AnnulerenBitBtn})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-
-    LineDialogSupport::fillVatCombo(*BtwComboBox);
     BtwComboBox->setCurrentIndex(DefaultVat);
     // With its cents: a rate of 42,50 prices an hour at 42,50.
     m_hourlyRate = Money::fromDouble(systemHourlyRate(m_db));
-    m_groups = std::make_unique<LineDialogSupport::GroupChoice>(m_db, WorkshopMainGroup, *GroepComboBox,
-                                                                *SubGroepComboBox);
-    m_groups->selectFirst();
-    VerwijderenBitBtn->setEnabled(false);
-    const std::optional<int> current = m_owner.changesLine() ? m_owner.currentLine(LineKind::Labour) : std::nullopt;
-    if (current && LineDialogSupport::lineRow(m_db, LineKind::Labour, m_owner.orderNumber(), *current, LineFields))
-        loadLine(*current);
+    if (const std::optional<SqlRow> line = lineToChange(LineFields))
+        loadLine(*line);
 
     connect(CodeDBEdit, &QLineEdit::textChanged, this, guardedSlot(this, &TZoekenWerkzaamhedenForm::codeTyped));
     connect(TijdDBEdit, &QLineEdit::textChanged, this, guardedSlot(this, &TZoekenWerkzaamhedenForm::minutesTyped));
     connect(ZoekenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TZoekenWerkzaamhedenForm::ZoekenBitBtnClick));
-    connect(OpslaanBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &TZoekenWerkzaamhedenForm::OpslaanBitBtnClick));
-    connect(VerwijderenBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &TZoekenWerkzaamhedenForm::VerwijderenBitBtnClick));
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TZoekenWerkzaamhedenForm::reject);
-    EnterNavigation::install(this, true);
+    finishSetUp();
 }
 
 int TZoekenWerkzaamhedenForm::vatIndex(const QVariant &btwKode)
@@ -105,12 +75,8 @@ int TZoekenWerkzaamhedenForm::vatIndex(const QVariant &btwKode)
     return code >= 0 && code < 3 ? code : DefaultVat;
 }
 
-void TZoekenWerkzaamhedenForm::loadLine(int sequence)
+void TZoekenWerkzaamhedenForm::loadLine(const SqlRow &row)
 {
-    const int number = m_owner.orderNumber();
-    const SqlRow row = *LineDialogSupport::lineRow(m_db, LineKind::Labour, number, sequence, LineFields);
-    m_sequence = sequence;
-    VerwijderenBitBtn->setEnabled(true);
     m_muted = true;
     CodeDBEdit->setText(row[0].isNull() ? QString() : row[0].toString());
     OmschrijvingDBEdit->setText(row[1].toString());
@@ -119,7 +85,7 @@ void TZoekenWerkzaamhedenForm::loadLine(int sequence)
     BtwComboBox->setCurrentIndex(row[4].isNull() ? DefaultVat : row[4].toInt());
     m_muted = false;
     // A line whose booking row went missing is booked again on saving, under the groups chosen.
-    m_storedGroups = LineDialogSupport::storedGroups(m_db, number, sequence).value_or(LineDialogSupport::BookingGroups{});
+    m_storedGroups = LineDialogSupport::storedGroups(m_db, m_owner.orderNumber(), *m_sequence).value_or(LineDialogSupport::BookingGroups{});
     m_groups->showGroup(m_storedGroups.group);
     m_groups->showSubgroup(m_storedGroups.subGroup);
 }
@@ -202,7 +168,6 @@ void TZoekenWerkzaamhedenForm::OpslaanBitBtnClick()
     const int vat = BtwComboBox->currentIndex();
     SalesDocuments::Line line;
     line.kind = LineKind::Labour;
-    line.sequence = m_sequence.value_or(0);
     line.fields = {{QStringLiteral("CodeNr"), CodeDBEdit->text().isEmpty() ? QVariant() : QVariant(CodeDBEdit->text().toInt())},
                    {QStringLiteral("Omschrijving"), OmschrijvingDBEdit->text()},
                    {QStringLiteral("Tijd"), TijdDBEdit->text().isEmpty() || TijdDBEdit->text() == QStringLiteral("-")
@@ -216,24 +181,5 @@ void TZoekenWerkzaamhedenForm::OpslaanBitBtnClick()
     line.booking.subGroup = groups.subGroup;
     line.booking.price = Money::fromDouble(PrysDBEdit->value());
     line.booking.vat = vat;
-    if (LineDialogSupport::saveLine(m_db, m_owner, line, !m_sequence))
-        accept();
-}
-
-void TZoekenWerkzaamhedenForm::VerwijderenBitBtnClick()
-{
-    if (!m_sequence || !Prompts::yesNo(QStringLiteral("Wilt u deze regel verwijderen ??")))
-        return;
-    m_deleting = true;
-    const bool deleted = LineDialogSupport::deleteLine(m_db, m_owner, LineKind::Labour, *m_sequence);
-    m_deleting = false;
-    if (deleted)
-        accept();
-}
-
-void TZoekenWerkzaamhedenForm::reject()
-{
-    if (Hoofdmenu)
-        Hoofdmenu->StopHerhalenWerkzaamheden = true;
-    QDialog::reject();
+    saveAndClose(line);
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "masterdata/MasterDataModule.h"
+#include "masterdata/MasterDataFixture.h"
 #include "platform/db/Database.h"
 #include "sales/LineDialogOwner.h"
 #include "sales/LineDialogs.h"
 #include "sales/SalesModule.h"
 #include "shell/Menu.h"
 #include "stock/StockModule.h"
-#include "support/ShellFixture.h"
-
-#include <QAbstractItemModel>
-#include <QTableView>
 
 // The owner a line dialog writes to, over one document of the test database, as the sales order
 // form stands to it: its line counter starts at the document's highest line number.
@@ -80,17 +76,16 @@ public:
 
 // A shop with the sales tables, parts and workshop groups with their subgroups, the VAT rates and
 // an hourly rate, for the line dialogs. The main window carries the repeat flags.
-class LineDialogFixture : public ShellFixture
+class LineDialogFixture : public MasterDataFixture
 {
 protected:
     static constexpr int Order = 500;
 
     void SetUp() override
     {
-        MasterDataModule::declare();
         StockModule::declare();
         SalesModule::declare();
-        ShellFixture::SetUp();
+        MasterDataFixture::SetUp();
         for (const auto &[nummer, naam, hoofdgroep] :
              {std::tuple{20, "Accessoires", 2}, std::tuple{21, "Verlichting", 2}, std::tuple{6, "Reparaties", 3},
               std::tuple{7, "Onderhoud", 3}, std::tuple{1, "Fietsen", 1}})
@@ -118,10 +113,6 @@ protected:
                   {rate});
     }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return db().selectValue(sql, params); }
-    int count(const QString &table)
-    {
-        return value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteIdentifier(table))).toInt();
-    }
     // One field of the order's line or booking row of that number.
     QVariant lineField(const QString &table, int sequence, const QString &field)
     {
@@ -141,16 +132,5 @@ protected:
     {
         db().exec(QStringLiteral("CREATE TRIGGER kapot BEFORE INSERT ON \"FACTUUR\" BEGIN "
                                  "SELECT RAISE(ABORT, 'schijf vol'); END"));
-    }
-    // The first column of a grid, top to bottom.
-    static QList<int> shownNumbers(QTableView &grid)
-    {
-        QList<int> numbers;
-        QAbstractItemModel *model = grid.model();
-        while (model->canFetchMore(QModelIndex()))
-            model->fetchMore(QModelIndex());
-        for (int row = 0; row < model->rowCount(); ++row)
-            numbers << model->index(row, 0).data().toInt();
-        return numbers;
     }
 };

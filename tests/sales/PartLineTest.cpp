@@ -69,6 +69,12 @@ protected:
         click(*form, "OpslaanBitBtn");
         EXPECT_EQ(form->result(), QDialog::Accepted);
     }
+    static void saveFreeLine(QWidget &form)
+    {
+        type(form, "OmschrijvingDBEdit", "Montage");
+        type(form, "StukPrysEdit", "1");
+        click(form, "OpslaanBitBtn");
+    }
 };
 
 } // namespace
@@ -300,9 +306,7 @@ TEST_F(PartLineTest, RepeatedEntryReopensAfterSavingUntilCancelledOrClosed)
         int opened = 0;
         forms.on<TZoekenAccessoiresForm>([&opened, byEscape](TZoekenAccessoiresForm &f) {
             if (++opened < 3) {
-                type(f, "OmschrijvingDBEdit", "Montage");
-                type(f, "StukPrysEdit", "1");
-                click(f, "OpslaanBitBtn");
+                saveFreeLine(f);
             } else if (byEscape) {
                 pressKey(f, "OmschrijvingDBEdit", Qt::Key_Escape);
             } else {
@@ -319,9 +323,7 @@ TEST_F(PartLineTest, RepeatedEntryReopensAfterSavingUntilCancelledOrClosed)
     // Without repeat entry a save ends it too.
     ModalFormScript forms;
     forms.on<TZoekenAccessoiresForm>([](TZoekenAccessoiresForm &f) {
-        type(f, "OmschrijvingDBEdit", "Montage");
-        type(f, "StukPrysEdit", "1");
-        click(f, "OpslaanBitBtn");
+        saveFreeLine(f);
         return QDialog::Rejected;
     });
     TestLineOwner owner(db(), Order);

@@ -33,15 +33,13 @@ protected:
     }
 };
 
-class WorkshopDemoTest : public ShellFixture
+class WorkshopDemoTest : public MasterDataFixture
 {
 protected:
     void SetUp() override
     {
-        MasterDataModule::declare();
         WorkshopModule::declare();
-        ShellFixture::SetUp();
-        writeDeliveredMainGroups(db());
+        MasterDataFixture::SetUp();
         fillMasterDataDemo(db());
         fillWorkshopDemo(db());
     }

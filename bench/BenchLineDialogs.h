@@ -1,20 +1,17 @@
-// Opens the part-line dialog and the labour-line editor on a line of the demo shop's open order
-// (the heavier way in: the line, its booking row and the lists are read), and the work-code
-// maintenance form and look-up, offscreen, and closes them again (each should stay under 100 ms).
+#pragma once
+
+// The line dialogs opened on a line of the demo shop's open order: the heavier way in, as the
+// line, its booking row and the lists are read.
 #include "BenchDemoShop.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/LineDialogOwner.h"
-#include "sales/ZknAcces.h"
 #include "shell/ZomDatM.h"
-#include "workshop/OndCod.h"
-#include "workshop/ZknCod.h"
-#include "workshop/ZknWerk.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-namespace
+namespace BenchLineDialogs
 {
 
 // The demo's open order, changing its last line of the kind asked.
@@ -52,58 +49,18 @@ private:
     int m_line = 0;
 };
 
-template <class Form> void show(Form &form)
-{
-    form.show();
-    QApplication::processEvents();
-    form.close();
-}
-
-template <class Dialog> void BM_OpenLineDialog(benchmark::State &state, SalesDocuments::LineKind kind)
+template <class Dialog, SalesDocuments::LineKind Kind> void BM_OpenLineDialog(benchmark::State &state)
 {
     BenchDemoShop::instance();
-    OpenOrder order(kind);
+    OpenOrder order(Kind);
     if (!order.changesALine())
         state.SkipWithError("the demo's open order has no such line");
     for (auto _ : state) {
         auto dialog = ModalForms::create<Dialog>(order);
-        show(*dialog);
+        dialog->show();
+        QApplication::processEvents();
+        dialog->close();
     }
 }
 
-template <class Form> void BM_OpenForm(benchmark::State &state)
-{
-    BenchDemoShop::instance();
-    for (auto _ : state) {
-        auto form = ModalForms::create<Form>();
-        show(*form);
-    }
-}
-
-void BM_OpenPartLine(benchmark::State &state)
-{
-    BM_OpenLineDialog<TZoekenAccessoiresForm>(state, SalesDocuments::LineKind::Part);
-}
-
-void BM_OpenLabourLine(benchmark::State &state)
-{
-    BM_OpenLineDialog<TZoekenWerkzaamhedenForm>(state, SalesDocuments::LineKind::Labour);
-}
-
-} // namespace
-
-BENCHMARK(BM_OpenPartLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLabourLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace BenchLineDialogs
