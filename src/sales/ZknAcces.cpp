@@ -182,7 +182,7 @@ bool TZoekenAccessoiresForm::eventFilter(QObject *watched, QEvent *event)
         AantalEdit->setText(QString::number(m_quantity));
         m_muted = muted;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 std::optional<TZoekenAccessoiresForm::Article> TZoekenAccessoiresForm::findArticle(const QString &code,
