@@ -2,6 +2,7 @@
 // the time from the menu item to a form that shows its first record (each should stay under 100 ms).
 // The two-wheeler stock form also shows its article's bikes.
 #include "BenchDemoShop.h"
+#include "BenchLineDialogs.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
 #include "masterdata/OndMerk.h"
@@ -17,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/VerkPart.h"
+#include "sales/ZknAcces.h"
 #include "shell/ZomDatM.h"
 #include "stock/BestAdv.h"
 #include "stock/Levering.h"
@@ -26,6 +28,9 @@
 #include "stock/ZknFrm.h"
 #include "stock/ZknMrk.h"
 #include "stock/ZknType.h"
+#include "workshop/OndCod.h"
+#include "workshop/ZknCod.h"
+#include "workshop/ZknWerk.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -67,6 +72,12 @@ BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TInvoerenVerkoopPartForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "sales/DocumentRows.h"
+#include "sales/PartLineStock.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
@@ -362,6 +363,7 @@ void deleteOrder(Database &db, int orderNumber, const QDate &today)
         if (article)
             changeQuantity(db, *article, tradeIn ? -1 : 1);
     }
+    PartLineStock::returnDocumentParts(db, orderNumber);
     for (const QString &table : SalesNumbers::documentTables())
         DocumentRows::remove(db, table, {{SalesTables::numberField(table), orderNumber}});
     tx.commit();

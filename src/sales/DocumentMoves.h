@@ -59,7 +59,8 @@ inline const QString SoldTradeInMessage =
 // row go. A specimen number taken meanwhile moves on to the next free one; any other failure to
 // put a bike back raises DocumentRefused(RestoreFailedMessage) and nothing is deleted, so no bike
 // is lost. A trade-in whose bike has been sold on another document meanwhile refuses the delete
-// (SoldTradeInMessage): taking it out of stock would undo a sale. Part stock stays. Refused for a
+// (SoldTradeInMessage): taking it out of stock would undo a sale. Every part line gives back
+// what it took from stock (PartLineStock::returnDocumentParts). Refused for a
 // posted document and for an invoice.
 void deleteOrder(Database &db, int orderNumber, const QDate &today = QDate::currentDate());
 

@@ -13,7 +13,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
     const QStringList expected = {
         "Reservekopiemaken1 (TBackupMakenForm)",
         "Reservekopielezen1 (TBackupOphalenForm)",
-        "Coderinggegevens1 (TOnderhoudCoderingForm)",
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Servicekaartlayout1 (TServicekaartForm)",
         "Garantiekaartlayout1 (TGarantiekaartForm)",
@@ -53,7 +52,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Reparaties1 (TReparatiesForm)",
         "DuplicaatWijzigenreparatienota1 (TDuplicaatReparatieForm)",
         "Reparatienotacrediteren1 (TReparatienotaCrediterenForm)",
-        "CoderenWerkzaamheden1 (TOnderhoudCoderingForm)",
         "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",

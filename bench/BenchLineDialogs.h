@@ -1,0 +1,66 @@
+#pragma once
+
+// The line dialogs opened on a line of the demo shop's open order: the heavier way in, as the
+// line, its booking row and the lists are read.
+#include "BenchDemoShop.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ModalForms.h"
+#include "sales/LineDialogOwner.h"
+#include "shell/ZomDatM.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace BenchLineDialogs
+{
+
+// The demo's open order, changing its last line of the kind asked.
+class OpenOrder : public LineDialogOwner
+{
+public:
+    explicit OpenOrder(SalesDocuments::LineKind kind) : m_kind(kind)
+    {
+        Database &db = *RovenaDataModule->RovenaDataBase;
+        m_number = db.selectValue(QStringLiteral("SELECT MAX(\"Nummer\") FROM \"FACTUUR\" WHERE \"Status\" = 0")).toInt();
+        m_line = db.selectValue(QStringLiteral("SELECT MAX(\"VolgNr\") FROM %1 WHERE \"FactuurNr\" = ?")
+                                    .arg(Database::quoteIdentifier(SalesDocuments::lineTable(kind))),
+                                {m_number})
+                     .toInt();
+    }
+    int orderNumber() const override { return m_number; }
+    int numberForSave(Database &) override { return m_number; }
+    int takeLineNumber() override { return 0; }
+    void giveBackLineNumber(int) override {}
+    bool changesLine() const override { return m_line != 0; }
+    std::optional<int> currentLine(SalesDocuments::LineKind kind) const override
+    {
+        return kind == m_kind && m_line != 0 ? std::optional<int>(m_line) : std::nullopt;
+    }
+    int customerNumber() const override { return 0; }
+    bool throughDelivery() const override { return false; }
+    QString mode() const override { return QStringLiteral("Normaal"); }
+    bool isPosted() const override { return false; }
+    SalesDocuments::HeaderContext headerContext() const override { return {}; }
+    bool changesALine() const { return m_line != 0; }
+
+private:
+    SalesDocuments::LineKind m_kind;
+    int m_number = 0;
+    int m_line = 0;
+};
+
+template <class Dialog, SalesDocuments::LineKind Kind> void BM_OpenLineDialog(benchmark::State &state)
+{
+    BenchDemoShop::instance();
+    OpenOrder order(Kind);
+    if (!order.changesALine())
+        state.SkipWithError("the demo's open order has no such line");
+    for (auto _ : state) {
+        auto dialog = ModalForms::create<Dialog>(order);
+        dialog->show();
+        QApplication::processEvents();
+        dialog->close();
+    }
+}
+
+} // namespace BenchLineDialogs

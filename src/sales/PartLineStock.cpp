@@ -1,0 +1,59 @@
+#include "sales/PartLineStock.h"
+
+#include "platform/core/Money.h"
+#include "platform/db/Database.h"
+#include "sales/SalesTables.h"
+
+#include <QRegularExpression>
+
+namespace PartLineStock
+{
+
+std::pair<int, QString> splitDescription(const QString &omschrijving)
+{
+    static const QRegularExpression quantity(QStringLiteral("^(\\d+)x(.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = quantity.match(omschrijving);
+    bool ok = false;
+    const int pieces = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
+    if (!ok)
+        return {1, omschrijving};
+    return {pieces, match.captured(2)};
+}
+
+int stockQuantity(int pieces, double lineTotal)
+{
+    return lineTotal < 0 ? -pieces : pieces;
+}
+
+void returnDocumentParts(Database &db, int number)
+{
+    const auto q = [](const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); };
+    const QList<SqlRow> lines = db.select(
+        QStringLiteral("SELECT L.%1, L.%2, L.%3, L.%4, L.%5, L.%6, B.%7, B.%8, B.%9 FROM %10 L LEFT JOIN %11 B "
+                       "ON B.%12 = L.%13 AND B.%6 = L.%6 WHERE L.%13 = ? ORDER BY L.%6")
+            .arg(q("ArtikelNr"), q("LevKey"), q("Omschrijving"), q("Prys"), q("Btw"), q("VolgNr"), q("Hoofdgroep"),
+                 q("Groep"), q("SubGroep"))
+            .arg(Database::quoteIdentifier(SalesTables::PartLines), Database::quoteIdentifier(SalesTables::Bookings),
+                 q("VerkoopNr"), q("FactuurNr")),
+        {number});
+    for (const SqlRow &row : lines) {
+        StockMutations::PartLine line;
+        line.artikelCode = row[0].toString();
+        line.levKey = row[1].toString();
+        line.omschrijving = row[2].toString();
+        line.lineTotal = row[3].toDouble();
+        line.btwCode = row[4].toInt();
+        line.documentNumber = number;
+        line.lineNumber = row[5].toInt();
+        line.hoofdGroep = row[6].toInt();
+        line.groep = row[7].toInt();
+        line.subGroep = row[8].toInt();
+        const int pieces = splitDescription(line.omschrijving).first;
+        line.quantity = stockQuantity(pieces, line.lineTotal);
+        line.unitPrice = pieces != 0 ? Money::round(line.lineTotal / pieces) : 0;
+        StockMutations::reversePartLine(db, line);
+    }
+}
+
+} // namespace PartLineStock
