@@ -17,6 +17,7 @@
 #include "stock/ZknCatTk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -515,7 +516,10 @@ bool TCatalogiNaarVoorraadForm::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         auto *combo = static_cast<QComboBox *>(watched);
         const QString name = combo->currentText();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_running &&
+        // Only a move to another control of the form leaves the box; closing the form does not.
+        QWidget *next = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_running && next &&
+            next != combo && !combo->isAncestorOf(next) && isAncestorOf(next) &&
             !name.isEmpty() && combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
             Prompts::information(combo == GroepComboBox ? QStringLiteral("Onbekende groep!")
                                                         : QStringLiteral("Onbekende subgroep!"));
