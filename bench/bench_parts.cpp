@@ -6,7 +6,8 @@
 // dialog's search field, the visible rows read through its model. Barcode dialogs: the narrowing an
 // Enter applies, one digit longer per iteration, through the dialog's own cursor and model. Each is
 // paired with one prepared statement that reads the same rows in the same order. The word search
-// and the opening of the catalogue form are timed alone (the word search is a scan by nature).
+// and the opening of the catalogue form are timed alone (the word search is a scan by nature), and so
+// are the opening and the typed letters of the form that copies catalogue rows to stock.
 #include "BenchLookups.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/db/Database.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ZomDatM.h"
+#include "stock/CatVoor.h"
 #include "stock/OndCat.h"
 #include "stock/StockModule.h"
 #include "stock/ZknArtBC.h"
@@ -149,15 +151,12 @@ void bindPrefix(QSqlQuery &q, const QString &typed, int first = 0)
 }
 
 // ---- description dialogs: one typed letter per iteration ----------------------------------
-template <class Dialog>
-void typing(benchmark::State &state, const QString &engine, std::optional<int> subgroup)
+void typeLetters(benchmark::State &state, QLineEdit *edit, const QAbstractItemModel &model, int visible)
 {
-    Shown<Dialog> shown(dbOf(engine), subgroup);
-    QLineEdit *edit = shown.dialog.OmschrijvingZoekveldEdit;
     int step = 0;
     for (auto _ : state) {
         QTest::keyClick(edit, Typed[step].toLatin1());
-        readScreen(*shown.dialog.Grid->model(), shown.visible);
+        readScreen(model, visible);
         if (++step == Typed.size()) {
             state.PauseTiming();
             edit->clear();
@@ -165,6 +164,12 @@ void typing(benchmark::State &state, const QString &engine, std::optional<int> s
             state.ResumeTiming();
         }
     }
+}
+template <class Dialog>
+void typing(benchmark::State &state, const QString &engine, std::optional<int> subgroup)
+{
+    Shown<Dialog> shown(dbOf(engine), subgroup);
+    typeLetters(state, shown.dialog.OmschrijvingZoekveldEdit, *shown.dialog.Grid->model(), shown.visible);
 }
 void bareTyping(benchmark::State &state, const QString &engine, const FileSql &file, bool subgroup,
                 int visible)
@@ -294,6 +299,34 @@ void catalogueFormOpens(benchmark::State &state, QString engine)
     }
 }
 
+// ---- the copy to stock: its form on the whole catalogue ------------------------------------
+// The group boxes read the parts groups, the copy the suppliers: empty tables here.
+Database &copyFormDb(const QString &engine)
+{
+    Database &db = dbOf(engine);
+    for (const char *table : {"GROEP", "SUBGROEP", "LEVERAN"})
+        db.createTable(QString::fromLatin1(table));
+    return db;
+}
+void copyFormOpens(benchmark::State &state, QString engine)
+{
+    Database &db = copyFormDb(engine);
+    for (auto _ : state) {
+        auto form = std::make_unique<TCatalogiNaarVoorraadForm>(db);
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+void copyFormTyping(benchmark::State &state, QString engine)
+{
+    TCatalogiNaarVoorraadForm form(copyFormDb(engine));
+    form.show();
+    QApplication::processEvents();
+    typeLetters(state, form.OmschrijvingZoekveldEdit, *form.CatalogiDBGrid->model(),
+                visibleRows(*form.CatalogiDBGrid));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -323,7 +356,9 @@ int main(int argc, char **argv)
                                      {"Article/WordSearchCommon", articleWordsCommon, nullptr},
                                      {"Article/WordSearchRare", articleWordsRare, nullptr},
                                      {"Catalogue/WordSearchRare", catalogueWordsRare, nullptr},
-                                     {"Catalogue/FormOpens", catalogueFormOpens, nullptr}};
+                                     {"Catalogue/FormOpens", catalogueFormOpens, nullptr},
+                                     {"CatalogueToStock/FormOpens", copyFormOpens, nullptr},
+                                     {"CatalogueToStock/DescriptionPerLetter", copyFormTyping, nullptr}};
     std::vector<QString> engineNames;
     for (const auto &[engine, db] : engines())
         engineNames.push_back(engine);

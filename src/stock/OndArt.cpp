@@ -1,6 +1,5 @@
 #include "stock/OndArt.h"
 
-#include "platform/core/Money.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
@@ -16,6 +15,8 @@
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "stock/ArticleChoice.h"
+#include "stock/PartsGroups.h"
+#include "stock/PartsStock.h"
 #include "stock/RaHiVoMu.h"
 #include "stock/ZknArtBC.h"
 #include "stock/ZknArtLv.h"
@@ -61,15 +62,6 @@ QWidget *spinButtons(const char *name, QToolButton **up, QToolButton **down)
     return box;
 }
 
-QComboBox *editableCombo(const char *name)
-{
-    auto *combo = named(new QComboBox, name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(25);
-    return combo;
-}
-
 bool sameText(const QString &a, const QString &b)
 {
     return DbValue::fold(a) == DbValue::fold(b);
@@ -87,9 +79,9 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     present("OnderhoudVoorraadArtikelenForm", QStringLiteral("Voorraad artikelen"), 116);
 
     FormRows rows(GegevensPanel, &binder());
-    GroepComboBox = editableCombo("GroepComboBox");
+    GroepComboBox = PartsGroups::nameBox("GroepComboBox");
     rows.row(QStringLiteral("Groep"), GroepComboBox, 1);
-    SubGroepComboBox = editableCombo("SubGroepComboBox");
+    SubGroepComboBox = PartsGroups::nameBox("SubGroepComboBox");
     rows.row(QStringLiteral("Subgroep"), SubGroepComboBox, 1);
     OmschrijvingDBEdit = rows.field(FormRows::text("OmschrijvingDBEdit"), QStringLiteral("Omschrijving"),
                                     QStringLiteral("Omschryving"));
@@ -375,24 +367,14 @@ QString TOnderhoudVoorraadArtikelenForm::supplierName(const QVariant &number)
 
 std::optional<int> TOnderhoudVoorraadArtikelenForm::groupNumber(const QString &name)
 {
-    if (name.isEmpty() || !GroepenTable->locate(QStringLiteral("Naam"), name))
-        return std::nullopt;
-    return GroepenTable->field(QStringLiteral("Nummer")).asInteger();
+    return PartsGroups::groupNumber(*GroepenTable, name);
 }
 
 void TOnderhoudVoorraadArtikelenForm::fillSubgroups()
 {
     const bool filling = m_filling;
     m_filling = true;
-    SubGroepComboBox->clear();
-    if (const std::optional<int> group = groupNumber(GroepComboBox->currentText())) {
-        SubGroepenTable->clearFilters();
-        SubGroepenTable->addFilter(QStringLiteral("Groepnr"), Table::FilterOp::Equal, *group);
-        for (SubGroepenTable->first(); !SubGroepenTable->eof(); SubGroepenTable->next())
-            SubGroepComboBox->addItem(SubGroepenTable->field(QStringLiteral("Naam")).asString());
-        SubGroepenTable->clearFilters();
-        SubGroepComboBox->setCurrentIndex(SubGroepComboBox->count() > 0 ? 0 : -1);
-    }
+    PartsGroups::fillSubgroups(*SubGroepenTable, groupNumber(GroepComboBox->currentText()), SubGroepComboBox);
     m_filling = filling;
 }
 
@@ -483,12 +465,9 @@ void TOnderhoudVoorraadArtikelenForm::BerekenMarge()
         return edit->text().isEmpty() ? std::optional<double>() : edit->amount();
     };
     const std::optional<double> selling = price(VerkoopprijsDBEdit);
-    for (int n = 0; n < 3; ++n) {
-        const double purchase = price(Leveranciers[n].Inkoopprijs).value_or(0);
-        const double margin =
-            selling && purchase != 0 ? Money::round((*selling - purchase) / (purchase / 100)) : 0;
-        ArtikelTable->field(QStringLiteral("Marge") + QString::number(n + 1)).setValue(margin);
-    }
+    for (int n = 0; n < 3; ++n)
+        ArtikelTable->field(QStringLiteral("Marge") + QString::number(n + 1))
+            .setValue(articleMargin(selling, price(Leveranciers[n].Inkoopprijs)));
 }
 
 void TOnderhoudVoorraadArtikelenForm::step(DigitsEdit *edit, int by)

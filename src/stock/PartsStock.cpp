@@ -58,6 +58,13 @@ TableDef stockMutationTable()
 
 } // namespace
 
+double articleMargin(std::optional<double> selling, std::optional<double> purchase)
+{
+    if (!selling || !purchase || *purchase == 0)
+        return 0;
+    return Money::round((*selling - *purchase) / (*purchase / 100));
+}
+
 void declarePartsStock()
 {
     TableDefs::add(stockMutationTable());
