@@ -1,0 +1,38 @@
+#include "stock/PartsListReport.h"
+
+#include "platform/report/ReportColumns.h"
+#include "shell/ShopReportHeader.h"
+#include "stock/StockReportChoices.h"
+
+PartsListReport::PartsListReport(Database &db, const PartsListSelection &selection, const QString &reportTitle)
+    : ArtikelTable(db, QStringLiteral("ARTIKEL")), PageHeader(addShopPageHeader(*this, reportTitle, PageWidth, 35)),
+      m_selection(selection), m_rows(ArtikelTable)
+{
+    title = reportTitle;
+    printFunction = QStringLiteral("DiversenPrinter");
+    orientation = QPageLayout::Landscape;
+    addColumnLabels(PageHeader, ShopPageHeaderTop,
+                    {{"GroepQRLabel", QStringLiteral("Groep: ") + selection.groep, 0, 120},
+                     {"SubGroepQRLabel", QStringLiteral("Subgroep: ") + selection.subGroep, 0, 120},
+                     {"LeverancierQRLabel", QStringLiteral("Leverancier: ") + selection.leverancier, 0, 120}});
+    PageHeader.element(QStringLiteral("SubGroepQRLabel"))->rect.translate(0, 5);
+    PageHeader.element(QStringLiteral("LeverancierQRLabel"))->rect.translate(0, 10);
+
+    static const QHash<QString, QStringList> orders = {{QStringLiteral("Barcode"), {QStringLiteral("Barcode")}},
+                                                        {QStringLiteral("Groep"), {QStringLiteral("SubGroep")}},
+                                                        {QStringLiteral("Omschrijving"), {QStringLiteral("Omschryving")}}};
+    ArtikelTable.setIndexFields(orders.value(selection.volgorde, {QStringLiteral("Code"), QStringLiteral("LevKey")}));
+    const GroupLimit limit = groupLimit(db, 2, selection.groep, selection.subGroep);
+    if (limit.groep)
+        ArtikelTable.addFilter(QStringLiteral("Groep"), Table::FilterOp::Equal, *limit.groep);
+    if (limit.subGroep)
+        ArtikelTable.addFilter(QStringLiteral("SubGroep"), Table::FilterOp::Equal, *limit.subGroep);
+    if (!isAlleChoice(selection.leverancier))
+        ArtikelTable.addFilter(QStringLiteral("LevKey"), Table::FilterOp::Equal, selection.leverancier);
+    if (selection.prijsVanaf)
+        ArtikelTable.addFilter(QStringLiteral("VerkPrys"), Table::FilterOp::GreaterOrEqual, *selection.prijsVanaf);
+    if (selection.prijsTotEnMet)
+        ArtikelTable.addFilter(QStringLiteral("VerkPrys"), Table::FilterOp::LessOrEqual, *selection.prijsTotEnMet);
+    ArtikelTable.open();
+    dataSource = limit.nothing ? nullptr : &m_rows;
+}
