@@ -42,8 +42,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Duplicaatfactuur1 (TDuplicaatFactuurForm)",
         "Factuurcrediteren1 (TFactuurcrediterenForm)",
         "Invoerenbetalingen1 (TInvoerenbetalingenForm)",
-        "Afleveroverzicht1 (TAfdrukkenAfleverOverzichtForm)",
-        "Inruiloverzicht1 (TAfdrukkenInruilOverzichtForm)",
         "Verkoopoverzichttweewielers1 (TAfdrukkenverkoopoverzichttweewielerForm)",
         "VerkoopoverzichtOnderdelen1 (TAfdrukkenverkoopoverzichtOnderdelenForm)",
         "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
