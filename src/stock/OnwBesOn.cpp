@@ -6,7 +6,6 @@
 namespace
 {
 
-const QString PriceFormat = QStringLiteral("##,###,##0.00");
 const QString NumberFormat = QStringLiteral("##,###,##0");
 
 } // namespace
@@ -16,25 +15,14 @@ TBestelAdviesOnderdelenQuickReport::TBestelAdviesOnderdelenQuickReport(Database 
     : PartsListReport(db, selection, QStringLiteral("Besteladvies onderdelen"))
 {
     name = QStringLiteral("BestelAdviesOnderdelenQuickReport");
-    addColumnLabels(PageHeader, TitlesTop,
-                    {{"LevTitel", QStringLiteral("Lev"), 0, 12},
-                     {"ArtikelnrTitel", QStringLiteral("Artikelnr."), 12, 35},
-                     {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 47, 90},
-                     {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 137, 25, true},
-                     {"VoorraadTitel", QStringLiteral("Voorraad"), 162, 20, true},
-                     {"InkprijsTitel", QStringLiteral("Ink.prijs"), 182, 25, true},
-                     {"MinimumTitel", QStringLiteral("Minimum"), 207, 20, true},
-                     {"BestellenTitel", QStringLiteral("Bestellen"), 227, 25, true}});
-
-    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
-    addColumnFields(detail, 0,
-                    {{"LevKeyQRDBText", QStringLiteral("LevKey"), 0, 12},
-                     {"CodeQRDBText", QStringLiteral("Code"), 12, 35},
-                     {"OmschryvingQRDBText", QStringLiteral("Omschryving"), 47, 90},
-                     {"VerkPrysQRDBText", QStringLiteral("VerkPrys"), 137, 25, true, PriceFormat},
-                     {"VoorraadQRDBText", QStringLiteral("Voorraad"), 162, 20, true},
-                     {"Inkoopprijs1QRDBText", QStringLiteral("Inkoopprijs1"), 182, 25, true, PriceFormat},
-                     {"MinimumQRDBText", QStringLiteral("Minimum"), 207, 20, true}});
+    addArticleTitles({{"VoorraadTitel", QStringLiteral("Voorraad"), 162, 20, true},
+                      {"InkprijsTitel", QStringLiteral("Ink.prijs"), 182, 25, true},
+                      {"MinimumTitel", QStringLiteral("Minimum"), 207, 20, true},
+                      {"BestellenTitel", QStringLiteral("Bestellen"), 227, 25, true}});
+    ReportBand &detail =
+        addArticleLine({{"VoorraadQRDBText", QStringLiteral("Voorraad"), 162, 20, true},
+                        {"Inkoopprijs1QRDBText", QStringLiteral("Inkoopprijs1"), 182, 25, true, PriceFormat},
+                        {"MinimumQRDBText", QStringLiteral("Minimum"), 207, 20, true}});
     auto toOrder = [](const ReportContext &context) {
         return qint64(context.value(QStringLiteral("Minimum")).toInt()) -
                context.value(QStringLiteral("Voorraad")).toInt();

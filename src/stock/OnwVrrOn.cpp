@@ -4,13 +4,6 @@
 #include "platform/report/ReportColumns.h"
 #include "shell/ShopReportHeader.h"
 
-namespace
-{
-
-const QString PriceFormat = QStringLiteral("##,###,##0.00");
-
-} // namespace
-
 TVoorraadOnderdelenQuickReport::TVoorraadOnderdelenQuickReport(Database &db, const PartsListSelection &selection)
     : PartsListReport(db, selection, QStringLiteral("Voorraad overzicht onderdelen"))
 {
@@ -20,27 +13,15 @@ TVoorraadOnderdelenQuickReport::TVoorraadOnderdelenQuickReport(Database &db, con
                         QStringLiteral("Opties: ") + (selection.alleenVoorraad
                                                           ? QStringLiteral("Alleen onderdelen met voorraad")
                                                           : QStringLiteral("Alle onderdelen")));
-    addColumnLabels(PageHeader, TitlesTop,
-                    {{"LevTitel", QStringLiteral("Lev"), 0, 12},
-                     {"ArtikelnrTitel", QStringLiteral("Artikelnr."), 12, 35},
-                     {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 47, 90},
-                     {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 137, 25, true},
-                     {"AantalTitel", QStringLiteral("Aantal"), 162, 15, true},
-                     {"InkprijsTitel", inkoop ? QStringLiteral("Ink.prijs") : QString(), 177, 25, true},
-                     {"BarcodeTitel", QStringLiteral("Barcode"), 207, 40},
-                     {"GewichtTitel", QStringLiteral("Gewicht"), 247, 25, true}});
-
-    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
-    addColumnFields(detail, 0,
-                    {{"LevKeyQRDBText", QStringLiteral("LevKey"), 0, 12},
-                     {"CodeQRDBText", QStringLiteral("Code"), 12, 35},
-                     {"OmschryvingQRDBText", QStringLiteral("Omschryving"), 47, 90},
-                     {"VerkPrysQRDBText", QStringLiteral("VerkPrys"), 137, 25, true, PriceFormat},
-                     {"VoorraadQRDBText", QStringLiteral("Voorraad"), 162, 15, true},
-                     {"Inkoopprijs1QRDBText", QStringLiteral("Inkoopprijs1"), 177, 25, true, PriceFormat},
-                     {"BarcodeQRDBText", QStringLiteral("Barcode"), 207, 40},
-                     {"GewichtQRDBText", QStringLiteral("VerkoopTeller1"), 247, 25, true,
-                      QStringLiteral("##,###,##0")}});
+    addArticleTitles({{"AantalTitel", QStringLiteral("Aantal"), 162, 15, true},
+                      {"InkprijsTitel", inkoop ? QStringLiteral("Ink.prijs") : QString(), 177, 25, true},
+                      {"BarcodeTitel", QStringLiteral("Barcode"), 207, 40},
+                      {"GewichtTitel", QStringLiteral("Gewicht"), 247, 25, true}});
+    ReportBand &detail =
+        addArticleLine({{"VoorraadQRDBText", QStringLiteral("Voorraad"), 162, 15, true},
+                        {"Inkoopprijs1QRDBText", QStringLiteral("Inkoopprijs1"), 177, 25, true, PriceFormat},
+                        {"BarcodeQRDBText", QStringLiteral("Barcode"), 207, 40},
+                        {"GewichtQRDBText", QStringLiteral("VerkoopTeller1"), 247, 25, true, QStringLiteral("##,###,##0")}});
     detail.element(QStringLiteral("Inkoopprijs1QRDBText"))->visible = inkoop;
     detail.beforePrint = [this](ReportBand &, ReportContext &context) {
         const QVariant voorraad = context.value(QStringLiteral("Voorraad"));

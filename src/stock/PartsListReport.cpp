@@ -4,6 +4,30 @@
 #include "shell/ShopReportHeader.h"
 #include "stock/StockReportChoices.h"
 
+const QString PartsListReport::PriceFormat = QStringLiteral("##,###,##0.00");
+
+void PartsListReport::addArticleTitles(const QList<ReportColumn> &more)
+{
+    addColumnLabels(PageHeader, TitlesTop,
+                    QList<ReportColumn>{{"LevTitel", QStringLiteral("Lev"), 0, 12},
+                                        {"ArtikelnrTitel", QStringLiteral("Artikelnr."), 12, 35},
+                                        {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 47, 90},
+                                        {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 137, 25, true}} +
+                        more);
+}
+
+ReportBand &PartsListReport::addArticleLine(const QList<ReportColumn> &more)
+{
+    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
+    addColumnFields(detail, 0,
+                    QList<ReportColumn>{{"LevKeyQRDBText", QStringLiteral("LevKey"), 0, 12},
+                                        {"CodeQRDBText", QStringLiteral("Code"), 12, 35},
+                                        {"OmschryvingQRDBText", QStringLiteral("Omschryving"), 47, 90},
+                                        {"VerkPrysQRDBText", QStringLiteral("VerkPrys"), 137, 25, true, PriceFormat}} +
+                        more);
+    return detail;
+}
+
 PartsListReport::PartsListReport(Database &db, const PartsListSelection &selection, const QString &reportTitle)
     : ArtikelTable(db, QStringLiteral("ARTIKEL")), PageHeader(addShopPageHeader(*this, reportTitle, PageWidth, 35)),
       m_selection(selection), m_rows(ArtikelTable)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Table.h"
 #include "platform/report/DatasetDataSource.h"
+#include "platform/report/ReportColumns.h"
 #include "platform/report/Report.h"
 
 #include <QString>
@@ -38,6 +39,12 @@ protected:
     static constexpr double TitlesTop = 29;
     ReportBand &PageHeader;
     PartsListSelection m_selection;
+
+    // The columns both lists begin with: supplier, number, description and sales price; the list
+    // adds its own after them (from 162 mm).
+    void addArticleTitles(const QList<ReportColumn> &more);
+    ReportBand &addArticleLine(const QList<ReportColumn> &more);
+    static const QString PriceFormat;
 
 private:
     TableDataSource m_rows;

@@ -7,6 +7,7 @@
 
 class Database;
 class QComboBox;
+class QWidget;
 class Table;
 
 // The group and subgroup boxes of the stock lists: "Alle" and the groups of one main group, and
