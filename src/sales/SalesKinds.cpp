@@ -3,10 +3,15 @@
 namespace SalesKinds
 {
 
-bool isTradeIn(const QString &artikelSoort)
+const QStringList &tradeInKinds()
 {
     static const QStringList kinds{QStringLiteral("Inruil"), QStringLiteral("Inr"), QStringLiteral("In")};
-    return kinds.contains(artikelSoort);
+    return kinds;
+}
+
+bool isTradeIn(const QString &artikelSoort)
+{
+    return tradeInKinds().contains(artikelSoort);
 }
 
 bool isUsed(const QString &artikelSoort)

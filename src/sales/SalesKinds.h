@@ -9,6 +9,8 @@ namespace SalesKinds
 {
 // RGL2WIEL.ArtikelSoort of a trade-in: "Inruil", or the older "Inr" and "In".
 bool isTradeIn(const QString &artikelSoort);
+// Those texts, for a statement that selects trade-in lines.
+const QStringList &tradeInKinds();
 // RGL2WIEL.ArtikelSoort of a used bike: "Gebruikt", or the older "Gebr", "Geb" and "Gb".
 bool isUsed(const QString &artikelSoort);
 

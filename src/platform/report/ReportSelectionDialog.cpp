@@ -34,14 +34,24 @@ ReportSelectionDialog::ReportSelectionDialog(QWidget *parent) : QDialog(parent)
     DoorgaanBitBtn->setDefault(true);
     connect(DoorgaanBitBtn, &QPushButton::clicked, this, &ReportSelectionDialog::DoorgaanBitBtnClick);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(DoorgaanBitBtn);
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    m_buttons->addWidget(DoorgaanBitBtn);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(SelectionLayout);
     layout->addWidget(UitvoerRadioGroup);
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
+}
+
+QPushButton *ReportSelectionDialog::addSluitenButton()
+{
+    auto *button = new QPushButton(QStringLiteral("&Afsluiten"), this);
+    button->setObjectName(QStringLiteral("SluitenBitBtn"));
+    button->setAutoDefault(false);
+    m_buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    return button;
 }
 
 ReportSelectionDialog::~ReportSelectionDialog()

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ protected:
     // the user why).
     virtual std::unique_ptr<Report> createReport() = 0;
     void done(int result) override;
+    // "&Afsluiten" (SluitenBitBtn) beside "&Doorgaan": closes the dialog.
+    QPushButton *addSluitenButton();
 
 private:
     void release();
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<Report> m_report;
     QPointer<TOrviconPreviewForm> m_preview;
     bool m_running = false;
+    QHBoxLayout *m_buttons = nullptr;
 };

@@ -1,0 +1,36 @@
+#include "platform/report/ReportColumns.h"
+
+namespace
+{
+
+void align(ReportElement &element, const ReportColumn &column)
+{
+    if (column.right)
+        element.alignment = Qt::AlignRight | Qt::AlignTop;
+}
+
+} // namespace
+
+void addColumnLabels(ReportBand &band, double top, const QList<ReportColumn> &columns, double height)
+{
+    for (const ReportColumn &c : columns)
+        align(band.addLabel(QString::fromLatin1(c.name), QRectF(c.left, top, c.width, height), c.content), c);
+}
+
+void addColumnFields(ReportBand &band, double top, const QList<ReportColumn> &columns, double height)
+{
+    for (const ReportColumn &c : columns)
+        align(band.addField(QString::fromLatin1(c.name), QRectF(c.left, top, c.width, height), c.content,
+                            c.displayFormat),
+              c);
+}
+
+ReportElement &addComputedText(ReportBand &band, const QString &name, const QRectF &rectMm,
+                               std::function<QString()> text)
+{
+    ReportElement &e = band.add(ElementType::Expression, name, rectMm);
+    e.expression = ExpressionKind::Custom;
+    e.alignment = Qt::AlignRight | Qt::AlignTop;
+    e.valueOf = [text = std::move(text)](const ReportContext &) { return QVariant(text()); };
+    return e;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QList>
+#include <QString>
+
+// One column of a list report: the element's name, its caption (a title) or field (a line), its
+// place across the band in mm, and whether it aligns right (amounts and quantities).
+struct ReportColumn {
+    const char *name;
+    QString content;
+    double left;
+    double width;
+    bool right = false;
+    QString displayFormat = {};
+};
+
+// A label per column, at top mm in the band.
+void addColumnLabels(ReportBand &band, double top, const QList<ReportColumn> &columns, double height = 5);
+// A data field per column, at top mm in the band.
+void addColumnFields(ReportBand &band, double top, const QList<ReportColumn> &columns, double height = 5);
+
+// A right-aligned text worked out as it prints: a total the report keeps in its own hooks.
+ReportElement &addComputedText(ReportBand &band, const QString &name, const QRectF &rectMm,
+                               std::function<QString()> text);
