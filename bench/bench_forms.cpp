@@ -2,11 +2,14 @@
 // the time from the menu item to a form that shows its first record (each should stay under 100 ms).
 // The two-wheeler stock form also shows its article's bikes.
 #include "BenchDemoShop.h"
+#include "masterdata/Historie.h"
+#include "masterdata/KlantSamv.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
 #include "masterdata/OndMerk.h"
 #include "masterdata/OndSlot.h"
 #include "masterdata/OndSubGr.h"
+#include "masterdata/OvKlant.h"
 #include "masterdata/ZknGroep.h"
 #include "masterdata/ZknKlanN.h"
 #include "masterdata/ZknKlant.h"
@@ -15,6 +18,7 @@
 #include "masterdata/ZknSubGr.h"
 #include "masterdata/klant.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/ZomDatM.h"
 #include "stock/OndTwee.h"
@@ -42,8 +46,25 @@ template <class Form> void BM_OpenForm(benchmark::State &state)
     }
 }
 
+// The history of the demo customer with every kind of document, from the customer form.
+void BM_OpenHistory(benchmark::State &state)
+{
+    BenchDemoShop::instance();
+    auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
+    customers->ZoekEdit->setText(QStringLiteral("1"));
+    for (auto _ : state) {
+        auto form = ModalForms::create<THistorischForm>(*customers);
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TKlantenOverzichtForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TKlantenSamenvoegenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudSubGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudMerkenForm>)->Unit(benchmark::kMillisecond);

@@ -2,39 +2,30 @@
 
 #include "shell/ZomDatM.h"
 
-#include <map>
+#include <array>
 
 namespace
 {
-std::map<DocumentCopies::Kind, DocumentCopies::Opener> &openers()
-{
-    static std::map<DocumentCopies::Kind, DocumentCopies::Opener> registry;
-    return registry;
-}
+// One opener per kind, by the kind's value.
+std::array<DocumentCopies::Opener, 2> openers;
 } // namespace
 
-namespace DocumentCopies
+void DocumentCopies::setOpener(Kind kind, Opener opener)
 {
-
-void setOpener(Kind kind, Opener opener)
-{
-    openers()[kind] = std::move(opener);
+    openers[std::size_t(kind)] = std::move(opener);
 }
 
-bool hasOpener(Kind kind)
+bool DocumentCopies::hasOpener(Kind kind)
 {
-    auto it = openers().find(kind);
-    return it != openers().end() && it->second;
+    return bool(openers[std::size_t(kind)]);
 }
 
-bool open(Kind kind, const QString &documentNumber)
+bool DocumentCopies::open(Kind kind, const QString &documentNumber)
 {
     if (!hasOpener(kind)) {
         NogNietGereleased();
         return false;
     }
-    openers()[kind](documentNumber);
+    openers[std::size_t(kind)](documentNumber);
     return true;
 }
-
-} // namespace DocumentCopies
