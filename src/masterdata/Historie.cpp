@@ -78,8 +78,12 @@ THistorischForm::THistorischForm(TOnderhoudKlantGegevensForm &klantForm)
     for (Table *table : m_tables)
         table->open();
 
+    // The customer under the shared cursor, when it is the one whose number is typed (a number
+    // that finds no customer leaves the cursor on another).
     Table &klanten = *klantForm.KlantTable;
-    const bool shown = klanten.isActive() && !klanten.isEmpty() && klanten.state() == Table::State::Browse;
+    const bool shown = isNumber && klanten.isActive() && !klanten.isEmpty() &&
+                       klanten.state() == Table::State::Browse &&
+                       klanten.field(QStringLiteral("Nummer")).asLargeInt() == klant;
     setWindowTitle(QStringLiteral("Historie per factuur     Klant: ") +
                    (shown ? klanten.field(QStringLiteral("Nummer")).asString() : QString()) +
                    QStringLiteral(" - ") + (shown ? klanten.field(QStringLiteral("Naam")).asString() : QString()));
