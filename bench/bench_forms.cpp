@@ -3,11 +3,14 @@
 // The two-wheeler stock form also shows its article's bikes.
 #include "BenchDemoShop.h"
 #include "BenchLineDialogs.h"
+#include "masterdata/Historie.h"
+#include "masterdata/KlantSamv.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
 #include "masterdata/OndMerk.h"
 #include "masterdata/OndSlot.h"
 #include "masterdata/OndSubGr.h"
+#include "masterdata/OvKlant.h"
 #include "masterdata/ZknGroep.h"
 #include "masterdata/ZknKlanN.h"
 #include "masterdata/ZknKlant.h"
@@ -16,6 +19,7 @@
 #include "masterdata/ZknSubGr.h"
 #include "masterdata/klant.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/VerkPart.h"
 #include "sales/ZknAcces.h"
@@ -50,8 +54,25 @@ template <class Form> void BM_OpenForm(benchmark::State &state)
     }
 }
 
+// The history of the demo customer with every kind of document, from the customer form.
+void BM_OpenHistory(benchmark::State &state)
+{
+    BenchDemoShop::instance();
+    auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
+    customers->ZoekEdit->setText(QStringLiteral("1"));
+    for (auto _ : state) {
+        auto form = ModalForms::create<THistorischForm>(*customers);
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TKlantenOverzichtForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TKlantenSamenvoegenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudSubGroepenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudMerkenForm>)->Unit(benchmark::kMillisecond);

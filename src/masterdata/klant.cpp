@@ -3,6 +3,7 @@
 #include "masterdata/AddressLabel.h"
 #include "masterdata/BankAccount.h"
 #include "masterdata/CustomerFormOpener.h"
+#include "masterdata/Historie.h"
 #include "masterdata/ZknKlanB.h"
 #include "masterdata/ZknKlanF.h"
 #include "masterdata/ZknKlanH.h"
@@ -124,8 +125,8 @@ TOnderhoudKlantGegevensForm::TOnderhoudKlantGegevensForm(Database &database)
     AdreslabelBitBtn->setVisible(Hoofdmenu && Hoofdmenu->DymoLabelPrinter);
     connect(AdreslabelBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TOnderhoudKlantGegevensForm::AdreslabelBitBtnClick));
-    // The history forms come with their own subsystems' parts.
-    connect(HistorieBitBtn, &QPushButton::clicked, this, &NogNietGereleased);
+    connect(HistorieBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TOnderhoudKlantGegevensForm::HistorieBitBtnClick));
+    // The history of the customer's two-wheelers comes with its own part.
     connect(HistorieTweeBitBtn, &QPushButton::clicked, this, &NogNietGereleased);
 
     auto *searchPanel = FormWidgets::named(new QGroupBox(QStringLiteral("Zoeken op")), "ZoekenGroupBox");
@@ -353,6 +354,12 @@ QString TOnderhoudKlantGegevensForm::labelAddress() const
     return labelLineStart(VoorNaamDBEdit->text()) + trimmed(NaamDBEdit) + cr + trimmed(AdresDBEdit) +
            QLatin1Char(' ') + trimmed(HuisNrDBEdit) + cr +
            trimmed(PostCodeDBEdit) + QStringLiteral("  ") + trimmed(PlaatsDBEdit);
+}
+
+void TOnderhoudKlantGegevensForm::HistorieBitBtnClick()
+{
+    auto history = ModalForms::create<THistorischForm>(*this);
+    ModalForms::show(history.get());
 }
 
 void TOnderhoudKlantGegevensForm::AdreslabelBitBtnClick()

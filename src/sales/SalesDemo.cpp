@@ -10,6 +10,7 @@
 #include "stock/StockMutations.h"
 #include "stock/TwoWheelerStock.h"
 
+#include <QTime>
 #include <cmath>
 
 // The demo shop's documents are made the way the program makes them: numbers from the counters,
@@ -325,6 +326,34 @@ void fillSalesDemo(Database &db)
     Document open = newOrder(db, 12 /* Vos */);
     sellPart(db, open, parts.value(0), 1);
     labour(db, open, QStringLiteral("Binnenband plakken"), 9.50, 10);
+
+    // Jansen's history has every kind of document: a second invoice, an order still open and a
+    // finished repair note of the workshop on the bike he bought.
+    Document again = newOrder(db, 1 /* Jansen */);
+    sellPart(db, again, parts.value(0), 1);
+    pay(db, again, today.addDays(-7), totals(db, again.number).amount().toDouble(), QStringLiteral("Pin"));
+    invoice(db, again, today.addDays(-7));
+    Document pending = newOrder(db, 1 /* Jansen */);
+    sellPart(db, pending, parts.value(1), 2);
+    Document repair = newOrder(db, 1 /* Jansen */);
+    labour(db, repair, QStringLiteral("Kleine beurt en remmen afstellen"), 35.00, 45);
+    const QList<SqlRow> bike = db.select(QStringLiteral(
+        "SELECT l.\"FrameNr\", l.\"Type\", l.\"Kenteken\", m.\"Merk\" FROM \"RGL2WIEL\" l "
+        "JOIN \"FACTUUR\" f ON f.\"Nummer\" = l.\"FactuurNr\" LEFT JOIN \"MERKEN\" m ON m.\"Nummer\" = l.\"Merk\" "
+        "WHERE f.\"Klant\" = 1 AND l.\"ArtikelSoort\" = 'Nieuw'"));
+    const auto bikeValue = [&bike](int i) { return bike.isEmpty() ? QVariant() : bike[0][i]; };
+    DocumentRows::update(db, SalesTables::Header,
+                         {{QStringLiteral("Soort"), QStringLiteral("Particulier")},
+                          {QStringLiteral("ReparatieNr"), QStringLiteral("R00001")},
+                          {QStringLiteral("FrameNr"), bikeValue(0)},
+                          {QStringLiteral("Type"), bikeValue(1)},
+                          {QStringLiteral("Kenteken"), bikeValue(2)},
+                          {QStringLiteral("Merk"), bikeValue(3)},
+                          {QStringLiteral("DatumGereed"), today.addDays(-2)},
+                          {QStringLiteral("TijdGereed"), QTime(16, 0)},
+                          {QStringLiteral("Gereed"), QStringLiteral("J")}},
+                         {{QStringLiteral("Nummer"), repair.number}});
+    invoice(db, repair, today.addDays(-2));
 
     tx.commit();
 }

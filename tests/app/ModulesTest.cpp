@@ -16,8 +16,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Servicekaartlayout1 (TServicekaartForm)",
         "Garantiekaartlayout1 (TGarantiekaartForm)",
-        "Klantoverzicht1 (TKlantenOverzichtForm)",
-        "Klantensamenvoegenontdubbelen1 (TKlantenSamenvoegenForm)",
         "Inlezen1 (TInlezenTweeWielerCatalogieForm)",
         "Opschonen1 (TOpschonenTweewielerCatalogiForm)",
         "Opschonenalles1 (TOpschonenTweewielersAllesForm)",

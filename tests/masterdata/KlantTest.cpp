@@ -359,12 +359,10 @@ TEST_F(KlantTest, AddressLabelFromTheEditsOnScreen)
     EXPECT_TRUE(form->AdreslabelBitBtn->isEnabled());
 }
 
-TEST_F(KlantTest, HistoryButtonsAreNotReleasedYet)
+TEST_F(KlantTest, TheTwoWheelerHistoryIsNotReleasedYet)
 {
     auto form = openForm();
     PromptRecorder prompts;
-    prompts.expect(Kind::Information, "Nog niet gereleased");
-    click(*form, "HistorieBitBtn");
     prompts.expect(Kind::Information, "Nog niet gereleased");
     click(*form, "HistorieTweeBitBtn");
 }

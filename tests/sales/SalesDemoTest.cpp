@@ -20,8 +20,12 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
     fillStockDemo(db);
     fillSalesDemo(db);
 
-    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 0"), 1);
-    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 1"), 4);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 0"), 2);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 1"), 6);
+    // One customer's history holds two invoices, an open order and a repair note.
+    EXPECT_EQ(db.select("SELECT \"Status\", \"Soort\", COUNT(*) FROM \"FACTUUR\" WHERE \"Klant\" = 1 "
+                        "GROUP BY \"Status\", \"Soort\" ORDER BY \"Status\", \"Soort\""),
+              (QList<SqlRow>{{0, "P", 1}, {1, "P", 2}, {1, "Particulier", 1}}));
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" <> 0"), 1);
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = 'Inruil'"), 1);
     EXPECT_GE(this->count("SELECT COUNT(*) FROM \"BETAAL\""), 3);

@@ -56,6 +56,7 @@ void TableModel::reload()
                    [](const Resolved &a, const Resolved &b) { return a.field == b.field && a.label == b.label; });
     m_reloading = true;
     m_more = more;
+    m_lookedUp.clear();
     if (!sameColumns) {
         beginResetModel();
         m_resolved = std::move(resolved);
@@ -97,18 +98,44 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return {};
     const Resolved &c = m_resolved[index.column()];
     const QVariant v = m_rows[index.row()].value(c.field);
+    const bool lookup = m_lookups.contains(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (lookup)
+            return lookedUp(index.column(), v);
         return Field::formatValue(c.def, v, true);
     case Qt::EditRole:
         return v;
     case Qt::TextAlignmentRole:
-        if (c.def.type == FieldType::Number || c.def.isWholeNumber())
+        if (!lookup && (c.def.type == FieldType::Number || c.def.isWholeNumber()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
         return {};
     }
+}
+
+void TableModel::setLookup(int column, Table *lookupTable, const QString &resultField)
+{
+    m_lookups.insert(column, {lookupTable, resultField});
+    m_lookedUp.clear();
+    if (!m_rows.isEmpty() && column < m_resolved.size())
+        emit dataChanged(index(0, column), index(m_rows.size() - 1, column));
+}
+
+QString TableModel::lookedUp(int column, const QVariant &key) const
+{
+    if (key.isNull())
+        return {};
+    const QPair<int, QString> cacheKey{column, key.toString()};
+    if (auto found = m_lookedUp.constFind(cacheKey); found != m_lookedUp.constEnd())
+        return *found;
+    const Lookup lookup = m_lookups.value(column);
+    QString text;
+    if (lookup.table && lookup.table->isActive() && lookup.table->findKey({key}))
+        text = lookup.table->field(lookup.resultField).asString();
+    m_lookedUp.insert(cacheKey, text);
+    return text;
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const

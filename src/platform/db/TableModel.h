@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 struct ModelColumn {
     QString field;
@@ -31,6 +32,10 @@ public:
     // changed), so views keep their header and layout; reloaded() follows either way.
     void reload();
     bool isReloading() const { return m_reloading; }
+    // Makes a look-up column of that column: its field's value is the key of a row of lookupTable
+    // (found with findKey on its active index), and the column shows that row's resultField, or
+    // nothing when no row has the key. The table is the caller's, open while the model shows.
+    void setLookup(int column, Table *lookupTable, const QString &resultField);
     int currentRow() const;  // the table's current record among the loaded rows; -1 when not loaded
     bool selectRow(int row); // makes that row the table's current record
 
@@ -44,6 +49,11 @@ private:
         FieldDef def;
     };
     QVector<Resolved> resolve() const;
+    struct Lookup {
+        Table *table = nullptr;
+        QString resultField;
+    };
+    QString lookedUp(int column, const QVariant &key) const;
 
     Table *m_table;
     QList<ModelColumn> m_columns;
@@ -51,4 +61,7 @@ private:
     QList<SqlRow> m_rows;
     bool m_more = false;
     bool m_reloading = false;
+    QHash<int, Lookup> m_lookups;
+    // Look-up texts found since the last reload, per column and key.
+    mutable QHash<QPair<int, QString>, QString> m_lookedUp;
 };

@@ -72,8 +72,23 @@ bool ReportSelectionDialog::isAlle(const QComboBox *combo)
     return combo->currentText().trimmed().isEmpty() || combo->currentText() == Alle;
 }
 
+void ReportSelectionDialog::useUitvoerComboBox()
+{
+    if (UitvoerComboBox)
+        return;
+    UitvoerComboBox = new QComboBox(UitvoerRadioGroup);
+    UitvoerComboBox->setObjectName(QStringLiteral("UitvoerComboBox"));
+    UitvoerComboBox->addItems({BeeldschermRadioButton->text(), PrinterRadioButton->text()});
+    UitvoerComboBox->setCurrentIndex(0);
+    BeeldschermRadioButton->hide();
+    PrinterRadioButton->hide();
+    UitvoerRadioGroup->layout()->addWidget(UitvoerComboBox);
+}
+
 bool ReportSelectionDialog::toScreen() const
 {
+    if (UitvoerComboBox)
+        return UitvoerComboBox->currentIndex() == 0;
     return BeeldschermRadioButton->isChecked();
 }
 

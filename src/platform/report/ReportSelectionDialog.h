@@ -38,6 +38,10 @@ public:
     QRadioButton *BeeldschermRadioButton = nullptr;
     QRadioButton *PrinterRadioButton = nullptr;
     QPushButton *DoorgaanBitBtn = nullptr;
+    // A dialog whose "Uitvoer" is a combo box: useUitvoerComboBox() puts it in place of the radio
+    // buttons, with "Beeldscherm" (chosen at first) and "Printer".
+    QComboBox *UitvoerComboBox = nullptr;
+    void useUitvoerComboBox();
 
     bool toScreen() const;
     Report *report() const { return m_report.get(); }

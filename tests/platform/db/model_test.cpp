@@ -50,3 +50,29 @@ TYPED_TEST(ModelTest, FetchesAsTheViewScrollsAndFormatsDutch)
     EXPECT_EQ(model.rowCount(), 10);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("Klant 010"));
 }
+
+TYPED_TEST(ModelTest, ALookUpColumnShowsTheFoundRowsFieldAndFollowsAReload)
+{
+    // "geld crediet" holds the number of another customer here.
+    this->db->exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"geld crediet\") VALUES (1, 'Jansen', 2), "
+                   "(2, 'Bakker', 9), (3, 'Smit', NULL)");
+    Table t(*this->db, "KLANT");
+    Table names(*this->db, "KLANT");
+    t.open();
+    names.open();
+    TableModel model(t, {{"Naam", {}, {}}, {"geld crediet", "Naar", {}}});
+    model.setLookup(1, &names, "Naam");
+    const auto column = [&model] {
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.data(model.index(row, 1)).toString();
+        return shown;
+    };
+    EXPECT_EQ(column(), (QStringList{"Bakker", "", ""})); // no customer 9, no number at all
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole), QVariant());
+    this->db->exec("UPDATE \"KLANT\" SET \"Naam\" = 'Bakker-de Wit' WHERE \"Nummer\" = 2");
+    EXPECT_EQ(column().first(), "Bakker"); // read once per reload
+    names.refresh();
+    t.refresh();
+    EXPECT_EQ(column().first(), "Bakker-de Wit");
+}

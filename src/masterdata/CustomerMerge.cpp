@@ -1,0 +1,43 @@
+#include "masterdata/CustomerMerge.h"
+
+#include "platform/db/Database.h"
+
+namespace
+{
+
+QString q(const char *identifier)
+{
+    return Database::quoteIdentifier(QString::fromLatin1(identifier));
+}
+
+// Moves the Klant of every row of the table from van to naar; a key violation is refused with the
+// table's message.
+void moveCustomer(Database &db, const char *table, int van, int naar, const QString &keyMessage)
+{
+    try {
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(table), q("Klant")), {naar, van});
+    } catch (const KeyViolation &) {
+        throw CustomerMerge::Refused(keyMessage);
+    }
+}
+
+} // namespace
+
+void CustomerMerge::merge(Database &db, int van, int naar)
+{
+    // The documents would move onto themselves and the delete would take the customer who keeps them.
+    if (van == naar)
+        throw Refused(SameCustomerMessage);
+    Transaction tx(db);
+    moveCustomer(db, "FACTUUR", van, naar, HeaderKeyMessage);
+    moveCustomer(db, "FACTRGL", van, naar, BookingKeyMessage);
+    if (db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("KLANT"), q("Nummer")), {van}) != 1)
+        throw Refused(VanGoneMessage);
+    // Asked once this transaction writes (SQLite) or holds the row (PostgreSQL): "naar" cannot go
+    // between the check and the commit.
+    const QString naarSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(q("Nummer"), q("KLANT")) +
+                            (db.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
+    if (db.select(naarSql, {naar}).isEmpty())
+        throw Refused(NaarGoneMessage);
+    tx.commit();
+}
