@@ -30,8 +30,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Opnemen2 (TVoorraadTweewielersOpnemenForm)",
         "Overzicht2 (TVoorraadTweewielersOverzichtForm)",
         "Afdrukkenbarcodes1 (TAfdrukkenBarcodesForm)",
-        "Inlezen2 (TInlezenCatalogiOnderdelenForm)",
-        "InlezenKruitbosch1 (TInlezenKruitboschForm)",
         "Opschonenselectief1 (TOpschonenOnderdelenSelectiefForm)",
         "Opschonenalles2 (TOpschonenOnderdelenAllesForm)",
         "CatalogiVoorraad1 (TCatalogiNaarVoorraadForm)",
