@@ -1,7 +1,10 @@
+#include "stock/CatalogueReaders.h"
+#include "stock/Catalogue.h"
 #include "stock/InlzCtKr.h"
 #include "stock/InlzCtOn.h"
 
 #include "CatalogueFixture.h"
+#include "masterdata/MasterDataDemo.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Paths.h"
@@ -275,4 +278,50 @@ TEST_F(KruitboschExportTest, AMissingExportChangesNeitherCatalogueNorSetting)
     EXPECT_EQ(start(), -1);
     EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting 9-speed|11,40|22,95|8715560001450|N"}));
     EXPECT_EQ(storedSetting(), storedFolder());
+}
+
+namespace
+{
+
+class CatalogueDemoFilesTest : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        writeDeliveredMainGroups(db());
+        fillMasterDataDemo(db());
+        fillCatalogueDemo(db());
+        writeCatalogueReaderDemoFiles(dataFolder());
+    }
+};
+
+} // namespace
+
+TEST_F(CatalogueDemoFilesTest, TheDemoCataloguesAndExportReadWithoutALineLeftOut)
+{
+    {
+        auto form = ModalForms::create<TInlezenCatalogiOnderdelenForm>();
+        activate(*form);
+        ASSERT_EQ(form->OnderdeelCheckListBox->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            form->OnderdeelCheckListBox->item(i)->setCheckState(Qt::Checked);
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, "Klaar met inlezen catalogi !");
+        click(*form, "InlezenBitBtn");
+    }
+    // Known to the inserting reader: unchanged; known to the updating one: marked.
+    EXPECT_EQ(catalogueValue("10-2815", "JUN", "InkoopPrijs").toDouble(), 9.80);
+    EXPECT_EQ(catalogueValue("10-2817", "JUN", "Omschrijving").toString(), "Buitenband 28 x 1 3/8 cr\u00e8me");
+    EXPECT_EQ(catalogueValue("CN-HG54", "SHI", "Gemuteerd").toString(), "W");
+    EXPECT_EQ(catalogueValue("CN-HG54", "SHI", "Barcode").toString(), "4689960001034");
+    EXPECT_EQ(catalogueValue("BR-MT200", "SHI", "Gemuteerd").toString(), "N");
+
+    auto form = ModalForms::create<TInlezenKruitboschForm>();
+    activate(*form);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "Kruitbosch is ingelezen");
+    click(*form, "StartBitBtn");
+    EXPECT_EQ(catalogueValue("B40622", "KRU", "InkoopPrijs").toDouble(), 21.90);
+    EXPECT_EQ(catalogueValue("SL8022", "KRU", "Gemuteerd").toString(), "N");
 }
