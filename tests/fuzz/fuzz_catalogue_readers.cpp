@@ -2,7 +2,6 @@
 // export into a catalogue table: every line is written, passed over or left out with a reason, and
 // the run never fails.
 #include "platform/db/Database.h"
-#include "stock/Catalogue.h"
 #include "stock/CatalogueImport.h"
 
 #include <QBuffer>
@@ -34,9 +33,18 @@ Database &database()
     static QCoreApplication app(argc, argv);
     static QTemporaryDir dir;
     static std::unique_ptr<Database> db = [] {
-        declareCatalogue();
+        // The catalogue's fields as the stock subsystem declares them.
+        TableDef catalogue;
+        catalogue.name = QStringLiteral("Catalogi");
+        catalogue.fields = {FieldDef::text("Code", 15),        FieldDef::text("LevKey", 3),
+                            FieldDef::text("Omschrijving", 50), FieldDef::text("Barcode", 15),
+                            FieldDef::number("InkoopPrijs"),    FieldDef::number("VerkoopPrijs"),
+                            FieldDef::number("Marge"),          FieldDef::text("Gemuteerd", 1),
+                            FieldDef::text("NaarVoorraad", 1)};
+        catalogue.primaryKey = {QStringLiteral("Code"), QStringLiteral("LevKey")};
+        TableDefs::add(catalogue);
         auto d = std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()));
-        d->createTable(QStringLiteral("Catalogi"));
+        d->createTable(catalogue);
         return d;
     }();
     return *db;
@@ -45,7 +53,8 @@ Database &database()
 void readAs(const CatalogueLayouts::Layout &layout, const QByteArray &bytes)
 {
     Database &db = database();
-    db.exec(QStringLiteral("DELETE FROM \"Catalogi\""));
+    // Undone afterwards, so each input starts from an empty table without a commit to disk.
+    Transaction scratch(db);
     QBuffer device;
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
