@@ -4,6 +4,7 @@
 // (Kruitbosch, every key present), against one prepared UPDATE by key per row. Run:
 // build/bench/bench_catalogue_readers (PostgreSQL too when ROVENA_TEST_PG is set). The summary gives
 // each reader's rate as a share of the bare statements of the same run.
+#include "BenchEngines.h"
 #include "platform/db/Database.h"
 #include "stock/Catalogue.h"
 #include "stock/CatalogueImport.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -72,30 +72,8 @@ Files &files()
 
 Database *engine(bool postgres)
 {
-    static std::map<bool, std::unique_ptr<Database>> engines;
-    auto it = engines.find(postgres);
-    if (it != engines.end())
-        return it->second.get();
-    static QTemporaryDir dir;
-    ConnectionSettings s;
-    if (postgres) {
-        const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
-        if (pg.isEmpty())
-            return nullptr;
-        s = ConnectionSettings::postgres(pg);
-        s.schema = QStringLiteral("bench_catalogue_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-    } else {
-        s = ConnectionSettings::sqlite(dir.path());
-    }
-    auto db = std::make_unique<Database>(s);
-    db->createTable(QStringLiteral("Catalogi"));
-    return (engines[postgres] = std::move(db)).get();
-}
-
-std::map<std::string, double> &rates()
-{
-    static std::map<std::string, double> r;
-    return r;
+    return benchEngine(postgres, QStringLiteral("bench_catalogue"),
+                       [](Database &db) { db.createTable(QStringLiteral("Catalogi")); });
 }
 
 // The same rows through one prepared statement per row, in one transaction; returns seconds.
@@ -164,12 +142,8 @@ void run(benchmark::State &state, bool postgres, bool update)
         readTime += t;
         state.SetIterationTime(t);
     }
-    const double n = double(state.iterations()) * Lines;
-    state.counters["reader_rows_per_s"] = n / readTime;
-    state.counters["bare_rows_per_s"] = n / bareTime;
-    state.counters["ratio"] = bareTime / readTime;
-    rates()[std::string(postgres ? "PostgreSQL " : "SQLite ") + (update ? "updating, second run" : "inserting")] =
-        bareTime / readTime;
+    reportRates(state, Lines, readTime, bareTime, "reader_rows_per_s",
+                std::string(postgres ? "PostgreSQL " : "SQLite ") + (update ? "updating, second run" : "inserting"));
 }
 
 } // namespace
@@ -188,10 +162,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nreader rate as a share of one prepared statement per row (same driver, same run):\n");
-    for (const auto &[name, ratio] : rates())
-        std::printf("  %-34s %5.1f %%\n", name.c_str(), ratio * 100);
-    if (Database *pg = engine(true))
-        pg->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(pg->settings().schema)));
+    printBenchRatios("reader rate");
+    dropBenchSchema();
     return 0;
 }

@@ -2,10 +2,41 @@
 
 #include "platform/ui/Prompts.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <memory>
+
+void CatalogueImportDialog::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+void CatalogueImportDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_running)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+CatalogueImportDialog::Running::Running(CatalogueImportDialog &form, QList<QPushButton *> buttons)
+    : m_form(form), m_buttons(std::move(buttons))
+{
+    m_form.m_running = true;
+    for (QPushButton *b : m_buttons)
+        b->setEnabled(false);
+}
+
+CatalogueImportDialog::Running::~Running()
+{
+    m_form.m_running = false;
+    for (QPushButton *b : m_buttons)
+        b->setEnabled(true);
+}
 
 CatalogueRunProgress::CatalogueRunProgress(QProgressBar *bar) : m_bar(bar), m_styleSheet(bar->styleSheet())
 {

@@ -2,9 +2,41 @@
 
 #include "stock/CatalogueImport.h"
 
+#include <QDialog>
+#include <QList>
 #include <QStringList>
 
 class QProgressBar;
+class QPushButton;
+
+// A form that reads catalogues: while it reads, its buttons are disabled and it does not close.
+class CatalogueImportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    // A run of the form: the buttons are disabled while it lives and come back however it ends.
+    class Running
+    {
+    public:
+        Running(CatalogueImportDialog &form, QList<QPushButton *> buttons);
+        ~Running();
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        CatalogueImportDialog &m_form;
+        QList<QPushButton *> m_buttons;
+    };
+
+private:
+    bool m_running = false;
+};
 
 // What the catalogue import forms share while they read: the progress bar, yellow during the run,
 // one step per line, the window repainted as it goes; back to 0 and its colour afterwards.

@@ -8,7 +8,6 @@
 #include "shell/ZomDatM.h"
 #include "stock/CatalogueRun.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -21,7 +20,7 @@
 
 using namespace FormWidgets;
 
-TInlezenKruitboschForm::TInlezenKruitboschForm(QWidget *parent) : QDialog(parent)
+TInlezenKruitboschForm::TInlezenKruitboschForm(QWidget *parent) : CatalogueImportDialog(parent)
 {
     setObjectName(QStringLiteral("InlezenKruitboschForm"));
     setWindowTitle(QStringLiteral("Inlezen catalogi Kruitbosch rechtstreeks uit bestelsysteem"));
@@ -72,20 +71,6 @@ void TInlezenKruitboschForm::KiesMap(const QString &folder)
                                                    QDir::Name | QDir::IgnoreCase));
 }
 
-void TInlezenKruitboschForm::reject()
-{
-    if (!m_running)
-        QDialog::reject();
-}
-
-void TInlezenKruitboschForm::closeEvent(QCloseEvent *event)
-{
-    if (m_running)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
 void TInlezenKruitboschForm::StartBitBtnClick()
 {
     const QStringList found =
@@ -98,16 +83,11 @@ void TInlezenKruitboschForm::StartBitBtnClick()
     const QString errorFile = CatalogueImport::errorFileFor(file);
     CatalogueImportResult result;
     {
-        StartBitBtn->setEnabled(false);
-        SluitenBitBtn->setEnabled(false);
-        m_running = true;
+        Running running(*this, {StartBitBtn, SluitenBitBtn});
         HourGlass hourGlass;
         CatalogueRunProgress progress(InlezenProgressBar);
         result = CatalogueImport::importFile(*RovenaDataModule->RovenaDataBase, CatalogueLayouts::orderingExport(),
                                              file, errorFile, progress.callback());
-        m_running = false;
-        StartBitBtn->setEnabled(true);
-        SluitenBitBtn->setEnabled(true);
     }
     CatalogueRunReport report;
     report.add(QStringLiteral("Kruitbosch"), result, errorFile);

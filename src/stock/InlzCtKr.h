@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/CatalogueRun.h"
+
 #include <QString>
 
 class QFileSystemModel;
@@ -11,7 +12,7 @@ class QTreeView;
 
 // Reads the wholesaler Kruitbosch's ordering-system export Artikelen.txt from its export folder
 // into the parts catalogue, under the key "KRU". The folder is kept in the settings file.
-class TInlezenKruitboschForm : public QDialog
+class TInlezenKruitboschForm : public CatalogueImportDialog
 {
     Q_OBJECT
 public:
@@ -28,13 +29,7 @@ public:
     void KiesMap(const QString &folder);
     void StartBitBtnClick();
 
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     QFileSystemModel *m_folders;
     QString m_folder;
-    bool m_running = false;
 };

@@ -11,7 +11,6 @@
 #include "shell/ZomDatM.h"
 #include "stock/CatalogueRun.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -28,7 +27,7 @@ const QString Initialisatie = QStringLiteral("INITIALISATIE");
 }
 
 TInlezenCatalogiOnderdelenForm::TInlezenCatalogiOnderdelenForm(QWidget *parent)
-    : QDialog(parent), LeveranTable(RovenaDataModule->LeveranTable(this))
+    : CatalogueImportDialog(parent), LeveranTable(RovenaDataModule->LeveranTable(this))
 {
     setObjectName(QStringLiteral("InlezenCatalogiOnderdelenForm"));
     setWindowTitle(QStringLiteral("Inlezen catalogi onderdelen"));
@@ -71,35 +70,9 @@ TInlezenCatalogiOnderdelenForm::TInlezenCatalogiOnderdelenForm(QWidget *parent)
     LeverancierStatusBar->showMessage(QStringLiteral("Maak een selectie, a.u.b.!"));
 }
 
-void TInlezenCatalogiOnderdelenForm::reject()
-{
-    if (!m_running)
-        QDialog::reject();
-}
-
-void TInlezenCatalogiOnderdelenForm::closeEvent(QCloseEvent *event)
-{
-    if (m_running)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
 void TInlezenCatalogiOnderdelenForm::InlezenBitBtnClick()
 {
-    InlezenBitBtn->setEnabled(false);
-    SluitenBitBtn->setEnabled(false);
-    m_running = true;
-    // The buttons come back however the run ends.
-    struct Restore {
-        TInlezenCatalogiOnderdelenForm *form;
-        ~Restore()
-        {
-            form->m_running = false;
-            form->InlezenBitBtn->setEnabled(true);
-            form->SluitenBitBtn->setEnabled(true);
-        }
-    } restore{this};
+    Running running(*this, {InlezenBitBtn, SluitenBitBtn});
 
     CatalogueRunReport report;
     if (!QDir(m_folder).exists()) {

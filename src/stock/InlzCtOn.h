@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/CatalogueRun.h"
+
 #include <QString>
 
 class QListWidget;
@@ -8,12 +9,11 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class Table;
-class CatalogueRunReport;
 
 // Reads the wholesalers' catalogues the user ticks into the parts catalogue. Each catalogue in the
 // parts catalogue folder is a definition <name>.ini, whose supplier name chooses the reader, and
 // the article file <name>.txt.
-class TInlezenCatalogiOnderdelenForm : public QDialog
+class TInlezenCatalogiOnderdelenForm : public CatalogueImportDialog
 {
     Q_OBJECT
 public:
@@ -28,11 +28,6 @@ public:
 
     void InlezenBitBtnClick();
 
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void InlezenCatalogi(const QString &catalogue, CatalogueRunReport &report);
 
@@ -41,5 +36,4 @@ private:
     QString m_definition;
     QString m_articleFile;
     QString m_supplier;
-    bool m_running = false;
 };

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a wholesaler's article file, read by every layout and as the ordering-system
 // export into a catalogue table: every line is written, passed over or left out with a reason, and
 // the run never fails.
+#include "FuzzCheck.h"
 #include "platform/db/Database.h"
 #include "stock/CatalogueImport.h"
 
@@ -12,14 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                             \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (0)
 
 namespace
 {
