@@ -2,7 +2,7 @@
 
 // One database per engine for the whole run of a benchmark that compares the layer with bare
 // statements: SQLite in a temporary folder, and PostgreSQL when ROVENA_TEST_PG is set, in a schema of
-// its own that dropBenchSchema() removes at the end. The summary gives each measured rate as a share
+// its own that closeBenchEngines() removes at the end. The summary gives each measured rate as a share
 // of the bare statements of the same run.
 #include "platform/db/Database.h"
 
@@ -44,12 +44,15 @@ inline Database *benchEngine(bool postgres, const QString &schemaPrefix, const s
     return (benchEngines()[postgres] = std::move(db)).get();
 }
 
-inline void dropBenchSchema()
+// Drops the PostgreSQL schema and closes both databases while the application still lives.
+inline void closeBenchEngines()
 {
     auto it = benchEngines().find(true);
     if (it != benchEngines().end() && it->second)
         it->second->exec(
             QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(it->second->settings().schema)));
+    benchEngines().clear();
+    std::fflush(stdout);
 }
 
 // Measured rate / bare rate, by the name the summary shows.

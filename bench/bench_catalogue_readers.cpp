@@ -163,6 +163,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printBenchRatios("reader rate");
-    dropBenchSchema();
+    closeBenchEngines();
     return 0;
 }

@@ -189,6 +189,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printBenchRatios("import rate");
-    dropBenchSchema();
+    closeBenchEngines();
     return 0;
 }
