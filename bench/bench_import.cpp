@@ -4,6 +4,7 @@
 // one prepared INSERT (or UPDATE) per row in one transaction. Run: build/bench/bench_import
 // (PostgreSQL too when ROVENA_TEST_PG is set). The summary gives each import rate as a ratio to
 // the bare statements of the same run.
+#include "BenchEngines.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "shell/DBcvt.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -83,37 +83,12 @@ Catalogue &catalogue()
     return c;
 }
 
-struct Engine {
-    std::unique_ptr<Database> db;
-};
-
 Database *engine(bool postgres)
 {
-    static std::map<bool, Engine> engines;
-    auto it = engines.find(postgres);
-    if (it != engines.end())
-        return it->second.db.get();
-    static QTemporaryDir dir;
-    ConnectionSettings s;
-    if (postgres) {
-        const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
-        if (pg.isEmpty())
-            return nullptr;
-        s = ConnectionSettings::postgres(pg);
-        s.schema = QStringLiteral("bench_import_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-    } else {
-        s = ConnectionSettings::sqlite(dir.path());
-    }
-    auto db = std::make_unique<Database>(s);
-    TableDefs::add(catalogueDef());
-    db->createTable(catalogueDef());
-    return (engines[postgres].db = std::move(db)).get();
-}
-
-std::map<std::string, double> &rates()
-{
-    static std::map<std::string, double> r;
-    return r;
+    return benchEngine(postgres, QStringLiteral("bench_import"), [](Database &db) {
+        TableDefs::add(catalogueDef());
+        db.createTable(catalogueDef());
+    });
 }
 
 // The same rows through one prepared statement per row, in one transaction; returns seconds.
@@ -194,12 +169,8 @@ void run(benchmark::State &state, bool postgres, bool update)
         importTime += t;
         state.SetIterationTime(t);
     }
-    const double n = double(state.iterations()) * Lines;
-    state.counters["import_rows_per_s"] = n / importTime;
-    state.counters["bare_rows_per_s"] = n / bareTime;
-    state.counters["ratio"] = bareTime / importTime;
-    rates()[std::string(postgres ? "PostgreSQL " : "SQLite ") + (update ? "mAppendUpdate" : "mAppend")] =
-        bareTime / importTime;
+    reportRates(state, Lines, importTime, bareTime, "import_rows_per_s",
+                std::string(postgres ? "PostgreSQL " : "SQLite ") + (update ? "mAppendUpdate" : "mAppend"));
 }
 
 } // namespace
@@ -217,10 +188,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nimport rate as a share of one prepared statement per row (same driver, same run):\n");
-    for (const auto &[name, ratio] : rates())
-        std::printf("  %-26s %5.1f %%\n", name.c_str(), ratio * 100);
-    if (Database *pg = engine(true))
-        pg->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(pg->settings().schema)));
+    printBenchRatios("import rate");
+    closeBenchEngines();
     return 0;
 }

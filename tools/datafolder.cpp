@@ -8,6 +8,7 @@
 #include "app/Modules.h"
 #include "masterdata/MasterDataDemo.h"
 #include "sales/SalesModule.h"
+#include "stock/CatalogueReaders.h"
 #include "stock/StockModule.h"
 #include "workshop/WorkshopModule.h"
 #include "platform/db/Database.h"
@@ -62,6 +63,8 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);
+    if (demo)
+        writeCatalogueReaderDemoFiles(dataFolder);
 }
 
 bool sqliteFolderHasTables(const QString &folder)

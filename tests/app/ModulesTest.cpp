@@ -24,8 +24,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Opnemen2 (TVoorraadTweewielersOpnemenForm)",
         "Overzicht2 (TVoorraadTweewielersOverzichtForm)",
         "Afdrukkenbarcodes1 (TAfdrukkenBarcodesForm)",
-        "Inlezen2 (TInlezenCatalogiOnderdelenForm)",
-        "InlezenKruitbosch1 (TInlezenKruitboschForm)",
         "Opnemen1 (TVoorraadOnderdelenOpnemenForm)",
         "Overzicht1 (TVoorraadOnderdelenOverzichtForm)",
         "Backupvoorraadopnamemaken1 (TBackupMakenVoorraadOnderdelenForm)",

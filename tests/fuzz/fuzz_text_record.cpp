@@ -1,4 +1,5 @@
 // Arbitrary bytes as a text file to import; the first bytes choose the record settings.
+#include "FuzzCheck.h"
 #include "platform/core/TextRecord.h"
 #include "platform/db/DbValue.h"
 
@@ -7,14 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                             \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (0)
 
 namespace
 {

@@ -1,0 +1,81 @@
+#pragma once
+
+// One database per engine for the whole run of a benchmark that compares the layer with bare
+// statements: SQLite in a temporary folder, and PostgreSQL when ROVENA_TEST_PG is set, in a schema of
+// its own that closeBenchEngines() removes at the end. The summary gives each measured rate as a share
+// of the bare statements of the same run.
+#include "platform/db/Database.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+inline std::map<bool, std::unique_ptr<Database>> &benchEngines()
+{
+    static std::map<bool, std::unique_ptr<Database>> engines;
+    return engines;
+}
+
+// The engine's database, made on first use and given its tables by setUp; nullptr for PostgreSQL
+// without a server.
+inline Database *benchEngine(bool postgres, const QString &schemaPrefix, const std::function<void(Database &)> &setUp)
+{
+    auto it = benchEngines().find(postgres);
+    if (it != benchEngines().end())
+        return it->second.get();
+    static QTemporaryDir dir;
+    ConnectionSettings s;
+    if (postgres) {
+        const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
+        if (pg.isEmpty())
+            return nullptr;
+        s = ConnectionSettings::postgres(pg);
+        s.schema = QStringLiteral("%1_%2").arg(schemaPrefix).arg(QRandomGenerator::global()->generate(), 0, 16);
+    } else {
+        s = ConnectionSettings::sqlite(dir.path());
+    }
+    auto db = std::make_unique<Database>(s);
+    setUp(*db);
+    return (benchEngines()[postgres] = std::move(db)).get();
+}
+
+// Drops the PostgreSQL schema and closes both databases while the application still lives.
+inline void closeBenchEngines()
+{
+    auto it = benchEngines().find(true);
+    if (it != benchEngines().end() && it->second)
+        it->second->exec(
+            QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(it->second->settings().schema)));
+    benchEngines().clear();
+    std::fflush(stdout);
+}
+
+// Measured rate / bare rate, by the name the summary shows.
+inline std::map<std::string, double> &benchRatios()
+{
+    static std::map<std::string, double> r;
+    return r;
+}
+
+// The counters of a run over rows rows per iteration, and its line of the summary.
+inline void reportRates(benchmark::State &state, double rows, double measuredSeconds, double bareSeconds,
+                        const char *measuredCounter, const std::string &summaryName)
+{
+    const double n = double(state.iterations()) * rows;
+    state.counters[measuredCounter] = n / measuredSeconds;
+    state.counters["bare_rows_per_s"] = n / bareSeconds;
+    state.counters["ratio"] = bareSeconds / measuredSeconds;
+    benchRatios()[summaryName] = bareSeconds / measuredSeconds;
+}
+
+inline void printBenchRatios(const char *what)
+{
+    std::printf("\n%s as a share of one prepared statement per row (same driver, same run):\n", what);
+    for (const auto &[name, ratio] : benchRatios())
+        std::printf("  %-34s %5.1f %%\n", name.c_str(), ratio * 100);
+}
