@@ -5,6 +5,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "shell/ZomDatM.h"
+#include "stock/PurchaseOrders.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -31,5 +32,5 @@ TInBestellingForm::TInBestellingForm(const QString &levKey, const QString &artik
     BestelTable->setPrefixFilter(QStringLiteral("Open"), QStringLiteral("J"), false);
     BestelTable->open();
     BestelDBGrid->setTableModel(new TableModel(
-        *BestelTable, {{"Leverweek", "Week", {}}, {"Aantal", "Aantal", {}}, {"Geleverd", "Geleverd", {}}}, this));
+        *BestelTable, {{"Leverweek", "Week", PurchaseOrders::WeekFormat}, {"Aantal", "Aantal", {}}, {"Geleverd", "Geleverd", {}}}, this));
 }

@@ -65,7 +65,7 @@ TLeveringenForm::TLeveringenForm() : m_db(RovenaDataModule->RovenaDataBase.get()
     resize(820, 480);
 
     m_list = new ScratchListGrid(*m_db, PurchaseOrders::DeliveryTable, LeveringenDBGrid,
-                                 {{"LeverWeek", "LevWk", {}},
+                                 {{"LeverWeek", "LevWk", PurchaseOrders::WeekFormat},
                                   {"LevKey", "Lev", {}},
                                   {"ArtikelNr", "ArtikelNr", {}},
                                   {"Aantal", "Besteld", {}},

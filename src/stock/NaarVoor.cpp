@@ -42,7 +42,7 @@ TNaarVoorraadForm::TNaarVoorraadForm(int besteld, int leverweek, int geleverd, d
     layout->addLayout(buttons);
 
     AantalBesteldEdit->setText(QString::number(besteld));
-    LeverweekEdit->setText(QString::number(leverweek));
+    LeverweekEdit->setText(PurchaseOrders::weekText(leverweek));
     AantalGeleverdEdit->setText(QString::number(geleverd));
     AantalNaarVoorraadEdit->setText(QString::number(besteld - geleverd));
     InkoopprijsEdit->setValue(inkoopprys);

@@ -11,8 +11,9 @@ class QLineEdit;
 class QPushButton;
 
 // "Naar voorraad boeken": what arrived for one order line. The opener reads LeverAantal (0 when
-// nothing is to be booked: cancelled, or 0 or less typed), LeverDatum and LeverInkoopprijs right
-// after; the dialog closes by "&Boeken" only with a quantity, date and price that can be read.
+// cancelled; the opener books only above 0, so 0 or less typed books nothing), LeverDatum and
+// LeverInkoopprijs right after; the dialog closes by "&Boeken" only with a quantity, date and
+// price that can be read.
 class TNaarVoorraadForm : public QDialog
 {
     Q_OBJECT

@@ -124,7 +124,7 @@ Booked bookDelivery(Database &db, const Delivery &delivery)
 {
     Transaction transaction = db.transaction();
     const QList<SqlRow> articles =
-        db.select(QStringLiteral("SELECT \"ArtikelNr\", \"LevKey\", COALESCE(\"Aantal\", 0) FROM \"2WIELERS\" "
+        db.select(QStringLiteral("SELECT \"ArtikelNr\", \"LevKey\" FROM \"2WIELERS\" "
                                  "WHERE UPPER(\"ArtikelNr\") = UPPER(?) AND UPPER(\"LevKey\") = UPPER(?) "
                                  "ORDER BY \"ArtikelNr\", \"LevKey\""),
                   {delivery.artikelNr, delivery.levKey});
@@ -133,9 +133,15 @@ Booked bookDelivery(Database &db, const Delivery &delivery)
     // The bikes go under the key the article is stored with, so that they belong to it.
     const QString artikelNr = articles.first().value(0).toString();
     const QString levKey = articles.first().value(1).toString();
-    const int aantal = articles.first().value(2).toInt() + delivery.aantal;
-    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = ? WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
-            {aantal, artikelNr, levKey});
+    // Raised in the statement itself and read back under its row lock: a sale booked at another
+    // workstation between a read and this write would otherwise be undone.
+    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = COALESCE(\"Aantal\", 0) + ? WHERE \"ArtikelNr\" = ? "
+                           "AND \"LevKey\" = ?"),
+            {delivery.aantal, artikelNr, levKey});
+    const int aantal = db.selectValue(QStringLiteral("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND "
+                                                     "\"LevKey\" = ?"),
+                                      {artikelNr, levKey})
+                           .toInt();
 
     int bikes = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
                                               "\"LevKey\" = ?"),

@@ -34,6 +34,8 @@ struct NewLine {
 int proposedWeek(const QDate &today);
 // A week as the change dialog shows it: one "0" in front of a text shorter than four ("0512").
 QString weekText(int leverweek);
+// The same four digits for a week in a grid column.
+inline const QString WeekFormat = QStringLiteral("0000");
 
 // The line for this article as stored now (its key, group, supplier and prices), or nothing when
 // no article has exactly this key.

@@ -185,13 +185,21 @@ TEST_F(DeliveriesTest, SortedByArticleNumberAnArticlesLinesFollowEachOtherByWeek
     EXPECT_EQ(form->LeveringenDBGrid->model()->headerData(5, Qt::Horizontal).toString(), "Nog lev.");
 }
 
-TEST_F(DeliveriesTest, ChangingAndDeletingALineRebuildTheList)
+TEST_F(DeliveriesTest, WeeksShowFourDigitsAndChangingOrDeletingALineRebuildsTheList)
 {
     addLine(1, "A1", "GAZ", 3, 1, 512);
     addLine(2, "B1", "GAZ", 1, 0, 2620);
     auto form = openDeliveries();
+    EXPECT_EQ(list(*form), QStringList({"0512 GAZ A1 3 1 2", "2620 GAZ B1 1 0 1"}));
     chooseLine(*form, 1);
     ModalFormScript forms;
+    forms.on<TNaarVoorraadForm>([](TNaarVoorraadForm &dialog) {
+        EXPECT_EQ(text(dialog, "LeverweekEdit"), "0512");
+        click(dialog, "AnnulerenBitBtn");
+        return QDialog::Rejected;
+    });
+    click(*form, "BoekenBitBtn");
+    chooseLine(*form, 1);
     forms.on<TWijzigenBestellingForm>([](TWijzigenBestellingForm &dialog) {
         EXPECT_EQ(text(dialog, "LeverweekEdit"), "0512");
         type(dialog, "AantalEdit", "2");

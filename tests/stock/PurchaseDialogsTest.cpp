@@ -138,7 +138,7 @@ TEST_F(PurchaseDialogsTest, AQuantityBelowOneOrAValueThatIsNoWholeNumberIsRefuse
 TEST_F(PurchaseDialogsTest, InBestellingListsTheOpenLinesOfTheExactKey)
 {
     addArticle("A1", "GAZ", 0);
-    addLine(1, "A1", "GAZ", 2, 0, 2610);
+    addLine(1, "A1", "GAZ", 2, 0, 512);
     addLine(2, "A1", "GAZ", 2, 2, 2608, "Nee");
     addLine(3, "a1", "GAZ", 1, 0, 2611);
     addLine(4, "A2", "GAZ", 1, 0, 2612);
@@ -149,7 +149,7 @@ TEST_F(PurchaseDialogsTest, InBestellingListsTheOpenLinesOfTheExactKey)
         const QAbstractItemModel *model = dialog.BestelDBGrid->model();
         EXPECT_EQ(model->rowCount(), 2);
         EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Week");
-        EXPECT_EQ(model->index(0, 0).data().toInt(), 2610);
+        EXPECT_EQ(model->index(0, 0).data().toString(), "0512"); // four digits, as everywhere
         EXPECT_EQ(model->index(1, 0).data().toInt(), 2614);
         EXPECT_EQ(model->index(1, 2).data().toInt(), 1);
         click(dialog, "OkBitBtn");

@@ -98,3 +98,28 @@ TYPED_TEST(PurchasingEnginesTest, ANewLineMovesOnWhenAnotherWorkstationTookItsNu
     ours.setStatementObserver({});
     EXPECT_EQ(ours.selectValue("SELECT COUNT(*) FROM \"BESTEL\" WHERE \"ArtikelNr\" = 'A1'").toInt(), 1);
 }
+
+TYPED_TEST(PurchasingEnginesTest, ADeliveryAddsToTheStockAsItIsWhenItIsWritten)
+{
+    if (this->IsSkipped())
+        return;
+    if constexpr (!TypeParam::postgres)
+        GTEST_SKIP() << "SQLite lets no other workstation write while the delivery reads";
+    using namespace PurchaseOrders;
+    Database &ours = this->db();
+    this->addArticle("A1", "GAZ", 1, 2, 0);
+    this->addLine(ours, 1, "A1", 2610);
+    auto theirs = this->otherWorkstation();
+    bool sold = false;
+    ours.setStatementObserver([&](const QString &sql, const QVariantList &) {
+        // The till sells one just before the delivery raises the stock.
+        if (!sold && sql.startsWith(QLatin1String("UPDATE \"2WIELERS\""))) {
+            sold = true;
+            theirs->exec("UPDATE \"2WIELERS\" SET \"Aantal\" = \"Aantal\" - 1 WHERE \"ArtikelNr\" = 'A1'");
+        }
+    });
+    EXPECT_EQ(bookDelivery(ours, {1, "GAZ", "A1", 2, QDate(2026, 3, 2), Money::fromDouble(600)}), Booked::Done);
+    ours.setStatementObserver({});
+    EXPECT_TRUE(sold);
+    EXPECT_EQ(ours.selectValue("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'").toInt(), 3);
+}
