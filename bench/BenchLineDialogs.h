@@ -1,7 +1,7 @@
 #pragma once
 
-// The line dialogs opened on a line of the demo shop's open order: the heavier way in, as the
-// line, its booking row and the lists are read.
+// The line dialogs opened on a line of the demo shop (the heavier way in, as the line, its booking
+// row and the lists are read), or on its open order for a new line.
 #include "BenchDemoShop.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
@@ -14,16 +14,23 @@
 namespace BenchLineDialogs
 {
 
-// The demo's open order, changing its last line of the kind asked.
+// The demo's open order for a new line; for a change, the last line of the kind asked.
 class OpenOrder : public LineDialogOwner
 {
 public:
-    explicit OpenOrder(SalesDocuments::LineKind kind) : m_kind(kind)
+    explicit OpenOrder(SalesDocuments::LineKind kind, bool changing = true) : m_kind(kind)
     {
         Database &db = *RovenaDataModule->RovenaDataBase;
+        const QString lines = Database::quoteIdentifier(SalesDocuments::lineTable(kind));
         m_number = db.selectValue(QStringLiteral("SELECT MAX(\"Nummer\") FROM \"FACTUUR\" WHERE \"Status\" = 0")).toInt();
-        m_line = db.selectValue(QStringLiteral("SELECT MAX(\"VolgNr\") FROM %1 WHERE \"FactuurNr\" = ?")
-                                    .arg(Database::quoteIdentifier(SalesDocuments::lineTable(kind))),
+        if (!changing)
+            return;
+        // The open order sells no bike: a line of the latest document that has one.
+        const QVariant withLine = db.selectValue(
+            QStringLiteral("SELECT MAX(\"FactuurNr\") FROM %1 WHERE \"FactuurNr\" = ?").arg(lines), {m_number});
+        if (withLine.isNull())
+            m_number = db.selectValue(QStringLiteral("SELECT MAX(\"FactuurNr\") FROM %1").arg(lines)).toInt();
+        m_line = db.selectValue(QStringLiteral("SELECT MAX(\"VolgNr\") FROM %1 WHERE \"FactuurNr\" = ?").arg(lines),
                                 {m_number})
                      .toInt();
     }
@@ -49,11 +56,13 @@ private:
     int m_line = 0;
 };
 
-template <class Dialog, SalesDocuments::LineKind Kind> void BM_OpenLineDialog(benchmark::State &state)
+// Changing: the dialog on the order's line; otherwise for a new line (only the lists it offers read).
+template <class Dialog, SalesDocuments::LineKind Kind, bool Changing = true>
+void BM_OpenLineDialog(benchmark::State &state)
 {
     BenchDemoShop::instance();
-    OpenOrder order(Kind);
-    if (!order.changesALine())
+    OpenOrder order(Kind, Changing);
+    if (Changing && !order.changesALine())
         state.SkipWithError("the demo's open order has no such line");
     for (auto _ : state) {
         auto dialog = ModalForms::create<Dialog>(order);

@@ -23,6 +23,7 @@
 #include "platform/ui/ModalForms.h"
 #include "sales/VerkPart.h"
 #include "sales/ZknAcces.h"
+#include "sales/ZknNwTwe.h"
 #include "shell/ZomDatM.h"
 #include "stock/BestAdv.h"
 #include "stock/Levering.h"
@@ -95,6 +96,10 @@ BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_OpenForm<TInvoerenVerkoopPartForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>)

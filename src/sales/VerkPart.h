@@ -114,6 +114,7 @@ public:
     QString mode() const override { return m_mode; }
     bool isPosted() const override;
     SalesDocuments::HeaderContext headerContext() const override;
+    QString twoWheelerKind() const override { return TweewielerSoort; }
 
     // CustomerFormOpener
     QString ZoekEditText() const override;

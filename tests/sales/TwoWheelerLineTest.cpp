@@ -7,6 +7,9 @@
 #include "BikeLineOwner.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/AmountEdit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ModalForms.h"
+#include "sales/VerkPart.h"
 #include "sales/SalesModule.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
@@ -651,4 +654,198 @@ TEST_F(TwoWheelerLineTest, CalculatorButtonStartsTheConfiguredProgram)
     click(*calculator, "CalculatorBitBtn");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 5000));
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+namespace
+{
+
+// The same line dialog reached as the counter sale reaches it: the form's three two-wheeler buttons
+// and the double click on its two-wheeler grid.
+class OrderFormBikeLineTest : public TwoWheelerLineTest
+{
+protected:
+    void SetUp() override
+    {
+        TwoWheelerLineTest::SetUp();
+        db().exec("DELETE FROM \"SYSTEEM\"");
+        db().exec("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
+                  "VALUES (9000, 100, 1002, 42.5)");
+        InvoerModus = QStringLiteral("Normaal");
+        form = ModalForms::create<TInvoerenVerkoopPartForm>();
+        activate(*form);
+        type(*form, "ZoekEdit", "1");
+        ASSERT_TRUE(form->KlantGevonden);
+        owner->number = form->OrderNummer; // the rows are read under the form's order
+        owner->customer = 1;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        InvoerModus.clear();
+        TwoWheelerLineTest::TearDown();
+    }
+
+    // Presses one of the form's buttons; the line dialog it opens is driven and then closed.
+    void press(const char *button, const std::function<void(Dialog &)> &drive)
+    {
+        forms.on<Dialog>([drive](Dialog &f) {
+            drive(f);
+            return QDialog::Rejected;
+        });
+        click(*form, button);
+    }
+    // Double-clicks row `row` of the two-wheeler grid and drives the dialog it opens.
+    void doubleClickLine(int row, const std::function<void(Dialog &)> &drive)
+    {
+        forms.on<Dialog>([drive](Dialog &f) {
+            drive(f);
+            return QDialog::Rejected;
+        });
+        DataGrid *grid = form->Order2WielerDBGrid;
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    int gridRows() const { return form->Order2WielerDBGrid->model()->rowCount(); }
+    int documentRows()
+    {
+        return db().selectValue("SELECT (SELECT COUNT(*) FROM \"FACTUUR\") + (SELECT COUNT(*) FROM \"FACTRGL\") + "
+                                "(SELECT COUNT(*) FROM \"RGL2WIEL\")")
+            .toInt();
+    }
+
+    ModalForms::Holder<TInvoerenVerkoopPartForm> form;
+};
+
+} // namespace
+
+// Each button hands the dialog its kind; the form shows the saved line and its total at once.
+TEST_F(OrderFormBikeLineTest, TheThreeButtonsOpenTheLineOfTheirKind)
+{
+    forms.answer<TInrTweeWielerBoekenForm>(QDialog::Accepted);
+    const struct {
+        const char *button, *kind;
+        const char *price;
+        bool cardsTicked, stockFields;
+        const char *total;
+    } cases[] = {{"NieuweTweewielerBitButton", "Nieuw", "1000", true, true, "1000,00"},
+                 {"GebruikteTweewielerBitButton", "Gebruikt", "400", false, true, "1400,00"},
+                 {"InruilenTweewielerBitButton", "Inruil", "500", false, false, "900,00"}};
+    int sequence = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        press(c.button, [&](Dialog &f) {
+            EXPECT_EQ(f.ServiceCheckBox->isChecked(), c.cardsTicked);
+            EXPECT_EQ(f.VerzekeringCheckBox->isChecked(), c.cardsTicked);
+            EXPECT_EQ(f.LevKeyDBEdit->isEnabled(), c.stockFields);
+            EXPECT_EQ(f.BTWComboBox->isEnabled(), c.stockFields);
+            describe(f, QStringLiteral("KND%1").arg(sequence + 1), c.price);
+            click(f, "OpslaanBitButton");
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+        });
+        ++sequence;
+        EXPECT_EQ(form->TweewielerSoort, c.kind);
+        EXPECT_EQ(line(sequence, "ArtikelSoort").toString(), c.kind);
+        EXPECT_EQ(form->VolgNummer, sequence);
+        EXPECT_EQ(gridRows(), sequence);
+        EXPECT_EQ(text(*form, "TotaalEdit"), c.total);
+    }
+    EXPECT_DOUBLE_EQ(line(3, "Prys").toDouble(), -500);
+    EXPECT_DOUBLE_EQ(db().selectValue("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {owner->number})
+                         .toDouble(),
+                     900);
+    EXPECT_EQ(db().selectValue("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {owner->number}).toInt(), 1);
+}
+
+// A double click opens the line it lands on to change or delete it; stock moves only on the delete.
+TEST_F(OrderFormBikeLineTest, ADoubleClickChangesOrDeletesTheLineUnderIt)
+{
+    press("NieuweTweewielerBitButton", [&](Dialog &f) { // a line without stock first
+        describe(f, "LOS1", "100");
+        click(f, "OpslaanBitButton");
+    });
+    lookupChooses("GAZ", "A1", 2);
+    press("NieuweTweewielerBitButton", [&](Dialog &f) {
+        click(f, "TypeBitButton");
+        type(f, "KortingDBEdit", "49,00");
+        click(f, "OpslaanBitButton");
+    });
+    ASSERT_EQ(gridRows(), 2);
+    EXPECT_EQ(text(*form, "TotaalEdit"), "1050,00");
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1}));
+
+    doubleClickLine(1, [&](Dialog &f) {
+        EXPECT_FALSE(f.TypeBitButton->isEnabled());
+        EXPECT_EQ(text(f, "FrameNrDBEdit"), "GZ222");
+        EXPECT_EQ(text(f, "PrysDBEdit"), "999,00");
+        type(f, "PrysDBEdit", "1099");
+        click(f, "OpslaanBitButton");
+    });
+    EXPECT_DOUBLE_EQ(line(2, "Prys").toDouble(), 1099);
+    EXPECT_DOUBLE_EQ(line(1, "Prys").toDouble(), 100);
+    EXPECT_EQ(text(*form, "TotaalEdit"), "1150,00");
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1);
+    EXPECT_EQ(form->VolgNummer, 2);
+
+    prompts.expect(Kind::YesNo, "Wilt u deze regel verwijderen ??", Prompts::Answer::Yes);
+    doubleClickLine(1, [&](Dialog &f) { click(f, "VerwijderBitButton"); });
+    EXPECT_FALSE(line(2, "VolgNr").isValid());
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1, 2}));
+    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 2);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(text(*form, "TotaalEdit"), "100,00");
+}
+
+// Whatever stops a save, the form's line counter stays where it was and nothing is written; the next
+// save takes line 1.
+TEST_F(OrderFormBikeLineTest, ASaveThatFailsTakesNoLineNumberFromTheForm)
+{
+    const struct {
+        const char *name;
+        std::function<void(Dialog &)> spoil;
+        QString shown;
+    } cases[] = {
+        {"check", [](Dialog &f) { type(f, "FrameNrDBEdit", ""); }, "Eerst framenummer invoeren !"},
+        {"engine error",
+         [this](Dialog &) {
+             db().setStatementObserver([](const QString &sql, const QVariantList &) {
+                 if (sql.startsWith(QLatin1String("INSERT")) && sql.contains(QLatin1String("\"FACTUUR\"")))
+                     throw DatabaseError(QStringLiteral("disk I/O error"));
+             });
+         },
+         "disk I/O error"},
+        {"sold elsewhere",
+         [this](Dialog &) {
+             Database other(ConnectionSettings::sqlite(dataFolder()));
+             deleteBike(other, "GAZ", "A1", 2);
+         },
+         TwoWheelerSale::SoldMessage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        lookupChooses("GAZ", "A1", 2);
+        press("NieuweTweewielerBitButton", [&](Dialog &f) {
+            click(f, "TypeBitButton");
+            c.spoil(f);
+            click(f, "OpslaanBitButton");
+            db().setStatementObserver({});
+            EXPECT_EQ(f.result(), QDialog::Rejected);
+        });
+        EXPECT_TRUE(prompts.wasShown(c.shown));
+        EXPECT_EQ(form->VolgNummer, 0);
+        EXPECT_EQ(documentRows(), 0);
+        EXPECT_EQ(gridRows(), 0);
+        EXPECT_EQ(text(*form, "TotaalEdit"), "0,00");
+    }
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1})); // only the other workstation's sale
+    lookupChooses("GAZ", "A1", 1);
+    press("NieuweTweewielerBitButton", [&](Dialog &f) {
+        click(f, "TypeBitButton");
+        click(f, "OpslaanBitButton");
+    });
+    EXPECT_EQ(line(1, "SpecificatieNr").toInt(), 1);
+    EXPECT_EQ(form->VolgNummer, 1);
+    EXPECT_EQ(gridRows(), 1);
 }
