@@ -222,6 +222,11 @@ TEST_F(CatalogueToStockSqliteTest, GroupAndSubgroupMustBeKnownPartsGroupsBeforeA
     prompts.expect(Kind::Information, "Onbekende groep!");
     focus(*form, "OmschrijvingZoekveldEdit");
     EXPECT_EQ(QApplication::focusWidget(), form->GroepComboBox);
+    // The form comes back to the front when the message closes: the refused box keeps the focus,
+    // and the refusal is not shown again.
+    reactivate(*form);
+    EXPECT_EQ(QApplication::focusWidget(), form->GroepComboBox);
+    EXPECT_EQ(prompts.shown().size(), 1u);
     choose(*form, "GroepComboBox", "Verlichting");
     type(*form, "SubGroepComboBox", "Buitenbanden");
     prompts.expect(Kind::Information, "Onbekende subgroep!");
