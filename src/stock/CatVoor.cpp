@@ -584,6 +584,7 @@ void TCatalogiNaarVoorraadForm::markAll(const QString &mark)
     rows.setIndexName(Omschrijving);
     applyView(rows);
     rows.open();
+    int failed = 0;
     {
         HourGlass hourGlass;
         NietsSelecterenBitBtn->setEnabled(false);
@@ -598,13 +599,14 @@ void TCatalogiNaarVoorraadForm::markAll(const QString &mark)
             for (;;) {
                 const QList<SqlRow> window =
                     rows.fetchRows(after ? &*after : nullptr, RowBatches::RowsPerTransaction);
-                RowBatches::run(db, window.size(),
+                failed += RowBatches::run(db, window.size(),
                                 {[&](int i) {
                                      db.exec(update, {mark, window[i].value(code), window[i].value(levKey)});
                                      return true;
                                  },
                                  {},
-                                 [this] { step(); }});
+                                 [this] { step(); }})
+                              .failed;
                 if (window.size() < RowBatches::RowsPerTransaction)
                     break;
                 after = window.last();
@@ -619,6 +621,10 @@ void TCatalogiNaarVoorraadForm::markAll(const QString &mark)
     }
     CatalogiTable->refresh();
     CatalogiTable->first();
+    // A row another workstation holds keeps its mark; the user is told rather than left to find it.
+    if (failed > 0)
+        Prompts::warning(QString::number(failed) +
+                         QStringLiteral(" onderdelen konden niet op \"%1\" worden gezet.").arg(mark));
 }
 
 void TCatalogiNaarVoorraadForm::AllesSelecterenBitBtnClick()

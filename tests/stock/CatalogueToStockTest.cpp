@@ -204,9 +204,13 @@ TYPED_TEST(CatalogueToStockTest, TheSupplierFilterAndTheDescriptionNarrowWhatIsM
     EXPECT_EQ(this->art("K1", "KRU", "Barcode1").toString(), "8715559999");
     EXPECT_EQ(this->art("K1", "KRU", "Marge1").toDouble(), 150);
 
+    // A row that cannot take the mark keeps its own, and the user hears of it.
+    this->refuse("Catalogi", "UPDATE", "K2");
     prompts.expect(Kind::YesNo, "\"Overbrengen\" op \"N\" zetten?", Answer::Yes);
+    prompts.expect(Kind::Warning, "1 onderdelen konden niet op \"N\" worden gezet.");
     click(*form, "NietsSelecterenBitBtn");
     EXPECT_EQ(this->cat("K1", "KRU", "NaarVoorraad").toString(), "N");
+    EXPECT_EQ(this->cat("K2", "KRU", "NaarVoorraad").toString(), "J");
     EXPECT_EQ(this->cat("J1", "JUN", "NaarVoorraad").toString(), "J");
 }
 
