@@ -446,7 +446,19 @@ void TCatalogiNaarVoorraadForm::activated()
 {
     // The group boxes keep what the user chose: a message or question that closed changes nothing.
     narrow();
+    // The refusal of a box's name is itself a message box: taking the focus from that box when the
+    // message closes would refuse it again, for ever.
+    QWidget *focused = QApplication::focusWidget();
+    for (QComboBox *box : {GroepComboBox, SubGroepComboBox})
+        if (focused && (focused == box || box->isAncestorOf(focused)) && unknownName(box))
+            return;
     LevKeyZoekveldEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TCatalogiNaarVoorraadForm::unknownName(QComboBox *box)
+{
+    const QString name = box->currentText();
+    return !name.isEmpty() && box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0;
 }
 
 void TCatalogiNaarVoorraadForm::narrow()
@@ -515,12 +527,10 @@ bool TCatalogiNaarVoorraadForm::eventFilter(QObject *watched, QEvent *event)
         // A message box or the combo's own list takes the focus for a moment: that is no leaving.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         auto *combo = static_cast<QComboBox *>(watched);
-        const QString name = combo->currentText();
         // Only a move to another control of the form leaves the box; closing the form does not.
         QWidget *next = QApplication::focusWidget();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_running && next &&
-            next != combo && !combo->isAncestorOf(next) && isAncestorOf(next) &&
-            !name.isEmpty() && combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            next != combo && !combo->isAncestorOf(next) && isAncestorOf(next) && unknownName(combo)) {
             Prompts::information(combo == GroepComboBox ? QStringLiteral("Onbekende groep!")
                                                         : QStringLiteral("Onbekende subgroep!"));
             combo->setFocus(Qt::OtherFocusReason);
@@ -574,6 +584,7 @@ void TCatalogiNaarVoorraadForm::markAll(const QString &mark)
     rows.setIndexName(Omschrijving);
     applyView(rows);
     rows.open();
+    int failed = 0;
     {
         HourGlass hourGlass;
         NietsSelecterenBitBtn->setEnabled(false);
@@ -588,13 +599,14 @@ void TCatalogiNaarVoorraadForm::markAll(const QString &mark)
             for (;;) {
                 const QList<SqlRow> window =
                     rows.fetchRows(after ? &*after : nullptr, RowBatches::RowsPerTransaction);
-                RowBatches::run(db, window.size(),
+                failed += RowBatches::run(db, window.size(),
                                 {[&](int i) {
                                      db.exec(update, {mark, window[i].value(code), window[i].value(levKey)});
                                      return true;
                                  },
                                  {},
-                                 [this] { step(); }});
+                                 [this] { step(); }})
+                              .failed;
                 if (window.size() < RowBatches::RowsPerTransaction)
                     break;
                 after = window.last();
@@ -609,6 +621,10 @@ void TCatalogiNaarVoorraadForm::markAll(const QString &mark)
     }
     CatalogiTable->refresh();
     CatalogiTable->first();
+    // A row another workstation holds keeps its mark; the user is told rather than left to find it.
+    if (failed > 0)
+        Prompts::warning(QString::number(failed) +
+                         QStringLiteral(" onderdelen konden niet op \"%1\" worden gezet.").arg(mark));
 }
 
 void TCatalogiNaarVoorraadForm::AllesSelecterenBitBtnClick()

@@ -84,6 +84,8 @@ private:
     struct Copy;
 
     void activated();
+    // A name typed into the box that is none of its list.
+    static bool unknownName(QComboBox *box);
     void narrow();
     // The description, supplier and view predicates of the rows in view, on any cursor of Catalogi.
     void applyView(Table &table) const;

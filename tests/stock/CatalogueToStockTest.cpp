@@ -204,9 +204,13 @@ TYPED_TEST(CatalogueToStockTest, TheSupplierFilterAndTheDescriptionNarrowWhatIsM
     EXPECT_EQ(this->art("K1", "KRU", "Barcode1").toString(), "8715559999");
     EXPECT_EQ(this->art("K1", "KRU", "Marge1").toDouble(), 150);
 
+    // A row that cannot take the mark keeps its own, and the user hears of it.
+    this->refuse("Catalogi", "UPDATE", "K2");
     prompts.expect(Kind::YesNo, "\"Overbrengen\" op \"N\" zetten?", Answer::Yes);
+    prompts.expect(Kind::Warning, "1 onderdelen konden niet op \"N\" worden gezet.");
     click(*form, "NietsSelecterenBitBtn");
     EXPECT_EQ(this->cat("K1", "KRU", "NaarVoorraad").toString(), "N");
+    EXPECT_EQ(this->cat("K2", "KRU", "NaarVoorraad").toString(), "J");
     EXPECT_EQ(this->cat("J1", "JUN", "NaarVoorraad").toString(), "J");
 }
 
@@ -222,6 +226,11 @@ TEST_F(CatalogueToStockSqliteTest, GroupAndSubgroupMustBeKnownPartsGroupsBeforeA
     prompts.expect(Kind::Information, "Onbekende groep!");
     focus(*form, "OmschrijvingZoekveldEdit");
     EXPECT_EQ(QApplication::focusWidget(), form->GroepComboBox);
+    // The form comes back to the front when the message closes: the refused box keeps the focus,
+    // and the refusal is not shown again.
+    reactivate(*form);
+    EXPECT_EQ(QApplication::focusWidget(), form->GroepComboBox);
+    EXPECT_EQ(prompts.shown().size(), 1u);
     choose(*form, "GroepComboBox", "Verlichting");
     type(*form, "SubGroepComboBox", "Buitenbanden");
     prompts.expect(Kind::Information, "Onbekende subgroep!");
