@@ -21,6 +21,7 @@
 #include "support/PromptRecorder.h"
 #include "support/ShellFixture.h"
 
+#include <QBrush>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -558,16 +559,21 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     rewriteHeader(db(), 51, context);
     writeMemo(db(), 50, QString(60, QLatin1Char('m')));
     db().exec("UPDATE \"FACTUUR\" SET \"Soort\" = 'Particulier', \"Werknemer\" = 3, \"FrameNr\" = 'FR1', "
-              "\"ReparatieNr\" = 'R12', \"UurTarief\" = 50 WHERE \"Nummer\" = 51");
+              "\"ReparatieNr\" = 'R12', \"UurTarief\" = 50, \"Klant\" = 4040 WHERE \"Nummer\" = 51");
 
     ModalFormScript forms;
     QStringList listed;
+    QStringList namesAndMemos; // klantnaam | Memo, and whether the memo shows in red
     int pick = 0;
     forms.on<TTeFactForm>([&](TTeFactForm &picker) {
         QAbstractItemModel *model = picker.TeFactDBGrid->model();
         listed.clear();
+        namesAndMemos.clear();
         for (int row = 0; row < model->rowCount(); ++row) {
             listed << model->index(row, 0).data().toString();
+            const QModelIndex memo = model->index(row, 6);
+            namesAndMemos << model->index(row, 4).data().toString() + "|" + memo.data().toString() + "|" +
+                                 (memo.data(Qt::ForegroundRole).value<QBrush>().color() == Qt::red ? "red" : "");
             if (model->index(row, 0).data().toInt() == pick)
                 picker.TeFactDBGrid->setCurrentIndex(model->index(row, 0));
         }
@@ -582,6 +588,7 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     const int taken = form->OrderNummer;
     click(*form, "TeFactBitBtn");
     EXPECT_EQ(listed, QStringList{"50"}); // open repair orders only with "ALLES"
+    EXPECT_EQ(namesAndMemos, QStringList{"Bakker|" + QString(50, QLatin1Char('m')) + "|red"});
     EXPECT_EQ(form->OrderNummer, taken);
 
     pick = 50;
@@ -616,7 +623,11 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     pick = 51;
     click(*form, "TeFactBitBtn");
     EXPECT_EQ(listed, (QStringList{"50", "51"}));
+    EXPECT_EQ(namesAndMemos.value(1), "ONBEKENDE KLANT||red");
     EXPECT_EQ(form->OrderNummer, 51);
+    EXPECT_EQ(text(*form, "ZoekEdit"), "4040");
+    EXPECT_FALSE(form->KlantGevonden);
+    EXPECT_EQ(header(51, "Klant").toInt(), 4040); // a customer gone keeps its number on the order
     EXPECT_EQ(text(*form, "MemoBitBtn"), "&Maak memo");
     EXPECT_EQ(header(51, "Soort").toString(), "Particulier");
     EXPECT_EQ(header(51, "Werknemer").toInt(), 3);
