@@ -526,9 +526,14 @@ QString TInvoerenVerkoopPartForm::ZoekEditText() const
 
 void TInvoerenVerkoopPartForm::kindChanged()
 {
-    if (m_mode == Normaal)
-        setWindowTitle(ParticulierRadioButton->isChecked() ? QStringLiteral("Verkoop particulier")
-                                                           : QStringLiteral("Verkoop doorlevering"));
+    if (m_mode != Normaal)
+        return;
+    setWindowTitle(ParticulierRadioButton->isChecked() ? QStringLiteral("Verkoop particulier")
+                                                       : QStringLiteral("Verkoop doorlevering"));
+    // The stored kind follows the choice at once: an order parked or finished right after the
+    // switch prints the title it shows.
+    if (m_hasLines)
+        SchrijfFactuurTable();
 }
 
 bool TInvoerenVerkoopPartForm::throughDelivery() const

@@ -384,9 +384,11 @@ TEST_F(OrderFormTest, TheHeaderFollowsTheLinesAndGoesWithTheLast)
 
     click(*form, "DoorleveringRadioButton");
     EXPECT_EQ(form->windowTitle(), "Verkoop doorlevering");
+    EXPECT_EQ(header(order, "Soort").toString(), "B"); // the switch itself rewrites the kind
     click(*form, "WerkzaamhedenBitButton"); // nothing scripted: the dialog is cancelled
     EXPECT_EQ(header(order, "Soort").toString(), "B"); // the kind goes with every rewrite
     click(*form, "ParticulierRadioButton");
+    EXPECT_EQ(header(order, "Soort").toString(), "P");
     click(*form, "AccesssoiresBitButton");
     click(*form, "NieuweTweewielerBitButton");
     EXPECT_EQ(form->TweewielerSoort, "Nieuw");
