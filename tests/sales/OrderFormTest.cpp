@@ -668,9 +668,10 @@ TEST_F(OrderFormTest, DeletingAnOrderPutsItsBikesBackOrLeavesEverythingAsItWas)
     db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\") VALUES "
               "('5', 'INR', 1, 'IN5'), ('6', 'INR', 1, 'IN6')");
     LineDialogStandIn dialogs;
-    dialogs.save(bike(900, "Nieuw", "GZ", "GAZ", 3, "FR-GZ"))
-        .save(bike(-100, "Inruil", "5", "INR", 1, "IN5"))
-        .save(bike(-50, "Inr", "6", "INR", 1, "IN6"));
+    // The trade-ins come first, so that the bike that cannot go back fails half-way.
+    dialogs.save(bike(-100, "Inruil", "5", "INR", 1, "IN5"))
+        .save(bike(-50, "Inr", "6", "INR", 1, "IN6"))
+        .save(bike(900, "Nieuw", "GZ", "GAZ", 3, "FR-GZ"));
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
     auto form = openForm();
@@ -679,6 +680,7 @@ TEST_F(OrderFormTest, DeletingAnOrderPutsItsBikesBackOrLeavesEverythingAsItWas)
     for (int i = 0; i < 3; ++i)
         click(*form, "NieuweTweewielerBitButton");
     EXPECT_EQ(form->MerkType().section(" / ", 1), "Stad");
+    EXPECT_EQ(aantal("5") + aantal("6"), 2);
 
     // A bike that cannot go back in: nothing is deleted.
     db().setStatementObserver([](const QString &sql, const QVariantList &) {
@@ -692,7 +694,25 @@ TEST_F(OrderFormTest, DeletingAnOrderPutsItsBikesBackOrLeavesEverythingAsItWas)
     EXPECT_EQ(documentRows(order), 7);
     EXPECT_EQ(form->OrderNummer, order);
     EXPECT_EQ(aantal("GZ"), 0);
+    EXPECT_EQ(aantal("5") + aantal("6"), 2);
     EXPECT_EQ(specimens("5") + specimens("6"), 2);
+
+    // The trade-in bike sold on another order meanwhile: refused, the order stays on screen.
+    db().exec("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = '5'");
+    db().exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"ArtikelSoort\", \"ArtikelNr\", \"LevKey\", "
+              "\"SpecificatieNr\") VALUES (777, 1, 'Gebruikt', '5', 'INR', 1)");
+    prompts.clear();
+    prompts.expect(Kind::YesNo, "verwijderen", Prompts::Answer::Yes);
+    click(*form, "VerwijderenBitBtn");
+    EXPECT_TRUE(prompts.wasShown(Kind::Error, DocumentMoves::SoldTradeInMessage));
+    EXPECT_EQ(documentRows(order), 7);
+    EXPECT_EQ(aantal("6"), 1);
+    EXPECT_EQ(specimens("6"), 1);
+    EXPECT_EQ(text(*form, "OrdernummerEdit"), QString::number(order));
+    EXPECT_EQ(form->Order2WielerDBGrid->model()->rowCount(), 3);
+    db().exec("DELETE FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 777");
+    db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\") VALUES "
+              "('5', 'INR', 1, 'IN5')");
 
     prompts.clear();
     prompts.expect(Kind::YesNo, "verwijderen", Prompts::Answer::No);
