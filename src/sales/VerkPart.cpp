@@ -765,15 +765,15 @@ void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()
     }
     if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
         return;
-    setCustomerControlsEnabled(true);
     try {
         DocumentMoves::deleteOrder(*m_db, OrderNummer);
     } catch (const SalesDocuments::DocumentRefused &refused) {
-        // Nothing was deleted: the order stays on screen.
+        // Nothing was deleted: the order stays on screen as it was, a picked one with its customer.
         Prompts::error(refused.message());
         refreshLines();
         return;
     }
+    setCustomerControlsEnabled(true);
     NieuweOrderStap();
 }
 

@@ -618,6 +618,19 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     EXPECT_EQ(header(50, "Memo").toString(), QString(240, QLatin1Char('x')));
     EXPECT_EQ(form->OrderMemo.size(), 240);
 
+    // Posted meanwhile: the delete is refused and the picked order stays on screen with its customer.
+    db().exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 50");
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        prompts.expect(Kind::YesNo, "verwijderen", Prompts::Answer::Yes);
+        click(*form, "VerwijderenBitBtn");
+        EXPECT_TRUE(prompts.wasShown(Kind::Error, PostedMessage));
+    }
+    EXPECT_EQ(documentRows(50), 3);
+    EXPECT_EQ(form->OrderNummer, 50);
+    EXPECT_FALSE(findWidget(*form, "ZoekEdit")->isEnabled());
+
     // With "ALLES" a repair order is listed and keeps its workshop fields and kind.
     writeIni("DEFAULTS", "TEFAKTUREREN", "ALLES");
     form.reset();
