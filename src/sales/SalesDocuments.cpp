@@ -187,8 +187,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
         return change;
     }
 
-    FieldValues values{{QStringLiteral("Klant"), context.customer},
-                       {QStringLiteral("Bedrag"), t.amount().toDouble()},
+    FieldValues values{{QStringLiteral("Bedrag"), t.amount().toDouble()},
                        {QStringLiteral("Korting_Arbeid"), 0},
                        {QStringLiteral("Korting_Materiaal"), 0},
                        {QStringLiteral("Korting_Tweewielers"), t.discount.toDouble()}};
@@ -197,6 +196,10 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
         {QStringLiteral("FrameNr"), QString()}, {QStringLiteral("Kenteken"), QString()},
         {QStringLiteral("Merk"), QString()},    {QStringLiteral("Type"), QString()},
         {QStringLiteral("DocumentSoort"), 0},   {QStringLiteral("ReparatieNr"), QString()}};
+    // Without a customer found (a picked order whose customer has gone) the header keeps the one
+    // it names rather than losing it.
+    if (header.isEmpty() || context.customer != 0)
+        values.append({QStringLiteral("Klant"), context.customer});
     if (header.isEmpty()) {
         values += key;
         values += workshop;

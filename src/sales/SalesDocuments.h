@@ -96,7 +96,7 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence);
 
 // What the owner knows when it rewrites the header.
 struct HeaderContext {
-    int customer = 0;                   // the current customer
+    int customer = 0;                   // the current customer; 0 (none found) keeps the header's
     QString kind = QStringLiteral("P"); // Soort of a new header: "P" Particulier, "B" Doorlevering
     Money hourlyRate;                   // the order's hourly rate: SYSTEEM.Uurtarief with its cents
     // Mode "Duplicaat": the workshop fields of an existing header (Werknemer, UurTarief, FrameNr,

@@ -526,9 +526,14 @@ QString TInvoerenVerkoopPartForm::ZoekEditText() const
 
 void TInvoerenVerkoopPartForm::kindChanged()
 {
-    if (m_mode == Normaal)
-        setWindowTitle(ParticulierRadioButton->isChecked() ? QStringLiteral("Verkoop particulier")
-                                                           : QStringLiteral("Verkoop doorlevering"));
+    if (m_mode != Normaal)
+        return;
+    setWindowTitle(ParticulierRadioButton->isChecked() ? QStringLiteral("Verkoop particulier")
+                                                       : QStringLiteral("Verkoop doorlevering"));
+    // The stored kind follows the choice at once: an order parked or finished right after the
+    // switch prints the title it shows.
+    if (m_hasLines)
+        SchrijfFactuurTable();
 }
 
 bool TInvoerenVerkoopPartForm::throughDelivery() const
@@ -760,15 +765,15 @@ void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()
     }
     if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
         return;
-    setCustomerControlsEnabled(true);
     try {
         DocumentMoves::deleteOrder(*m_db, OrderNummer);
     } catch (const SalesDocuments::DocumentRefused &refused) {
-        // Nothing was deleted: the order stays on screen.
+        // Nothing was deleted: the order stays on screen as it was, a picked one with its customer.
         Prompts::error(refused.message());
         refreshLines();
         return;
     }
+    setCustomerControlsEnabled(true);
     NieuweOrderStap();
 }
 

@@ -21,6 +21,7 @@
 #include "support/PromptRecorder.h"
 #include "support/ShellFixture.h"
 
+#include <QBrush>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -383,9 +384,11 @@ TEST_F(OrderFormTest, TheHeaderFollowsTheLinesAndGoesWithTheLast)
 
     click(*form, "DoorleveringRadioButton");
     EXPECT_EQ(form->windowTitle(), "Verkoop doorlevering");
+    EXPECT_EQ(header(order, "Soort").toString(), "B"); // the switch itself rewrites the kind
     click(*form, "WerkzaamhedenBitButton"); // nothing scripted: the dialog is cancelled
     EXPECT_EQ(header(order, "Soort").toString(), "B"); // the kind goes with every rewrite
     click(*form, "ParticulierRadioButton");
+    EXPECT_EQ(header(order, "Soort").toString(), "P");
     click(*form, "AccesssoiresBitButton");
     click(*form, "NieuweTweewielerBitButton");
     EXPECT_EQ(form->TweewielerSoort, "Nieuw");
@@ -558,16 +561,21 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     rewriteHeader(db(), 51, context);
     writeMemo(db(), 50, QString(60, QLatin1Char('m')));
     db().exec("UPDATE \"FACTUUR\" SET \"Soort\" = 'Particulier', \"Werknemer\" = 3, \"FrameNr\" = 'FR1', "
-              "\"ReparatieNr\" = 'R12', \"UurTarief\" = 50 WHERE \"Nummer\" = 51");
+              "\"ReparatieNr\" = 'R12', \"UurTarief\" = 50, \"Klant\" = 4040 WHERE \"Nummer\" = 51");
 
     ModalFormScript forms;
     QStringList listed;
+    QStringList namesAndMemos; // klantnaam | Memo, and whether the memo shows in red
     int pick = 0;
     forms.on<TTeFactForm>([&](TTeFactForm &picker) {
         QAbstractItemModel *model = picker.TeFactDBGrid->model();
         listed.clear();
+        namesAndMemos.clear();
         for (int row = 0; row < model->rowCount(); ++row) {
             listed << model->index(row, 0).data().toString();
+            const QModelIndex memo = model->index(row, 6);
+            namesAndMemos << model->index(row, 4).data().toString() + "|" + memo.data().toString() + "|" +
+                                 (memo.data(Qt::ForegroundRole).value<QBrush>().color() == Qt::red ? "red" : "");
             if (model->index(row, 0).data().toInt() == pick)
                 picker.TeFactDBGrid->setCurrentIndex(model->index(row, 0));
         }
@@ -582,6 +590,7 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     const int taken = form->OrderNummer;
     click(*form, "TeFactBitBtn");
     EXPECT_EQ(listed, QStringList{"50"}); // open repair orders only with "ALLES"
+    EXPECT_EQ(namesAndMemos, QStringList{"Bakker|" + QString(50, QLatin1Char('m')) + "|red"});
     EXPECT_EQ(form->OrderNummer, taken);
 
     pick = 50;
@@ -609,6 +618,19 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     EXPECT_EQ(header(50, "Memo").toString(), QString(240, QLatin1Char('x')));
     EXPECT_EQ(form->OrderMemo.size(), 240);
 
+    // Posted meanwhile: the delete is refused and the picked order stays on screen with its customer.
+    db().exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 50");
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        prompts.expect(Kind::YesNo, "verwijderen", Prompts::Answer::Yes);
+        click(*form, "VerwijderenBitBtn");
+        EXPECT_TRUE(prompts.wasShown(Kind::Error, PostedMessage));
+    }
+    EXPECT_EQ(documentRows(50), 3);
+    EXPECT_EQ(form->OrderNummer, 50);
+    EXPECT_FALSE(findWidget(*form, "ZoekEdit")->isEnabled());
+
     // With "ALLES" a repair order is listed and keeps its workshop fields and kind.
     writeIni("DEFAULTS", "TEFAKTUREREN", "ALLES");
     form.reset();
@@ -616,7 +638,11 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     pick = 51;
     click(*form, "TeFactBitBtn");
     EXPECT_EQ(listed, (QStringList{"50", "51"}));
+    EXPECT_EQ(namesAndMemos.value(1), "ONBEKENDE KLANT||red");
     EXPECT_EQ(form->OrderNummer, 51);
+    EXPECT_EQ(text(*form, "ZoekEdit"), "4040");
+    EXPECT_FALSE(form->KlantGevonden);
+    EXPECT_EQ(header(51, "Klant").toInt(), 4040); // a customer gone keeps its number on the order
     EXPECT_EQ(text(*form, "MemoBitBtn"), "&Maak memo");
     EXPECT_EQ(header(51, "Soort").toString(), "Particulier");
     EXPECT_EQ(header(51, "Werknemer").toInt(), 3);
@@ -655,9 +681,10 @@ TEST_F(OrderFormTest, DeletingAnOrderPutsItsBikesBackOrLeavesEverythingAsItWas)
     db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\") VALUES "
               "('5', 'INR', 1, 'IN5'), ('6', 'INR', 1, 'IN6')");
     LineDialogStandIn dialogs;
-    dialogs.save(bike(900, "Nieuw", "GZ", "GAZ", 3, "FR-GZ"))
-        .save(bike(-100, "Inruil", "5", "INR", 1, "IN5"))
-        .save(bike(-50, "Inr", "6", "INR", 1, "IN6"));
+    // The trade-ins come first, so that the bike that cannot go back fails half-way.
+    dialogs.save(bike(-100, "Inruil", "5", "INR", 1, "IN5"))
+        .save(bike(-50, "Inr", "6", "INR", 1, "IN6"))
+        .save(bike(900, "Nieuw", "GZ", "GAZ", 3, "FR-GZ"));
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
     auto form = openForm();
@@ -666,6 +693,7 @@ TEST_F(OrderFormTest, DeletingAnOrderPutsItsBikesBackOrLeavesEverythingAsItWas)
     for (int i = 0; i < 3; ++i)
         click(*form, "NieuweTweewielerBitButton");
     EXPECT_EQ(form->MerkType().section(" / ", 1), "Stad");
+    EXPECT_EQ(aantal("5") + aantal("6"), 2);
 
     // A bike that cannot go back in: nothing is deleted.
     db().setStatementObserver([](const QString &sql, const QVariantList &) {
@@ -679,7 +707,25 @@ TEST_F(OrderFormTest, DeletingAnOrderPutsItsBikesBackOrLeavesEverythingAsItWas)
     EXPECT_EQ(documentRows(order), 7);
     EXPECT_EQ(form->OrderNummer, order);
     EXPECT_EQ(aantal("GZ"), 0);
+    EXPECT_EQ(aantal("5") + aantal("6"), 2);
     EXPECT_EQ(specimens("5") + specimens("6"), 2);
+
+    // The trade-in bike sold on another order meanwhile: refused, the order stays on screen.
+    db().exec("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = '5'");
+    db().exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"ArtikelSoort\", \"ArtikelNr\", \"LevKey\", "
+              "\"SpecificatieNr\") VALUES (777, 1, 'Gebruikt', '5', 'INR', 1)");
+    prompts.clear();
+    prompts.expect(Kind::YesNo, "verwijderen", Prompts::Answer::Yes);
+    click(*form, "VerwijderenBitBtn");
+    EXPECT_TRUE(prompts.wasShown(Kind::Error, DocumentMoves::SoldTradeInMessage));
+    EXPECT_EQ(documentRows(order), 7);
+    EXPECT_EQ(aantal("6"), 1);
+    EXPECT_EQ(specimens("6"), 1);
+    EXPECT_EQ(text(*form, "OrdernummerEdit"), QString::number(order));
+    EXPECT_EQ(form->Order2WielerDBGrid->model()->rowCount(), 3);
+    db().exec("DELETE FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 777");
+    db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\") VALUES "
+              "('5', 'INR', 1, 'IN5')");
 
     prompts.clear();
     prompts.expect(Kind::YesNo, "verwijderen", Prompts::Answer::No);
