@@ -46,6 +46,30 @@ protected:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     }
 
+    // The window's close box ends the button's repeated entry; without the repeat setting one
+    // dialog is all, also after a save (the step given).
+    template <class Dialog>
+    static void expectRepeatEnds(ModalFormScript &forms, TInvoerenVerkoopPartForm &form, const char *button,
+                                 bool &repeatSetting, std::function<void(Dialog &)> save)
+    {
+        int shown = 0;
+        forms.on<Dialog>([&shown](Dialog &dialog) {
+            ++shown;
+            dialog.close();
+            return QDialog::Rejected;
+        });
+        FormDriver::click(form, button);
+        EXPECT_EQ(shown, 1) << "closed by its frame";
+        repeatSetting = false;
+        forms.on<Dialog>([&shown, save](Dialog &dialog) {
+            ++shown;
+            save(dialog);
+            return QDialog::Rejected;
+        });
+        FormDriver::click(form, button);
+        EXPECT_EQ(shown, 2) << "without the setting";
+    }
+
 public:
     // What the user does in each opening of a dialog of that class, in turn; with no step left the
     // dialog is cancelled by Escape. Counts the openings.

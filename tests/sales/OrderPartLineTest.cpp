@@ -118,20 +118,8 @@ TEST_F(OrderPartLineTest, RepeatedEntryBooksStockPerLineUntilEscape)
             .toInt(),
         2);
 
-    // The window's close box ends the repeated entry too; without the setting one dialog is all.
-    int closed = 0;
-    forms.on<TZoekenAccessoiresForm>([&closed](TZoekenAccessoiresForm &f) {
-        ++closed;
-        f.close();
-        return QDialog::Rejected;
-    });
-    click(*form, "AccesssoiresBitButton");
-    EXPECT_EQ(closed, 1);
-    Hoofdmenu->HerhalenAccessoires = false;
-    Accessoires once(forms, "LevKeyDBEdit");
-    once.then(freeLine("Plakset", "1"));
-    click(*form, "AccesssoiresBitButton");
-    EXPECT_EQ(once.opened, 1);
+    expectRepeatEnds<TZoekenAccessoiresForm>(forms, *form, "AccesssoiresBitButton",
+                                             Hoofdmenu->HerhalenAccessoires, freeLine("Plakset", "1"));
     EXPECT_EQ(form->RglOnderDBGrid->model()->rowCount(), 5);
 }
 

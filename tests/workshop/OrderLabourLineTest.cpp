@@ -90,20 +90,8 @@ TEST_F(OrderLabourLineTest, RepeatedEntryPricesEachLineAndEndsOnEscape)
     EXPECT_DOUBLE_EQ(value("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toDouble(),
                      155);
 
-    // The window's close box ends it too; without the setting one editor is all.
-    int closed = 0;
-    forms.on<TZoekenWerkzaamhedenForm>([&closed](TZoekenWerkzaamhedenForm &f) {
-        ++closed;
-        f.close();
-        return QDialog::Rejected;
-    });
-    click(*form, "WerkzaamhedenBitButton");
-    EXPECT_EQ(closed, 1);
-    Hoofdmenu->HerhalenWerkplaats = false;
-    Werkzaamheden once(forms, "CodeDBEdit");
-    once.then(code("1"));
-    click(*form, "WerkzaamhedenBitButton");
-    EXPECT_EQ(once.opened, 1);
+    expectRepeatEnds<TZoekenWerkzaamhedenForm>(forms, *form, "WerkzaamhedenBitButton",
+                                               Hoofdmenu->HerhalenWerkplaats, code("1"));
     EXPECT_EQ(form->RglWerkpDBGrid->model()->rowCount(), 6);
 }
 
