@@ -617,13 +617,30 @@ bool TInvoerenVerkoopPartForm::mayOpenLine(bool partButton)
 
 void TInvoerenVerkoopPartForm::openLineOnce(LineKind kind)
 {
-    LineDialogs::open(kind, this, *this);
+    openLineDialog(kind);
     afterLineDialog(kind);
+}
+
+bool TInvoerenVerkoopPartForm::openLineDialog(LineKind kind)
+{
+    m_hadLinesBeforeDialog = m_hasLines;
+    m_volgNummerBeforeDialog = VolgNummer;
+    return LineDialogs::open(kind, this, *this);
 }
 
 // The first line may have moved the order onto another number (numberForSave).
 void TInvoerenVerkoopPartForm::afterLineDialog(LineKind kind)
 {
+    // Until a new order's first line is saved nothing under its number is this form's: rows there
+    // belong to a document re-keyed onto it meanwhile. A dialog that saved nothing leaves the screen
+    // as it was; a number its failed save moved on to went back to the counter with the rollback, so
+    // the order returns to its own number (the next save moves it again) rather than keep one that
+    // another workstation may be handed.
+    if (m_mode == Normaal && !m_hadLinesBeforeDialog && VolgNummer <= m_volgNummerBeforeDialog) {
+        OrderNummer = m_shownNumber;
+        OrdernummerEdit->setText(QString::number(OrderNummer));
+        return;
+    }
     if (m_shownNumber != OrderNummer)
         showDocument(OrderNummer);
     else
@@ -647,7 +664,7 @@ void TInvoerenVerkoopPartForm::repeatLines(LineKind kind)
     if (stop)
         *stop = false;
     for (;;) {
-        const bool shown = LineDialogs::open(kind, this, *this);
+        const bool shown = openLineDialog(kind);
         afterLineDialog(kind);
         if (!shown || !repeats(kind) || (stop && *stop))
             break;

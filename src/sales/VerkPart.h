@@ -145,6 +145,7 @@ private:
     bool mayOpenLine(bool partButton);
     void openLineOnce(SalesDocuments::LineKind kind);
     void repeatLines(SalesDocuments::LineKind kind);
+    bool openLineDialog(SalesDocuments::LineKind kind);
     void afterLineDialog(SalesDocuments::LineKind kind);
     void twoWheelerButton(const QString &soort);
     void gridDoubleClicked(SalesDocuments::LineKind kind);
@@ -166,6 +167,8 @@ private:
     // The document on screen has lines of this form's: its number is confirmed (numberForSave).
     bool m_hasLines = false;
     int m_shownNumber = 0; // the number the line grids show
+    bool m_hadLinesBeforeDialog = false;
+    int m_volgNummerBeforeDialog = 0;
     QHash<int, QString> m_brands;
     TableModel *m_bikeModel = nullptr;
     TableModel *m_partModel = nullptr;

@@ -80,6 +80,20 @@ public:
         });
         return *this;
     }
+    // A save that fails after the owner confirmed its number: the dialog's transaction rolls back
+    // and the dialog reports the failure itself.
+    LineDialogStandIn &failAfterNumber(LineKind kind)
+    {
+        m_steps[kind].push_back([](Database &db, LineDialogOwner &owner) {
+            try {
+                Transaction tx(db);
+                owner.numberForSave(db);
+                throw DatabaseError(QStringLiteral("schijf vol"));
+            } catch (const DatabaseError &) {
+            }
+        });
+        return *this;
+    }
     // The owner's current line of that kind removed, as the dialog's delete does.
     LineDialogStandIn &removeCurrent(LineKind kind)
     {
@@ -361,6 +375,24 @@ TEST_F(OrderFormTest, TheFirstLineMovesOnWhenItsOrderNumberWasTakenMeanwhile)
     EXPECT_EQ(text(*form, "TotaalEdit"), "15,00");
     EXPECT_EQ(form->RglOnderDBGrid->model()->rowCount(), 2); // the grid follows the number
     EXPECT_DOUBLE_EQ(header(101, "Bedrag").toDouble(), 970); // the invoice is untouched
+}
+
+// The number a first line moved on to is given back by the counter when its save rolls back; the
+// form then keeps no number the counter could hand to another workstation.
+TEST_F(OrderFormTest, AFirstLineThatRollsBackAfterMovingOnKeepsNoNumberTheCounterGaveBack)
+{
+    LineDialogStandIn dialogs;
+    dialogs.failAfterNumber(LineKind::Part).save(line(LineKind::Part, 10));
+    auto form = openForm();
+    invoice(101);
+    type(*form, "ZoekEdit", "1001");
+    click(*form, "AccesssoiresBitButton");
+    EXPECT_EQ(form->OrderNummer, 101);
+    EXPECT_EQ(text(*form, "OrdernummerEdit"), "101");
+    click(*form, "AccesssoiresBitButton");
+    EXPECT_EQ(form->OrderNummer, 102);
+    EXPECT_DOUBLE_EQ(header(102, "Bedrag").toDouble(), 10);
+    EXPECT_EQ(db().select(QStringLiteral("SELECT \"OrderNr\" FROM \"SYSTEEM\"")).at(0).at(0).toInt(), 102);
 }
 
 TEST_F(OrderFormTest, TheHeaderFollowsTheLinesAndGoesWithTheLast)
