@@ -29,7 +29,7 @@ TInruilOverzichtQuickReport::TInruilOverzichtQuickReport(Database &db, const Tra
     title = QStringLiteral("Inruil overzicht tweewielers");
     printFunction = QStringLiteral("DiversenPrinter");
     orientation = QPageLayout::Landscape;
-    selectRows(selection);
+    selectRows(db, selection);
     layOut(selection);
     dataSource = &m_rows;
     beforePrint = [this](Report &) {
@@ -39,19 +39,24 @@ TInruilOverzichtQuickReport::TInruilOverzichtQuickReport(Database &db, const Tra
     };
 }
 
-void TInruilOverzichtQuickReport::selectRows(const TradeInOverviewSelection &selection)
+void TInruilOverzichtQuickReport::selectRows(Database &db, const TradeInOverviewSelection &selection)
 {
     const QStringList &tradeIn = SalesKinds::tradeInKinds();
     const QString tradeInList = QStringList(tradeIn.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const QString frame = Database::quoteIdentifier(foldedColumnName(QStringLiteral("FrameNr")));
     const QString kind = QStringLiteral("COALESCE(R.%1, '')").arg(q("ArtikelSoort"));
-    QString order;
-    if (selection.volgorde == QLatin1String("Verkoopdatum"))
-        order = QStringLiteral("R.%1, R.%2").arg(q("FactuurNr"), q("VolgNr"));
-    else if (selection.volgorde == QLatin1String("Kenteken"))
-        order = QStringLiteral("R.%1, R.%2, R.%3").arg(q("Kenteken"), q("FactuurNr"), q("VolgNr"));
-    else
-        order = QStringLiteral("R.%1, R.%2, R.%3").arg(q("FrameNr"), q("FactuurNr"), q("VolgNr"));
+    // The frame and plate orders are those of their indexes: ignoring case, a line without one
+    // first on either engine, then the line's key.
+    const auto byIndexOf = [&db](const char *field) {
+        return QStringLiteral("R.%1%2, ")
+            .arg(Database::quoteIdentifier(foldedColumnName(QString::fromLatin1(field))),
+                 db.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString());
+    };
+    QString order = QStringLiteral("R.%1, R.%2").arg(q("FactuurNr"), q("VolgNr"));
+    if (selection.volgorde == QLatin1String("Kenteken"))
+        order.prepend(byIndexOf("Kenteken"));
+    else if (selection.volgorde != QLatin1String("Verkoopdatum"))
+        order.prepend(byIndexOf("FrameNr"));
 
     // The trade-in a sale came from: of the same frame, taken in on or before the sale's date, the
     // latest. Matched on the folded frame number, which the frame-number index holds.
