@@ -74,15 +74,15 @@ void TAfleverOverzichtQuickReport::layOut(const DeliveryOverviewSelection &selec
     header.addLabel(QStringLiteral("PeriodeQRLabel"), QRectF(0, ShopPageHeaderTop, 120, 5),
                     QStringLiteral("Periode : %1 t/m %2").arg(date(selection.from), date(selection.to)));
     addColumnLabels(header, 19,
-                    {{"AfldatumTitel", QStringLiteral("Afl.datum"), 0, 20},
-                     {"OFTitel", QStringLiteral("O/F"), 20, 8},
-                     {"NaamTitel", QStringLiteral("Naam"), 28, 45},
+                    {{"AfldatumTitel", QStringLiteral("Afl.datum"), 0, 23},
+                     {"OFTitel", QStringLiteral("O/F"), 23, 7},
+                     {"NaamTitel", QStringLiteral("Naam"), 30, 43},
                      {"AdresTitel", QStringLiteral("Adres"), 73, 40},
                      {"PlaatsTitel", QStringLiteral("Plaats"), 113, 50},
                      {"TelefoonTitel", QStringLiteral("Telefoonnr."), 163, 27}});
 
     ReportBand &document = addBand(BandType::Detail, QStringLiteral("DetailBand"), 6);
-    document.addField(QStringLiteral("AfleverdatumQRDBText"), QRectF(0, 1, 20, 5), QStringLiteral("Afleverdatum"));
+    document.addField(QStringLiteral("AfleverdatumQRDBText"), QRectF(0, 1, 23, 5), QStringLiteral("Afleverdatum"));
     const auto computed = [&document](const char *element, const QRectF &rect,
                                       std::function<QString(const ReportContext &)> text) {
         ReportElement &e = document.add(ElementType::Expression, QString::fromLatin1(element), rect);
@@ -92,10 +92,10 @@ void TAfleverOverzichtQuickReport::layOut(const DeliveryOverviewSelection &selec
     const auto textOf = [](const ReportContext &context, const char *field) {
         return context.value(QString::fromLatin1(field)).toString();
     };
-    computed("StatusQRExpr", QRectF(20, 1, 8, 5), [](const ReportContext &context) {
+    computed("StatusQRExpr", QRectF(23, 1, 7, 5), [](const ReportContext &context) {
         return context.value(QStringLiteral("Status")).toInt() == 0 ? QStringLiteral("O") : QStringLiteral("F");
     });
-    computed("NaamQRExpr", QRectF(28, 1, 45, 5), [textOf](const ReportContext &context) {
+    computed("NaamQRExpr", QRectF(30, 1, 43, 5), [textOf](const ReportContext &context) {
         const QString voorNaam = textOf(context, "VoorNaam");
         return voorNaam.isEmpty() ? textOf(context, "Naam") : voorNaam + QLatin1Char(' ') + textOf(context, "Naam");
     });
@@ -118,7 +118,7 @@ void TAfleverOverzichtQuickReport::layOut(const DeliveryOverviewSelection &selec
     };
     ReportBand &bikes = addBand(BandType::SubDetail, QStringLiteral("Rgl2wielBand"), 5);
     addColumnFields(bikes, 0,
-                    {{"MerkQRDBText", QStringLiteral("MerkNaam"), 28, 30},
+                    {{"MerkQRDBText", QStringLiteral("MerkNaam"), 30, 28},
                      {"TypeQRDBText", QStringLiteral("Type"), 58, 40},
                      {"UitvoeringQRDBText", QStringLiteral("Uitvoering"), 98, 30},
                      {"KleurQRDBText", QStringLiteral("Kleur"), 128, 30},
@@ -128,8 +128,8 @@ void TAfleverOverzichtQuickReport::layOut(const DeliveryOverviewSelection &selec
          {std::tuple{"RglOnderBand", "OnderdeelQRDBText", &RglOnderQuery, &m_parts},
           std::tuple{"RglWerkpBand", "WerkzaamheidQRDBText", &RglWerkpQuery, &m_labour}}) {
         ReportBand &band = addBand(BandType::SubDetail, QString::fromLatin1(bandName), 5);
-        band.addLabel(QString::fromLatin1(element) + QStringLiteral("Streep"), QRectF(28, 0, 5, 5), QStringLiteral("-"));
-        band.addField(QString::fromLatin1(element), QRectF(33, 0, 120, 5), QStringLiteral("Omschrijving"));
+        band.addLabel(QString::fromLatin1(element) + QStringLiteral("Streep"), QRectF(30, 0, 5, 5), QStringLiteral("-"));
+        band.addField(QString::fromLatin1(element), QRectF(35, 0, 118, 5), QStringLiteral("Omschrijving"));
         band.subDetailSource = lines(*query, *source);
     }
 }

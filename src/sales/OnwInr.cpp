@@ -29,7 +29,7 @@ TInruilOverzichtQuickReport::TInruilOverzichtQuickReport(Database &db, const Tra
     title = QStringLiteral("Inruil overzicht tweewielers");
     printFunction = QStringLiteral("DiversenPrinter");
     orientation = QPageLayout::Landscape;
-    selectRows(selection);
+    selectRows(db, selection);
     layOut(selection);
     dataSource = &m_rows;
     beforePrint = [this](Report &) {
@@ -39,19 +39,24 @@ TInruilOverzichtQuickReport::TInruilOverzichtQuickReport(Database &db, const Tra
     };
 }
 
-void TInruilOverzichtQuickReport::selectRows(const TradeInOverviewSelection &selection)
+void TInruilOverzichtQuickReport::selectRows(Database &db, const TradeInOverviewSelection &selection)
 {
     const QStringList &tradeIn = SalesKinds::tradeInKinds();
     const QString tradeInList = QStringList(tradeIn.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const QString frame = Database::quoteIdentifier(foldedColumnName(QStringLiteral("FrameNr")));
     const QString kind = QStringLiteral("COALESCE(R.%1, '')").arg(q("ArtikelSoort"));
-    QString order;
-    if (selection.volgorde == QLatin1String("Verkoopdatum"))
-        order = QStringLiteral("R.%1, R.%2").arg(q("FactuurNr"), q("VolgNr"));
-    else if (selection.volgorde == QLatin1String("Kenteken"))
-        order = QStringLiteral("R.%1, R.%2, R.%3").arg(q("Kenteken"), q("FactuurNr"), q("VolgNr"));
-    else
-        order = QStringLiteral("R.%1, R.%2, R.%3").arg(q("FrameNr"), q("FactuurNr"), q("VolgNr"));
+    // The frame and plate orders are those of their indexes: ignoring case, a line without one
+    // first on either engine, then the line's key.
+    const auto byIndexOf = [&db](const char *field) {
+        return QStringLiteral("R.%1%2, ")
+            .arg(Database::quoteIdentifier(foldedColumnName(QString::fromLatin1(field))),
+                 db.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString());
+    };
+    QString order = QStringLiteral("R.%1, R.%2").arg(q("FactuurNr"), q("VolgNr"));
+    if (selection.volgorde == QLatin1String("Kenteken"))
+        order.prepend(byIndexOf("Kenteken"));
+    else if (selection.volgorde != QLatin1String("Verkoopdatum"))
+        order.prepend(byIndexOf("FrameNr"));
 
     // The trade-in a sale came from: of the same frame, taken in on or before the sale's date, the
     // latest. Matched on the folded frame number, which the frame-number index holds.
@@ -99,36 +104,36 @@ void TInruilOverzichtQuickReport::layOut(const TradeInOverviewSelection &selecti
                       QStringLiteral("Periode : %1 t/m %2").arg(date(selection.from), date(selection.to)), 0, 120},
                      {"VolgordeQRLabel", QStringLiteral("volgorde: ") + selection.volgorde, 130, 80}});
     addColumnLabels(header, 20,
-                    {{"FactnrVerkTitel", QStringLiteral("Factnr.verk."), 0, 20},
-                     {"DatumVerkTitel", QStringLiteral("Datum"), 20, 20},
-                     {"NaamAanTitel", QStringLiteral("Naam/Plaats aan"), 40, 45},
-                     {"FactnrInrTitel", QStringLiteral("Factnr. inr."), 85, 20},
-                     {"DatumInrTitel", QStringLiteral("Datum"), 105, 20},
-                     {"NaamVanTitel", QStringLiteral("Naam/Plaats van"), 125, 45},
-                     {"FramenrTitel", QStringLiteral("Framenr/Kenteken"), 170, 35},
-                     {"MerkTitel", QStringLiteral("Merk/Type"), 205, 30},
-                     {"InkoopprijsTitel", QStringLiteral("Inkoopprijs"), 235, 20, true},
-                     {"VerkoopprijsTitel", QStringLiteral("Verkoopprijs"), 255, 22, true}});
+                    {{"FactnrVerkTitel", QStringLiteral("Factnr.verk."), 0, 22},
+                     {"DatumVerkTitel", QStringLiteral("Datum"), 22, 19},
+                     {"NaamAanTitel", QStringLiteral("Naam/Plaats aan"), 41, 43},
+                     {"FactnrInrTitel", QStringLiteral("Factnr. inr."), 84, 22},
+                     {"DatumInrTitel", QStringLiteral("Datum"), 106, 19},
+                     {"NaamVanTitel", QStringLiteral("Naam/Plaats van"), 125, 41},
+                     {"FramenrTitel", QStringLiteral("Framenr/Kenteken"), 166, 32},
+                     {"MerkTitel", QStringLiteral("Merk/Type"), 198, 32},
+                     {"InkoopprijsTitel", QStringLiteral("Inkoopprijs"), 230, 23, true},
+                     {"VerkoopprijsTitel", QStringLiteral("Verkoopprijs"), 253, 24, true}});
 
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 11);
     addColumnFields(detail, 0,
-                    {{"FactuurNrQRDBText", QStringLiteral("FactuurNr"), 0, 20},
-                     {"DatumQRDBText", QStringLiteral("Datum"), 20, 20},
-                     {"AanNaamQRDBText", QStringLiteral("AanNaam"), 40, 45},
-                     {"InrFactuurNrQRDBText", QStringLiteral("InrFactuurNr"), 85, 20, false, QStringLiteral("0")},
-                     {"VanNaamQRDBText", QStringLiteral("VanNaam"), 125, 45},
-                     {"FrameNrQRDBText", QStringLiteral("FrameNr"), 170, 35},
-                     {"MerkQRDBText", QStringLiteral("MerkNaam"), 205, 30},
-                     {"InkoopPrysQRDBText", QStringLiteral("InkoopPrys"), 235, 20, true, PriceFormat},
-                     {"PrysQRDBText", QStringLiteral("Prys"), 255, 22, true, PriceFormat}});
+                    {{"FactuurNrQRDBText", QStringLiteral("FactuurNr"), 0, 22},
+                     {"DatumQRDBText", QStringLiteral("Datum"), 22, 19},
+                     {"AanNaamQRDBText", QStringLiteral("AanNaam"), 41, 43},
+                     {"InrFactuurNrQRDBText", QStringLiteral("InrFactuurNr"), 84, 22, false, QStringLiteral("0")},
+                     {"VanNaamQRDBText", QStringLiteral("VanNaam"), 125, 41},
+                     {"FrameNrQRDBText", QStringLiteral("FrameNr"), 166, 32},
+                     {"MerkQRDBText", QStringLiteral("MerkNaam"), 198, 32},
+                     {"InkoopPrysQRDBText", QStringLiteral("InkoopPrys"), 230, 23, true, PriceFormat},
+                     {"PrysQRDBText", QStringLiteral("Prys"), 253, 24, true, PriceFormat}});
     addColumnFields(detail, 5,
-                    {{"AanPlaatsQRDBText", QStringLiteral("AanPlaats"), 40, 45},
-                     {"VanPlaatsQRDBText", QStringLiteral("VanPlaats"), 125, 45},
-                     {"KentekenQRDBText", QStringLiteral("Kenteken"), 170, 35},
-                     {"TypeQRDBText", QStringLiteral("Type"), 205, 30}});
+                    {{"AanPlaatsQRDBText", QStringLiteral("AanPlaats"), 41, 43},
+                     {"VanPlaatsQRDBText", QStringLiteral("VanPlaats"), 125, 41},
+                     {"KentekenQRDBText", QStringLiteral("Kenteken"), 166, 32},
+                     {"TypeQRDBText", QStringLiteral("Type"), 198, 32}});
     // The trade-in's date comes from a joined column no table names, so it is read as a date here.
     ReportElement &inrDatum = detail.add(ElementType::Expression, QStringLiteral("InrDatumQRDBText"),
-                                         QRectF(105, 0, 20, 5));
+                                         QRectF(106, 0, 19, 5));
     inrDatum.expression = ExpressionKind::Custom;
     inrDatum.valueOf = [](const ReportContext &context) {
         return Database::fromDb(FieldDef::date(QStringLiteral("InrDatum")), context.value(QStringLiteral("InrDatum")));
@@ -142,18 +147,27 @@ void TInruilOverzichtQuickReport::layOut(const TradeInOverviewSelection &selecti
 
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("SummaryBand"), 20);
     summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(0, 1, PageWidth, 0));
-    summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(170, 2, 15, 5), QStringLiteral("Totaal"));
-    addComputedText(summary, QStringLiteral("AantalQRExpr"), QRectF(185, 2, 20, 5),
+    summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(166, 2, 15, 5), QStringLiteral("Totaal"));
+    addComputedText(summary, QStringLiteral("AantalQRExpr"), QRectF(181, 2, 17, 5),
                     [this] { return formatReportNumber(QStringLiteral("###,###,##0"), aantal); });
-    summary.addLabel(QStringLiteral("StuksQRLabel"), QRectF(207, 2, 15, 5), QStringLiteral("stuks"));
-    addComputedText(summary, QStringLiteral("InkoopTotaalQRExpr"), QRectF(225, 2, 30, 5),
+    summary.addLabel(QStringLiteral("StuksQRLabel"), QRectF(200, 2, 15, 5), QStringLiteral("stuks"));
+    addComputedText(summary, QStringLiteral("InkoopTotaalQRExpr"), QRectF(223, 2, 30, 5),
                     [this] { return formatReportNumber(TotalFormat, inkoopTotaal.toDouble()); });
     addComputedText(summary, QStringLiteral("VerkoopTotaalQRExpr"), QRectF(247, 2, 30, 5),
                     [this] { return formatReportNumber(TotalFormat, verkoopTotaal.toDouble()); });
-    summary.addLabel(QStringLiteral("ResultaatQRLabel"), QRectF(170, 8, 30, 5), QStringLiteral("Resultaat"));
+    summary.addLabel(QStringLiteral("ResultaatQRLabel"), QRectF(166, 8, 30, 5), QStringLiteral("Resultaat"));
     addComputedText(summary, QStringLiteral("ResultaatQRExpr"), QRectF(247, 8, 30, 5),
                     [this] { return formatReportNumber(TotalFormat, resultaat().toDouble()); });
-    summary.addLabel(QStringLiteral("BtwQRLabel"), QRectF(170, 13, 30, 5), QStringLiteral("BTW"));
+    summary.addLabel(QStringLiteral("BtwQRLabel"), QRectF(166, 13, 30, 5), QStringLiteral("BTW"));
     addComputedText(summary, QStringLiteral("BtwQRExpr"), QRectF(247, 13, 30, 5),
                     [this] { return formatReportNumber(TotalFormat, btw().toDouble()); });
+
+    // Ten columns do not fit across the page in the report's usual type size.
+    const auto smaller = [](ReportElement &element) { element.font.setPointSize(8); };
+    for (const auto &element : header.elements)
+        if (element->name.endsWith(QLatin1String("Titel")))
+            smaller(*element);
+    for (ReportBand *band : {&detail, &summary})
+        for (const auto &element : band->elements)
+            smaller(*element);
 }

@@ -40,7 +40,7 @@ public:
     Money btw() const { return resultaat().vatIncluded(m_btwPercent); }
 
 private:
-    void selectRows(const TradeInOverviewSelection &selection);
+    void selectRows(Database &db, const TradeInOverviewSelection &selection);
     void layOut(const TradeInOverviewSelection &selection);
 
     double m_btwPercent;

@@ -117,9 +117,9 @@ void TVoorraadTweewielersQuickReport::layOut()
     addColumnLabels(header, top,
                     {{"GroepQRLabel", QStringLiteral("Groep: ") + m_selection.groep, 0, 90},
                      {"SubGroepQRLabel", QStringLiteral("Subgroep: ") + m_selection.subGroep, 0, 90},
-                     {"MerkQRLabel", QStringLiteral("Merk: ") + m_selection.merk, 95, 90},
-                     {"TypeQRLabel", QStringLiteral("Type: ") + m_selection.type, 95, 90},
-                     {"OptiesQRLabel", QStringLiteral("Opties: ") + opties, 190, 87}});
+                     {"MerkQRLabel", QStringLiteral("Merk: ") + m_selection.merk, 95, 80},
+                     {"TypeQRLabel", QStringLiteral("Type: ") + m_selection.type, 95, 80},
+                     {"OptiesQRLabel", QStringLiteral("Opties: ") + opties, 175, 102}});
     for (const char *below : {"SubGroepQRLabel", "TypeQRLabel"})
         header.element(QString::fromLatin1(below))->rect.translate(0, 5);
 
@@ -131,9 +131,9 @@ void TVoorraadTweewielersQuickReport::layOut()
         {"SoortQRDBText", QStringLiteral("Soort"), 135, 25},
         {"FramehoogteQRDBText", QStringLiteral("Framehoogte"), 160, 8},
         {"WielmaatQRDBText", QStringLiteral("Wielmaat"), 168, 8},
-        {"KleurQRDBText", QStringLiteral("Kleur"), 176, 25},
-        {"VerkoopprysQRDBText", QStringLiteral("Verkoopprys"), 201, 22, true, PriceFormat},
-        {"AantalQRDBText", QStringLiteral("Aantal"), 223, 12, true},
+        {"KleurQRDBText", QStringLiteral("Kleur"), 176, 23},
+        {"VerkoopprysQRDBText", QStringLiteral("Verkoopprys"), 199, 22, true, PriceFormat},
+        {"AantalQRDBText", QStringLiteral("Aantal"), 221, 14, true},
         {"ArtikelsoortQRDBText", QStringLiteral("Artikelsoort"), 238, 15},
         {"InkoopprysQRDBText", QStringLiteral("Inkoopprys"), 253, 22, true, PriceFormat}};
     const QList<ReportColumn> titles = {
@@ -145,9 +145,9 @@ void TVoorraadTweewielersQuickReport::layOut()
         {"SoortTitel", QStringLiteral("Soort"), 135, 25},
         {"FrTitel", QStringLiteral("Fr"), 160, 8},
         {"WiTitel", QStringLiteral("Wi"), 168, 8},
-        {"KleurTitel", QStringLiteral("Kleur"), 176, 25},
-        {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 201, 22, true},
-        {"AantalTitel", QStringLiteral("Aantal"), 223, 12, true},
+        {"KleurTitel", QStringLiteral("Kleur"), 176, 23},
+        {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 199, 22, true},
+        {"AantalTitel", QStringLiteral("Aantal"), 221, 14, true},
         {"SrtTitel", QStringLiteral("Srt"), 238, 15},
         {"InkprijsTitel", inkoop ? QStringLiteral("Ink.prijs") : QString(), 253, 22, true}};
     addColumnLabels(header, 24, titles);
@@ -217,7 +217,7 @@ void TVoorraadTweewielersQuickReport::layOut()
                          inkoop ? QStringLiteral("Inkoopwaarde") : QString());
         addComputedText(summary, p + QStringLiteral("VerkoopwaardeQRExpr"), QRectF(75, top, 30, 5),
                         [&totals] { return formatReportNumber(PriceFormat, totals.verkoopwaarde.toDouble()); });
-        addComputedText(summary, p + QStringLiteral("AantalQRExpr"), QRectF(130, top, 30, 5),
+        addComputedText(summary, p + QStringLiteral("AantalQRExpr"), QRectF(125, top, 30, 5),
                         [&totals] { return formatReportNumber(NumberFormat, totals.aantal); });
         addComputedText(summary, p + QStringLiteral("InkoopwaardeQRExpr"), QRectF(190, top, 30, 5), [&totals] {
             return formatReportNumber(PriceFormat, totals.inkoopwaarde.toDouble());

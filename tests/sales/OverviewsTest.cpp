@@ -144,11 +144,17 @@ TYPED_TEST(OverviewsTest, TheThreeOrdersSortTheSales)
     this->bike(401, 1, "Gebruikt", 100, 50, "C-FRAME", "11-AA-11");
     this->document(402, 2, QDate(2026, 3, 6));
     this->bike(402, 1, "Gebruikt", 100, 50, "A-FRAME", "33-CC-33");
-    this->bike(402, 2, "Gebruikt", 100, 50, "B-FRAME", "22-BB-22");
+    this->bike(402, 2, "Gebruikt", 100, 50, "b-frame", "22-bb-22");
+    // A bicycle has no plate: it comes first by plate on either engine.
+    this->bike(402, 3, "Gebruikt", 100, 50, "D-FRAME");
+    DocumentRows::insert(this->database(), SalesTables::TwoWheelerLines,
+                         {{"FactuurNr", 402}, {"VolgNr", 4}, {"ArtikelSoort", "Gebruikt"}, {"Prys", 100},
+                          {"FrameNr", QVariant()}, {"Kenteken", "44-DD-44"}});
+    // Frames and plates sort as their indexes do, ignoring case.
     const QList<QPair<QString, QStringList>> cases = {
-        {"Framenummer", {"A-FRAME", "B-FRAME", "C-FRAME"}},
-        {"Verkoopdatum", {"C-FRAME", "A-FRAME", "B-FRAME"}},
-        {"Kenteken", {"C-FRAME", "B-FRAME", "A-FRAME"}}};
+        {"Framenummer", {"", "A-FRAME", "b-frame", "C-FRAME", "D-FRAME"}},
+        {"Verkoopdatum", {"C-FRAME", "A-FRAME", "b-frame", "D-FRAME", ""}},
+        {"Kenteken", {"D-FRAME", "C-FRAME", "b-frame", "A-FRAME", ""}}};
     for (const auto &[volgorde, expected] : cases) {
         const ReportLines printed = this->tradeIns(volgorde);
         EXPECT_EQ(printed.lines("FrameNrQRDBText"), expected) << volgorde.toStdString();
