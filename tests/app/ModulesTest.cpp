@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-// The menu items that open a form nobody has built yet, as the program wires them. Each issue that
-// builds a form registers it in its subsystem's module file and takes its line off this list.
+// The menu items that open a form nobody has built yet, as the program wires them. A form, once
+// built, is registered in its subsystem's module file and its line goes off this list.
 TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
