@@ -180,6 +180,20 @@ TYPED_TEST(CustomerMergeTest, AFailureInsideTheMergeLeavesEverythingAsItWas)
     EXPECT_TRUE(this->form->VanListBox->count() == 0) << "shown as gone now";
 }
 
+TYPED_TEST(CustomerMergeTest, ANaarGoneMeanwhileKeepsEveryDocumentWithVan)
+{
+    type(*this->form, "VanZoekEdit", "10");
+    type(*this->form, "NaarZoekEdit", "20");
+    this->otherWorkstation()->exec("DELETE FROM \"KLANT\" WHERE \"Nummer\" = 20");
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "naar klantnummer niet aanwezig!");
+    click(*this->form, "SamenvoegenBitBtn");
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(this->carried(10), "3 headers, 5 bookings, there");
+    EXPECT_EQ(count(this->db(), SalesTables::Header, "\"Klant\" = 20", {}), 1);
+    EXPECT_EQ(this->form->NaarListBox->count(), 0) << "shown as gone now";
+}
+
 TYPED_TEST(CustomerMergeTest, ALookUpFillsTheNumberFieldEnteredLast)
 {
     ModalFormScript forms;
