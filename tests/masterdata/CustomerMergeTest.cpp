@@ -180,6 +180,31 @@ TYPED_TEST(CustomerMergeTest, AFailureInsideTheMergeLeavesEverythingAsItWas)
     EXPECT_TRUE(this->form->VanListBox->count() == 0) << "shown as gone now";
 }
 
+TYPED_TEST(CustomerMergeTest, AReadFailingAfterTheCommitStillSaysMergedAndLeavesTheButtonUsable)
+{
+    // Once the success text is out, the connection fails on the form's re-read of the customers.
+    struct FailAfterMessage : PromptRecorder {
+        bool told = false;
+        void message(Prompts::Kind kind, const QString &text) override
+        {
+            PromptRecorder::message(kind, text);
+            told = true;
+        }
+    } prompts;
+    prompts.expect(Kind::Information, "Klantgegevens samengevoegd!");
+    prompts.allowUnscriptedMessages();
+    this->db().setStatementObserver([&](const QString &, const QVariantList &) {
+        if (prompts.told)
+            throw DatabaseError("server closed the connection");
+    });
+    this->merge("10", "20");
+    this->db().setStatementObserver({});
+    EXPECT_EQ(prompts.texts().value(0), "Klantgegevens samengevoegd!");
+    EXPECT_TRUE(prompts.wasShown("server closed the connection"));
+    EXPECT_EQ(this->carried(10), "0 headers, 0 bookings, gone");
+    EXPECT_TRUE(this->form->SamenvoegenBitBtn->isEnabled());
+}
+
 TYPED_TEST(CustomerMergeTest, ANaarGoneMeanwhileKeepsEveryDocumentWithVan)
 {
     type(*this->form, "VanZoekEdit", "10");
