@@ -176,17 +176,20 @@ void TKlantenSamenvoegenForm::SamenvoegenBitBtnClick()
         } catch (const DatabaseError &e) {
             failure = e.message();
         }
-        KlantTable->refresh();
     }
-    // The transaction is gone by now: the message comes after it.
+    // The transaction is gone by now: the message comes after it. The button is back first, so
+    // that a failing re-read below leaves the form usable.
     SamenvoegenBitBtn->setEnabled(true);
-    if (!failure.isEmpty()) {
+    if (failure.isEmpty())
+        Prompts::information(QStringLiteral("Klantgegevens samengevoegd!"));
+    else
         refused ? Prompts::information(failure) : Prompts::error(failure);
+    KlantTable->refresh();
+    if (!failure.isEmpty()) {
         numberChanged(VanZoekEdit);
         numberChanged(NaarZoekEdit);
         return;
     }
-    Prompts::information(QStringLiteral("Klantgegevens samengevoegd!"));
     VanZoekEdit->clear();
     NaarZoekEdit->clear();
 }

@@ -6,6 +6,10 @@
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/SalesModule.h"
+#include "sales/VerkPart.h"
+#include "shell/ZomDatM.h"
+#include "stock/StockModule.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -27,7 +31,11 @@ protected:
     void SetUp() override
     {
         declare();
+        // The sales order form opens the customer form too.
+        StockModule::declare();
+        SalesModule::declare();
         ShellFixture::SetUp();
+        db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\") VALUES (9000, 100, 3)"));
         db().exec(QStringLiteral("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\") VALUES (7, 'Piet')"));
         db().exec(QStringLiteral("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (3, 'Gazelle')"));
         addCustomer(db(), 1, QStringLiteral("Jansen"));
@@ -53,6 +61,7 @@ protected:
         DocumentCopies::setOpener(Kind::Invoice, nullptr);
         DocumentCopies::setOpener(Kind::RepairNote, nullptr);
         OpenVanuitOrder = false;
+        InvoerModus.clear();
         ShellFixture::TearDown();
     }
 
@@ -169,9 +178,28 @@ TEST_F(CustomerHistoryTest, AnEmptyNumberFieldShowsNoDocuments)
 
 TEST_F(CustomerHistoryTest, FromACustomerFormOpenedByAnOrderThereIsNoCopyButton)
 {
-    OpenVanuitOrder = true;
-    openHistory("1", [](THistorischForm &h) {
-        EXPECT_FALSE(h.KopieFactuurBitBtn->isVisible());
-        EXPECT_EQ(shown(h.FactuurDBGrid).size(), 4);
+    ModalFormScript forms;
+    bool copyOffered = true;
+    int headers = 0;
+    forms.on<TOnderhoudKlantGegevensForm>([](TOnderhoudKlantGegevensForm &customers) {
+        click(customers, "HistorieBitBtn");
+        return QDialog::Accepted;
     });
+    forms.on<THistorischForm>([&](THistorischForm &history) {
+        copyOffered = history.KopieFactuurBitBtn->isVisible();
+        headers = history.FactuurDBGrid->model()->rowCount();
+        return QDialog::Accepted;
+    });
+    InvoerModus = QStringLiteral("Normaal");
+    auto order = ModalForms::create<TInvoerenVerkoopPartForm>();
+    activate(*order);
+    type(*order, "ZoekEdit", "1");
+    click(*order, "OnderhoudBitButton");
+    EXPECT_EQ(forms.timesShown<THistorischForm>(), 1);
+    EXPECT_FALSE(copyOffered);
+    EXPECT_EQ(headers, 4);
+    click(*order, "AfsluitenBitBtn");
+
+    // Once the order form has gone, the customer form offers the copy again.
+    openHistory("1", [](THistorischForm &h) { EXPECT_TRUE(h.KopieFactuurBitBtn->isVisible()); });
 }

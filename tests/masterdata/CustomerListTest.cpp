@@ -4,9 +4,10 @@
 #include "CustomerDocuments.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/ModalForms.h"
+#include "shell/Menu.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
-#include "support/ShellFixture.h"
+#include "support/ShellEngineFixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,15 +18,19 @@ using namespace CustomerDocuments;
 namespace
 {
 
-class CustomerListTest : public ShellFixture
+// The bounds and orders are the engine's comparisons: one body on both engines.
+template <class Engine> class CustomerListTest : public ShellEngineFixture<Engine>
 {
 protected:
     void SetUp() override
     {
         declare();
-        ShellFixture::SetUp();
-        const auto add = [this](int nummer, const char *voorNaam, const char *naam, const char *pc) {
-            addCustomer(db(), nummer, QString::fromUtf8(naam),
+        ShellEngineFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        RovenaDataModule->CreateMissingTables();
+        const auto add = [](int nummer, const char *voorNaam, const char *naam, const char *pc) {
+            addCustomer(*RovenaDataModule->RovenaDataBase, nummer, QString::fromUtf8(naam),
                         {{QStringLiteral("VoorNaam"), QString::fromUtf8(voorNaam)}, {QStringLiteral("Pc"), QString::fromUtf8(pc)}});
         };
         add(50, "Piet", "Aalders", "1234AB");
@@ -40,7 +45,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        ShellFixture::TearDown();
+        ShellEngineFixture<Engine>::TearDown();
     }
 
     // Number and name of every customer the report printed, in print order.
@@ -59,11 +64,13 @@ protected:
 
     ModalForms::Holder<TKlantenOverzichtForm> form;
 };
+TYPED_TEST_SUITE(CustomerListTest, Engines, EngineNames);
 
 } // namespace
 
-TEST_F(CustomerListTest, BoundsAndOrderChooseTheCustomersPrinted)
+TYPED_TEST(CustomerListTest, BoundsAndOrderChooseTheCustomersPrinted)
 {
+    auto &form = *this->form;
     struct Case {
         const char *from, *to, *pcFrom, *pcTo, *order;
         QStringList expected;
@@ -81,46 +88,50 @@ TEST_F(CustomerListTest, BoundsAndOrderChooseTheCustomersPrinted)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.from) + " / " + c.to + " / " + c.pcFrom + " / " + c.pcTo + " / " + c.order);
-        type(*form, "KlantVanEdit", c.from);
-        type(*form, "KlantTotEdit", c.to);
-        type(*form, "PostcodeVanEdit", c.pcFrom);
-        type(*form, "PostcodeTotEdit", c.pcTo);
-        setChecked(*form, c.order, true);
-        click(*form, "DoorgaanBitBtn");
-        ASSERT_NE(form->report(), nullptr);
-        EXPECT_EQ(printed(*form->report()), c.expected);
-        EXPECT_TRUE(form->DoorgaanBitBtn->isEnabled());
+        type(form, "KlantVanEdit", c.from);
+        type(form, "KlantTotEdit", c.to);
+        type(form, "PostcodeVanEdit", c.pcFrom);
+        type(form, "PostcodeTotEdit", c.pcTo);
+        setChecked(form, c.order, true);
+        click(form, "DoorgaanBitBtn");
+        ASSERT_NE(form.report(), nullptr);
+        EXPECT_EQ(this->printed(*form.report()), c.expected);
+        EXPECT_TRUE(form.DoorgaanBitBtn->isEnabled());
     }
 }
 
-TEST_F(CustomerListTest, TheReportIsALandscapeListOnTheMiscellaneousPrinter)
+TYPED_TEST(CustomerListTest, TheReportIsALandscapeListOnTheMiscellaneousPrinter)
 {
-    EXPECT_EQ(form->windowTitle(), "Overzicht klanten");
-    ASSERT_NE(form->UitvoerComboBox, nullptr);
-    EXPECT_EQ(form->UitvoerComboBox->currentText(), "Beeldscherm");
-    EXPECT_EQ(form->UitvoerComboBox->count(), 2);
-    EXPECT_TRUE(form->toScreen());
-    click(*form, "DoorgaanBitBtn");
-    ASSERT_NE(form->report(), nullptr);
-    EXPECT_EQ(form->report()->printFunction, "DiversenPrinter");
-    EXPECT_EQ(form->report()->orientation, QPageLayout::Landscape);
-    const QString dump = reportTextDump(*form->report()->prepare());
-    for (const char *head : {"Klanten overzicht", "Datum", "Bladnr.", "Nummer", "Naam", "Adres", "Hsnr", "Pc",
+    this->makeMainWindow()->Winkelnaam = QStringLiteral("Tweewielers De Spaak");
+    auto &form = *this->form;
+    EXPECT_EQ(form.windowTitle(), "Overzicht klanten");
+    ASSERT_NE(form.UitvoerComboBox, nullptr);
+    EXPECT_EQ(form.UitvoerComboBox->currentText(), "Beeldscherm");
+    EXPECT_EQ(form.UitvoerComboBox->count(), 2);
+    EXPECT_TRUE(form.toScreen());
+    click(form, "DoorgaanBitBtn");
+    ASSERT_NE(form.report(), nullptr);
+    EXPECT_EQ(form.report()->printFunction, "DiversenPrinter");
+    EXPECT_EQ(form.report()->orientation, QPageLayout::Landscape);
+    const QString dump = reportTextDump(*form.report()->prepare());
+    for (const char *head : {"Tweewielers De Spaak", "Klanten overzicht", "Datum", "Bladnr.", "Nummer", "Naam", "Adres", "Hsnr", "Pc",
                              "Plaats", "Telefoon", "Fax", "Rekeningnummer"})
         EXPECT_TRUE(dump.contains(QStringLiteral("\t%1\n").arg(head))) << head;
-    choose(*form, "UitvoerComboBox", "Printer");
-    EXPECT_FALSE(form->toScreen());
+    EXPECT_TRUE(dump.contains(QDate::currentDate().toString(QStringLiteral("\tdd-MM-yyyy\n"))));
+    choose(form, "UitvoerComboBox", "Printer");
+    EXPECT_FALSE(form.toScreen());
 }
 
-TEST_F(CustomerListTest, ANumberBoundThatIsNoWholeNumberPrintsNothing)
+TYPED_TEST(CustomerListTest, ANumberBoundThatIsNoWholeNumberPrintsNothing)
 {
+    auto &form = *this->form;
     for (const char *bound : {"1.2.3", "12.50", "."}) {
         SCOPED_TRACE(bound);
         PromptRecorder prompts;
-        type(*form, "KlantTotEdit", bound);
+        type(form, "KlantTotEdit", bound);
         prompts.expect(Prompts::Kind::Information, "geen geldig klantnummer");
-        click(*form, "DoorgaanBitBtn");
-        EXPECT_EQ(form->report(), nullptr);
+        click(form, "DoorgaanBitBtn");
+        EXPECT_EQ(form.report(), nullptr);
         EXPECT_EQ(focusedName(), "KlantTotEdit");
     }
 }

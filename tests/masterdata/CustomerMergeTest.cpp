@@ -166,18 +166,63 @@ TYPED_TEST(CustomerMergeTest, AFailureInsideTheMergeLeavesEverythingAsItWas)
     EXPECT_EQ(this->carried(10), "3 headers, 5 bookings, there");
     EXPECT_EQ(this->carried(20), "1 headers, 1 bookings, there");
 
-    // "van" deleted at another workstation after it was shown here.
-    type(*this->form, "VanZoekEdit", "10");
-    type(*this->form, "NaarZoekEdit", "20");
-    this->otherWorkstation()->exec("DELETE FROM \"KLANT\" WHERE \"Nummer\" = 10");
-    PromptRecorder prompts;
-    prompts.expect(Kind::Information, "Verwijderen klant-van niet gelukt; Fout bij lezen klant-van");
-    click(*this->form, "SamenvoegenBitBtn");
-    EXPECT_EQ(prompts.texts().size(), 1);
-    EXPECT_EQ(count(this->db(), SalesTables::Header, "\"Klant\" = 10", {}), 3);
-    EXPECT_EQ(count(this->db(), SalesTables::Bookings, "\"Klant\" = 10", {}), 5);
-    EXPECT_EQ(this->carried(20), "1 headers, 1 bookings, there");
-    EXPECT_TRUE(this->form->VanListBox->count() == 0) << "shown as gone now";
+}
+
+TYPED_TEST(CustomerMergeTest, AReadFailingAfterTheCommitStillSaysMergedAndLeavesTheButtonUsable)
+{
+    // Once the success text is out, the connection fails on the form's re-read of the customers.
+    struct FailAfterMessage : PromptRecorder {
+        bool told = false;
+        void message(Prompts::Kind kind, const QString &text) override
+        {
+            PromptRecorder::message(kind, text);
+            told = true;
+        }
+    } prompts;
+    prompts.expect(Kind::Information, "Klantgegevens samengevoegd!");
+    prompts.allowUnscriptedMessages();
+    this->db().setStatementObserver([&](const QString &, const QVariantList &) {
+        if (prompts.told)
+            throw DatabaseError("server closed the connection");
+    });
+    this->merge("10", "20");
+    this->db().setStatementObserver({});
+    EXPECT_EQ(prompts.texts().value(0), "Klantgegevens samengevoegd!");
+    EXPECT_TRUE(prompts.wasShown("server closed the connection"));
+    EXPECT_EQ(this->carried(10), "0 headers, 0 bookings, gone");
+    EXPECT_TRUE(this->form->SamenvoegenBitBtn->isEnabled());
+}
+
+// Either customer deleted at another workstation after it was shown here: every document stays
+// where it was, and the list box shows the customer gone.
+TYPED_TEST(CustomerMergeTest, ACustomerDeletedElsewhereStopsTheMergeWithEveryDocumentKept)
+{
+    struct Case {
+        int deleted;
+        QString message;
+        QListWidget *box;
+    };
+    auto &form = *this->form;
+    const QList<Case> cases = {
+        {10, "Verwijderen klant-van niet gelukt; Fout bij lezen klant-van", form.VanListBox},
+        {20, "naar klantnummer niet aanwezig!", form.NaarListBox},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        type(form, "VanZoekEdit", "10");
+        type(form, "NaarZoekEdit", "20");
+        this->otherWorkstation()->exec("DELETE FROM \"KLANT\" WHERE \"Nummer\" = ?", {c.deleted});
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, c.message);
+        click(form, "SamenvoegenBitBtn");
+        EXPECT_EQ(prompts.texts().size(), 1);
+        EXPECT_EQ(count(this->db(), SalesTables::Header, "\"Klant\" = 10", {}), 3);
+        EXPECT_EQ(count(this->db(), SalesTables::Bookings, "\"Klant\" = 10", {}), 5);
+        EXPECT_EQ(count(this->db(), SalesTables::Header, "\"Klant\" = 20", {}), 1);
+        EXPECT_EQ(count(this->db(), "KLANT", "\"Nummer\" IN (10, 20)", {}), 1) << "only the other one deleted";
+        EXPECT_EQ(c.box->count(), 0) << "shown as gone now";
+        addCustomer(this->db(), c.deleted, QStringLiteral("Jansen"));
+    }
 }
 
 TYPED_TEST(CustomerMergeTest, ALookUpFillsTheNumberFieldEnteredLast)
