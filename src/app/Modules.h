@@ -5,6 +5,7 @@
 // dependency order, so a subsystem can replace or build on what the ones before it declared.
 // The program, the data-folder tool and the tests of the whole program call this, nothing else.
 // A new subsystem adds its call here and its library to ROVENA_SUBSYSTEMS in CMakeLists.txt.
+#include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataModule.h"
 #include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
@@ -18,4 +19,5 @@ inline void declareModules()
     StockModule::declare();
     SalesModule::declare();
     WorkshopModule::declare();
+    InsuranceModule::declare();
 }

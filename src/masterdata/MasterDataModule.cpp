@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataModule.h"
 
+#include "masterdata/CustomerBikes.h"
 #include "masterdata/CustomerHistory.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
@@ -147,4 +148,5 @@ void MasterDataModule::declare()
     registerMenuForm<TOnderhoudSlotenForm>(QStringLiteral("Sloten1"));
     registerMenuForm<TOnderhoudKlantGegevensForm>(QStringLiteral("Klantgegevens1"));
     declareCustomerHistory();
+    declareCustomerBikes();
 }

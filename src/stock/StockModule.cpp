@@ -6,6 +6,7 @@
 #include "stock/PartsStock.h"
 #include "stock/Purchasing.h"
 #include "stock/StockReports.h"
+#include "stock/TwoWheelerCatalogueImport.h"
 #include "stock/TwoWheelerStock.h"
 
 void StockModule::declare()
@@ -17,6 +18,7 @@ void StockModule::declare()
     declareCatalogueReaders();
     declareCatalogueToStock();
     declareStockReports();
+    declareTwoWheelerCatalogueImport();
 }
 
 void fillStockDemo(Database &db)

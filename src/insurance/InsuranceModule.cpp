@@ -1,0 +1,5 @@
+#include "insurance/InsuranceModule.h"
+
+void InsuranceModule::declare()
+{
+}

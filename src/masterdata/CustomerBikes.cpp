@@ -1,0 +1,5 @@
+#include "masterdata/CustomerBikes.h"
+
+void declareCustomerBikes()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// A customer's two-wheelers and their service turns: tables and forms.
+void declareCustomerBikes();

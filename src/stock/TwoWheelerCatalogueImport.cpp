@@ -1,0 +1,5 @@
+#include "stock/TwoWheelerCatalogueImport.h"
+
+void declareTwoWheelerCatalogueImport()
+{
+}

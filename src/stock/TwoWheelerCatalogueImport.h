@@ -1,0 +1,4 @@
+#pragma once
+
+// The two-wheeler catalogue import and its two clean-ups: menu items.
+void declareTwoWheelerCatalogueImport();
