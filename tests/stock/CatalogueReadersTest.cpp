@@ -32,7 +32,7 @@ protected:
     {
         CatalogueFixture::SetUp();
         int number = 0;
-        for (const char *name : {"Juncker", "Kruitbosch", "Hulzebos"})
+        for (const char *name : {"Juncker", "Kruitbosch", "Hulzebos", "Fast Rider"})
             db().exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (?, ?, ?)",
                       {++number, name, QString::fromLatin1(name).left(3).toUpper()});
         QDir().mkpath(folder());
@@ -50,12 +50,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void addCatalogue(const QString &base, const QString &omschrijving, const QString &leverancier,
-                      const QByteArray &lines)
+                      const QByteArray &lines, const QString &ini = ".ini", const QString &txt = ".txt")
     {
-        const QString ini = QDir(folder()).filePath(base + ".ini");
-        IniFile(ini).writeString("INITIALISATIE", "Omschryving", omschrijving);
-        IniFile(ini).writeString("INITIALISATIE", "Leverancier", leverancier);
-        writeFile(QDir(folder()).filePath(base + ".txt"), lines);
+        const QString definition = QDir(folder()).filePath(base + ini);
+        IniFile(definition).writeString("INITIALISATIE", "Omschryving", omschrijving);
+        IniFile(definition).writeString("INITIALISATIE", "Leverancier", leverancier);
+        writeFile(QDir(folder()).filePath(base + txt), lines);
     }
     // "Code|Omschrijving|InkoopPrijs|VerkoopPrijs|Barcode|Gemuteerd" of the supplier key's rows.
     QStringList rows(const QString &levKey)
@@ -92,6 +92,17 @@ const QByteArray JunckerLines = "Code,,Inkoop,Verkoop,Barcode\n"
                                 "J-1,Bel,1.45,3.50,8712340001594\n"
                                 "J-2,Slot,twaalf,3.50,8712340001595\n"
                                 "J-3,Lamp,4.10,8712340001596\n";
+// A Fast Rider line: tab-separated, code in column 2, description 4, prices 14 and 32, unit count 40.
+QByteArray fastRiderLine(const char *code, const char *purchase, const char *units)
+{
+    QList<QByteArray> columns(42);
+    columns[2] = code;
+    columns[4] = "Regenjas";
+    columns[14] = purchase;
+    columns[40] = units;
+    return columns.join('\t');
+}
+
 const QByteArray KruitboschLines = "a;b;c;K-1;Ketting;11,40;8715560001450;22,95;\n"
                                    "a;b;c;K-2;Band;1,x;8715560001451;2,00;\n";
 
@@ -99,38 +110,46 @@ const QByteArray KruitboschLines = "a;b;c;K-1;Ketting;11,40;8715560001450;22,95;
 
 TEST_F(CatalogueReadersTest, TheTickedCataloguesAreReadAndEveryLineLeftOutIsToldOnce)
 {
-    addCatalogue("b_kruitbosch", "Kruitbosch", "Kruitbosch", KruitboschLines);
+    // Definition and article file named in capitals, as a Windows machine may have written them.
+    addCatalogue("B_KRUITBOSCH", "Kruitbosch", "Kruitbosch", KruitboschLines, ".INI", ".TXT");
     addCatalogue("a_juncker", "Juncker catalogus", "Juncker", JunckerLines);
     addCatalogue("c_agu", "Agu", "Agu", "x\n");
     addCatalogue("d_hulzebos", "Hulzebos", "HULZEBOS", "H-1;Band;x;14,95\n");
     addCatalogue("e_rema", "Rema", "Rema", "x;8712;R-1;Slot;4,10;8,95;\n");
+    // A unit count of 0 would divide the price by nothing.
+    const QByteArray noUnits = fastRiderLine("FR-2", "12.34", "0");
+    addCatalogue("f_fastrider", "Fast Rider", "Fast Rider", fastRiderLine("FR-1", "7.50", "3") + "\n" + noUnits + "\n");
 
     auto form = ModalForms::create<TInlezenCatalogiOnderdelenForm>();
     EXPECT_EQ(form->windowTitle(), "Inlezen catalogi onderdelen");
     QStringList shown;
     for (int i = 0; i < form->OnderdeelCheckListBox->count(); ++i)
         shown << form->OnderdeelCheckListBox->item(i)->text();
-    EXPECT_EQ(shown, QStringList({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos", "Rema"}));
+    EXPECT_EQ(shown, QStringList({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos", "Rema", "Fast Rider"}));
     EXPECT_EQ(form->LeverancierStatusBar->currentMessage(), "Maak een selectie, a.u.b.!");
     form.reset();
 
     PromptRecorder prompts;
     prompts.expect(Kind::Error, "Fout! leverancier Agu niet aanwezig in leverancierstabel");
     prompts.expect(Kind::Warning, "Niet alles is ingelezen:");
-    readTicked({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos"}, prompts);
+    readTicked({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos", "Fast Rider"}, prompts);
 
     const QString junckerErrors = QDir(folder()).filePath("a_juncker-Fout.txt");
-    const QString kruitboschErrors = QDir(folder()).filePath("b_kruitbosch-Fout.txt");
+    const QString kruitboschErrors = QDir(folder()).filePath("B_KRUITBOSCH-Fout.txt");
+    const QString fastRiderErrors = QDir(folder()).filePath("f_fastrider-Fout.txt");
     EXPECT_EQ(prompts.texts().at(1), "Niet alles is ingelezen:\r"
                                      "Juncker catalogus: 1 regel niet ingelezen, zie " + junckerErrors + "\r"
                                      "Kruitbosch: 1 regel niet ingelezen, zie " + kruitboschErrors + "\r"
-                                     "Hulzebos: niet ingelezen, er is geen inleesroutine voor leverancier HULZEBOS");
+                                     "Hulzebos: niet ingelezen, er is geen inleesroutine voor leverancier HULZEBOS\r"
+                                     "Fast Rider: 1 regel niet ingelezen, zie " + fastRiderErrors);
     EXPECT_EQ(readFile(junckerErrors), "Regel 3: inkoopprijs \"twaalf\" is geen getal: J-2,Slot,twaalf,3.50,8712340001595\r\n");
     EXPECT_EQ(readFile(kruitboschErrors), "Regel 2: inkoopprijs \"1,x\" is geen getal: a;b;c;K-2;Band;1,x;8715560001451;2,00;\r\n");
+    EXPECT_EQ(readFile(fastRiderErrors), "Regel 2: aantal per eenheid is 0: " + noUnits + "\r\n");
 
     EXPECT_EQ(rows("JUN"), QStringList({"J-1|Bel|1,45|3,50|8712340001594|N", "J-3|Lamp|4,10|0,00|8712340001596|N"}));
     EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
-    EXPECT_EQ(count("Catalogi"), 3);
+    EXPECT_EQ(rows("FAS"), QStringList({"FR-1|Regenjas|2,50|0,00||N"}));
+    EXPECT_EQ(count("Catalogi"), 4);
     // Nothing program-wide was switched for the layout with decimal points.
     EXPECT_EQ(DutchFormat::parseAmount("12,50"), 12.5);
 }
