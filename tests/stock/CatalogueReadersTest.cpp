@@ -4,6 +4,7 @@
 #include "stock/InlzCtOn.h"
 
 #include "CatalogueFixture.h"
+#include "CatalogueStockFixture.h"
 #include "masterdata/MasterDataDemo.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/sys/IniFile.h"
@@ -25,18 +26,8 @@ using Kind = Prompts::Kind;
 namespace
 {
 
-class CatalogueReadersTest : public CatalogueFixture
-{
-protected:
-    void SetUp() override
-    {
-        CatalogueFixture::SetUp();
-        int number = 0;
-        for (const char *name : {"Juncker", "Kruitbosch", "Hulzebos", "Fast Rider"})
-            db().exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (?, ?, ?)",
-                      {++number, name, QString::fromLatin1(name).left(3).toUpper()});
-        QDir().mkpath(folder());
-    }
+// Catalogue files in the parts catalogue folder, the import form run over them, the rows it wrote.
+struct CatalogueFiles {
     static QString folder() { return Paths::partsCatalogueFolder(); }
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
@@ -49,7 +40,7 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void addCatalogue(const QString &base, const QString &omschrijving, const QString &leverancier,
+    static void addCatalogue(const QString &base, const QString &omschrijving, const QString &leverancier,
                       const QByteArray &lines, const QString &ini = ".ini", const QString &txt = ".txt")
     {
         const QString definition = QDir(folder()).filePath(base + ini);
@@ -58,10 +49,10 @@ protected:
         writeFile(QDir(folder()).filePath(base + txt), lines);
     }
     // "Code|Omschrijving|InkoopPrijs|VerkoopPrijs|Barcode|Gemuteerd" of the supplier key's rows.
-    QStringList rows(const QString &levKey)
+    static QStringList rows(Database &db, const QString &levKey)
     {
         QStringList out;
-        for (const SqlRow &r : db().select("SELECT \"Code\", \"Omschrijving\", \"InkoopPrijs\", \"VerkoopPrijs\", "
+        for (const SqlRow &r : db.select("SELECT \"Code\", \"Omschrijving\", \"InkoopPrijs\", \"VerkoopPrijs\", "
                                            "\"Barcode\", \"Gemuteerd\" FROM \"Catalogi\" WHERE \"LevKey\" = ? "
                                            "ORDER BY \"Code\"",
                                            {levKey}))
@@ -71,7 +62,7 @@ protected:
         return out;
     }
     // Opens the form, ticks the catalogues of these descriptions and reads them.
-    void readTicked(const QStringList &ticked, PromptRecorder &prompts)
+    static void readTicked(const QStringList &ticked, PromptRecorder &prompts)
     {
         auto form = ModalForms::create<TInlezenCatalogiOnderdelenForm>();
         activate(*form);
@@ -86,6 +77,21 @@ protected:
         EXPECT_TRUE(form->SluitenBitBtn->isEnabled());
         EXPECT_EQ(prompts.shown().back().text, "Klaar met inlezen catalogi !");
     }
+};
+
+class CatalogueReadersTest : public CatalogueFixture, protected CatalogueFiles
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        int number = 0;
+        for (const char *name : {"Juncker", "Kruitbosch", "Hulzebos", "Fast Rider"})
+            db().exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (?, ?, ?)",
+                      {++number, name, QString::fromLatin1(name).left(3).toUpper()});
+        QDir().mkpath(folder());
+    }
+    QStringList rows(const QString &levKey) { return CatalogueFiles::rows(db(), levKey); }
 };
 
 const QByteArray JunckerLines = "Code,,Inkoop,Verkoop,Barcode\n"
@@ -200,25 +206,72 @@ TEST_F(CatalogueReadersTest, TextsLongerThanTheirFieldAreCut)
                                         QString(15, u'1') + "|N"}));
 }
 
-TEST_F(CatalogueReadersTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue)
-{
-    db().exec("CREATE TRIGGER weiger BEFORE INSERT ON \"Catalogi\" WHEN NEW.\"Code\" = 'J-2' "
-              "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
-    addCatalogue("juncker", "Juncker", "Juncker", "J-1,Bel,1.45,3.50,1\nJ-2,Slot,1.00,2.00,2\nJ-3,Lamp,1.00,2.00,3\n");
-    addCatalogue("kruitbosch", "Kruitbosch", "Kruitbosch", KruitboschLines);
-    PromptRecorder prompts;
-    prompts.expect(Kind::Warning, "Juncker: niet ingelezen, databasefout: schijf vol");
-    readTicked({"Juncker", "Kruitbosch"}, prompts);
-    EXPECT_EQ(rows("JUN"), QStringList());
-    EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
-}
-
 TEST_F(CatalogueReadersTest, AMissingCatalogueFolderIsToldAndTheRunEnds)
 {
     QDir(folder()).removeRecursively();
     PromptRecorder prompts;
     prompts.expect(Kind::Information, "Kan directory " + folder() + " niet vinden.");
     readTicked({}, prompts);
+}
+
+namespace
+{
+
+// The readers on either engine: on PostgreSQL a failed statement ends the whole transaction, so a
+// catalogue must never leave the next one inside its failure.
+template <class Engine> class CatalogueReadersEngineTest : public CatalogueStockFixture<Engine>, protected CatalogueFiles
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueStockFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        // Found in the supplier table ignoring case.
+        this->exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (11, 'JUNCKER', 'JUN'), "
+                   "(12, 'kruitbosch', 'KRB')");
+        QDir().mkpath(folder());
+    }
+    QStringList rows(const QString &levKey) { return CatalogueFiles::rows(this->db(), levKey); }
+};
+TYPED_TEST_SUITE(CatalogueReadersEngineTest, Engines, EngineNames);
+
+} // namespace
+
+TYPED_TEST(CatalogueReadersEngineTest, ReadTwiceTheInsertingCatalogueKeepsItsRowsAndTheUpdatingOneMarksEveryRow)
+{
+    this->addCatalogue("juncker", "Juncker", "Juncker", JunckerLines);
+    this->addCatalogue("kruitbosch", "Kruitbosch", "Kruitbosch", "a;b;c;K-1;Ketting;11,40;8715560001450;22,95;\n"
+                                                                 "a;b;c;K-2;Band;4,10;;8,95;\n");
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Warning, "Juncker: 1 regel niet ingelezen");
+        this->readTicked({"Juncker", "Kruitbosch"}, prompts);
+    }
+    this->addCatalogue("juncker", "Juncker", "Juncker", "J-1,Nieuwe bel,9.99,19.99,1\n");
+    PromptRecorder prompts;
+    this->readTicked({"Juncker", "Kruitbosch"}, prompts);
+    EXPECT_EQ(this->rows("JUN"),
+              QStringList({"J-1|Bel|1,45|3,50|8712340001594|N", "J-3|Lamp|4,10|0,00|8712340001596|N"}));
+    EXPECT_EQ(this->rows("KRU"),
+              QStringList({"K-1|Ketting|11,40|22,95|8715560001450|W", "K-2|Band|4,10|8,95||W"}));
+}
+
+TYPED_TEST(CatalogueReadersEngineTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue)
+{
+    if constexpr (TypeParam::postgres)
+        this->exec("ALTER TABLE \"Catalogi\" ADD CONSTRAINT weiger CHECK (\"Code\" <> 'J-2')");
+    else
+        this->exec("CREATE TRIGGER weiger BEFORE INSERT ON \"Catalogi\" WHEN NEW.\"Code\" = 'J-2' "
+                   "BEGIN SELECT RAISE(ABORT, 'weiger'); END");
+    this->addCatalogue("juncker", "Juncker", "Juncker", "J-1,Bel,1.45,3.50,1\nJ-2,Slot,1.00,2.00,2\nJ-3,Lamp,1.00,2.00,3\n");
+    this->addCatalogue("kruitbosch", "Kruitbosch", "Kruitbosch", KruitboschLines);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Warning, "Juncker: niet ingelezen, databasefout: ");
+    this->readTicked({"Juncker", "Kruitbosch"}, prompts);
+    EXPECT_TRUE(prompts.texts().at(0).contains("weiger")) << prompts.texts().at(0).toStdString();
+    EXPECT_EQ(this->rows("JUN"), QStringList());
+    EXPECT_EQ(this->rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
 }
 
 namespace
