@@ -16,9 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTreeView>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -322,6 +324,25 @@ TEST_F(KruitboschExportTest, AnExportOfOnlyItsHeaderImportsNothingAndStoresTheFo
     prompts.expect(Kind::Information, "Kruitbosch is ingelezen");
     EXPECT_EQ(start(), QDialog::Accepted);
     EXPECT_EQ(count("Catalogi"), 0);
+    EXPECT_EQ(QDir(storedSetting()), QDir(exportFolder()));
+}
+
+TEST_F(KruitboschExportTest, TheFolderMovedToInTheFolderViewIsTheOneRead)
+{
+    writeFile(exportFolder() + "/Artikelen.txt", "Artikelnr^Omschrijving^Prijs^x^EAN^\r\n"
+                                                 "K-1^Ketting^12,10^x^8715560009999^\r\n");
+    auto form = ModalForms::create<TInlezenKruitboschForm>();
+    activate(*form);
+    // As the arrow keys move it: the view's current folder changes, nothing is clicked.
+    auto *folders = static_cast<QFileSystemModel *>(form->DirectoryListBox1->model());
+    form->DirectoryListBox1->setCurrentIndex(folders->index(exportFolder()));
+    EXPECT_EQ(QDir(form->map()), QDir(exportFolder()));
+    ASSERT_EQ(form->FileListBox->count(), 1);
+    EXPECT_EQ(form->FileListBox->item(0)->text(), "Artikelen.txt");
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "Kruitbosch is ingelezen");
+    click(*form, "StartBitBtn");
+    EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting|12,10|0,00|8715560009999|N"}));
     EXPECT_EQ(QDir(storedSetting()), QDir(exportFolder()));
 }
 
