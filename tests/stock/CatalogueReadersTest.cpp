@@ -191,8 +191,10 @@ TEST_F(CatalogueReadersTest, WindowsAndUtf8FilesWithLineFeedsOrCrLfReadTheSame)
 {
     addCatalogue("ansi", "Ansi", "Juncker", "J-1,Bel \xe9tag\xe8re,1.45,8712340001594\r\nJ-2,Caf\xe9,1.00,2.00,871\r\n");
     addCatalogue("utf8", "Utf8", "Kruitbosch", "a;b;c;K-1;Zadel \xc3\xa9tag\xc3\xa8re;1,00;871;2,00\n");
+    addCatalogue("bom", "Bom", "Hulzebos", "\xef\xbb\xbfH-1;Band caf\xc3\xa9;x;14,95\r\n");
     PromptRecorder prompts;
-    readTicked({"Ansi", "Utf8"}, prompts);
+    readTicked({"Ansi", "Utf8", "Bom"}, prompts);
+    EXPECT_EQ(rows("HUL"), QStringList({"H-1|Band caf\u00e9|0,00|14,95||N"}));
     EXPECT_EQ(rows("JUN"), QStringList({"J-1|Bel \u00e9tag\u00e8re|1,45|0,00|8712340001594|N",
                                         "J-2|Caf\u00e9|1,00|2,00|871|N"}));
     EXPECT_EQ(rows("KRU"), QStringList({"K-1|Zadel \u00e9tag\u00e8re|1,00|0,00|871|N"}));
