@@ -85,14 +85,14 @@ QString convertBoth(const Layout &layout, Line &line)
     return why;
 }
 
-// [a] The listed prices may be written with a point: every point becomes the decimal comma.
+// The listed prices may be written with a point: every point becomes the decimal comma.
 void pointsToCommas(Line &line, const Split &)
 {
     line.purchaseText = VervangScheiding(line.purchaseText, u'.', QStringLiteral(","));
     line.saleText = VervangScheiding(line.saleText, u'.', QStringLiteral(","));
 }
 
-// [b] The purchase price is per package of the unit count in column 40; both prices to cents.
+// The purchase price is per package of the unit count in column 40; both prices to cents.
 QString perUnit(const Layout &layout, Line &line, const Split &split)
 {
     if (QString why = convertBoth(layout, line); !why.isEmpty())
@@ -112,7 +112,7 @@ QString perUnit(const Layout &layout, Line &line, const Split &split)
     return QString();
 }
 
-// [c] "----" stands for no price.
+// "----" stands for no price.
 void dashesAreNoPrice(Line &line, const Split &)
 {
     for (QString *text : {&line.purchaseText, &line.saleText})
@@ -120,27 +120,27 @@ void dashesAreNoPrice(Line &line, const Split &)
             text->clear();
 }
 
-// [d] The sale price is also the rest of a line with exactly three separators.
+// The sale price is also the rest of a line with exactly three separators.
 void saleOrRest(Line &line, const Split &split)
 {
     if (line.saleText.isEmpty())
         line.saleText = trimmed(split.lastIfExactly(3));
 }
 
-// [e] A barcode of fourteen characters loses its first.
+// A barcode of fourteen characters loses its first.
 void shortenShimanoBarcode(Line &line, const Split &)
 {
     if (line.barcode.size() == 14)
         line.barcode.remove(0, 1);
 }
 
-// [g] The description of three columns.
+// The description of three columns.
 void vredesteinDescription(Line &line, const Split &split)
 {
     line.description += u',' + trimmed(split.column(2)) + u',' + trimmed(split.column(5));
 }
 
-// [h] Column 3 halved, to four decimals; a text that is no number is the price 0.
+// Column 3 halved, to four decimals; a text that is no number is the price 0.
 QString halvedOrNothing(const Layout &layout, Line &line, const Split &)
 {
     line.purchase = 0;
@@ -149,13 +149,13 @@ QString halvedOrNothing(const Layout &layout, Line &line, const Split &)
     return QString();
 }
 
-// [i] The description of two columns, joined without anything between them.
+// The description of two columns, joined without anything between them.
 void huigeDescription(Line &line, const Split &split)
 {
     line.description += trimmed(split.column(2));
 }
 
-// [k] and [l]
+// The sale price may be written with a point; a barcode "00" + twelve digits keeps the twelve.
 void specializedSaleAndBarcode(Line &line, const Split &)
 {
     line.saleText = VervangScheiding(line.saleText, u'.', QStringLiteral(","));

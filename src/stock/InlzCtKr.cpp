@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -51,8 +52,12 @@ TInlezenKruitboschForm::TInlezenKruitboschForm(QWidget *parent) : CatalogueImpor
     layout->addLayout(buttons);
     connect(StartBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInlezenKruitboschForm::StartBitBtnClick));
     connect(SluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DirectoryListBox1, &QTreeView::clicked, this,
-            [this](const QModelIndex &index) { KiesMap(m_folders->filePath(index)); });
+    // The current folder, however the user reached it (click or arrow keys), is the one read.
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid() && QDir::cleanPath(m_folders->filePath(index)) != m_folder)
+                    KiesMap(m_folders->filePath(index));
+            });
 
     const QString stored = RovenaSettings().localPath(RovenaIni::OnderdelenMapKruitbosch);
     KiesMap(!stored.isEmpty() && QDir(stored).exists() ? stored : QDir::currentPath());

@@ -83,7 +83,8 @@ void TInlezenCatalogiOnderdelenForm::InlezenBitBtnClick()
                 continue;
             const QString fileName = FileListBox->item(i)->text();
             const QString base = fileName.left(fileName.size() - 4);
-            m_definition = QDir(m_folder).filePath(base + QStringLiteral(".ini"));
+            // Names are compared as Windows does: "JUNCKER.INI" is the definition of base "JUNCKER".
+            m_definition = Paths::resolveCase(QDir(m_folder).filePath(base + QStringLiteral(".ini")));
             m_supplier = IniFile(m_definition).readString(Initialisatie, QStringLiteral("Leverancier"));
             m_articleFile = Paths::resolveCase(QDir(m_folder).filePath(base + QStringLiteral(".txt")));
             LeverancierStatusBar->showMessage(QStringLiteral("Bezig met inlezen onderdelen van: ") + m_supplier);

@@ -4,6 +4,7 @@
 #include "stock/InlzCtOn.h"
 
 #include "CatalogueFixture.h"
+#include "CatalogueStockFixture.h"
 #include "masterdata/MasterDataDemo.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/sys/IniFile.h"
@@ -15,9 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTreeView>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -25,18 +28,8 @@ using Kind = Prompts::Kind;
 namespace
 {
 
-class CatalogueReadersTest : public CatalogueFixture
-{
-protected:
-    void SetUp() override
-    {
-        CatalogueFixture::SetUp();
-        int number = 0;
-        for (const char *name : {"Juncker", "Kruitbosch", "Hulzebos"})
-            db().exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (?, ?, ?)",
-                      {++number, name, QString::fromLatin1(name).left(3).toUpper()});
-        QDir().mkpath(folder());
-    }
+// Catalogue files in the parts catalogue folder, the import form run over them, the rows it wrote.
+struct CatalogueFiles {
     static QString folder() { return Paths::partsCatalogueFolder(); }
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
@@ -49,19 +42,19 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void addCatalogue(const QString &base, const QString &omschrijving, const QString &leverancier,
-                      const QByteArray &lines)
+    static void addCatalogue(const QString &base, const QString &omschrijving, const QString &leverancier,
+                      const QByteArray &lines, const QString &ini = ".ini", const QString &txt = ".txt")
     {
-        const QString ini = QDir(folder()).filePath(base + ".ini");
-        IniFile(ini).writeString("INITIALISATIE", "Omschryving", omschrijving);
-        IniFile(ini).writeString("INITIALISATIE", "Leverancier", leverancier);
-        writeFile(QDir(folder()).filePath(base + ".txt"), lines);
+        const QString definition = QDir(folder()).filePath(base + ini);
+        IniFile(definition).writeString("INITIALISATIE", "Omschryving", omschrijving);
+        IniFile(definition).writeString("INITIALISATIE", "Leverancier", leverancier);
+        writeFile(QDir(folder()).filePath(base + txt), lines);
     }
     // "Code|Omschrijving|InkoopPrijs|VerkoopPrijs|Barcode|Gemuteerd" of the supplier key's rows.
-    QStringList rows(const QString &levKey)
+    static QStringList rows(Database &db, const QString &levKey)
     {
         QStringList out;
-        for (const SqlRow &r : db().select("SELECT \"Code\", \"Omschrijving\", \"InkoopPrijs\", \"VerkoopPrijs\", "
+        for (const SqlRow &r : db.select("SELECT \"Code\", \"Omschrijving\", \"InkoopPrijs\", \"VerkoopPrijs\", "
                                            "\"Barcode\", \"Gemuteerd\" FROM \"Catalogi\" WHERE \"LevKey\" = ? "
                                            "ORDER BY \"Code\"",
                                            {levKey}))
@@ -71,7 +64,7 @@ protected:
         return out;
     }
     // Opens the form, ticks the catalogues of these descriptions and reads them.
-    void readTicked(const QStringList &ticked, PromptRecorder &prompts)
+    static void readTicked(const QStringList &ticked, PromptRecorder &prompts)
     {
         auto form = ModalForms::create<TInlezenCatalogiOnderdelenForm>();
         activate(*form);
@@ -88,10 +81,36 @@ protected:
     }
 };
 
+class CatalogueReadersTest : public CatalogueFixture, protected CatalogueFiles
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        int number = 0;
+        for (const char *name : {"Juncker", "Kruitbosch", "Hulzebos", "Fast Rider"})
+            db().exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (?, ?, ?)",
+                      {++number, name, QString::fromLatin1(name).left(3).toUpper()});
+        QDir().mkpath(folder());
+    }
+    QStringList rows(const QString &levKey) { return CatalogueFiles::rows(db(), levKey); }
+};
+
 const QByteArray JunckerLines = "Code,,Inkoop,Verkoop,Barcode\n"
                                 "J-1,Bel,1.45,3.50,8712340001594\n"
                                 "J-2,Slot,twaalf,3.50,8712340001595\n"
                                 "J-3,Lamp,4.10,8712340001596\n";
+// A Fast Rider line: tab-separated, code in column 2, description 4, prices 14 and 32, unit count 40.
+QByteArray fastRiderLine(const char *code, const char *purchase, const char *units)
+{
+    QList<QByteArray> columns(42);
+    columns[2] = code;
+    columns[4] = "Regenjas";
+    columns[14] = purchase;
+    columns[40] = units;
+    return columns.join('\t');
+}
+
 const QByteArray KruitboschLines = "a;b;c;K-1;Ketting;11,40;8715560001450;22,95;\n"
                                    "a;b;c;K-2;Band;1,x;8715560001451;2,00;\n";
 
@@ -99,38 +118,46 @@ const QByteArray KruitboschLines = "a;b;c;K-1;Ketting;11,40;8715560001450;22,95;
 
 TEST_F(CatalogueReadersTest, TheTickedCataloguesAreReadAndEveryLineLeftOutIsToldOnce)
 {
-    addCatalogue("b_kruitbosch", "Kruitbosch", "Kruitbosch", KruitboschLines);
+    // Definition and article file named in capitals, as a Windows machine may have written them.
+    addCatalogue("B_KRUITBOSCH", "Kruitbosch", "Kruitbosch", KruitboschLines, ".INI", ".TXT");
     addCatalogue("a_juncker", "Juncker catalogus", "Juncker", JunckerLines);
     addCatalogue("c_agu", "Agu", "Agu", "x\n");
     addCatalogue("d_hulzebos", "Hulzebos", "HULZEBOS", "H-1;Band;x;14,95\n");
     addCatalogue("e_rema", "Rema", "Rema", "x;8712;R-1;Slot;4,10;8,95;\n");
+    // A unit count of 0 would divide the price by nothing.
+    const QByteArray noUnits = fastRiderLine("FR-2", "12.34", "0");
+    addCatalogue("f_fastrider", "Fast Rider", "Fast Rider", fastRiderLine("FR-1", "7.50", "3") + "\n" + noUnits + "\n");
 
     auto form = ModalForms::create<TInlezenCatalogiOnderdelenForm>();
     EXPECT_EQ(form->windowTitle(), "Inlezen catalogi onderdelen");
     QStringList shown;
     for (int i = 0; i < form->OnderdeelCheckListBox->count(); ++i)
         shown << form->OnderdeelCheckListBox->item(i)->text();
-    EXPECT_EQ(shown, QStringList({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos", "Rema"}));
+    EXPECT_EQ(shown, QStringList({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos", "Rema", "Fast Rider"}));
     EXPECT_EQ(form->LeverancierStatusBar->currentMessage(), "Maak een selectie, a.u.b.!");
     form.reset();
 
     PromptRecorder prompts;
     prompts.expect(Kind::Error, "Fout! leverancier Agu niet aanwezig in leverancierstabel");
     prompts.expect(Kind::Warning, "Niet alles is ingelezen:");
-    readTicked({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos"}, prompts);
+    readTicked({"Juncker catalogus", "Kruitbosch", "Agu", "Hulzebos", "Fast Rider"}, prompts);
 
     const QString junckerErrors = QDir(folder()).filePath("a_juncker-Fout.txt");
-    const QString kruitboschErrors = QDir(folder()).filePath("b_kruitbosch-Fout.txt");
+    const QString kruitboschErrors = QDir(folder()).filePath("B_KRUITBOSCH-Fout.txt");
+    const QString fastRiderErrors = QDir(folder()).filePath("f_fastrider-Fout.txt");
     EXPECT_EQ(prompts.texts().at(1), "Niet alles is ingelezen:\r"
                                      "Juncker catalogus: 1 regel niet ingelezen, zie " + junckerErrors + "\r"
                                      "Kruitbosch: 1 regel niet ingelezen, zie " + kruitboschErrors + "\r"
-                                     "Hulzebos: niet ingelezen, er is geen inleesroutine voor leverancier HULZEBOS");
+                                     "Hulzebos: niet ingelezen, er is geen inleesroutine voor leverancier HULZEBOS\r"
+                                     "Fast Rider: 1 regel niet ingelezen, zie " + fastRiderErrors);
     EXPECT_EQ(readFile(junckerErrors), "Regel 3: inkoopprijs \"twaalf\" is geen getal: J-2,Slot,twaalf,3.50,8712340001595\r\n");
     EXPECT_EQ(readFile(kruitboschErrors), "Regel 2: inkoopprijs \"1,x\" is geen getal: a;b;c;K-2;Band;1,x;8715560001451;2,00;\r\n");
+    EXPECT_EQ(readFile(fastRiderErrors), "Regel 2: aantal per eenheid is 0: " + noUnits + "\r\n");
 
     EXPECT_EQ(rows("JUN"), QStringList({"J-1|Bel|1,45|3,50|8712340001594|N", "J-3|Lamp|4,10|0,00|8712340001596|N"}));
     EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
-    EXPECT_EQ(count("Catalogi"), 3);
+    EXPECT_EQ(rows("FAS"), QStringList({"FR-1|Regenjas|2,50|0,00||N"}));
+    EXPECT_EQ(count("Catalogi"), 4);
     // Nothing program-wide was switched for the layout with decimal points.
     EXPECT_EQ(DutchFormat::parseAmount("12,50"), 12.5);
 }
@@ -164,8 +191,10 @@ TEST_F(CatalogueReadersTest, WindowsAndUtf8FilesWithLineFeedsOrCrLfReadTheSame)
 {
     addCatalogue("ansi", "Ansi", "Juncker", "J-1,Bel \xe9tag\xe8re,1.45,8712340001594\r\nJ-2,Caf\xe9,1.00,2.00,871\r\n");
     addCatalogue("utf8", "Utf8", "Kruitbosch", "a;b;c;K-1;Zadel \xc3\xa9tag\xc3\xa8re;1,00;871;2,00\n");
+    addCatalogue("bom", "Bom", "Hulzebos", "\xef\xbb\xbfH-1;Band caf\xc3\xa9;x;14,95\r\n");
     PromptRecorder prompts;
-    readTicked({"Ansi", "Utf8"}, prompts);
+    readTicked({"Ansi", "Utf8", "Bom"}, prompts);
+    EXPECT_EQ(rows("HUL"), QStringList({"H-1|Band caf\u00e9|0,00|14,95||N"}));
     EXPECT_EQ(rows("JUN"), QStringList({"J-1|Bel \u00e9tag\u00e8re|1,45|0,00|8712340001594|N",
                                         "J-2|Caf\u00e9|1,00|2,00|871|N"}));
     EXPECT_EQ(rows("KRU"), QStringList({"K-1|Zadel \u00e9tag\u00e8re|1,00|0,00|871|N"}));
@@ -181,25 +210,72 @@ TEST_F(CatalogueReadersTest, TextsLongerThanTheirFieldAreCut)
                                         QString(15, u'1') + "|N"}));
 }
 
-TEST_F(CatalogueReadersTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue)
-{
-    db().exec("CREATE TRIGGER weiger BEFORE INSERT ON \"Catalogi\" WHEN NEW.\"Code\" = 'J-2' "
-              "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
-    addCatalogue("juncker", "Juncker", "Juncker", "J-1,Bel,1.45,3.50,1\nJ-2,Slot,1.00,2.00,2\nJ-3,Lamp,1.00,2.00,3\n");
-    addCatalogue("kruitbosch", "Kruitbosch", "Kruitbosch", KruitboschLines);
-    PromptRecorder prompts;
-    prompts.expect(Kind::Warning, "Juncker: niet ingelezen, databasefout: schijf vol");
-    readTicked({"Juncker", "Kruitbosch"}, prompts);
-    EXPECT_EQ(rows("JUN"), QStringList());
-    EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
-}
-
 TEST_F(CatalogueReadersTest, AMissingCatalogueFolderIsToldAndTheRunEnds)
 {
     QDir(folder()).removeRecursively();
     PromptRecorder prompts;
     prompts.expect(Kind::Information, "Kan directory " + folder() + " niet vinden.");
     readTicked({}, prompts);
+}
+
+namespace
+{
+
+// The readers on either engine: on PostgreSQL a failed statement ends the whole transaction, so a
+// catalogue must never leave the next one inside its failure.
+template <class Engine> class CatalogueReadersEngineTest : public CatalogueStockFixture<Engine>, protected CatalogueFiles
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueStockFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        // Found in the supplier table ignoring case.
+        this->exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (11, 'JUNCKER', 'JUN'), "
+                   "(12, 'kruitbosch', 'KRB')");
+        QDir().mkpath(folder());
+    }
+    QStringList rows(const QString &levKey) { return CatalogueFiles::rows(this->db(), levKey); }
+};
+TYPED_TEST_SUITE(CatalogueReadersEngineTest, Engines, EngineNames);
+
+} // namespace
+
+TYPED_TEST(CatalogueReadersEngineTest, ReadTwiceTheInsertingCatalogueKeepsItsRowsAndTheUpdatingOneMarksEveryRow)
+{
+    this->addCatalogue("juncker", "Juncker", "Juncker", JunckerLines);
+    this->addCatalogue("kruitbosch", "Kruitbosch", "Kruitbosch", "a;b;c;K-1;Ketting;11,40;8715560001450;22,95;\n"
+                                                                 "a;b;c;K-2;Band;4,10;;8,95;\n");
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Warning, "Juncker: 1 regel niet ingelezen");
+        this->readTicked({"Juncker", "Kruitbosch"}, prompts);
+    }
+    this->addCatalogue("juncker", "Juncker", "Juncker", "J-1,Nieuwe bel,9.99,19.99,1\n");
+    PromptRecorder prompts;
+    this->readTicked({"Juncker", "Kruitbosch"}, prompts);
+    EXPECT_EQ(this->rows("JUN"),
+              QStringList({"J-1|Bel|1,45|3,50|8712340001594|N", "J-3|Lamp|4,10|0,00|8712340001596|N"}));
+    EXPECT_EQ(this->rows("KRU"),
+              QStringList({"K-1|Ketting|11,40|22,95|8715560001450|W", "K-2|Band|4,10|8,95||W"}));
+}
+
+TYPED_TEST(CatalogueReadersEngineTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue)
+{
+    if constexpr (TypeParam::postgres)
+        this->exec("ALTER TABLE \"Catalogi\" ADD CONSTRAINT weiger CHECK (\"Code\" <> 'J-2')");
+    else
+        this->exec("CREATE TRIGGER weiger BEFORE INSERT ON \"Catalogi\" WHEN NEW.\"Code\" = 'J-2' "
+                   "BEGIN SELECT RAISE(ABORT, 'weiger'); END");
+    this->addCatalogue("juncker", "Juncker", "Juncker", "J-1,Bel,1.45,3.50,1\nJ-2,Slot,1.00,2.00,2\nJ-3,Lamp,1.00,2.00,3\n");
+    this->addCatalogue("kruitbosch", "Kruitbosch", "Kruitbosch", KruitboschLines);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Warning, "Juncker: niet ingelezen, databasefout: ");
+    this->readTicked({"Juncker", "Kruitbosch"}, prompts);
+    EXPECT_TRUE(prompts.texts().at(0).contains("weiger")) << prompts.texts().at(0).toStdString();
+    EXPECT_EQ(this->rows("JUN"), QStringList());
+    EXPECT_EQ(this->rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
 }
 
 namespace
@@ -250,6 +326,25 @@ TEST_F(KruitboschExportTest, AnExportOfOnlyItsHeaderImportsNothingAndStoresTheFo
     prompts.expect(Kind::Information, "Kruitbosch is ingelezen");
     EXPECT_EQ(start(), QDialog::Accepted);
     EXPECT_EQ(count("Catalogi"), 0);
+    EXPECT_EQ(QDir(storedSetting()), QDir(exportFolder()));
+}
+
+TEST_F(KruitboschExportTest, TheFolderMovedToInTheFolderViewIsTheOneRead)
+{
+    writeFile(exportFolder() + "/Artikelen.txt", "Artikelnr^Omschrijving^Prijs^x^EAN^\r\n"
+                                                 "K-1^Ketting^12,10^x^8715560009999^\r\n");
+    auto form = ModalForms::create<TInlezenKruitboschForm>();
+    activate(*form);
+    // As the arrow keys move it: the view's current folder changes, nothing is clicked.
+    auto *folders = static_cast<QFileSystemModel *>(form->DirectoryListBox1->model());
+    form->DirectoryListBox1->setCurrentIndex(folders->index(exportFolder()));
+    EXPECT_EQ(QDir(form->map()), QDir(exportFolder()));
+    ASSERT_EQ(form->FileListBox->count(), 1);
+    EXPECT_EQ(form->FileListBox->item(0)->text(), "Artikelen.txt");
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "Kruitbosch is ingelezen");
+    click(*form, "StartBitBtn");
+    EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting|12,10|0,00|8715560009999|N"}));
     EXPECT_EQ(QDir(storedSetting()), QDir(exportFolder()));
 }
 
