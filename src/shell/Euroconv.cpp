@@ -3,7 +3,6 @@
 #include "platform/core/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/SoleUse.h"
-#include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FormWidgets.h"
@@ -219,23 +218,43 @@ void TEuroConversieForm::converteer(Database &db)
 void TEuroConversieForm::converteerTabel(Database &db, const Stap &stap)
 {
     status(stap.status);
-    Table table(db, stap.tabel);
-    table.open();
-    VoortgangProgressBar->setRange(0, stap.alleenEerste ? qMin(1, table.recordCount()) : table.recordCount());
-    VoortgangProgressBar->setValue(0);
-    for (table.first(); !table.eof(); table.next()) {
-        table.edit();
-        for (const QString &veld : stap.velden) {
-            Field field = table.field(veld);
-            if (!field.isNull())
-                field.setValue(Rounding::roundHalfAway(field.asFloat() / Koers, stap.decimalen));
-        }
-        table.post();
-        voortgang();
-        if (stap.alleenEerste)
-            break;
+    // Row by row through the key: every row is read once and written once, in key order.
+    const TableDef *def = TableDefs::find(stap.tabel);
+    if (!def)
+        throw DatabaseError(QStringLiteral("Tabel %1 is onbekend").arg(stap.tabel));
+    const QStringList key = def->primaryKey.isEmpty() ? QStringList{hiddenKeyName()} : def->primaryKey;
+    QStringList keyColumns, fieldColumns, sets, where;
+    for (const QString &k : key) {
+        keyColumns << q(k);
+        where << q(k) + QStringLiteral(" = ?");
     }
-    table.close();
+    for (const QString &veld : stap.velden) {
+        const FieldDef *field = def->field(veld);
+        if (!field)
+            throw DatabaseError(QStringLiteral("Veld %1 ontbreekt in tabel %2").arg(veld, stap.tabel));
+        fieldColumns << q(field->name);
+        sets << q(field->name) + QStringLiteral(" = ?");
+    }
+    const QString order = keyColumns.join(QStringLiteral(", "));
+    QList<SqlRow> rows = db.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1%4")
+                                       .arg(order, fieldColumns.join(QStringLiteral(", ")), q(def->name),
+                                            stap.alleenEerste ? QStringLiteral(" LIMIT 1") : QString()));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(q(def->name), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    VoortgangProgressBar->setRange(0, int(rows.size()));
+    VoortgangProgressBar->setValue(0);
+    const int keys = int(key.size());
+    for (const SqlRow &row : rows) {
+        QVariantList params;
+        for (int i = 0; i < stap.velden.size(); ++i) {
+            const QVariant old = row.at(keys + i);
+            params << (old.isNull() ? old : QVariant(Rounding::roundHalfAway(old.toDouble() / Koers, stap.decimalen)));
+        }
+        for (int i = 0; i < keys; ++i)
+            params << row.at(i);
+        db.exec(update, params);
+        voortgang();
+    }
 }
 
 void TEuroConversieForm::synchroniseer(Database &db)
@@ -255,25 +274,25 @@ void TEuroConversieForm::synchroniseer(Database &db)
     const QString betalingBijwerken = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                           .arg(q(QStringLiteral("BETAAL")), q(QStringLiteral("Bedrag")),
                                                q(QStringLiteral("FactuurNr")));
-    Table headers(db, QStringLiteral("FACTUUR"));
-    headers.open();
-    VoortgangProgressBar->setRange(0, headers.recordCount());
+    const QString kopBijwerken = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                     .arg(q(QStringLiteral("FACTUUR")), q(QStringLiteral("Bedrag")),
+                                          q(QStringLiteral("Nummer")));
+    const QList<SqlRow> koppen = db.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                               .arg(q(QStringLiteral("Nummer")), q(QStringLiteral("Bedrag")),
+                                                    q(QStringLiteral("FACTUUR"))));
+    VoortgangProgressBar->setRange(0, int(koppen.size()));
     VoortgangProgressBar->setValue(0);
-    for (headers.first(); !headers.eof(); headers.next()) {
-        const qint64 nummer = headers.field(QStringLiteral("Nummer")).asLargeInt();
-        const qint64 som = regels.value(nummer, 0);
-        Field bedrag = headers.field(QStringLiteral("Bedrag"));
-        const qint64 kop = cents(bedrag.asFloat());
-        if (kop != som) {
+    for (const SqlRow &kop : koppen) {
+        const QVariant nummer = kop.at(0);
+        const qint64 som = regels.value(nummer.toLongLong(), 0);
+        const qint64 bedrag = cents(kop.at(1).toDouble());
+        if (bedrag != som) {
             const QVariant betaald = db.selectValue(betaling, {nummer});
             // A payment of the full amount follows the header.
-            if (!betaald.isNull() && cents(betaald.toDouble()) == kop)
+            if (!betaald.isNull() && cents(betaald.toDouble()) == bedrag)
                 db.exec(betalingBijwerken, {double(som) / 100.0, nummer});
-            headers.edit();
-            bedrag.setValue(double(som) / 100.0);
-            headers.post();
+            db.exec(kopBijwerken, {double(som) / 100.0, nummer});
         }
         voortgang();
     }
-    headers.close();
 }
