@@ -7,7 +7,9 @@
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/ModalForms.h"
 #include "shell/ButtonBar.h"
+#include "shell/Euroconv.h"
 #include "shell/HelpService.h"
 #include "shell/Login.h"
 #include "shell/MainMenuBuilder.h"
@@ -211,6 +213,12 @@ void THoofdmenu::focusWindowChanged(QWindow *window)
                 FormActivate();
             return;
         }
+}
+
+void THoofdmenu::EUROConversie1Click()
+{
+    auto form = ModalForms::create<TEuroConversieForm>();
+    ModalForms::show(form.get());
 }
 
 void THoofdmenu::FormActivate()

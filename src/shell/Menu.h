@@ -57,6 +57,10 @@ public:
     // user comes back from a non-modal window of the program (the report preview).
     void FormActivate();
 
+    // The euro conversion has no menu item: on a database already in euros a stray run would
+    // divide every amount again. Opens the conversion window without owner, modally.
+    void EUROConversie1Click();
+
     // Shows the log-in dialog and sets Ingelogd and Gebruiker. The log-in unit installs it.
     static std::function<void(THoofdmenu &)> LoginDialog;
 

@@ -3,6 +3,7 @@
 #include "platform/db/TableDef.h"
 #include "platform/print/prnselct.h"
 #include "shell/ConsCntr.h"
+#include "shell/Euroconv.h"
 #include "shell/Factuur.h"
 #include "shell/Login.h"
 #include "shell/Menu.h"
@@ -101,6 +102,7 @@ void registerMenuOpeners()
 void ShellModule::declare()
 {
     declareTables();
+    declareEuroConversion();
     registerMenuOpeners();
     THoofdmenu::LoginDialog = [](THoofdmenu &window) {
         const LoginResult result = RunLogin();
