@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QGroupBox>
+
+class DataGrid;
+class Database;
+class QStandardItemModel;
+class RepairFormFields;
+
+// The "Servicebeurten" grid under a list of bikes: the turns of one frame number in date order,
+// and the turn form opened on them.
+class ServiceTurnsPanel : public QGroupBox
+{
+    Q_OBJECT
+public:
+    ServiceTurnsPanel(Database &db, QWidget *parent);
+
+    DataGrid *BeurtenDBGrid;
+
+    // Reads the turns of that bike again; the same turn stays selected where it still exists.
+    void showTurns(const QString &frameNr);
+    bool hasTurns() const;
+    QDate selectedDate() const;
+    QString frameNr() const { return m_frameNr; }
+
+    // Sets HistorieBron, shows the turn form for the bike (change: the selected turn) and reads
+    // the turns again; the grid then has the focus.
+    void openTurnForm(const QString &bron, bool change, const RepairFormFields *repair = nullptr);
+
+signals:
+    // Enter or a double click on a turn.
+    void turnChosen();
+
+private:
+    Database &m_db;
+    QStandardItemModel *m_model;
+    QString m_frameNr;
+};
