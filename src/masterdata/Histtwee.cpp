@@ -42,16 +42,7 @@ THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensFo
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(TweewielersDBGrid);
     layout->addWidget(box, 2);
-    Servicebeurten = new ServiceTurnsPanel(m_db, this);
-    layout->addWidget(Servicebeurten, 1);
-
-    ServicebeurtBitBtn = FormWidgets::button("ServicebeurtBitBtn", QStringLiteral("  &Servicebeurt toevoegen"), this);
-    AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ServicebeurtBitBtn);
-    buttons->addWidget(AfsluitenBitBtn);
-    layout->addLayout(buttons);
+    Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(900, 560);
 
     m_lines = new QStandardItemModel(0, 18, this);

@@ -76,15 +76,7 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
     boxLayout->addWidget(TweewielersDBGrid);
     boxLayout->addWidget(TweewielersDBNavigator);
     layout->addWidget(box, 2);
-    Servicebeurten = new ServiceTurnsPanel(m_db, this);
-    layout->addWidget(Servicebeurten, 1);
-    ServicebeurtBitBtn = FormWidgets::button("ServicebeurtBitBtn", QStringLiteral("  &Servicebeurt toevoegen"), this);
-    AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ServicebeurtBitBtn);
-    buttons->addWidget(AfsluitenBitBtn);
-    layout->addLayout(buttons);
+    Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(860, 520);
 
     TweewielersDBNavigator->drive(*TempHiTwTable);

@@ -8,7 +8,9 @@
 #include "platform/ui/ModalForms.h"
 #include "shell/ZomDatM.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -31,6 +33,21 @@ ServiceTurnsPanel::ServiceTurnsPanel(Database &db, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(BeurtenDBGrid);
     connect(BeurtenDBGrid, &DataGrid::activatedRow, this, [this] { emit turnChosen(); });
+}
+
+ServiceTurnsPanel *ServiceTurnsPanel::addBelow(QWidget *form, QVBoxLayout *layout, Database &db,
+                                               QPushButton *&servicebeurt, QPushButton *&afsluiten)
+{
+    auto *panel = new ServiceTurnsPanel(db, form);
+    layout->addWidget(panel, 1);
+    servicebeurt = FormWidgets::button("ServicebeurtBitBtn", QStringLiteral("  &Servicebeurt toevoegen"), form);
+    afsluiten = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(servicebeurt);
+    buttons->addWidget(afsluiten);
+    layout->addLayout(buttons);
+    return panel;
 }
 
 void ServiceTurnsPanel::showTurns(const QString &frameNr)

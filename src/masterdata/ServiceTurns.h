@@ -5,7 +5,9 @@
 
 class DataGrid;
 class Database;
+class QPushButton;
 class QStandardItemModel;
+class QVBoxLayout;
 class RepairFormFields;
 
 // The "Servicebeurten" grid under a list of bikes: the turns of one frame number in date order,
@@ -15,6 +17,10 @@ class ServiceTurnsPanel : public QGroupBox
     Q_OBJECT
 public:
     ServiceTurnsPanel(Database &db, QWidget *parent);
+    // The panel under a form's list of bikes, then its buttons "  &Servicebeurt toevoegen" and
+    // "&Afsluiten" at the right.
+    static ServiceTurnsPanel *addBelow(QWidget *form, QVBoxLayout *layout, Database &db, QPushButton *&servicebeurt,
+                                       QPushButton *&afsluiten);
 
     DataGrid *BeurtenDBGrid;
 
