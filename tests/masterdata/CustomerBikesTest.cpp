@@ -14,6 +14,7 @@
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
+#include "support/ShellEngineFixture.h"
 #include "support/ShellFixture.h"
 
 #include <QComboBox>
@@ -224,20 +225,6 @@ TEST_F(CustomerBikesTest, ACustomerWithoutBikesChoosesNone)
     EXPECT_EQ(forms.timesShown<TOnderhoudBeurtenForm>(), 0);
 }
 
-TEST_F(CustomerBikesTest, TwoConnectionsEachGatherTheirOwnCustomer)
-{
-    Database other(db().settings());
-    RepairFields jansen, bakker;
-    jansen.zoek = "1";
-    bakker.zoek = "2";
-    TKlantTweewielerForm first(db(), jansen);
-    TKlantTweewielerForm second(other, bakker);
-    first.TempHiTwTable->refresh();
-    EXPECT_EQ(first.TempHiTwTable->recordCount(), 2);
-    EXPECT_EQ(second.TempHiTwTable->recordCount(), 1);
-    EXPECT_EQ(second.TempHiTwTable->field("FrameNr").asString(), "SP1");
-}
-
 TEST_F(CustomerBikesTest, HistoryShowsTheTwoWheelerLinesAndOpensTheTurnForm)
 {
     ModalFormScript forms;
@@ -421,4 +408,78 @@ TEST_F(CustomerBikesTest, DeletingATurn)
     prompts.expect(Kind::Information, "Servicebeurt kan niet verwijderd worden!");
     click(*kept, "VerwijderenBitBtn");
     EXPECT_EQ(prompts.pending(), 0);
+}
+
+namespace
+{
+
+// The scratch list and the turn writes on either engine: Jansen (1) bought a Gazelle, Bakker (2)
+// brought a Sparta in for repair.
+template <class Engine> class CustomerBikesEngineTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        ShellEngineFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        declare();
+        RovenaDataModule->CreateMissingTables();
+        db().exec("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\") VALUES (7, 'Piet')");
+        db().exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (3, 'Gazelle')");
+        addHeader(db(), 2026001, 1, 1);
+        addLine(db(), SalesTables::TwoWheelerLines, 2026001, 1, 1, 899, {{"Merk", 3}, {"Type", "Esprit"}, {"FrameNr", "GZ123"}});
+        db().exec("UPDATE \"FACTRGL\" SET \"Hoofdgroep\" = 1");
+        addHeader(db(), 2026002, 2, 1, "Particulier", {{"Merk", "Sparta"}, {"Type", "Amazon"}, {"FrameNr", "SP1"}});
+    }
+    void TearDown() override
+    {
+        HistorieBron.clear();
+        ShellEngineFixture<Engine>::TearDown();
+    }
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    QList<SqlRow> turns()
+    {
+        return db().select("SELECT \"FrameNr\", \"SoortBeurt\" FROM \"Beurten\" ORDER BY \"Datum\"");
+    }
+};
+TYPED_TEST_SUITE(CustomerBikesEngineTest, Engines, EngineNames);
+
+} // namespace
+
+TYPED_TEST(CustomerBikesEngineTest, TwoWorkstationsEachGatherTheirOwnCustomer)
+{
+    std::unique_ptr<Database> other = this->otherWorkstation();
+    RepairFields jansen, bakker;
+    jansen.zoek = "1";
+    bakker.zoek = "2";
+    TKlantTweewielerForm first(this->db(), jansen);
+    TKlantTweewielerForm second(*other, bakker);
+    first.TempHiTwTable->refresh();
+    ASSERT_EQ(first.TempHiTwTable->recordCount(), 1);
+    EXPECT_EQ(first.TempHiTwTable->field("MerkOmschrijving").asString(), "Gazelle");
+    ASSERT_EQ(second.TempHiTwTable->recordCount(), 1);
+    EXPECT_EQ(second.TempHiTwTable->field("FrameNr").asString(), "SP1");
+}
+
+TYPED_TEST(CustomerBikesEngineTest, ATurnIsAddedOverwrittenAndMoved)
+{
+    HistorieBron = "KlantHistorie";
+    const auto save = [this](const QString &frame, const QDate &turnDate, const QString &date, const QString &kind) {
+        TOnderhoudBeurtenForm form(this->db(), frame, turnDate.isValid(), turnDate);
+        form.DatumEdit->setText(date);
+        form.SoortBeurtComboBox->setEditText(kind);
+        form.MonteurComboBox->setCurrentIndex(0);
+        form.OpslaanBitBtnClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted) << kind.toStdString();
+    };
+    save("GZ123", {}, "01-05-2026", "afleverbeurt");
+    // The same bike typed otherwise finds the turn of that date.
+    save("gz123 ", {}, "01-05-2026", "1e servicebeurt");
+    EXPECT_EQ(this->turns(), (QList<SqlRow>{{"GZ123", "1e servicebeurt"}}));
+    save("GZ123", May1, "01-06-2026", "1e servicebeurt");
+    EXPECT_EQ(this->db().selectValue("SELECT COUNT(*) FROM \"Beurten\" WHERE \"Datum\" = ?",
+                                     {this->db().toDb(FieldDef::date("Datum"), June1)}),
+              1);
+    EXPECT_EQ(this->turns().size(), 1);
 }
