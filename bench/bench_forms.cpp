@@ -1,9 +1,13 @@
 // Opens each maintenance form and look-up on the demo shop's data, offscreen, and closes it again:
 // the time from the menu item to a form that shows its first record (each should stay under 100 ms).
-// The two-wheeler stock form also shows its article's bikes.
+// The two-wheeler stock form also shows its article's bikes; the two bike forms show a customer's
+// bikes with their service turns.
 #include "BenchDemoShop.h"
 #include "BenchLineDialogs.h"
+#include "masterdata/CustomerBikes.h"
 #include "masterdata/Historie.h"
+#include "masterdata/Histtwee.h"
+#include "masterdata/KlHisTw.h"
 #include "masterdata/KlantSamv.h"
 #include "masterdata/OndGr1.h"
 #include "masterdata/OndLev.h"
@@ -69,9 +73,48 @@ void BM_OpenHistory(benchmark::State &state)
     }
 }
 
+// The two-wheeler history of the demo customer who bought a bike and had it repaired.
+void BM_OpenBikeHistory(benchmark::State &state)
+{
+    BenchDemoShop::instance();
+    auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
+    customers->ZoekEdit->setText(QStringLiteral("1"));
+    for (auto _ : state) {
+        auto form = ModalForms::create<THistorischTweewielersForm>(*customers);
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+
+// The same customer's bikes as the repair form opens them, on the frame number of the repair.
+void BM_OpenCustomerBikes(benchmark::State &state)
+{
+    BenchDemoShop::instance();
+    struct Repair : RepairFormFields {
+        QString frame;
+        QString zoekText() const override { return QStringLiteral("1"); }
+        QString naamText() const override { return QStringLiteral("Jansen"); }
+        QString framenummerText() const override { return frame; }
+        QString gereedDatumText() const override { return QString(); }
+        QString monteurText() const override { return QString(); }
+    } repair;
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    repair.frame = db.selectValue(QStringLiteral("SELECT \"FrameNr\" FROM \"FACTUUR\" WHERE \"Soort\" = 'Particulier'"))
+                       .toString();
+    for (auto _ : state) {
+        auto form = ModalForms::create<TKlantTweewielerForm>(db, repair);
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBikeHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerBikes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TKlantenOverzichtForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TKlantenSamenvoegenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudGroepenForm>)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "masterdata/BankAccount.h"
 #include "masterdata/CustomerFormOpener.h"
 #include "masterdata/Historie.h"
+#include "masterdata/Histtwee.h"
 #include "masterdata/ZknKlanB.h"
 #include "masterdata/ZknKlanF.h"
 #include "masterdata/ZknKlanH.h"
@@ -127,7 +128,8 @@ TOnderhoudKlantGegevensForm::TOnderhoudKlantGegevensForm(Database &database)
             guardedSlot(this, &TOnderhoudKlantGegevensForm::AdreslabelBitBtnClick));
     connect(HistorieBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TOnderhoudKlantGegevensForm::HistorieBitBtnClick));
     // The history of the customer's two-wheelers comes with its own part.
-    connect(HistorieTweeBitBtn, &QPushButton::clicked, this, &NogNietGereleased);
+    connect(HistorieTweeBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TOnderhoudKlantGegevensForm::HistorieTweeBitBtnClick));
 
     auto *searchPanel = FormWidgets::named(new QGroupBox(QStringLiteral("Zoeken op")), "ZoekenGroupBox");
     auto *searchLayout = new QHBoxLayout(searchPanel);
@@ -359,6 +361,12 @@ QString TOnderhoudKlantGegevensForm::labelAddress() const
 void TOnderhoudKlantGegevensForm::HistorieBitBtnClick()
 {
     auto history = ModalForms::create<THistorischForm>(*this);
+    ModalForms::show(history.get());
+}
+
+void TOnderhoudKlantGegevensForm::HistorieTweeBitBtnClick()
+{
+    auto history = ModalForms::create<THistorischTweewielersForm>(*this);
     ModalForms::show(history.get());
 }
 

@@ -46,6 +46,7 @@ public:
     void AdreslabelBitBtnClick();
     // "&Historie per factuur": the documents of the customer shown.
     void HistorieBitBtnClick();
+    void HistorieTweeBitBtnClick();
     // The address as the label prints it, from the edits on screen.
     QString labelAddress() const;
     // An empty place after a postcode that begins with four digits: the place of the first

@@ -355,5 +355,28 @@ void fillSalesDemo(Database &db)
                          {{QStringLiteral("Nummer"), repair.number}});
     invoice(db, repair, today.addDays(-2));
 
+    // The bikes sold got their delivery service on the day of the invoice; Jansen's had its first
+    // service at the repair.
+    const QVariant mechanic = db.selectValue(QStringLiteral("SELECT MIN(\"Nummer\") FROM \"PERSONL\""));
+    const QList<SqlRow> sold = db.select(QStringLiteral(
+        "SELECT l.\"FrameNr\", MIN(f.\"Datum\"), MIN(f.\"Klant\") FROM \"RGL2WIEL\" l "
+        "JOIN \"FACTUUR\" f ON f.\"Nummer\" = l.\"FactuurNr\" "
+        "WHERE l.\"ArtikelSoort\" = 'Nieuw' AND l.\"FrameNr\" <> '' AND f.\"Status\" > 0 GROUP BY l.\"FrameNr\""));
+    const TableDef *turnsDef = db.tableDef(QStringLiteral("Beurten"));
+    const FieldDef *turnDate = turnsDef ? turnsDef->field(QStringLiteral("Datum")) : nullptr;
+    for (const SqlRow &bike : turnDate && db.tableExists(turnsDef->name) ? sold : QList<SqlRow>()) {
+        const QDate delivered = Database::fromDb(*turnDate, bike[1]).toDate();
+        QList<QPair<QDate, QString>> turns{{delivered, QStringLiteral("afleverbeurt")}};
+        if (bike[2].toInt() == 1)
+            turns.append({today.addDays(-2), QStringLiteral("1e servicebeurt")});
+        for (const auto &[date, kind] : turns)
+            DocumentRows::insert(db, QStringLiteral("Beurten"),
+                                 {{QStringLiteral("FrameNr"), bike[0]},
+                                  {QStringLiteral("Datum"), date},
+                                  {QStringLiteral("SoortBeurt"), kind},
+                                  {QStringLiteral("Werknemer"), mechanic},
+                                  {QStringLiteral("Opmerkingen"), QString()}});
+    }
+
     tx.commit();
 }

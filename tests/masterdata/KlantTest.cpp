@@ -358,11 +358,3 @@ TEST_F(KlantTest, AddressLabelFromTheEditsOnScreen)
     click(*form, "AdreslabelBitBtn");
     EXPECT_TRUE(form->AdreslabelBitBtn->isEnabled());
 }
-
-TEST_F(KlantTest, TheTwoWheelerHistoryIsNotReleasedYet)
-{
-    auto form = openForm();
-    PromptRecorder prompts;
-    prompts.expect(Kind::Information, "Nog niet gereleased");
-    click(*form, "HistorieTweeBitBtn");
-}

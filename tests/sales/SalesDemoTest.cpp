@@ -31,6 +31,11 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
     EXPECT_GE(this->count("SELECT COUNT(*) FROM \"BETAAL\""), 3);
     EXPECT_GE(this->count("SELECT COUNT(*) FROM \"RGLONDER\""), 3);
     EXPECT_GE(this->count("SELECT COUNT(*) FROM \"RGLWERKP\""), 3);
+    if (db.tableDef("Beurten")) {
+        // Every bike sold has its delivery service; Jansen's its first service too.
+        EXPECT_EQ(db.select("SELECT \"SoortBeurt\", COUNT(*) FROM \"Beurten\" GROUP BY \"SoortBeurt\" ORDER BY 1"),
+                  (QList<SqlRow>{{"1e servicebeurt", 1}, {"afleverbeurt", 2}}));
+    }
 
     // Every header has booking rows, every line its booking row, and the amounts are their sums.
     for (const SqlRow &h :

@@ -1,0 +1,96 @@
+#include "masterdata/ServiceTurns.h"
+
+#include "masterdata/CustomerBikes.h"
+#include "masterdata/OndBeurt.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/ModalForms.h"
+#include "shell/ZomDatM.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace
+{
+QString q(const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); }
+} // namespace
+
+ServiceTurnsPanel::ServiceTurnsPanel(Database &db, QWidget *parent)
+    : QGroupBox(QStringLiteral("Servicebeurten"), parent), m_db(db)
+{
+    BeurtenDBGrid = FormWidgets::named(new DataGrid(this), "BeurtenDBGrid");
+    BeurtenDBGrid->setToolTip(CustomerBikes::TurnsHint);
+    BeurtenDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new QStandardItemModel(0, 4, this);
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("datum"), QStringLiteral("soort"), QStringLiteral("medewerker"), QStringLiteral("opmerkingen")});
+    BeurtenDBGrid->setModel(m_model);
+    BeurtenDBGrid->horizontalHeader()->setStretchLastSection(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(BeurtenDBGrid);
+    connect(BeurtenDBGrid, &DataGrid::activatedRow, this, [this] { emit turnChosen(); });
+}
+
+ServiceTurnsPanel *ServiceTurnsPanel::addBelow(QWidget *form, QVBoxLayout *layout, Database &db,
+                                               QPushButton *&servicebeurt, QPushButton *&afsluiten)
+{
+    auto *panel = new ServiceTurnsPanel(db, form);
+    layout->addWidget(panel, 1);
+    servicebeurt = FormWidgets::button("ServicebeurtBitBtn", QStringLiteral("  &Servicebeurt toevoegen"), form);
+    afsluiten = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(servicebeurt);
+    buttons->addWidget(afsluiten);
+    layout->addLayout(buttons);
+    return panel;
+}
+
+void ServiceTurnsPanel::showTurns(const QString &frameNr)
+{
+    const QDate selected = frameNr == m_frameNr ? selectedDate() : QDate();
+    m_frameNr = frameNr;
+    m_model->removeRows(0, m_model->rowCount());
+    const FieldDef &dateDef = *m_db.tableDef(CustomerBikes::TurnsTable)->field(QStringLiteral("Datum"));
+    const QList<SqlRow> rows = m_db.select(
+        QStringLiteral("SELECT b.%1, b.%2, p.%3, b.%4 FROM %5 b LEFT JOIN %6 p ON p.%7 = b.%8 "
+                       "WHERE b.%9 = ? ORDER BY b.%1")
+            .arg(q("Datum"), q("SoortBeurt"), q("Naam"), q("Opmerkingen"),
+                 Database::quoteIdentifier(CustomerBikes::TurnsTable), q("PERSONL"), q("Nummer"), q("Werknemer"),
+                 q("FrameNr")),
+        {frameNr});
+    int current = rows.isEmpty() ? -1 : 0;
+    for (const SqlRow &row : rows) {
+        const QDate date = Database::fromDb(dateDef, row[0]).toDate();
+        if (date == selected)
+            current = m_model->rowCount();
+        auto *dateItem = new QStandardItem(date.toString(QStringLiteral("dd-MM-yyyy")));
+        dateItem->setData(date, Qt::UserRole);
+        m_model->appendRow({dateItem, new QStandardItem(row[1].toString()), new QStandardItem(row[2].toString()),
+                            new QStandardItem(row[3].toString().left(CustomerBikes::RemarkShown))});
+    }
+    if (current >= 0)
+        BeurtenDBGrid->setCurrentIndex(m_model->index(current, 0));
+}
+
+bool ServiceTurnsPanel::hasTurns() const { return m_model->rowCount() > 0; }
+
+QDate ServiceTurnsPanel::selectedDate() const
+{
+    const QModelIndex index = BeurtenDBGrid->currentIndex();
+    return index.isValid() ? m_model->index(index.row(), 0).data(Qt::UserRole).toDate() : QDate();
+}
+
+void ServiceTurnsPanel::openTurnForm(const QString &bron, bool change, const RepairFormFields *repair)
+{
+    HistorieBron = bron;
+    auto form = ModalForms::create<TOnderhoudBeurtenForm>(m_db, m_frameNr, change, change ? selectedDate() : QDate(),
+                                                         repair);
+    ModalForms::show(form.get());
+    showTurns(m_frameNr);
+    BeurtenDBGrid->setFocus(Qt::OtherFocusReason);
+}

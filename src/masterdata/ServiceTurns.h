@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QGroupBox>
+
+class DataGrid;
+class Database;
+class QPushButton;
+class QStandardItemModel;
+class QVBoxLayout;
+class RepairFormFields;
+
+// The "Servicebeurten" grid under a list of bikes: the turns of one frame number in date order,
+// and the turn form opened on them.
+class ServiceTurnsPanel : public QGroupBox
+{
+    Q_OBJECT
+public:
+    ServiceTurnsPanel(Database &db, QWidget *parent);
+    // The panel under a form's list of bikes, then its buttons "  &Servicebeurt toevoegen" and
+    // "&Afsluiten" at the right.
+    static ServiceTurnsPanel *addBelow(QWidget *form, QVBoxLayout *layout, Database &db, QPushButton *&servicebeurt,
+                                       QPushButton *&afsluiten);
+
+    DataGrid *BeurtenDBGrid;
+
+    // Reads the turns of that bike again; the same turn stays selected where it still exists.
+    void showTurns(const QString &frameNr);
+    bool hasTurns() const;
+    QDate selectedDate() const;
+    QString frameNr() const { return m_frameNr; }
+
+    // Sets HistorieBron, shows the turn form for the bike (change: the selected turn) and reads
+    // the turns again; the grid then has the focus.
+    void openTurnForm(const QString &bron, bool change, const RepairFormFields *repair = nullptr);
+
+signals:
+    // Enter or a double click on a turn.
+    void turnChosen();
+
+private:
+    Database &m_db;
+    QStandardItemModel *m_model;
+    QString m_frameNr;
+};
