@@ -13,6 +13,7 @@
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -131,6 +132,20 @@ TEuroConversieForm::TEuroConversieForm(QWidget *parent) : QDialog(parent)
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TEuroConversieForm::reject()
+{
+    if (!m_bezig)
+        QDialog::reject();
+}
+
+void TEuroConversieForm::closeEvent(QCloseEvent *event)
+{
+    if (m_bezig)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
 void TEuroConversieForm::status(const QString &text)
 {
     StatusBar->showMessage(text);
@@ -177,18 +192,27 @@ void TEuroConversieForm::StartBitBtnClick()
     // connection's knowledge of which tables exist.
     db.createTable(GuardTable());
 
-    StartBitBtn->setEnabled(false);
-    AfsluitenBitBtn->setEnabled(false);
-    std::optional<HourGlass> hourGlass(std::in_place);
     std::optional<QString> fout;
-    try {
-        converteer(db);
-    } catch (const DatabaseError &e) {
-        fout = e.message();
+    {
+        // Whatever ends the run, the window can be used and closed again afterwards.
+        struct Bezig {
+            TEuroConversieForm &form;
+            HourGlass hourGlass;
+            explicit Bezig(TEuroConversieForm &f) : form(f) { zet(true); }
+            ~Bezig() { zet(false); }
+            void zet(bool bezig)
+            {
+                form.m_bezig = bezig;
+                form.StartBitBtn->setEnabled(!bezig);
+                form.AfsluitenBitBtn->setEnabled(!bezig);
+            }
+        } bezig(*this);
+        try {
+            converteer(db);
+        } catch (const DatabaseError &e) {
+            fout = e.message();
+        }
     }
-    hourGlass.reset();
-    StartBitBtn->setEnabled(true);
-    AfsluitenBitBtn->setEnabled(true);
     if (fout) {
         status(QString());
         VoortgangProgressBar->setValue(0);

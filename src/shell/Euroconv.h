@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class Database;
+class QCloseEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,7 +43,16 @@ public:
     static constexpr double Koers = 2.20371;
     static QString GuardTable();
 
+    // While the conversion runs the window cannot be closed: the progress would vanish while the
+    // work goes on, and the window would be freed under its own running handler.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    bool m_bezig = false;
+
     bool reedsUitgevoerd(Database &db);
     void converteer(Database &db);
     void converteerTabel(Database &db, const Stap &stap);

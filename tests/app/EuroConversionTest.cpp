@@ -170,9 +170,14 @@ TYPED_TEST(EuroConversionTest, TheMainWindowsHandlerConvertsEveryListedAmountOnc
     prompts.expect(Prompts::Kind::YesNo, Question, Prompts::Answer::Yes);
     ModalFormScript forms;
     bool disabledWhileRunning = false;
+    bool openAfterCloseAttempts = false;
     forms.on<TEuroConversieForm>([&](TEuroConversieForm &form) {
         QObject::connect(form.VoortgangProgressBar, &QProgressBar::valueChanged, &form, [&] {
             disabledWhileRunning = !form.StartBitBtn->isEnabled() && !form.AfsluitenBitBtn->isEnabled();
+            // The title bar's close and Escape while the rows are being converted.
+            form.close();
+            form.reject();
+            openAfterCloseAttempts = form.isVisible();
         });
         EXPECT_EQ(form.parent(), nullptr);
         click(form, "StartBitBtn");
@@ -183,6 +188,7 @@ TYPED_TEST(EuroConversionTest, TheMainWindowsHandlerConvertsEveryListedAmountOnc
     EXPECT_EQ(forms.timesShown<TEuroConversieForm>(), 1);
     EXPECT_EQ(prompts.texts(), QStringList{Question});
     EXPECT_TRUE(disabledWhileRunning);
+    EXPECT_TRUE(openAfterCloseAttempts);
     this->expectAmounts(true);
     EXPECT_TRUE(this->iniGuard());
     EXPECT_EQ(this->guardRows(), 1);
