@@ -165,23 +165,31 @@ bool TInlezenTweeWielerCatalogieForm::InlezenCatalogus(int row, CatalogueRunRepo
 
 void TInlezenTweeWielerCatalogieForm::InlezenCatTwPrePost(TAscii2DB &, ImportRow &row, bool &)
 {
-    row.field(QStringLiteral("ModelJaar")).setValue(m_modelJaar);
-    row.field(QStringLiteral("GroepNr")).setValue(1);
-    row.field(QStringLiteral("SubGroepNr")).setValue(1);
-    row.field(QStringLiteral("Merk")).setValue(m_merkNr);
-    for (const QString &name : {QStringLiteral("Aantal"), QStringLiteral("Minimum")})
-        if (row.field(name).isNull())
-            row.field(name).setValue(0);
-    row.field(QStringLiteral("LeverancierNr")).setValue(m_leverancierNr);
-    row.field(QStringLiteral("Btw")).setValue(1);
-    row.field(QStringLiteral("Artikelsoort")).setValue(QStringLiteral("Nieuw"));
-    row.field(QStringLiteral("VerkoopTeller1")).setValue(0);
-    row.field(QStringLiteral("VerkoopTeller2")).setValue(0);
+    // Called for every line of catalogues of a hundred thousand lines: the fields are looked up once.
+    enum { ModelJaar, GroepNr, SubGroepNr, Merk, Aantal, Minimum, LeverancierNr, Btw, Artikelsoort,
+           VerkoopTeller1, VerkoopTeller2, RAIcode, Inkoopprys };
+    if (m_prePostFields.isEmpty())
+        for (const char *name : {"ModelJaar", "GroepNr", "SubGroepNr", "Merk", "Aantal", "Minimum", "LeverancierNr",
+                                 "Btw", "Artikelsoort", "VerkoopTeller1", "VerkoopTeller2", "RAIcode", "Inkoopprys"})
+            m_prePostFields << row.findField(QString::fromLatin1(name));
+    const auto set = [&](int field, const QVariant &value) { row.setFieldValue(m_prePostFields[field], value); };
+    set(ModelJaar, m_modelJaar);
+    set(GroepNr, 1);
+    set(SubGroepNr, 1);
+    set(Merk, m_merkNr);
+    for (const int field : {Aantal, Minimum})
+        if (row.fieldValue(m_prePostFields[field]).isNull())
+            set(field, 0);
+    set(LeverancierNr, m_leverancierNr);
+    set(Btw, 1);
+    set(Artikelsoort, QStringLiteral("Nieuw"));
+    set(VerkoopTeller1, 0);
+    set(VerkoopTeller2, 0);
     static const QStringList withoutRaiCode = {"Gazelle", "Locomotief", "Giant", "Loekie",
                                                "Sparta",  "Kruitbosch", "Specialized"};
     if (withoutRaiCode.contains(m_merk)) {
-        row.field(QStringLiteral("RAIcode")).setValue(0);
+        set(RAIcode, 0);
         if (m_merk == QLatin1String("Locomotief"))
-            row.field(QStringLiteral("Inkoopprys")).setValue(0);
+            set(Inkoopprys, 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "stock/CatalogueRun.h"
 
 #include <QString>
+#include <QVector>
 
 class ImportRow;
 class QListWidget;
@@ -40,4 +41,5 @@ private:
     QString m_merk;
     int m_merkNr = 0;
     int m_leverancierNr = 0;
+    QVector<int> m_prePostFields;
 };
