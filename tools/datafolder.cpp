@@ -10,6 +10,7 @@
 #include "sales/SalesModule.h"
 #include "stock/CatalogueReaders.h"
 #include "stock/StockModule.h"
+#include "stock/TwoWheelerCatalogueImport.h"
 #include "workshop/WorkshopModule.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
@@ -63,8 +64,10 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);
-    if (demo)
+    if (demo) {
         writeCatalogueReaderDemoFiles(dataFolder);
+        writeTwoWheelerCatalogueDemoFiles(dataFolder);
+    }
 }
 
 bool sqliteFolderHasTables(const QString &folder)

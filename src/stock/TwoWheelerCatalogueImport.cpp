@@ -1,5 +1,131 @@
 #include "stock/TwoWheelerCatalogueImport.h"
 
+#include "platform/core/TextEncoding.h"
+#include "platform/db/Database.h"
+#include "platform/sys/IniFile.h"
+#include "shell/MenuForms.h"
+#include "stock/BikeCatalogueFiles.h"
+#include "stock/InlzCtTw.h"
+#include "stock/OpCtTwAl.h"
+#include "stock/OpscCtTw.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+
 void declareTwoWheelerCatalogueImport()
 {
+    registerMenuForm<TInlezenTweeWielerCatalogieForm>(QStringLiteral("Inlezen1"));
+    registerMenuForm<TOpschonenTweewielerCatalogiForm>(QStringLiteral("Opschonen1"));
+    registerMenuForm<TOpschonenTweewielersAllesForm>(QStringLiteral("Opschonenalles1"));
+}
+
+void listBikeCatalogues(QListWidget *list, const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList definitions =
+        dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : definitions) {
+        const IniFile ini(dir.filePath(name));
+        if (ini.readString(QStringLiteral("INITIALISATIE"), QStringLiteral("Catalogus")) != QLatin1String("Fiets"))
+            continue;
+        auto *item = new QListWidgetItem(ini.readString(QStringLiteral("INITIALISATIE"), QStringLiteral("Omschryving")),
+                                         list);
+        item->setData(Qt::UserRole, name.left(name.size() - 4));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QString bikeCatalogueBase(QListWidget *list, int row)
+{
+    return list->item(row)->data(Qt::UserRole).toString();
+}
+
+int deleteBikeArticlesWithoutStock(Database &db, const QList<BikeCatalogueFiles::ArticleKey> &keys,
+                                   QProgressBar *bar)
+{
+    // A sale without a chosen bike can leave Aantal 0 with bikes in the shop: their article stays.
+    static const QString remove = QStringLiteral(
+        "DELETE FROM \"2WIELERS\" WHERE UPPER(\"ArtikelNr\") = UPPER(?) AND UPPER(\"LevKey\") = UPPER(?) "
+        "AND \"Aantal\" = 0 AND NOT EXISTS (SELECT 1 FROM \"SPECIFIC\" S WHERE S.\"ArtikelNr\" = "
+        "\"2WIELERS\".\"ArtikelNr\" AND S.\"LevKey\" = \"2WIELERS\".\"LevKey\")");
+    bar->setRange(0, qMax(1, int(keys.size())));
+    bar->setValue(0);
+    int deleted = 0;
+    Transaction transaction = db.transaction();
+    for (int i = 0; i < keys.size(); ++i) {
+        deleted += db.exec(remove, {keys[i].artikelNr, keys[i].levKey});
+        if (i % 64 == 63 || i + 1 == keys.size()) {
+            bar->setValue(i + 1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    transaction.commit();
+    return deleted;
+}
+
+namespace
+{
+
+void writeNew(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.exists() || !file.open(QIODevice::WriteOnly))
+        return;
+    file.write(bytes);
+}
+
+} // namespace
+
+void writeTwoWheelerCatalogueDemoFiles(const QString &dataFolder)
+{
+    const QString folder = QDir::cleanPath(dataFolder + QStringLiteral("/../catalogi/tweewielers"));
+    QDir().mkpath(folder);
+    const QString ini = QDir(folder).filePath(QStringLiteral("Batavus2027.ini"));
+    if (!QFile::exists(ini))
+        IniFile(ini).writeStrings({{QStringLiteral("INITIALISATIE"), QStringLiteral("Catalogus"), QStringLiteral("Fiets")},
+                                   {QStringLiteral("INITIALISATIE"), QStringLiteral("Omschryving"),
+                                    QStringLiteral("Batavus stadsfietsen 2027")},
+                                   {QStringLiteral("INITIALISATIE"), QStringLiteral("Modeljaar"), QStringLiteral("2027")},
+                                   {QStringLiteral("INITIALISATIE"), QStringLiteral("Merk"), QStringLiteral("Batavus")},
+                                   {QStringLiteral("INITIALISATIE"), QStringLiteral("Leverancier"),
+                                    QStringLiteral("Batavus")}});
+    writeNew(QDir(folder).filePath(QStringLiteral("Batavus2027.vld")),
+             "ArtikelNr,15\r\nLevKey,3\r\nType,25\r\nFramehoogte,3\r\nWielmaat,3\r\nKleur,25\r\n"
+             "Inkoopprys,9\r\nVerkoopprys,9\r\nSoort,25\r\nUitvoering,20\r\n");
+    // Twelve city bikes; the first is the demo shop's Mambo, which is in stock.
+    struct Bike {
+        const char *nr, *type, *frame, *colour, *buy, *sell, *kind, *model;
+    };
+    const Bike bikes[] = {
+        {"BT-MAMBO-N7", "Mambo N7", "53", "Blauw", "455,00", "729,00", "Damesfiets", "Dames"},
+        {"BT-AMSTEL-D3", "Amstel N3 dames", "50", "Zwart", "395,00", "649,00", "Stadsfiets", "Dames"},
+        {"BT-AMSTEL-H3", "Amstel N3 heren", "57", "Zwart", "395,00", "649,00", "Stadsfiets", "Heren"},
+        {"BT-AMSTEL-D7", "Amstel N7 dames", "53", "Grijs", "445,00", "729,00", "Stadsfiets", "Dames"},
+        {"BT-AMSTEL-H7", "Amstel N7 heren", "57", "Grijs", "445,00", "729,00", "Stadsfiets", "Heren"},
+        {"BT-GRACHT-D", "Gracht Classic dames", "53", "Creme", "365,00", "599,00", "Omafiets", "Dames"},
+        {"BT-GRACHT-H", "Gracht Classic heren", "61", "Zwart", "365,00", "599,00", "Opafiets", "Heren"},
+        {"BT-PLEIN-N3", "Plein N3 lage instap", "49", "Mintgroen", "415,00", "679,00", "Stadsfiets", "Dames"},
+        {"BT-KADE-N8", "Kade N8 tour", "57", "Donkerblauw", "520,00", "849,00", "Stadsfiets", "Heren"},
+        {"BT-SINGEL-D", "Singel transport dames", "53", "Zwart", "470,00", "769,00", "Transportfiets", "Dames"},
+        {"BT-SINGEL-H", "Singel transport heren", "57", "Zwart", "470,00", "769,00", "Transportfiets", "Heren"},
+        {"BT-DAM-26", "Dam 26 inch tiener", "46", "Rood", "310,00", "499,00", "Stadsfiets", "Meisjes"},
+    };
+    QString lines;
+    for (const Bike &b : bikes)
+        lines += QStringLiteral("%1%2%3%4%5%6%7%8%9%10\r\n")
+                     .arg(QString::fromLatin1(b.nr), -15)
+                     .arg(QStringLiteral("BAT"), -3)
+                     .arg(QString::fromLatin1(b.type), -25)
+                     .arg(QString::fromLatin1(b.frame), -3)
+                     .arg(QStringLiteral("28"), -3)
+                     .arg(QString::fromLatin1(b.colour), -25)
+                     .arg(QString::fromLatin1(b.buy), 9)
+                     .arg(QString::fromLatin1(b.sell), 9)
+                     .arg(QString::fromLatin1(b.kind), -25)
+                     .arg(QString::fromLatin1(b.model), -20);
+    writeNew(QDir(folder).filePath(QStringLiteral("Batavus2027.txt")), TextEncoding::toWindows1252(lines));
 }
