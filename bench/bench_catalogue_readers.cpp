@@ -5,6 +5,7 @@
 // build/bench/bench_catalogue_readers (PostgreSQL too when ROVENA_TEST_PG is set). The summary gives
 // each reader's rate as a share of the bare statements of the same run.
 #include "BenchEngines.h"
+#include "BenchMain.h"
 #include "platform/db/Database.h"
 #include "stock/Catalogue.h"
 #include "stock/CatalogueImport.h"
@@ -155,14 +156,8 @@ BENCHMARK_CAPTURE(run, PostgreSQL_updating_again, true, true)->UseManualTime()->
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    declareCatalogue();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printBenchRatios("reader rate");
-    closeBenchEngines();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, declareCatalogue, [] {
+        printBenchRatios("reader rate");
+        closeBenchEngines();
+    });
 }

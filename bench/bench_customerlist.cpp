@@ -1,6 +1,7 @@
 // The customer list ("Klanten overzicht") over 10,000 customers, laid out and dumped as text, by
 // number and by postcode (it should reach 50 pages a second; the counter pages_per_s says how
 // many it does).
+#include "BenchMain.h"
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/onwklan.h"
 #include "platform/db/Database.h"
@@ -67,11 +68,5 @@ BENCHMARK(BM_CustomerList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // bikes with their service turns.
 #include "BenchDemoShop.h"
 #include "BenchLineDialogs.h"
+#include "BenchMain.h"
 #include "masterdata/CustomerBikes.h"
 #include "masterdata/Historie.h"
 #include "masterdata/Histtwee.h"
@@ -150,11 +151,5 @@ BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDoc
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

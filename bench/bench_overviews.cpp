@@ -2,6 +2,7 @@
 // the trade-in overview over 100,000 two-wheeler lines (50,000 trade-ins and the 50,000 sales of
 // those bikes). Each should lay out 50 pages a second or more; the counter pages_per_s says how
 // many it does. The rows are read from the tables as the report runs, so that is timed too.
+#include "BenchMain.h"
 #include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "sales/OnwInr.h"
@@ -93,11 +94,5 @@ BENCHMARK(BM_TradeInOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // 100 ms), and laying out the stock-mutation report over 100,000 journal rows of 2,000 articles (it
 // should reach 50 pages a second; the counter pages_per_s says how many it does).
 #include "BenchDemoShop.h"
+#include "BenchMain.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ModalForms.h"
@@ -94,11 +95,5 @@ BENCHMARK(BM_StockMutationReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
