@@ -1,5 +1,7 @@
 #include "sales/SalesModule.h"
 
+#include "sales/AfterSaleDocuments.h"
+#include "sales/InvoicePickers.h"
 #include "sales/OrderEntry.h"
 #include "sales/PartLine.h"
 #include "sales/SalesOverviews.h"
@@ -13,4 +15,6 @@ void SalesModule::declare()
     declareTwoWheelerLine();
     declarePartLine();
     declareSalesOverviews();
+    declareInvoicePickers();
+    declareAfterSaleDocuments();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/TableDef.h"
 #include "platform/print/prnselct.h"
+#include "shell/Backup.h"
 #include "shell/ConsCntr.h"
 #include "shell/Euroconv.h"
 #include "shell/Factuur.h"
@@ -103,6 +104,7 @@ void ShellModule::declare()
 {
     declareTables();
     declareEuroConversion();
+    declareBackup();
     registerMenuOpeners();
     THoofdmenu::LoginDialog = [](THoofdmenu &window) {
         const LoginResult result = RunLogin();

@@ -1,11 +1,13 @@
 #include "stock/StockModule.h"
 
+#include "stock/BarcodeLabels.h"
 #include "stock/Catalogue.h"
 #include "stock/CatalogueReaders.h"
 #include "stock/CatalogueToStock.h"
 #include "stock/PartsStock.h"
 #include "stock/Purchasing.h"
 #include "stock/StockReports.h"
+#include "stock/Stocktaking.h"
 #include "stock/TwoWheelerCatalogueImport.h"
 #include "stock/TwoWheelerStock.h"
 
@@ -19,6 +21,8 @@ void StockModule::declare()
     declareCatalogueToStock();
     declareStockReports();
     declareTwoWheelerCatalogueImport();
+    declareBarcodeLabels();
+    declareStocktaking();
 }
 
 void fillStockDemo(Database &db)

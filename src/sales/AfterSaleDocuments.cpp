@@ -1,0 +1,5 @@
+#include "sales/AfterSaleDocuments.h"
+
+void declareAfterSaleDocuments()
+{
+}

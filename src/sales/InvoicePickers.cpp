@@ -1,0 +1,5 @@
+#include "sales/InvoicePickers.h"
+
+void declareInvoicePickers()
+{
+}

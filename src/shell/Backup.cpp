@@ -1,0 +1,5 @@
+#include "shell/Backup.h"
+
+void declareBackup()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/BarcodeLabels.h"
+
+void declareBarcodeLabels()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Barcode labels for parts: menu item.
+void declareBarcodeLabels();

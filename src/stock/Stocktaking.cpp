@@ -1,0 +1,5 @@
+#include "stock/Stocktaking.h"
+
+void declareStocktaking()
+{
+}
