@@ -40,13 +40,15 @@ bool isPlainName(const QString &name)
 // "C:\Program Files\...\Barcode-QO1.LWL" and "Barcode-QO1" name the same label.
 QString baseLabelName(const QString &name)
 {
-    QString base = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    QString base =
+        name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
     if (base.endsWith(QLatin1String(".lwl"), Qt::CaseInsensitive))
         base.chop(4);
     return base;
 }
 
-LabelObject labelObject(const char *name, QRectF rect, double points, LabelObjectKind kind = LabelObjectKind::Text)
+LabelObject labelObject(const char *name, QRectF rect, double points,
+                        LabelObjectKind kind = LabelObjectKind::Text)
 {
     LabelObject object;
     object.name = QString::fromLatin1(name);
@@ -92,20 +94,24 @@ std::optional<LabelTemplate> LabelTemplate::barcodeLabel(int number)
     switch (number) {
     case 1:
         label.size = QSizeF(89, 28);
-        label.objects = {labelObject("Adres", {4, 2, 81, 6}, 9), labelObject("Barcode", {4, 9, 81, 17}, 8, Barcode)};
+        label.objects = {labelObject("Adres", {4, 2, 81, 6}, 9),
+                         labelObject("Barcode", {4, 9, 81, 17}, 8, Barcode)};
         break;
     case 2:
         label.size = QSizeF(89, 28);
-        label.objects = {labelObject("Adres", {4, 1.5, 81, 5}, 9), labelObject("Artikelcode", {4, 6.5, 81, 4}, 7),
+        label.objects = {labelObject("Adres", {4, 1.5, 81, 5}, 9),
+                         labelObject("Artikelcode", {4, 6.5, 81, 4}, 7),
                          labelObject("Barcode", {4, 11, 81, 15.5}, 8, Barcode)};
         break;
     case 3:
         label.size = QSizeF(51, 19);
-        label.objects = {labelObject("Adres", {2, 1, 47, 4}, 7), labelObject("Barcode", {2, 5.5, 47, 12.5}, 6, Barcode)};
+        label.objects = {labelObject("Adres", {2, 1, 47, 4}, 7),
+                         labelObject("Barcode", {2, 5.5, 47, 12.5}, 6, Barcode)};
         break;
     case 4:
         label.size = QSizeF(51, 19);
-        label.objects = {labelObject("Adres", {2, 0.8, 47, 3.5}, 6), labelObject("Artikelcode", {2, 4.3, 47, 3}, 5),
+        label.objects = {labelObject("Adres", {2, 0.8, 47, 3.5}, 6),
+                         labelObject("Artikelcode", {2, 4.3, 47, 3}, 5),
                          labelObject("Barcode", {2, 7.5, 47, 10.7}, 6, Barcode)};
         break;
     default:
@@ -206,7 +212,8 @@ std::optional<LabelTemplate> LabelTemplate::fromJson(const QByteArray &json)
     const QJsonObject root = document.object();
     LabelTemplate label;
     label.name = root.value(QLatin1String("name")).toString();
-    label.size = QSizeF(root.value(QLatin1String("width")).toDouble(), root.value(QLatin1String("height")).toDouble());
+    label.size =
+        QSizeF(root.value(QLatin1String("width")).toDouble(), root.value(QLatin1String("height")).toDouble());
     if (label.size.width() <= 0 || label.size.height() <= 0)
         return std::nullopt;
     for (const QJsonValue &value : root.value(QLatin1String("objects")).toArray()) {
@@ -215,8 +222,9 @@ std::optional<LabelTemplate> LabelTemplate::fromJson(const QByteArray &json)
         object.name = o.value(QLatin1String("name")).toString();
         if (object.name.isEmpty())
             return std::nullopt;
-        object.rect = QRectF(o.value(QLatin1String("x")).toDouble(), o.value(QLatin1String("y")).toDouble(),
-                             o.value(QLatin1String("width")).toDouble(), o.value(QLatin1String("height")).toDouble());
+        object.rect =
+            QRectF(o.value(QLatin1String("x")).toDouble(), o.value(QLatin1String("y")).toDouble(),
+                   o.value(QLatin1String("width")).toDouble(), o.value(QLatin1String("height")).toDouble());
         object.fontFamily = o.value(QLatin1String("font")).toString(object.fontFamily);
         object.fontPoints = o.value(QLatin1String("size")).toDouble(object.fontPoints);
         object.bold = o.value(QLatin1String("bold")).toBool(false);
@@ -238,7 +246,8 @@ void LabelTemplate::paint(QPainter &painter, double dotsPerInch) const
             continue;
         }
         QString text = object.text;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         painter.drawText(toDots(object.rect, dotsPerInch), Qt::AlignLeft | Qt::AlignTop, text);
     }
 }
@@ -250,8 +259,9 @@ PainterLabelService::PainterLabelService()
 
 QString PainterLabelService::templateFolder()
 {
-    return EngineSettings::value(QStringLiteral("Labels"), QStringLiteral("Folder"),
-                                 QFileInfo(EngineSettings::filePath()).dir().filePath(QStringLiteral("labels")));
+    return EngineSettings::value(
+        QStringLiteral("Labels"), QStringLiteral("Folder"),
+        QFileInfo(EngineSettings::filePath()).dir().filePath(QStringLiteral("labels")));
 }
 
 bool PainterLabelService::openLabel(const QString &name)
@@ -315,7 +325,8 @@ bool PainterLabelService::print(int copies)
     if (!label_ || copies < 1)
         return false;
     for (const LabelObject &object : label_->objects)
-        if (object.kind == LabelObjectKind::Barcode && !object.text.isEmpty() && !LabelBarcode::of(object.text))
+        if (object.kind == LabelObjectKind::Barcode && !object.text.isEmpty() &&
+            !LabelBarcode::of(object.text))
             return false;
     QPrinter printer(QPrinter::HighResolution);
     const bool toPdf = !pdfOutput_.isEmpty();

@@ -208,10 +208,17 @@ private:
             return false;
         m_dataBits = static_cast<QSerialPort::DataBits>(frame[0].unicode() - '0');
         switch (frame[1].unicode()) {
-        case 'N': m_parity = QSerialPort::NoParity; break;
-        case 'E': m_parity = QSerialPort::EvenParity; break;
-        case 'O': m_parity = QSerialPort::OddParity; break;
-        default: return false;
+        case 'N':
+            m_parity = QSerialPort::NoParity;
+            break;
+        case 'E':
+            m_parity = QSerialPort::EvenParity;
+            break;
+        case 'O':
+            m_parity = QSerialPort::OddParity;
+            break;
+        default:
+            return false;
         }
         if (frame[2] == QLatin1Char('1'))
             m_stopBits = QSerialPort::OneStop;
