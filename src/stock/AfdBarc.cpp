@@ -133,8 +133,11 @@ void TAfdrukkenBarcodesForm::done(int result)
 
 bool TAfdrukkenBarcodesForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Only the first time: coming back from a look-up keeps the focus the look-up gave.
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
         LevKeyEdit->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return QDialog::event(event);
 }
 
@@ -196,17 +199,6 @@ void TAfdrukkenBarcodesForm::endRun(QPushButton *button)
 namespace
 {
 
-// Runs the body with the button disabled, and ends the run however the body leaves.
-template <class Body> void run(QPushButton *button, Body body, const std::function<void()> &end)
-{
-    button->setEnabled(false);
-    struct End {
-        const std::function<void()> &end;
-        ~End() { end(); }
-    } atEnd{end};
-    body();
-}
-
 void sayUnprintable(const QStringList &keys)
 {
     if (!keys.isEmpty())
@@ -218,21 +210,30 @@ void sayUnprintable(const QStringList &keys)
 
 } // namespace
 
+void TAfdrukkenBarcodesForm::runOver(QPushButton *button,
+                                     const std::function<void(const QList<LabelArticle> &)> &print)
+{
+    button->setEnabled(false);
+    struct End {
+        TAfdrukkenBarcodesForm *form;
+        QPushButton *button;
+        ~End() { form->endRun(button); }
+    } atEnd{this, button};
+    const Selection selection = select();
+    if (!selection.any)
+        return;
+    print(selection.articles);
+    sayUnprintable(selection.unprintable);
+}
+
 void TAfdrukkenBarcodesForm::PrinterBitBtnClick()
 {
-    run(
-        PrinterBitBtn,
-        [this] {
-            const Selection selection = select();
-            if (!selection.any)
-                return;
-            if (m_zebra)
-                printOnZebra(selection.articles);
-            else
-                printOnReceiptPrinter(selection.articles);
-            sayUnprintable(selection.unprintable);
-        },
-        [this] { endRun(PrinterBitBtn); });
+    runOver(PrinterBitBtn, [this](const QList<LabelArticle> &articles) {
+        if (m_zebra)
+            printOnZebra(articles);
+        else
+            printOnReceiptPrinter(articles);
+    });
 }
 
 void TAfdrukkenBarcodesForm::printOnReceiptPrinter(const QList<LabelArticle> &articles)
@@ -268,15 +269,8 @@ void TAfdrukkenBarcodesForm::printOnZebra(const QList<LabelArticle> &articles)
 
 void TAfdrukkenBarcodesForm::DymolabelBitBtnClick()
 {
-    run(
-        DymolabelBitBtn,
-        [this] {
-            const Selection selection = select();
-            if (!selection.any)
-                return;
-            for (const LabelArticle &article : selection.articles)
-                DymoLabel::print(article, 1, m_withArticleCode, m_copies);
-            sayUnprintable(selection.unprintable);
-        },
-        [this] { endRun(DymolabelBitBtn); });
+    runOver(DymolabelBitBtn, [this](const QList<LabelArticle> &articles) {
+        for (const LabelArticle &article : articles)
+            DymoLabel::print(article, 1, m_withArticleCode, m_copies);
+    });
 }

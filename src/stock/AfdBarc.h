@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class DigitsEdit;
 class QCheckBox;
@@ -57,7 +58,10 @@ private:
         QStringList unprintable;
     };
     Selection select();
-    // After every run, also one that stopped: table whole again, button back, "Selectie" checked.
+    // A run of a print button over the selection: the button disabled, the articles printed, the
+    // unprintable ones named; afterwards, also after a run that stopped, the table whole again,
+    // the button back and "Selectie" checked.
+    void runOver(QPushButton *button, const std::function<void(const QList<LabelArticle> &)> &print);
     void endRun(QPushButton *button);
     void printOnReceiptPrinter(const QList<LabelArticle> &articles);
     void printOnZebra(const QList<LabelArticle> &articles);
@@ -66,4 +70,5 @@ private:
     bool m_zebra = false;
     bool m_withArticleCode = false;
     int m_copies = 1;
+    bool m_activated = false;
 };

@@ -2,6 +2,7 @@
 #include "stock/OndArt.h"
 
 #include "PartsStockFixture.h"
+#include "RawJobFolder.h"
 #include "platform/db/Table.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
@@ -63,20 +64,7 @@ protected:
     }
     QString jobs() const { return dir.path() + QStringLiteral("/jobs"); }
     QString driveC() const { return dir.path() + QStringLiteral("/c"); }
-    // The jobs sent, in order, taken out of the folder.
-    QList<QByteArray> sentJobs()
-    {
-        QList<QByteArray> sent;
-        QDir folder(jobs());
-        for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            sent << file.readAll();
-            file.close();
-            folder.remove(name);
-        }
-        return sent;
-    }
+    QList<QByteArray> sentJobs() { return takeRawJobs(jobs()); }
     ModalForms::Holder<TAfdrukkenBarcodesForm> openDialog()
     {
         auto form = ModalForms::create<TAfdrukkenBarcodesForm>();
