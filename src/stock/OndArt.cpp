@@ -15,6 +15,7 @@
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "stock/ArticleChoice.h"
+#include "stock/DymoLabel.h"
 #include "stock/PartsGroups.h"
 #include "stock/PartsStock.h"
 #include "stock/RaHiVoMu.h"
@@ -579,6 +580,35 @@ void TOnderhoudVoorraadArtikelenForm::VoMutBitBtnClick()
 
 void TOnderhoudVoorraadArtikelenForm::DymolabelBitBtnClick()
 {
-    // The Dymo label comes with the barcode labels.
-    NogNietGereleased();
+    DymolabelBitBtn->setEnabled(false);
+    struct Enable {
+        QPushButton *button;
+        ~Enable() { button->setEnabled(true); }
+    } enable{DymolabelBitBtn};
+    bool ok = false;
+    const int copies = AantalEtikettenEdit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        Prompts::information(QStringLiteral("Aantal niet goed ingevoerd!"));
+        return;
+    }
+    if (copies < 1) {
+        Prompts::information(QStringLiteral("Aantal moet minimaal 1 zijn!"));
+        return;
+    }
+    if (!showsTypedArticle())
+        return;
+    LabelArticle article;
+    article.code = ArtikelTable->field(CodeField).asString();
+    article.levKey = ArtikelTable->field(LevKeyField).asString();
+    article.omschryving = ArtikelTable->field(QStringLiteral("Omschryving")).asString();
+    article.barcode = ArtikelTable->field(QStringLiteral("Barcode")).asString();
+    article.verkPrys = ArtikelTable->field(QStringLiteral("VerkPrys")).asFloat();
+    const int format = Hoofdmenu ? Hoofdmenu->BarcodeFormaat : 1;
+    if (article.barcode.trimmed().isEmpty() || format < 1 || format > 3)
+        return;
+    if (!BarcodeLabelJobs::isPrintable(article.barcode)) {
+        Prompts::information(QStringLiteral("Geen label: de barcode bevat tekens die niet af te drukken zijn."));
+        return;
+    }
+    DymoLabel::print(article, format, RovenaSettings().isJa(RovenaIni::OnderdelenBarcodeArtAfdr), copies);
 }

@@ -20,7 +20,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
         "Opnemen2 (TVoorraadTweewielersOpnemenForm)",
         "Overzicht2 (TVoorraadTweewielersOverzichtForm)",
-        "Afdrukkenbarcodes1 (TAfdrukkenBarcodesForm)",
         "Opnemen1 (TVoorraadOnderdelenOpnemenForm)",
         "Overzicht1 (TVoorraadOnderdelenOverzichtForm)",
         "Backupvoorraadopnamemaken1 (TBackupMakenVoorraadOnderdelenForm)",

@@ -1,5 +1,6 @@
 #include "stock/OndTwee.h"
 
+#include "RawJobFolder.h"
 #include "StockFixture.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
@@ -30,20 +31,7 @@ protected:
                                  QStringLiteral("folder:") + jobs());
     }
     QString jobs() const { return jobsDir.path() + QStringLiteral("/jobs"); }
-    // The jobs sent, in order, and taken out of the folder.
-    QList<QByteArray> sentJobs()
-    {
-        QList<QByteArray> sent;
-        QDir folder(jobs());
-        for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            sent << file.readAll();
-            file.close();
-            folder.remove(name);
-        }
-        return sent;
-    }
+    QList<QByteArray> sentJobs() { return takeRawJobs(jobs()); }
     void printTicketOf(const QString &artikelNr)
     {
         auto form = ModalForms::create<TOnderhoudVoorraadTweewielersForm>();

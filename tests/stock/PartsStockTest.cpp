@@ -374,14 +374,11 @@ TEST_F(PartsStockTest, AnArticleChosenInALookUpBecomesTheOneShown)
     EXPECT_EQ(text(*form, "ZoekEditArt"), "4711");
 }
 
-TEST_F(PartsStockTest, TheDymoLabelButtonShowsOnlyWithALabelPrinterAndIsNotReleasedYet)
+TEST_F(PartsStockTest, TheDymoLabelButtonShowsOnlyWithALabelPrinter)
 {
     addCompany();
     EXPECT_FALSE(openForm()->DymolabelBitBtn->isVisibleTo(nullptr));
     writeIni("DYMO", "LABELPRINTER", "JA");
     makeMainWindow();
-    auto form = openForm();
-    PromptRecorder prompts;
-    prompts.expect(Kind::Information, "Nog niet gereleased");
-    click(*form, "DymolabelBitBtn");
+    EXPECT_TRUE(openForm()->DymolabelBitBtn->isVisibleTo(nullptr));
 }

@@ -15,6 +15,7 @@ public:
     QStringList objects{QStringLiteral("Adres")};
     QStringList printerNames{QStringLiteral("DYMO LabelWriter 450")};
     bool failOpen = false, failSelect = false, failSetText = false, failPrint = false;
+    QStringList missing; // labels that fail to open
 
     QStringList opened;
     QString selectedPrinter;
@@ -24,7 +25,7 @@ public:
     bool openLabel(const QString &name) override
     {
         opened << name;
-        if (failOpen)
+        if (failOpen || missing.contains(name))
             return false;
         loadedLabel = name;
         return true;

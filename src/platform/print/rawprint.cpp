@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSerialPort>
 #include <QTcpSocket>
 
 #include <cups/cups.h>
@@ -158,6 +159,103 @@ private:
     int m_timeoutMs;
 };
 
+class SerialPortBackend : public RawPrintBackend
+{
+public:
+    SerialPortBackend(const QString &target, int timeoutMs) : m_timeoutMs(timeoutMs)
+    {
+        const QStringList parts = target.split(QLatin1Char(','));
+        m_device = parts.value(0).trimmed();
+        m_valid = !m_device.isEmpty() && parts.size() <= 3;
+        if (m_valid && parts.size() >= 2) {
+            bool ok = false;
+            m_baud = parts[1].trimmed().toInt(&ok);
+            m_valid = ok && m_baud > 0;
+        }
+        if (m_valid && parts.size() == 3)
+            m_valid = parseFrame(parts[2].trimmed().toUpper());
+    }
+
+    int send(const QByteArray &data, const QString &) override
+    {
+        if (!m_valid)
+            return EINVAL;
+        QSerialPort port(m_device);
+        if (!port.open(QIODevice::WriteOnly))
+            return codeFor(port.error());
+        if (!port.setBaudRate(m_baud) || !port.setDataBits(m_dataBits) || !port.setParity(m_parity) ||
+            !port.setStopBits(m_stopBits) || !port.setFlowControl(QSerialPort::NoFlowControl))
+            return codeFor(port.error());
+        qint64 written = 0;
+        while (written < data.size()) {
+            const qint64 n = port.write(data.constData() + written, data.size() - written);
+            if (n < 0)
+                return codeFor(port.error());
+            written += n;
+        }
+        while (port.bytesToWrite() > 0)
+            if (!port.waitForBytesWritten(m_timeoutMs))
+                return port.error() == QSerialPort::TimeoutError ? ETIMEDOUT : codeFor(port.error());
+        port.close();
+        return 0;
+    }
+
+private:
+    // "8N1": data bits 5 to 8, parity N, E or O, stop bits 1 or 2.
+    bool parseFrame(const QString &frame)
+    {
+        if (frame.size() != 3 || frame[0] < QLatin1Char('5') || frame[0] > QLatin1Char('8'))
+            return false;
+        m_dataBits = static_cast<QSerialPort::DataBits>(frame[0].unicode() - '0');
+        switch (frame[1].unicode()) {
+        case 'N':
+            m_parity = QSerialPort::NoParity;
+            break;
+        case 'E':
+            m_parity = QSerialPort::EvenParity;
+            break;
+        case 'O':
+            m_parity = QSerialPort::OddParity;
+            break;
+        default:
+            return false;
+        }
+        if (frame[2] == QLatin1Char('1'))
+            m_stopBits = QSerialPort::OneStop;
+        else if (frame[2] == QLatin1Char('2'))
+            m_stopBits = QSerialPort::TwoStop;
+        else
+            return false;
+        return true;
+    }
+
+    static int codeFor(QSerialPort::SerialPortError error)
+    {
+        switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            return ENOENT;
+        case QSerialPort::PermissionError:
+            return EACCES;
+        case QSerialPort::OpenError:
+            return EBUSY;
+        case QSerialPort::UnsupportedOperationError:
+            return EINVAL;
+        case QSerialPort::TimeoutError:
+            return ETIMEDOUT;
+        default:
+            return EIO;
+        }
+    }
+
+    QString m_device;
+    bool m_valid = false;
+    qint32 m_baud = 9600;
+    QSerialPort::DataBits m_dataBits = QSerialPort::Data8;
+    QSerialPort::Parity m_parity = QSerialPort::NoParity;
+    QSerialPort::StopBits m_stopBits = QSerialPort::OneStop;
+    int m_timeoutMs;
+};
+
 // Each job becomes one file, written under a hidden temporary name and renamed when complete,
 // so a program that collects the jobs never sees half of one. Names sort in the order sent.
 class JobFolderBackend : public RawPrintBackend
@@ -237,6 +335,11 @@ std::unique_ptr<RawPrintBackend> makeJobFolderBackend(const QString &folder)
     return std::make_unique<JobFolderBackend>(folder);
 }
 
+std::unique_ptr<RawPrintBackend> makeSerialPortBackend(const QString &target, int timeoutMs)
+{
+    return std::make_unique<SerialPortBackend>(target, timeoutMs);
+}
+
 std::unique_ptr<RawPrintBackend> rawPrintBackendFor(const QString &printerName)
 {
     const QString mapping = EngineSettings::value(QStringLiteral("RawPrinters"), printerName).trimmed();
@@ -248,6 +351,8 @@ std::unique_ptr<RawPrintBackend> rawPrintBackendFor(const QString &printerName)
             return makeDeviceFileBackend(target);
         if (kind == QLatin1String("folder"))
             return makeJobFolderBackend(target);
+        if (kind == QLatin1String("serial"))
+            return makeSerialPortBackend(target);
         if (kind == QLatin1String("tcp")) {
             QString host = target;
             quint16 port = 9100;

@@ -11,6 +11,8 @@
 //   Bonprinter=file:/dev/usb/lp0
 //   Bonprinter=tcp:192.168.1.20:9100      (port 9100 when left out)
 //   Bonprinter=folder:/var/spool/rovena   (each job one file)
+//   com5=serial:/dev/ttyUSB0              (9600 baud, 8 data bits, no parity, 1 stop bit)
+//   com5=serial:/dev/ttyUSB0,19200,7E2    (baud rate, then data bits, parity N/E/O, stop bits)
 // Every other name is a CUPS queue that receives the bytes as a raw job.
 class RawPrintBackend
 {
@@ -25,6 +27,8 @@ std::unique_ptr<RawPrintBackend> makeCupsRawBackend(const QString &printerName);
 std::unique_ptr<RawPrintBackend> makeDeviceFileBackend(const QString &devicePath);
 std::unique_ptr<RawPrintBackend> makeTcpPortBackend(const QString &host, quint16 port, int timeoutMs = 5000);
 std::unique_ptr<RawPrintBackend> makeJobFolderBackend(const QString &folder);
+// target as in the serial: mapping; a target that is no such text fails every job with EINVAL.
+std::unique_ptr<RawPrintBackend> makeSerialPortBackend(const QString &target, int timeoutMs = 5000);
 
 // The backend for a printer name, by its [RawPrinters] mapping.
 std::unique_ptr<RawPrintBackend> rawPrintBackendFor(const QString &printerName);

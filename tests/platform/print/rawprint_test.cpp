@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -143,6 +147,72 @@ TEST_F(RawPrintTest, TcpPortReceivesTheBytes)
                QStringLiteral("tcp:127.0.0.1:%1").arg(closedPort));
     EXPECT_EQ(PrintRaw(QStringLiteral("Bonprinter"), data, QStringLiteral("Kassabonregels")).message,
               rawPrintErrorText(ECONNREFUSED));
+}
+
+namespace
+{
+
+// A pseudo terminal stands in for the serial port: what is written to its device arrives here.
+struct PseudoTerminal {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    PseudoTerminal()
+    {
+        if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
+            ::close(master);
+            master = -1;
+        }
+    }
+    ~PseudoTerminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    QString device() const { return QString::fromLocal8Bit(::ptsname(master)); }
+    QByteArray read(qsizetype expected) const
+    {
+        QByteArray received;
+        pollfd p{master, POLLIN, 0};
+        while (received.size() < expected && ::poll(&p, 1, 2000) > 0) {
+            char buffer[256];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            received.append(buffer, n);
+        }
+        return received;
+    }
+};
+
+} // namespace
+
+TEST_F(RawPrintTest, SerialPortReceivesTheBytesUntouched)
+{
+    PseudoTerminal port;
+    ASSERT_GE(port.master, 0);
+    // Bytes a terminal would act on (CR, LF, ^C, ^S, zero) must pass untouched.
+    const QByteArray data("N\r\r\n\x03\x13\x00\"x\"\r\r\n", 13);
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("com5"), QStringLiteral("serial:") + port.device());
+    ASSERT_TRUE(PrintRaw(QStringLiteral("com5"), data, QStringLiteral("label.dat")));
+    EXPECT_EQ(port.read(data.size()), data);
+    // The port's settings go back when it closes, so only the bytes can be checked here.
+    engine.set(QStringLiteral("RawPrinters"), QStringLiteral("com5"),
+               QStringLiteral("serial:") + port.device() + QStringLiteral(",19200,8n2"));
+    const Result r = PrintRaw(QStringLiteral("com5"), "P1", QStringLiteral("label.dat"));
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_EQ(port.read(2), "P1");
+}
+
+TEST_F(RawPrintTest, AMissingSerialDeviceOrABadMappingFailsTheJob)
+{
+    for (const auto &[mapping, code] :
+         {std::pair{QStringLiteral("serial:") + dir.filePath(QStringLiteral("ttyUSB9")), ENOENT},
+          std::pair{QStringLiteral("serial:/dev/null,fast"), EINVAL},
+          std::pair{QStringLiteral("serial:/dev/null,9600,8X1"), EINVAL},
+          std::pair{QStringLiteral("serial:"), EINVAL}}) {
+        engine.set(QStringLiteral("RawPrinters"), QStringLiteral("com5"), mapping);
+        EXPECT_EQ(PrintRaw(QStringLiteral("com5"), "P1", QStringLiteral("label.dat")).message, rawPrintErrorText(code))
+            << mapping.toStdString();
+    }
 }
 
 TEST(ReceiptEncoding, AccentsAndEuroBecomeTheTablesBytes)
