@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 
 #include <QGroupBox>
@@ -39,8 +40,10 @@ THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensFo
     auto *box = new QGroupBox(QStringLiteral("Tweewielers"), this);
     TweewielersDBGrid = named(new DataGrid(box), "TweewielersDBGrid");
     TweewielersDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TweewielersDBNavigator = named(new RecordNavigator(box), "TweewielersDBNavigator");
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(TweewielersDBGrid);
+    boxLayout->addWidget(TweewielersDBNavigator);
     layout->addWidget(box, 2);
     Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(900, 560);
@@ -51,6 +54,7 @@ THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensFo
                                         "slotnummer", "sleutelnummer", "tag-ID", "polisnr."});
     TweewielersDBGrid->setModel(m_lines);
     readLines(klant);
+    navigateRows(TweewielersDBNavigator, TweewielersDBGrid);
 
     connect(TweewielersDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { lineChanged(); });
