@@ -27,6 +27,10 @@ ModelColumn column(const char *field, const char *title = nullptr)
     return ModelColumn{QString::fromLatin1(field), title ? QString::fromLatin1(title) : QString(), QString()};
 }
 
+// The list's key fields take no null: a brand number missing from the brand file, or a repair
+// note without type, still lists its bike, under an empty text.
+QString keyText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
 } // namespace
 
 TableDef TKlantTweewielerForm::scratchDefinition()
@@ -112,8 +116,9 @@ void TKlantTweewielerForm::fill()
     Transaction transaction = m_db.transaction();
     for (const CustomerBikes::Bike &b : bikes) {
         try {
-            m_db.exec(insert, {b.merkOmschrijving, b.type, b.frameNr, b.factuurNr, b.volgNr, b.kenteken, b.uitvoering,
-                               b.frameHoogte, b.wielmaat, b.kleur, b.soort, b.artikelSoort});
+            m_db.exec(insert, {keyText(b.merkOmschrijving), keyText(b.type), keyText(b.frameNr), b.factuurNr,
+                               b.volgNr, b.kenteken, b.uitvoering, b.frameHoogte, b.wielmaat, b.kleur, b.soort,
+                               b.artikelSoort});
         } catch (const KeyViolation &) {
             // The same line twice cannot happen; a second copy adds nothing to the list.
         }

@@ -543,3 +543,21 @@ TYPED_TEST(CustomerBikesEngineTest, ATurnIsAddedOverwrittenAndMoved)
               1);
     EXPECT_EQ(this->turns().size(), 1);
 }
+
+TYPED_TEST(CustomerBikesEngineTest, BikesWithEmptyFieldsAreListed)
+{
+    // A brand number no longer in the brand file, and a repair note with a frame number only.
+    addHeader(this->db(), 2026010, 3, 1);
+    addLine(this->db(), SalesTables::TwoWheelerLines, 2026010, 1, 3, 450, {{"Merk", 99}, {"FrameNr", "ZZ7"}});
+    this->db().exec("UPDATE \"FACTRGL\" SET \"Hoofdgroep\" = 1");
+    addHeader(this->db(), 2026011, 3, 1, "Particulier", {{"FrameNr", "QQ1"}});
+    RepairFields repair;
+    repair.zoek = "3";
+    repair.frame = "QQ1";
+    TKlantTweewielerForm form(this->db(), repair);
+    ASSERT_EQ(form.TempHiTwTable->recordCount(), 2);
+    EXPECT_EQ(form.TempHiTwTable->field("FrameNr").asString(), "QQ1");
+    form.TweewielersDBGridChoose();
+    EXPECT_EQ(QStringList({form.GekozenMerk, form.GekozenType, form.GekozenFrameNr, form.GekozenKenteken}),
+              (QStringList{"", "", "QQ1", ""}));
+}
