@@ -2,6 +2,7 @@
 
 #include "masterdata/ServiceTurns.h"
 #include "masterdata/klant.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
@@ -57,7 +58,7 @@ THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensFo
     navigateRows(TweewielersDBNavigator, TweewielersDBGrid);
 
     connect(TweewielersDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { lineChanged(); });
+            guardedSlot(this, &THistorischTweewielersForm::lineChanged));
     connect(Servicebeurten, &ServiceTurnsPanel::turnChosen, this,
             guardedSlot(this, &THistorischTweewielersForm::BeurtenDBGridChoose));
     connect(ServicebeurtBitBtn, &QPushButton::clicked, this,
@@ -92,11 +93,10 @@ void THistorischTweewielersForm::readLines(const QString &klant)
         for (int column = 0; column < row.size(); ++column) {
             QString shown = row[column].toString();
             if (column == 0 && header) {
-                shown = Database::fromDb(*header->field(QStringLiteral("Afleverdatum")), row[0])
-                            .toDate()
-                            .toString(QStringLiteral("dd-MM-yyyy"));
+                shown = DutchFormat::date(
+                    Database::fromDb(*header->field(QStringLiteral("Afleverdatum")), row[0]).toDate());
             } else if (column == 7 && !row[column].isNull()) {
-                shown = QString::number(row[column].toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+                shown = DutchFormat::amount(row[column].toDouble());
             }
             items << new QStandardItem(shown);
         }

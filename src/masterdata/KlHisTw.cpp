@@ -88,7 +88,7 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
                                 TweewielersDBNavigator->nextButton(), TweewielersDBNavigator->lastButton()})
         connect(button, &QToolButton::clicked, TweewielersDBGrid,
                 [this] { TweewielersDBGrid->setFocus(Qt::OtherFocusReason); });
-    connect(TempHiTwTable, &Dataset::recordChanged, this, [this] { bikeChanged(); });
+    connect(TempHiTwTable, &Dataset::recordChanged, this, guardedSlot(this, &TKlantTweewielerForm::bikeChanged));
     connect(TweewielersDBGrid, &DataGrid::activatedRow, this,
             guardedSlot(this, &TKlantTweewielerForm::TweewielersDBGridChoose));
     connect(Servicebeurten, &ServiceTurnsPanel::turnChosen, this,

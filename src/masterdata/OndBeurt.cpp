@@ -1,6 +1,7 @@
 #include "masterdata/OndBeurt.h"
 
 #include "masterdata/CustomerBikes.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Table.h"
@@ -179,7 +180,7 @@ void TOnderhoudBeurtenForm::OpslaanBitBtnClick()
     const bool moved = m_change && m_turnDate.isValid() && date != m_turnDate;
     if (moved && !storedFrameNr(m_db, frameNr, date).isNull()) {
         notice(DatumEdit, QStringLiteral("Deze tweewieler heeft op %1 al een servicebeurt.")
-                              .arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
+                              .arg(DutchFormat::date(date)));
         return;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "masterdata/CustomerBikes.h"
 #include "masterdata/OndBeurt.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
@@ -97,7 +98,7 @@ void ServiceTurnsPanel::showTurns(const QString &frameNr)
         const QDate date = Database::fromDb(dateDef, row[0]).toDate();
         if (date == selected)
             current = m_model->rowCount();
-        auto *dateItem = new QStandardItem(date.toString(QStringLiteral("dd-MM-yyyy")));
+        auto *dateItem = new QStandardItem(DutchFormat::date(date));
         dateItem->setData(date, Qt::UserRole);
         m_model->appendRow({dateItem, new QStandardItem(row[1].toString()), new QStandardItem(row[2].toString()),
                             new QStandardItem(row[3].toString().left(CustomerBikes::RemarkShown))});

@@ -289,6 +289,19 @@ TEST_F(CustomerBikesTest, HistoryNavigatorsMoveTheLinesAndTheTurns)
     EXPECT_EQ(opened, QStringList{"01-06-2026"});
 }
 
+TEST_F(CustomerBikesTest, TurnsThatCannotBeReadShowTheEnginesMessage)
+{
+    ModalFormScript forms;
+    openHistory("1", forms, [&](THistorischTweewielersForm &h) {
+        db().dropTable("Beurten");
+        PromptRecorder prompts;
+        prompts.expect(Kind::Error, "Beurten");
+        h.TweewielersDBNavigator->nextButton()->click();
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(h.TweewielersDBGrid->currentRow(), 1);
+    });
+}
+
 TEST_F(CustomerBikesTest, HistoryWithoutLinesAddsNoTurn)
 {
     // A customer with a repair note only, then an empty number field (with the customer file
