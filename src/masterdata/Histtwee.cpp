@@ -11,7 +11,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -31,21 +30,13 @@ const int FrameColumn = 3;
 THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensForm &klantForm)
     : m_db(klantForm.KlantTable->database())
 {
-    using FormWidgets::named;
     setObjectName(QStringLiteral("HistorischTweewielersForm"));
     const QString klant = klantForm.ZoekEdit->text().trimmed();
     setWindowTitle(QStringLiteral("Historie per tweewieler     Klant: ") + klant + QStringLiteral(" - ") +
                    klantForm.NaamDBEdit->text());
 
     auto *layout = new QVBoxLayout(this);
-    auto *box = new QGroupBox(QStringLiteral("Tweewielers"), this);
-    TweewielersDBGrid = named(new DataGrid(box), "TweewielersDBGrid");
-    TweewielersDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TweewielersDBNavigator = named(new RecordNavigator(box), "TweewielersDBNavigator");
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(TweewielersDBGrid);
-    boxLayout->addWidget(TweewielersDBNavigator);
-    layout->addWidget(box, 2);
+    addBikesBox(this, layout, TweewielersDBGrid, TweewielersDBNavigator);
     Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(900, 560);
 

@@ -10,7 +10,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -50,7 +49,6 @@ TableDef TKlantTweewielerForm::scratchDefinition()
 TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields &repair)
     : m_db(db), m_repair(repair)
 {
-    using FormWidgets::named;
     setObjectName(QStringLiteral("KlantTweewielerForm"));
     setWindowTitle(QStringLiteral("Historie per tweewieler     Klant: ") + repair.zoekText() + QStringLiteral(" - ") +
                    repair.naamText());
@@ -66,8 +64,7 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
     TempHiTwTable->open();
 
     auto *layout = new QVBoxLayout(this);
-    auto *box = new QGroupBox(QStringLiteral("Tweewielers"), this);
-    TweewielersDBGrid = named(new DataGrid(box), "TweewielersDBGrid");
+    addBikesBox(this, layout, TweewielersDBGrid, TweewielersDBNavigator);
     TweewielersDBGrid->setTableModel(new TableModel(
         *TempHiTwTable,
         {column("MerkOmschrijving", "Merk"), column("Type"), column("Uitvoering"), column("FrameNr", "Framenummer"),
@@ -75,11 +72,6 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
          column("Soort"), column("ArtikelSoort")},
         TweewielersDBGrid));
     TweewielersDBGrid->horizontalHeader()->setStretchLastSection(true);
-    TweewielersDBNavigator = named(new RecordNavigator(box), "TweewielersDBNavigator");
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(TweewielersDBGrid);
-    boxLayout->addWidget(TweewielersDBNavigator);
-    layout->addWidget(box, 2);
     Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(860, 520);
 

@@ -46,6 +46,18 @@ void navigateRows(RecordNavigator *navigator, DataGrid *grid)
     showPosition();
 }
 
+void addBikesBox(QWidget *form, QVBoxLayout *layout, DataGrid *&grid, RecordNavigator *&navigator)
+{
+    auto *box = new QGroupBox(QStringLiteral("Tweewielers"), form);
+    grid = FormWidgets::named(new DataGrid(box), "TweewielersDBGrid");
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    navigator = FormWidgets::named(new RecordNavigator(box), "TweewielersDBNavigator");
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(grid);
+    boxLayout->addWidget(navigator);
+    layout->addWidget(box, 2);
+}
+
 ServiceTurnsPanel::ServiceTurnsPanel(Database &db, QWidget *parent)
     : QGroupBox(QStringLiteral("Servicebeurten"), parent), m_db(db)
 {

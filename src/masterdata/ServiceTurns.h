@@ -15,6 +15,9 @@ class RepairFormFields;
 // focus, and the buttons follow the row (first and prior off on the first, next and last on the last).
 void navigateRows(RecordNavigator *navigator, DataGrid *grid);
 
+// The "Tweewielers" group at the top of a bike form: its grid of bikes and their navigator.
+void addBikesBox(QWidget *form, QVBoxLayout *layout, DataGrid *&grid, RecordNavigator *&navigator);
+
 // The "Servicebeurten" grid under a list of bikes: the turns of one frame number in date order,
 // and the turn form opened on them.
 class ServiceTurnsPanel : public QGroupBox
