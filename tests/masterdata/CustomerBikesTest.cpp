@@ -364,6 +364,18 @@ TEST_F(CustomerBikesTest, LeavingTheDateField)
     }
 }
 
+TEST_F(CustomerBikesTest, EnterAndShiftEnterWalkTheFields)
+{
+    auto form = turnForm();
+    EXPECT_EQ(focusedName(), "DatumEdit");
+    pressKey(*form, "DatumEdit", Qt::Key_Return);
+    EXPECT_EQ(focusedName(), "SoortBeurtComboBox");
+    pressKey(*form, "SoortBeurtComboBox", Qt::Key_Return);
+    EXPECT_EQ(focusedName(), "MonteurComboBox");
+    pressKey(*form, "MonteurComboBox", Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "SoortBeurtComboBox");
+}
+
 TEST_F(CustomerBikesTest, SaveChecksInOrder)
 {
     struct Case {
