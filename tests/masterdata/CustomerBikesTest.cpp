@@ -260,11 +260,12 @@ TEST_F(CustomerBikesTest, HistoryShowsTheTwoWheelerLinesAndOpensTheTurnForm)
 
 TEST_F(CustomerBikesTest, HistoryNavigatorsMoveTheLinesAndTheTurns)
 {
-    addTurn("GZ123", June1, "1e servicebeurt", 8, "");
+    const QString remarks = QString(50, 'x') + "weg";
+    addTurn("GZ123", June1, "1e servicebeurt", 8, remarks);
     ModalFormScript forms;
     QStringList opened;
     forms.on<TOnderhoudBeurtenForm>([&](TOnderhoudBeurtenForm &f) {
-        opened << text(f, "DatumEdit");
+        opened << text(f, "DatumEdit") + "|" + f.MemoTekst->toPlainText();
         return QDialog::Rejected;
     });
     openHistory("1", forms, [&](THistorischTweewielersForm &h) {
@@ -284,9 +285,10 @@ TEST_F(CustomerBikesTest, HistoryNavigatorsMoveTheLinesAndTheTurns)
         EXPECT_EQ(turnGrid->model()->rowCount(), 0); // the Batavus has none
         EXPECT_FALSE(lines->lastButton()->isEnabled());
         lines->firstButton()->click();
-        EXPECT_EQ(shown(turnGrid->model(), 2), (QStringList{"01-05-2026|afleverbeurt", "01-06-2026|1e servicebeurt"}));
+        EXPECT_EQ(shown(turnGrid->model(), 4), (QStringList{"01-05-2026|afleverbeurt|Piet|Afgeleverd met bel",
+                                                            "01-06-2026|1e servicebeurt|Klaas|" + remarks.left(50)}));
     });
-    EXPECT_EQ(opened, QStringList{"01-06-2026"});
+    EXPECT_EQ(opened, QStringList{"01-06-2026|" + remarks}); // the form has the whole remarks
 }
 
 TEST_F(CustomerBikesTest, TurnsThatCannotBeReadShowTheEnginesMessage)
