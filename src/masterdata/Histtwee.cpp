@@ -2,14 +2,15 @@
 
 #include "masterdata/ServiceTurns.h"
 #include "masterdata/klant.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -29,19 +30,13 @@ const int FrameColumn = 3;
 THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensForm &klantForm)
     : m_db(klantForm.KlantTable->database())
 {
-    using FormWidgets::named;
     setObjectName(QStringLiteral("HistorischTweewielersForm"));
     const QString klant = klantForm.ZoekEdit->text().trimmed();
     setWindowTitle(QStringLiteral("Historie per tweewieler     Klant: ") + klant + QStringLiteral(" - ") +
                    klantForm.NaamDBEdit->text());
 
     auto *layout = new QVBoxLayout(this);
-    auto *box = new QGroupBox(QStringLiteral("Tweewielers"), this);
-    TweewielersDBGrid = named(new DataGrid(box), "TweewielersDBGrid");
-    TweewielersDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(TweewielersDBGrid);
-    layout->addWidget(box, 2);
+    addBikesBox(this, layout, TweewielersDBGrid, TweewielersDBNavigator);
     Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(900, 560);
 
@@ -51,9 +46,10 @@ THistorischTweewielersForm::THistorischTweewielersForm(TOnderhoudKlantGegevensFo
                                         "slotnummer", "sleutelnummer", "tag-ID", "polisnr."});
     TweewielersDBGrid->setModel(m_lines);
     readLines(klant);
+    navigateRows(TweewielersDBNavigator, TweewielersDBGrid);
 
     connect(TweewielersDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { lineChanged(); });
+            guardedSlot(this, &THistorischTweewielersForm::lineChanged));
     connect(Servicebeurten, &ServiceTurnsPanel::turnChosen, this,
             guardedSlot(this, &THistorischTweewielersForm::BeurtenDBGridChoose));
     connect(ServicebeurtBitBtn, &QPushButton::clicked, this,
@@ -88,11 +84,10 @@ void THistorischTweewielersForm::readLines(const QString &klant)
         for (int column = 0; column < row.size(); ++column) {
             QString shown = row[column].toString();
             if (column == 0 && header) {
-                shown = Database::fromDb(*header->field(QStringLiteral("Afleverdatum")), row[0])
-                            .toDate()
-                            .toString(QStringLiteral("dd-MM-yyyy"));
+                shown = DutchFormat::date(
+                    Database::fromDb(*header->field(QStringLiteral("Afleverdatum")), row[0]).toDate());
             } else if (column == 7 && !row[column].isNull()) {
-                shown = QString::number(row[column].toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+                shown = DutchFormat::amount(row[column].toDouble());
             }
             items << new QStandardItem(shown);
         }

@@ -6,6 +6,7 @@ class DataGrid;
 class Database;
 class QPushButton;
 class QStandardItemModel;
+class RecordNavigator;
 class ServiceTurnsPanel;
 class TOnderhoudKlantGegevensForm;
 
@@ -21,6 +22,7 @@ public:
     bool BeurtWijzigen = false;
 
     DataGrid *TweewielersDBGrid;
+    RecordNavigator *TweewielersDBNavigator;
     ServiceTurnsPanel *Servicebeurten;
     QPushButton *ServicebeurtBitBtn;
     QPushButton *AfsluitenBitBtn;

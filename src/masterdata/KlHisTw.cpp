@@ -10,7 +10,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -26,6 +25,10 @@ ModelColumn column(const char *field, const char *title = nullptr)
 {
     return ModelColumn{QString::fromLatin1(field), title ? QString::fromLatin1(title) : QString(), QString()};
 }
+
+// The list's key fields take no null: a brand number missing from the brand file, or a repair
+// note without type, still lists its bike, under an empty text.
+QString keyText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 
 } // namespace
 
@@ -46,7 +49,6 @@ TableDef TKlantTweewielerForm::scratchDefinition()
 TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields &repair)
     : m_db(db), m_repair(repair)
 {
-    using FormWidgets::named;
     setObjectName(QStringLiteral("KlantTweewielerForm"));
     setWindowTitle(QStringLiteral("Historie per tweewieler     Klant: ") + repair.zoekText() + QStringLiteral(" - ") +
                    repair.naamText());
@@ -62,8 +64,7 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
     TempHiTwTable->open();
 
     auto *layout = new QVBoxLayout(this);
-    auto *box = new QGroupBox(QStringLiteral("Tweewielers"), this);
-    TweewielersDBGrid = named(new DataGrid(box), "TweewielersDBGrid");
+    addBikesBox(this, layout, TweewielersDBGrid, TweewielersDBNavigator);
     TweewielersDBGrid->setTableModel(new TableModel(
         *TempHiTwTable,
         {column("MerkOmschrijving", "Merk"), column("Type"), column("Uitvoering"), column("FrameNr", "Framenummer"),
@@ -71,11 +72,6 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
          column("Soort"), column("ArtikelSoort")},
         TweewielersDBGrid));
     TweewielersDBGrid->horizontalHeader()->setStretchLastSection(true);
-    TweewielersDBNavigator = named(new RecordNavigator(box), "TweewielersDBNavigator");
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(TweewielersDBGrid);
-    boxLayout->addWidget(TweewielersDBNavigator);
-    layout->addWidget(box, 2);
     Servicebeurten = ServiceTurnsPanel::addBelow(this, layout, m_db, ServicebeurtBitBtn, AfsluitenBitBtn);
     resize(860, 520);
 
@@ -84,7 +80,7 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
                                 TweewielersDBNavigator->nextButton(), TweewielersDBNavigator->lastButton()})
         connect(button, &QToolButton::clicked, TweewielersDBGrid,
                 [this] { TweewielersDBGrid->setFocus(Qt::OtherFocusReason); });
-    connect(TempHiTwTable, &Dataset::recordChanged, this, [this] { bikeChanged(); });
+    connect(TempHiTwTable, &Dataset::recordChanged, this, guardedSlot(this, &TKlantTweewielerForm::bikeChanged));
     connect(TweewielersDBGrid, &DataGrid::activatedRow, this,
             guardedSlot(this, &TKlantTweewielerForm::TweewielersDBGridChoose));
     connect(Servicebeurten, &ServiceTurnsPanel::turnChosen, this,
@@ -112,8 +108,9 @@ void TKlantTweewielerForm::fill()
     Transaction transaction = m_db.transaction();
     for (const CustomerBikes::Bike &b : bikes) {
         try {
-            m_db.exec(insert, {b.merkOmschrijving, b.type, b.frameNr, b.factuurNr, b.volgNr, b.kenteken, b.uitvoering,
-                               b.frameHoogte, b.wielmaat, b.kleur, b.soort, b.artikelSoort});
+            m_db.exec(insert, {keyText(b.merkOmschrijving), keyText(b.type), keyText(b.frameNr), b.factuurNr,
+                               b.volgNr, b.kenteken, b.uitvoering, b.frameHoogte, b.wielmaat, b.kleur, b.soort,
+                               b.artikelSoort});
         } catch (const KeyViolation &) {
             // The same line twice cannot happen; a second copy adds nothing to the list.
         }

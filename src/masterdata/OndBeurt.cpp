@@ -1,8 +1,10 @@
 #include "masterdata/OndBeurt.h"
 
 #include "masterdata/CustomerBikes.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/FormWidgets.h"
@@ -42,13 +44,6 @@ QVariant storedFrameNr(Database &db, const QString &frameNr, const QDate &date)
     return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
 
-int removeTurn(Database &db, const QVariant &frameNr, const QDate &date)
-{
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
-                       .arg(Database::quoteIdentifier(TurnsTable), q("FrameNr"), q("Datum")),
-                   {frameNr, dateValue(db, date)});
-}
-
 bool emptyDate(const QString &text)
 {
     QString rest = text;
@@ -60,9 +55,10 @@ bool emptyDate(const QString &text)
 
 TOnderhoudBeurtenForm::TOnderhoudBeurtenForm(Database &db, const QString &frameNr, bool beurtWijzigen,
                                              const QDate &turnDate, const RepairFormFields *repair)
-    : m_db(db), m_change(beurtWijzigen), m_turnDate(turnDate)
+    : BeurtenTable(new Table(db, TurnsTable, this)), m_db(db), m_change(beurtWijzigen), m_turnDate(turnDate)
 {
     using FormWidgets::named;
+    BeurtenTable->open();
     setObjectName(QStringLiteral("OnderhoudBeurtenForm"));
     setWindowTitle(QStringLiteral("Onderhoud servicebeurten"));
 
@@ -105,15 +101,11 @@ TOnderhoudBeurtenForm::TOnderhoudBeurtenForm(Database &db, const QString &frameN
     VerwijderenBitBtn->setEnabled(m_change);
     if (m_change) {
         DatumEdit->setDate(turnDate);
-        const QList<SqlRow> turn = m_db.select(
-            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
-                .arg(q("SoortBeurt"), q("Opmerkingen"), q("Werknemer"), Database::quoteIdentifier(TurnsTable),
-                     q("FrameNr"), q("Datum")),
-            {storedFrameNr(m_db, frameNr, turnDate), dateValue(m_db, turnDate)});
-        if (!turn.isEmpty()) {
-            SoortBeurtComboBox->setEditText(turn.first()[0].toString());
-            MemoTekst->setPlainText(turn.first()[1].toString());
-            MonteurComboBox->setCurrentIndex(MonteurComboBox->findData(turn.first()[2].toInt()));
+        if (findTurn(turnDate)) {
+            SoortBeurtComboBox->setEditText(BeurtenTable->field(QStringLiteral("SoortBeurt")).asString());
+            MemoTekst->setPlainText(BeurtenTable->field(QStringLiteral("Opmerkingen")).asString());
+            MonteurComboBox->setCurrentIndex(
+                MonteurComboBox->findData(BeurtenTable->field(QStringLiteral("Werknemer")).asInteger()));
         }
     } else if (HistorieBron == QStringLiteral("Reparaties") && repair) {
         DatumEdit->setText(repair->gereedDatumText());
@@ -188,7 +180,7 @@ void TOnderhoudBeurtenForm::OpslaanBitBtnClick()
     const bool moved = m_change && m_turnDate.isValid() && date != m_turnDate;
     if (moved && !storedFrameNr(m_db, frameNr, date).isNull()) {
         notice(DatumEdit, QStringLiteral("Deze tweewieler heeft op %1 al een servicebeurt.")
-                              .arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
+                              .arg(DutchFormat::date(date)));
         return;
     }
     try {
@@ -203,28 +195,39 @@ void TOnderhoudBeurtenForm::OpslaanBitBtnClick()
     accept();
 }
 
+bool TOnderhoudBeurtenForm::findTurn(const QDate &date)
+{
+    const QVariant stored = storedFrameNr(m_db, FramenummerEdit->text(), date);
+    return !stored.isNull() && BeurtenTable->findKey({stored, date});
+}
+
 void TOnderhoudBeurtenForm::save()
 {
-    const QString frameNr = FramenummerEdit->text();
     const QDate date = DatumEdit->date();
     const QVariant staff = CustomerBikes::staffNumber(m_db, MonteurComboBox->currentText());
-    const QString kind = SoortBeurtComboBox->currentText();
-    const QString remarks = MemoTekst->toPlainText();
 
     Transaction transaction = m_db.transaction();
-    // A changed date moves the turn: the turn under the old date goes.
-    if (m_change && m_turnDate.isValid() && date != m_turnDate)
-        removeTurn(m_db, storedFrameNr(m_db, frameNr, m_turnDate), m_turnDate);
-    const QVariant stored = storedFrameNr(m_db, frameNr, date);
-    const QString table = Database::quoteIdentifier(TurnsTable);
-    if (stored.isNull()) {
-        m_db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                      .arg(table, q("FrameNr"), q("Datum"), q("SoortBeurt"), q("Werknemer"), q("Opmerkingen")),
-                  {frameNr, dateValue(m_db, date), kind, staff, remarks});
-    } else {
-        m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ? AND %6 = ?")
-                      .arg(table, q("SoortBeurt"), q("Werknemer"), q("Opmerkingen"), q("FrameNr"), q("Datum")),
-                  {kind, staff, remarks, stored, dateValue(m_db, date)});
+    try {
+        // A changed date moves the turn: the turn under the old date goes.
+        if (m_change && m_turnDate.isValid() && date != m_turnDate && findTurn(m_turnDate))
+            BeurtenTable->deleteRecord();
+        if (findTurn(date)) {
+            BeurtenTable->edit();
+        } else {
+            BeurtenTable->insert();
+            BeurtenTable->field(QStringLiteral("FrameNr")).setValue(FramenummerEdit->text());
+            BeurtenTable->field(QStringLiteral("Datum")).setValue(date);
+        }
+        BeurtenTable->field(QStringLiteral("SoortBeurt")).setValue(SoortBeurtComboBox->currentText());
+        BeurtenTable->field(QStringLiteral("Werknemer")).setValue(staff);
+        BeurtenTable->field(QStringLiteral("Opmerkingen")).setValue(MemoTekst->toPlainText());
+        BeurtenTable->post();
+    } catch (const DatabaseError &) {
+        // The rollback brings back a turn moved away from its old date; the cursor leaves the
+        // half-made record so that the next save starts over.
+        if (BeurtenTable->state() != Table::State::Browse)
+            BeurtenTable->cancel();
+        throw;
     }
     transaction.commit();
 }
@@ -234,8 +237,9 @@ void TOnderhoudBeurtenForm::VerwijderenBitBtnClick()
     if (!Prompts::yesNo(QStringLiteral("Wilt u deze servicebeurt verwijderen ??")))
         return;
     const QDate date = DatumEdit->date();
-    const QVariant stored = date.isValid() ? storedFrameNr(m_db, FramenummerEdit->text(), date) : QVariant();
-    if (stored.isNull() || removeTurn(m_db, stored, date) == 0)
+    if (date.isValid() && findTurn(date))
+        BeurtenTable->deleteRecord();
+    else
         Prompts::information(QStringLiteral("Servicebeurt kan niet verwijderd worden!"));
     accept();
 }

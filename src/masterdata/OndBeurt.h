@@ -10,6 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class RepairFormFields;
+class Table;
 
 // "Onderhoud servicebeurten": adds, changes or deletes one service turn of a bike. The opener sets
 // HistorieBron and says whether the selected turn is changed (turnDate is then its date); a turn
@@ -20,6 +21,8 @@ class TOnderhoudBeurtenForm : public QDialog
 public:
     TOnderhoudBeurtenForm(Database &db, const QString &frameNr, bool beurtWijzigen, const QDate &turnDate,
                           const RepairFormFields *repair = nullptr);
+
+    Table *BeurtenTable;
 
     QLineEdit *FramenummerEdit;
     DateEdit *DatumEdit;
@@ -41,6 +44,9 @@ protected:
 
 private:
     void save();
+    // Makes the turn of the bike on that date (frame number trimmed, case ignored) the current
+    // record; false when the bike has no turn on that date.
+    bool findTurn(const QDate &date);
 
     Database &m_db;
     bool m_change;

@@ -2,10 +2,12 @@
 
 #include "masterdata/CustomerBikes.h"
 #include "masterdata/OndBeurt.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/ZomDatM.h"
 
 #include <QHBoxLayout>
@@ -14,10 +16,47 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 QString q(const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); }
 } // namespace
+
+void navigateRows(RecordNavigator *navigator, DataGrid *grid)
+{
+    QAbstractItemModel *model = grid->model();
+    const auto moveTo = [grid, model](int row) {
+        if (model->rowCount() > 0)
+            grid->setCurrentIndex(model->index(std::clamp(row, 0, model->rowCount() - 1),
+                                               std::max(grid->currentIndex().column(), 0)));
+        grid->setFocus(Qt::OtherFocusReason);
+    };
+    QObject::connect(navigator, &RecordNavigator::firstClicked, grid, [moveTo] { moveTo(0); });
+    QObject::connect(navigator, &RecordNavigator::priorClicked, grid, [moveTo, grid] { moveTo(grid->currentRow() - 1); });
+    QObject::connect(navigator, &RecordNavigator::nextClicked, grid, [moveTo, grid] { moveTo(grid->currentRow() + 1); });
+    QObject::connect(navigator, &RecordNavigator::lastClicked, grid, [moveTo, model] { moveTo(model->rowCount() - 1); });
+    const auto showPosition = [navigator, grid, model] {
+        const int row = grid->currentRow();
+        navigator->setPosition(row <= 0, row < 0 || row >= model->rowCount() - 1);
+    };
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, navigator, showPosition);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, navigator, showPosition);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, navigator, showPosition);
+    showPosition();
+}
+
+void addBikesBox(QWidget *form, QVBoxLayout *layout, DataGrid *&grid, RecordNavigator *&navigator)
+{
+    auto *box = new QGroupBox(QStringLiteral("Tweewielers"), form);
+    grid = FormWidgets::named(new DataGrid(box), "TweewielersDBGrid");
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    navigator = FormWidgets::named(new RecordNavigator(box), "TweewielersDBNavigator");
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(grid);
+    boxLayout->addWidget(navigator);
+    layout->addWidget(box, 2);
+}
 
 ServiceTurnsPanel::ServiceTurnsPanel(Database &db, QWidget *parent)
     : QGroupBox(QStringLiteral("Servicebeurten"), parent), m_db(db)
@@ -30,8 +69,11 @@ ServiceTurnsPanel::ServiceTurnsPanel(Database &db, QWidget *parent)
         {QStringLiteral("datum"), QStringLiteral("soort"), QStringLiteral("medewerker"), QStringLiteral("opmerkingen")});
     BeurtenDBGrid->setModel(m_model);
     BeurtenDBGrid->horizontalHeader()->setStretchLastSection(true);
+    BeurtenDBNavigator = FormWidgets::named(new RecordNavigator(this), "BeurtenDBNavigator");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(BeurtenDBGrid);
+    layout->addWidget(BeurtenDBNavigator);
+    navigateRows(BeurtenDBNavigator, BeurtenDBGrid);
     connect(BeurtenDBGrid, &DataGrid::activatedRow, this, [this] { emit turnChosen(); });
 }
 
@@ -68,7 +110,7 @@ void ServiceTurnsPanel::showTurns(const QString &frameNr)
         const QDate date = Database::fromDb(dateDef, row[0]).toDate();
         if (date == selected)
             current = m_model->rowCount();
-        auto *dateItem = new QStandardItem(date.toString(QStringLiteral("dd-MM-yyyy")));
+        auto *dateItem = new QStandardItem(DutchFormat::date(date));
         dateItem->setData(date, Qt::UserRole);
         m_model->appendRow({dateItem, new QStandardItem(row[1].toString()), new QStandardItem(row[2].toString()),
                             new QStandardItem(row[3].toString().left(CustomerBikes::RemarkShown))});

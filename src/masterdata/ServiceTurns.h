@@ -8,7 +8,15 @@ class Database;
 class QPushButton;
 class QStandardItemModel;
 class QVBoxLayout;
+class RecordNavigator;
 class RepairFormFields;
+
+// A navigator that moves the current row of a grid of read rows; after a click the grid has the
+// focus, and the buttons follow the row (first and prior off on the first, next and last on the last).
+void navigateRows(RecordNavigator *navigator, DataGrid *grid);
+
+// The "Tweewielers" group at the top of a bike form: its grid of bikes and their navigator.
+void addBikesBox(QWidget *form, QVBoxLayout *layout, DataGrid *&grid, RecordNavigator *&navigator);
 
 // The "Servicebeurten" grid under a list of bikes: the turns of one frame number in date order,
 // and the turn form opened on them.
@@ -23,6 +31,7 @@ public:
                                        QPushButton *&afsluiten);
 
     DataGrid *BeurtenDBGrid;
+    RecordNavigator *BeurtenDBNavigator;
 
     // Reads the turns of that bike again; the same turn stays selected where it still exists.
     void showTurns(const QString &frameNr);

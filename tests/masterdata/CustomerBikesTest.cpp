@@ -10,6 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace FormDriver;
 using namespace CustomerDocuments;
@@ -202,6 +204,12 @@ TEST_F(CustomerBikesTest, TheRepairsBikeIsCurrentAndChoosingItFillsTheResults)
     EXPECT_EQ(shown(form.Servicebeurten->BeurtenDBGrid->model(), 4),
               QStringList{"01-05-2026|afleverbeurt|Piet|Afgeleverd met bel"});
 
+    // The navigator moves the list and the turns follow; the grid keeps the focus.
+    form.TweewielersDBNavigator->firstButton()->click();
+    EXPECT_EQ(form.TempHiTwTable->field("FrameNr").asString(), "BT9");
+    EXPECT_EQ(form.Servicebeurten->BeurtenDBGrid->model()->rowCount(), 0);
+    EXPECT_EQ(focusedName(), "TweewielersDBGrid");
+    form.TweewielersDBNavigator->lastButton()->click();
     pressKey(form, "TweewielersDBGrid", Qt::Key_Return);
     EXPECT_TRUE(form.Geselecteerd);
     EXPECT_EQ(QStringList({form.GekozenMerk, form.GekozenType, form.GekozenFrameNr, form.GekozenKenteken}),
@@ -248,6 +256,52 @@ TEST_F(CustomerBikesTest, HistoryShowsTheTwoWheelerLinesAndOpensTheTurnForm)
     const QString today = QDate::currentDate().toString("dd-MM-yyyy");
     EXPECT_EQ(opened, (QStringList{"KlantHistorie|GZ123|" + today + "||||-",
                                    "KlantHistorie|GZ123|01-05-2026|afleverbeurt|Piet|Afgeleverd met bel|verwijderen"}));
+}
+
+TEST_F(CustomerBikesTest, HistoryNavigatorsMoveTheLinesAndTheTurns)
+{
+    const QString remarks = QString(50, 'x') + "weg";
+    addTurn("GZ123", June1, "1e servicebeurt", 8, remarks);
+    ModalFormScript forms;
+    QStringList opened;
+    forms.on<TOnderhoudBeurtenForm>([&](TOnderhoudBeurtenForm &f) {
+        opened << text(f, "DatumEdit") + "|" + f.MemoTekst->toPlainText();
+        return QDialog::Rejected;
+    });
+    openHistory("1", forms, [&](THistorischTweewielersForm &h) {
+        RecordNavigator *lines = h.TweewielersDBNavigator;
+        RecordNavigator *turns = h.Servicebeurten->BeurtenDBNavigator;
+        DataGrid *turnGrid = h.Servicebeurten->BeurtenDBGrid;
+        EXPECT_FALSE(turns->priorButton()->isEnabled());
+        turns->lastButton()->click();
+        EXPECT_EQ(turnGrid->currentRow(), 1);
+        EXPECT_EQ(focusedName(), "BeurtenDBGrid");
+        EXPECT_FALSE(turns->nextButton()->isEnabled());
+        pressKey(h, "BeurtenDBGrid", Qt::Key_Return);
+
+        lines->nextButton()->click();
+        EXPECT_EQ(h.TweewielersDBGrid->currentRow(), 1);
+        EXPECT_EQ(focusedName(), "TweewielersDBGrid");
+        EXPECT_EQ(turnGrid->model()->rowCount(), 0); // the Batavus has none
+        EXPECT_FALSE(lines->lastButton()->isEnabled());
+        lines->firstButton()->click();
+        EXPECT_EQ(shown(turnGrid->model(), 4), (QStringList{"01-05-2026|afleverbeurt|Piet|Afgeleverd met bel",
+                                                            "01-06-2026|1e servicebeurt|Klaas|" + remarks.left(50)}));
+    });
+    EXPECT_EQ(opened, QStringList{"01-06-2026|" + remarks}); // the form has the whole remarks
+}
+
+TEST_F(CustomerBikesTest, TurnsThatCannotBeReadShowTheEnginesMessage)
+{
+    ModalFormScript forms;
+    openHistory("1", forms, [&](THistorischTweewielersForm &h) {
+        db().dropTable("Beurten");
+        PromptRecorder prompts;
+        prompts.expect(Kind::Error, "Beurten");
+        h.TweewielersDBNavigator->nextButton()->click();
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(h.TweewielersDBGrid->currentRow(), 1);
+    });
 }
 
 TEST_F(CustomerBikesTest, HistoryWithoutLinesAddsNoTurn)
@@ -312,6 +366,18 @@ TEST_F(CustomerBikesTest, LeavingTheDateField)
     }
 }
 
+TEST_F(CustomerBikesTest, EnterAndShiftEnterWalkTheFields)
+{
+    auto form = turnForm();
+    EXPECT_EQ(focusedName(), "DatumEdit");
+    pressKey(*form, "DatumEdit", Qt::Key_Return);
+    EXPECT_EQ(focusedName(), "SoortBeurtComboBox");
+    pressKey(*form, "SoortBeurtComboBox", Qt::Key_Return);
+    EXPECT_EQ(focusedName(), "MonteurComboBox");
+    pressKey(*form, "MonteurComboBox", Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "SoortBeurtComboBox");
+}
+
 TEST_F(CustomerBikesTest, SaveChecksInOrder)
 {
     struct Case {
@@ -331,8 +397,9 @@ TEST_F(CustomerBikesTest, SaveChecksInOrder)
         form.SoortBeurtComboBox->setEditText(c.kind);
         form.OpslaanBitBtnClick();
         EXPECT_EQ(prompts.pending(), 0) << c.message.toStdString();
-        if (!c.focus.isEmpty())
+        if (!c.focus.isEmpty()) {
             EXPECT_EQ(form.focusWidget()->objectName(), c.focus);
+        }
         EXPECT_NE(form.result(), QDialog::Accepted);
     }
     EXPECT_EQ(turns().size(), 1);
@@ -388,6 +455,26 @@ TEST_F(CustomerBikesTest, AFailingSaveKeepsTheForm)
     EXPECT_EQ(prompts.pending(), 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(text(*form, "SoortBeurtComboBox"), "2e servicebeurt");
+}
+
+TEST_F(CustomerBikesTest, AFailedMoveKeepsTheOldTurnAndSavesOnceTheEngineTakesIt)
+{
+    // The new date is refused by the engine after the old one has gone, within the same save.
+    db().exec("CREATE TRIGGER \"RefuseTurn\" BEFORE INSERT ON \"Beurten\" BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
+    auto form = turnForm(May1);
+    type(*form, "DatumEdit", "01-06-2026");
+    form->MemoTekst->setPlainText("Remmen nagekeken");
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error, "schijf vol");
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(turns(), QStringList{"GZ123|01-05-2026|afleverbeurt|7|Afgeleverd met bel"});
+
+    db().exec("DROP TRIGGER \"RefuseTurn\"");
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(turns(), QStringList{"GZ123|01-06-2026|afleverbeurt|7|Remmen nagekeken"});
 }
 
 TEST_F(CustomerBikesTest, DeletingATurn)
@@ -482,4 +569,22 @@ TYPED_TEST(CustomerBikesEngineTest, ATurnIsAddedOverwrittenAndMoved)
                                      {this->db().toDb(FieldDef::date("Datum"), June1)}),
               1);
     EXPECT_EQ(this->turns().size(), 1);
+}
+
+TYPED_TEST(CustomerBikesEngineTest, BikesWithEmptyFieldsAreListed)
+{
+    // A brand number no longer in the brand file, and a repair note with a frame number only.
+    addHeader(this->db(), 2026010, 3, 1);
+    addLine(this->db(), SalesTables::TwoWheelerLines, 2026010, 1, 3, 450, {{"Merk", 99}, {"FrameNr", "ZZ7"}});
+    this->db().exec("UPDATE \"FACTRGL\" SET \"Hoofdgroep\" = 1");
+    addHeader(this->db(), 2026011, 3, 1, "Particulier", {{"FrameNr", "QQ1"}});
+    RepairFields repair;
+    repair.zoek = "3";
+    repair.frame = "QQ1";
+    TKlantTweewielerForm form(this->db(), repair);
+    ASSERT_EQ(form.TempHiTwTable->recordCount(), 2);
+    EXPECT_EQ(form.TempHiTwTable->field("FrameNr").asString(), "QQ1");
+    form.TweewielersDBGridChoose();
+    EXPECT_EQ(QStringList({form.GekozenMerk, form.GekozenType, form.GekozenFrameNr, form.GekozenKenteken}),
+              (QStringList{"", "", "QQ1", ""}));
 }
