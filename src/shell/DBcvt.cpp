@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -164,7 +165,13 @@ private:
     bool quickUpdate = false; // no handler and the key is the primary key: update in one statement
     QString quickUpdateSql;
     QVector<int> quickFields; // the listed fields that are not part of the key
+    // The keys the table may hold, read once per run: a key not among them is certainly absent and
+    // needs no look-up of its own. Kept only when every key field compares exactly in memory.
+    std::optional<QSet<QString>> presentKeys;
     const QString &insertSql(quint64 present);
+    void readPresentKeys();
+    std::optional<QString> keyText(const QVariantList &key) const;
+    void notePresent(const ImportRow &r);
 };
 
 void TAscii2DB::Run::execute()
@@ -242,7 +249,63 @@ void TAscii2DB::Run::execute()
             return;
         }
     }
+    if (c.m_writeEnable && (c.m_mode == TDBcvtMode::mUpdate || c.m_mode == TDBcvtMode::mAppendUpdate)) {
+        try {
+            readPresentKeys();
+        } catch (const DatabaseError &) {
+            code = 12;
+            return;
+        }
+    }
     loop();
+}
+
+void TAscii2DB::Run::readPresentKeys()
+{
+    // Text and whole numbers compare in memory as the engines compare them; other types keep the
+    // look-up per record.
+    QStringList columns;
+    for (int k : keyFields) {
+        const FieldType t = def.fields[k].type;
+        if (t != FieldType::String && t != FieldType::Short && t != FieldType::Integer && t != FieldType::AutoInc)
+            return;
+        columns << Database::quoteIdentifier(def.fields[k].name);
+    }
+    QSet<QString> keys;
+    for (const SqlRow &stored :
+         db->select(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u", "), Database::quoteIdentifier(def.name)))) {
+        if (const std::optional<QString> text = keyText(QVariantList(stored.begin(), stored.end())))
+            keys.insert(*text);
+    }
+    presentKeys = std::move(keys);
+}
+
+// A key's values (as bound or as stored) as one text; nullopt when a part is NULL, which no
+// comparison matches.
+std::optional<QString> TAscii2DB::Run::keyText(const QVariantList &key) const
+{
+    QString text;
+    for (int i = 0; i < keyFields.size(); ++i) {
+        const FieldDef &f = def.fields[keyFields[i]];
+        const QVariant v = DbValue::fromDb(f, key.value(i));
+        if (v.isNull())
+            return std::nullopt;
+        text += f.type == FieldType::String ? v.toString() : QString::number(v.toLongLong());
+        text += QChar(0); // a NUL never reaches a stored text
+    }
+    return text;
+}
+
+// A row written by the run: a later record with its key must find it.
+void TAscii2DB::Run::notePresent(const ImportRow &r)
+{
+    if (!presentKeys)
+        return;
+    QVariantList key;
+    for (int k : keyFields)
+        key << db->toDb(def.fields[k], r.m_values[k]);
+    if (const std::optional<QString> text = keyText(key))
+        presentKeys->insert(*text);
 }
 
 bool TAscii2DB::Run::prepareFieldList()
@@ -620,7 +683,16 @@ bool TAscii2DB::Run::writeRecord()
                 break;
             key << db->toDb(def.fields[k], *v);
         }
-        if (key.size() == keyFields.size()) {
+        // A key the table certainly lacks is new without a look-up.
+        const bool mayBePresent = key.size() == keyFields.size() &&
+                                  (!presentKeys || [&] {
+                                      const std::optional<QString> text = keyText(key);
+                                      return text && presentKeys->contains(*text);
+                                  }());
+        if (key.size() == keyFields.size() && !mayBePresent) {
+            if (c.m_mode == TDBcvtMode::mUpdate)
+                return true; // an absent key writes nothing
+        } else if (key.size() == keyFields.size()) {
             try {
                 if (quickUpdate) {
                     // Without a handler to show the row to, the key finds and changes it in one step.
@@ -701,6 +773,7 @@ bool TAscii2DB::Run::writeRecord()
             if (db->exec(insertSql(present), values) == 0)
                 return recordError(23, 0);
             ++c.m_counts.appended;
+            notePresent(r);
         } else {
             QVariantList values;
             for (int i : updateFields)
@@ -708,6 +781,7 @@ bool TAscii2DB::Run::writeRecord()
             values << QVariantList(r.m_original.begin(), r.m_original.end());
             db->exec(updateSql, values);
             ++c.m_counts.updated;
+            notePresent(r);
         }
     } catch (const KeyViolation &) {
         return recordError(23, 0);

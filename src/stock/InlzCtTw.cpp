@@ -35,8 +35,18 @@ CatalogueImportResult outcome(const TAscii2DB &import, const QString &dataFile, 
         return result;
     if (code == 2)
         result.failure = QStringLiteral("bestand %1 niet gevonden").arg(QDir::toNativeSeparators(dataFile));
+    else if (code == 3)
+        result.failure = QStringLiteral("de indeling is leeg");
     else if (code == 5)
         result.failure = QStringLiteral("de indeling noemt een veld dat de tweewielers niet kennen");
+    else if (code == 6)
+        result.failure = QStringLiteral("een kolom is langer dan %1 tekens").arg(import.MaxFieldSize());
+    else if (code == 11)
+        result.failure = QStringLiteral("een regel van de indeling heeft geen breedte");
+    else if (code == 14)
+        result.failure = QStringLiteral("afgebroken");
+    else if (code == 20)
+        result.failure = QStringLiteral("bestand %1 bevat geen regels").arg(QDir::toNativeSeparators(dataFile));
     else if (import.stoppedByErrorLimit())
         result.failure = QStringLiteral("gestopt na %1 foute regels, zie %2")
                              .arg(result.leftOut)

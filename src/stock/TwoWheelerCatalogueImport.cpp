@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMultiHash>
 #include <QProgressBar>
 
 void declareTwoWheelerCatalogueImport()
@@ -49,15 +50,28 @@ int deleteBikeArticlesWithoutStock(Database &db, const QList<BikeCatalogueFiles:
 {
     // A sale without a chosen bike can leave Aantal 0 with bikes in the shop: their article stays.
     static const QString remove = QStringLiteral(
-        "DELETE FROM \"2WIELERS\" WHERE UPPER(\"ArtikelNr\") = UPPER(?) AND UPPER(\"LevKey\") = UPPER(?) "
-        "AND \"Aantal\" = 0 AND NOT EXISTS (SELECT 1 FROM \"SPECIFIC\" S WHERE S.\"ArtikelNr\" = "
-        "\"2WIELERS\".\"ArtikelNr\" AND S.\"LevKey\" = \"2WIELERS\".\"LevKey\")");
+        "DELETE FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"Aantal\" = 0 AND NOT EXISTS "
+        "(SELECT 1 FROM \"SPECIFIC\" S WHERE S.\"ArtikelNr\" = \"2WIELERS\".\"ArtikelNr\" AND S.\"LevKey\" = "
+        "\"2WIELERS\".\"LevKey\")");
     bar->setRange(0, qMax(1, int(keys.size())));
     bar->setValue(0);
     int deleted = 0;
     Transaction transaction = db.transaction();
+    // The keys are matched ignoring case here, once, so each delete finds its row by the key itself
+    // instead of comparing every article of the table.
+    const auto folded = [](const QString &artikelNr, const QString &levKey) {
+        return artikelNr.toUpper() + QChar(0) + levKey.toUpper();
+    };
+    QMultiHash<QString, BikeCatalogueFiles::ArticleKey> stored;
+    for (const SqlRow &row :
+         db.select(QStringLiteral("SELECT \"ArtikelNr\", \"LevKey\" FROM \"2WIELERS\" WHERE \"Aantal\" = 0"))) {
+        const BikeCatalogueFiles::ArticleKey key{row.value(0).toString(), row.value(1).toString()};
+        stored.insert(folded(key.artikelNr, key.levKey), key);
+    }
     for (int i = 0; i < keys.size(); ++i) {
-        deleted += db.exec(remove, {keys[i].artikelNr, keys[i].levKey});
+        for (const BikeCatalogueFiles::ArticleKey &key : stored.values(folded(keys[i].artikelNr, keys[i].levKey)))
+            deleted += db.exec(remove, {key.artikelNr, key.levKey});
+        stored.remove(folded(keys[i].artikelNr, keys[i].levKey)); // a key listed twice deletes once
         if (i % 64 == 63 || i + 1 == keys.size()) {
             bar->setValue(i + 1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -307,6 +307,46 @@ TYPED_TEST(DBcvtTest, PrePostSeesTheRowAndMayRefuseIt)
     EXPECT_EQ(this->rows(), (QStringList{"GAZ|A1|Nieuw|1||3|", "GAZ|A2|Ouder|200||4|", "GAZ|E1|Nieuw|2||0|"}));
 }
 
+TYPED_TEST(DBcvtTest, AppendUpdateFindsTheTablesRowsAndTheRunsOwn)
+{
+    // A key is found whether the table held it before the run or the run wrote it, also under
+    // the key a pre-post handler gave the row; a key differing only in case is another row.
+    struct Case {
+        bool handler;
+        QStringList rows;
+        int appended, updated;
+    };
+    const QList<Case> cases = {
+        {false,
+         {"GAZ|A1|Een|100||3|", "GAZ|A2|Ouder|200||4|", "GAZ|M1|Vijf||||", "GAZ|M2|Zes||||", "GAZ|N1|Drie||||",
+          "GAZ|a1|Vier||||"},
+         4, 2},
+        {true,
+         {"GAZ|A1|Een|100||3|", "GAZ|A2|Ouder|200||4|", "GAZ|M2|Zes||||", "GAZ|N1|Drie||||", "GAZ|a1|Vier||||"},
+         3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handler);
+        this->db->exec(QStringLiteral("DELETE FROM \"IMPCAT\""));
+        this->seed();
+        this->import.OnPrePost = nullptr;
+        if (c.handler)
+            this->import.OnPrePost = [](TAscii2DB &, ImportRow &row, bool &) {
+                if (row.field(QStringLiteral("ArtikelNr")).asString() == u"M1")
+                    row.field(QStringLiteral("ArtikelNr")).setValue(QStringLiteral("M2"));
+            };
+        this->import.setFieldList(layout.mid(0, 3));
+        this->write(line("GAZ", "A1", "Een", "", "", "") + line("GAZ", "N1", "Twee", "", "", "") +
+                    line("GAZ", "N1", "Drie", "", "", "") + line("GAZ", "a1", "Vier", "", "", "") +
+                    line("GAZ", "M1", "Vijf", "", "", "") + line("GAZ", "M2", "Zes", "", "", ""));
+        this->import.DoTransfer();
+        EXPECT_EQ(this->import.ErrorCode(), 0);
+        EXPECT_EQ(this->rows(), c.rows);
+        EXPECT_EQ(this->import.counts().appended, c.appended);
+        EXPECT_EQ(this->import.counts().updated, c.updated);
+    }
+}
+
 TYPED_TEST(DBcvtTest, RunInsideTheCallersTransactionIsASavepoint)
 {
     Transaction outer(*this->db);

@@ -216,6 +216,36 @@ TEST_F(TwoWheelerCatalogueTest, FailedCataloguesAreNamedWithTheirOwnErrorFiles)
     EXPECT_FALSE(QFile::exists(path("e-Fout.txt")));
 }
 
+TEST_F(TwoWheelerCatalogueTest, AnUnusableLayoutOrDataFileIsNamedInDutch)
+{
+    struct Case {
+        const char *what;
+        QByteArray layout, data;
+        QString failure;
+    };
+    const QList<Case> cases = {
+        {"empty layout", "\r\n", line("A-1", "FGN", "A", "1"), "de indeling is leeg"},
+        {"no width", "ArtikelNr\r\nLevKey,3\r\n", line("A-1", "FGN", "A", "1"),
+         "een regel van de indeling heeft geen breedte"},
+        {"too wide", "ArtikelNr,10\r\nLevKey,3\r\nType,300\r\n", "A-1       FGN" + QByteArray(300, 'x') + "\r\n",
+         "een kolom is langer dan 255 tekens"},
+        {"empty data", Layout, "\r\n", "bestand " + QDir::toNativeSeparators(path("a.txt")) + " bevat geen regels"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        addCatalogue("a", "Batavus", c.data, c.layout);
+        addCatalogue("b", "Batavus", line("B-1", "FGN", "B", "1"));
+        PromptRecorder prompts;
+        import({"a fietsen", "b fietsen"}, prompts);
+        const QStringList texts = shownTexts(prompts);
+        ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
+        EXPECT_EQ(texts[0], "warning:Niet alles is ingelezen:\ra fietsen: niet ingelezen, " + c.failure);
+        EXPECT_EQ(texts[1], "information:Einde inlezen");
+        EXPECT_EQ(article("A-1", "FGN", "Type"), "<none>");
+        EXPECT_EQ(article("B-1", "FGN", "Type"), "B");
+    }
+}
+
 TEST_F(TwoWheelerCatalogueTest, ABadModelYearOrAMissingLayoutEndsTheRun)
 {
     struct Case {
