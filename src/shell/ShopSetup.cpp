@@ -4,6 +4,7 @@
 #include "platform/sys/IniFile.h"
 #include "shell/RovenaIni.h"
 
+#include <QDate>
 #include <QDir>
 
 namespace
@@ -40,6 +41,17 @@ void fillShopSettingsTables(Database &db, bool demo)
         for (int i = 0; i < texts.size(); ++i)
             db.exec(QStringLiteral("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (?, ?)"),
                     {i + 1, texts[i]});
+    }
+    if (demo && isEmpty(db, QStringLiteral("PERSONL"))) {
+        // The staff the workshop and the service turns name; no log-ins, so the demo opens without one.
+        const QList<QVariantList> staff{
+            {1, QStringLiteral("Piet Jansen"), QStringLiteral("Monteur"), 45.0},
+            {2, QStringLiteral("Sanne de Boer"), QStringLiteral("Monteur"), 42.5},
+            {3, QStringLiteral("Karim El Amrani"), QStringLiteral("Verkoop en kassa"), 0.0}};
+        for (const QVariantList &row : staff)
+            db.exec(QStringLiteral("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\", \"Opmerking\", \"Tarief\", "
+                                   "\"Plaats\", \"Indienst\") VALUES (?, ?, ?, ?, 'Utrecht', ?)"),
+                    row + QVariantList{QDate(2019, 3, 1)});
     }
 }
 
