@@ -4,28 +4,13 @@
 #include "platform/db/Table.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/report/DisplayFormat.h"
+#include "sales/SaleParties.h"
 
 namespace
 {
 
 const QString Line = QStringLiteral("_______________________");
 constexpr double Value = 45; // where the values start, after the labels and their colons
-
-QVariantMap firstRow(Table &table)
-{
-    QVariantMap row;
-    table.open();
-    table.first();
-    if (!table.eof())
-        for (const QString &field : table.fieldNames())
-            row.insert(field, table.field(field).value());
-    return row;
-}
-
-QString text(const QVariantMap &row, const QString &field)
-{
-    return recordValue(row, field).toString().trimmed();
-}
 
 ReportElement &put(ReportBand &band, const QString &name, double x, double y, double width,
                    const QString &caption = QString(), int pointSize = 12)
@@ -56,11 +41,9 @@ TInkoopVerklaringQuickReport::TInkoopVerklaringQuickReport(Database &db, Table &
     printFunction = DiversenPrinter;
     dataSource = &m_rows;
 
-    Table company(db, QStringLiteral("BEDRIJF"));
-    m_company = firstRow(company);
-    Table klant(db, QStringLiteral("KLANT"));
-    klant.addFilter(QStringLiteral("Nummer"), Table::FilterOp::Equal, customer);
-    m_customer = firstRow(klant);
+    const SaleParties parties = SaleParties::read(db, customer);
+    m_customer = parties.customer;
+    m_company = parties.company;
 
     layOut();
     DetailBand.beforePrint = [this](ReportBand &, ReportContext &context) {
@@ -147,26 +130,23 @@ void TInkoopVerklaringQuickReport::show(const QString &element, const QString &v
 
 void TInkoopVerklaringQuickReport::fill(const QVariantMap &row)
 {
-    show(QStringLiteral("IndividuQRDBText"), (text(m_customer, QStringLiteral("VoorNaam")) + QLatin1Char(' ') +
-                                              text(m_customer, QStringLiteral("Naam"))).trimmed());
-    show(QStringLiteral("AdresQRDBText"), (text(m_customer, QStringLiteral("Straat")) + QLatin1Char(' ') +
-                                           text(m_customer, QStringLiteral("Hsnr"))).trimmed());
-    show(QStringLiteral("PlaatsQRDBText"), text(m_customer, QStringLiteral("Plaats")));
-    show(QStringLiteral("TelefoonQRDBText"), text(m_customer, QStringLiteral("Telefoon")));
-    show(QStringLiteral("BedrijfNaamQRDBText"), text(m_company, QStringLiteral("Naam")));
-    show(QStringLiteral("BedrijfAdresQRDBText"), (text(m_company, QStringLiteral("Straat")) + QLatin1Char(' ') +
-                                                  text(m_company, QStringLiteral("Hsnr"))).trimmed());
-    show(QStringLiteral("BedrijfPlaatsQRDBText"), text(m_company, QStringLiteral("Plaats")));
+    show(QStringLiteral("IndividuQRDBText"), recordText(m_customer, QStringLiteral("VoorNaam"), QStringLiteral("Naam")));
+    show(QStringLiteral("AdresQRDBText"), recordText(m_customer, QStringLiteral("Straat"), QStringLiteral("Hsnr")));
+    show(QStringLiteral("PlaatsQRDBText"), recordText(m_customer, QStringLiteral("Plaats")));
+    show(QStringLiteral("TelefoonQRDBText"), recordText(m_customer, QStringLiteral("Telefoon")));
+    show(QStringLiteral("BedrijfNaamQRDBText"), recordText(m_company, QStringLiteral("Naam")));
+    show(QStringLiteral("BedrijfAdresQRDBText"), recordText(m_company, QStringLiteral("Straat"), QStringLiteral("Hsnr")));
+    show(QStringLiteral("BedrijfPlaatsQRDBText"), recordText(m_company, QStringLiteral("Plaats")));
 
     show(QStringLiteral("SoortQRDBText"), recordValue(row, QStringLiteral("Groep")).toInt() == 2
                                               ? QStringLiteral("Bromfiets")
                                               : QStringLiteral("Fiets"));
-    show(QStringLiteral("MerkQRDBText"), text(row, QStringLiteral("MerkOmschrijving")));
-    show(QStringLiteral("TypeQRDBText"), text(row, QStringLiteral("Type")));
-    show(QStringLiteral("UitvoeringQRDBText"), text(row, QStringLiteral("Uitvoering")));
-    show(QStringLiteral("KleurQRDBText"), text(row, QStringLiteral("Kleur")));
-    show(QStringLiteral("KentekenQRDBText"), text(row, QStringLiteral("Kenteken")));
-    show(QStringLiteral("FrameNrQRDBText"), text(row, QStringLiteral("FrameNr")));
+    show(QStringLiteral("MerkQRDBText"), recordText(row, QStringLiteral("MerkOmschrijving")));
+    show(QStringLiteral("TypeQRDBText"), recordText(row, QStringLiteral("Type")));
+    show(QStringLiteral("UitvoeringQRDBText"), recordText(row, QStringLiteral("Uitvoering")));
+    show(QStringLiteral("KleurQRDBText"), recordText(row, QStringLiteral("Kleur")));
+    show(QStringLiteral("KentekenQRDBText"), recordText(row, QStringLiteral("Kenteken")));
+    show(QStringLiteral("FrameNrQRDBText"), recordText(row, QStringLiteral("FrameNr")));
     show(QStringLiteral("LeverdatumQRDBText"), DutchFormat::date(m_delivery));
     // The trade-in is stored at minus its price.
     show(QStringLiteral("InkoopprijsQRDBText"),

@@ -5,6 +5,7 @@
 #include "platform/print/PrcPrn.h"
 #include "platform/report/DisplayFormat.h"
 #include "sales/CardLayouts.h"
+#include "sales/SaleParties.h"
 #include "shell/RovenaIni.h"
 
 #include <QFileInfo>
@@ -33,27 +34,6 @@ ReportElement &label(ReportBand &band, const QString &name, double x, double y, 
     return e;
 }
 
-QVariantMap firstRow(Table &table)
-{
-    QVariantMap row;
-    table.open();
-    table.first();
-    if (!table.eof())
-        for (const QString &field : table.fieldNames())
-            row.insert(field, table.field(field).value());
-    return row;
-}
-
-QString text(const QVariantMap &row, const QString &field)
-{
-    return recordValue(row, field).toString().trimmed();
-}
-
-QString joined(const QVariantMap &row, const QString &a, const QString &b)
-{
-    return (text(row, a) + QLatin1Char(' ') + text(row, b)).trimmed();
-}
-
 } // namespace
 
 TServiceQuickReport::TServiceQuickReport(Database &db, Table &TempTabel, const CardSale &sale)
@@ -65,12 +45,10 @@ TServiceQuickReport::TServiceQuickReport(Database &db, Table &TempTabel, const C
     printFunction = ServiceGarantiePrinter;
     dataSource = &m_rows;
 
-    Table company(db, QStringLiteral("BEDRIJF"));
-    m_company = firstRow(company);
-    // The customer by the number the sale holds, bound: nothing of the edit's text reaches a filter.
-    Table customer(db, QStringLiteral("KLANT"));
-    customer.addFilter(QStringLiteral("Nummer"), Table::FilterOp::Equal, sale.customer);
-    m_customer = firstRow(customer);
+    // The customer by the number the sale holds: nothing of the edit's text reaches a filter.
+    const SaleParties parties = SaleParties::read(db, sale.customer);
+    m_customer = parties.customer;
+    m_company = parties.company;
 
     addServicePart();
     beforePrint = [this](Report &) { prepareOutput(); };
@@ -84,14 +62,14 @@ void TServiceQuickReport::addServicePart()
 {
     ReportBand &b = DetailBand;
     const double shop = 120;
-    label(b, QStringLiteral("BedrijfNaamQRDBText"), shop, 0, 70, text(m_company, QStringLiteral("Naam")));
-    label(b, QStringLiteral("BedrijfAdresQRDBText"), shop, 5, 70, joined(m_company, "Straat", "Hsnr"));
-    label(b, QStringLiteral("BedrijfPostcodeQRDBText"), shop, 10, 18, text(m_company, QStringLiteral("Postcode")));
-    label(b, QStringLiteral("BedrijfPlaatsQRDBText"), shop + 18, 10, 52, text(m_company, QStringLiteral("Plaats")));
+    label(b, QStringLiteral("BedrijfNaamQRDBText"), shop, 0, 70, recordText(m_company, QStringLiteral("Naam")));
+    label(b, QStringLiteral("BedrijfAdresQRDBText"), shop, 5, 70, recordText(m_company, QStringLiteral("Straat"), QStringLiteral("Hsnr")));
+    label(b, QStringLiteral("BedrijfPostcodeQRDBText"), shop, 10, 18, recordText(m_company, QStringLiteral("Postcode")));
+    label(b, QStringLiteral("BedrijfPlaatsQRDBText"), shop + 18, 10, 52, recordText(m_company, QStringLiteral("Plaats")));
     label(b, QStringLiteral("TelQRLabel"), shop, 15, 10, QStringLiteral("Tel."));
-    label(b, QStringLiteral("BedrijfTelefoonQRDBText"), shop + 10, 15, 60, text(m_company, QStringLiteral("Telefoon")));
+    label(b, QStringLiteral("BedrijfTelefoonQRDBText"), shop + 10, 15, 60, recordText(m_company, QStringLiteral("Telefoon")));
     label(b, QStringLiteral("FaxQRLabel"), shop, 20, 10, QStringLiteral("Fax."));
-    label(b, QStringLiteral("BedrijfFaxQRDBText"), shop + 10, 20, 60, text(m_company, QStringLiteral("Fax")));
+    label(b, QStringLiteral("BedrijfFaxQRDBText"), shop + 10, 20, 60, recordText(m_company, QStringLiteral("Fax")));
     b.add(ElementType::Picture, QStringLiteral("LogoQRImage"), QRectF()).visible = false;
 
     label(b, QStringLiteral("KopQRLabel"), 0, 28, 190);
@@ -169,18 +147,18 @@ void TServiceQuickReport::prepareOutput()
 
 void TServiceQuickReport::showSaleFields(const QString &prefix, const QVariantMap &row)
 {
-    show(prefix + QStringLiteral("IndividuQRDBText"), joined(m_customer, "VoorNaam", "Naam"));
-    show(prefix + QStringLiteral("AdresQRDBText"), joined(m_customer, "Straat", "Hsnr"));
-    show(prefix + QStringLiteral("PcWpQRDBText"), joined(m_customer, "Pc", "Plaats"));
-    show(prefix + QStringLiteral("MerkQRDBText"), text(row, QStringLiteral("MerkOmschrijving")));
-    show(prefix + QStringLiteral("TypeQRDBText"), text(row, QStringLiteral("Type")));
+    show(prefix + QStringLiteral("IndividuQRDBText"), recordText(m_customer, QStringLiteral("VoorNaam"), QStringLiteral("Naam")));
+    show(prefix + QStringLiteral("AdresQRDBText"), recordText(m_customer, QStringLiteral("Straat"), QStringLiteral("Hsnr")));
+    show(prefix + QStringLiteral("PcWpQRDBText"), recordText(m_customer, QStringLiteral("Pc"), QStringLiteral("Plaats")));
+    show(prefix + QStringLiteral("MerkQRDBText"), recordText(row, QStringLiteral("MerkOmschrijving")));
+    show(prefix + QStringLiteral("TypeQRDBText"), recordText(row, QStringLiteral("Type")));
     showFrameNumber(prefix, row);
 }
 
 void TServiceQuickReport::showFrameNumber(const QString &prefix, const QVariantMap &row)
 {
-    const QString frame = text(row, QStringLiteral("FrameNr"));
-    const QString kenteken = text(row, QStringLiteral("Kenteken"));
+    const QString frame = recordText(row, QStringLiteral("FrameNr"));
+    const QString kenteken = recordText(row, QStringLiteral("Kenteken"));
     show(prefix + QStringLiteral("FramenummerQRLabel"),
          kenteken.isEmpty() ? QStringLiteral("Framenummer") : QStringLiteral("Kent./Framenr."));
     show(prefix + QStringLiteral("FrameNrQRDBText"), kenteken.isEmpty() ? frame : kenteken + QLatin1Char('/') + frame);
@@ -197,7 +175,7 @@ void TServiceQuickReport::fillCard(const QVariantMap &row)
         e->visible = shop && !e->caption.isEmpty();
     }
 
-    show(QStringLiteral("FactuurNrQRDBText"), text(row, QStringLiteral("FactuurNr")));
+    show(QStringLiteral("FactuurNrQRDBText"), recordText(row, QStringLiteral("FactuurNr")));
     showSaleFields(QString(), row);
     show(QStringLiteral("KopQRLabel"), QString());
     show(QStringLiteral("VoetQRLabel"), QString());

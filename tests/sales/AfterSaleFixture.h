@@ -19,9 +19,8 @@
 #include <memory>
 #include <vector>
 
-// A shop with a customer, a sale on the order form and its scratch row: a bike (order line 1) and
-// a trade-in (line 2) of brand "Gazelle", and every document printed kept instead of sent.
-class AfterSaleTest : public ShellFixture
+// A shop with the sales subsystem and what it builds on declared.
+class SalesShellTest : public ShellFixture
 {
 protected:
     void SetUp() override
@@ -30,6 +29,17 @@ protected:
         StockModule::declare();
         SalesModule::declare();
         ShellFixture::SetUp();
+    }
+};
+
+// A shop with a customer, a sale on the order form and its scratch row: a bike (order line 1) and
+// a trade-in (line 2) of brand "Gazelle", and every document printed kept instead of sent.
+class AfterSaleTest : public SalesShellTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesShellTest::SetUp();
         db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
                                  "VALUES (9000, 100, 1002, 42.5)"));
         db().exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", "
@@ -118,6 +128,12 @@ protected:
     }
 
     ReportLines lines(size_t index = 0) const { return ReportLines(printed.at(index)); }
+    // The elements print nothing at all on the page.
+    static void expectAbsent(const ReportLines &page, std::initializer_list<const char *> elements)
+    {
+        for (const char *element : elements)
+            EXPECT_EQ(page.text(QString::fromLatin1(element)), "(none)") << element;
+    }
 
     ModalForms::Holder<TInvoerenVerkoopPartForm> sale;
     std::unique_ptr<SaleScratchTable> scratch;

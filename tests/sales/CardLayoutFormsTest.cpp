@@ -1,12 +1,8 @@
-#include "masterdata/MasterDataModule.h"
-#include "platform/ui/ModalForms.h"
+#include "AfterSaleFixture.h"
+
 #include "sales/Garantie.h"
-#include "sales/SalesModule.h"
 #include "sales/Service.h"
-#include "stock/StockModule.h"
-#include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
-#include "support/ShellFixture.h"
 
 #include <QCheckBox>
 
@@ -17,16 +13,9 @@ using State = MaintenanceForm::State;
 namespace
 {
 
-class CardLayoutFormsTest : public ShellFixture
+class CardLayoutFormsTest : public SalesShellTest
 {
 protected:
-    void SetUp() override
-    {
-        MasterDataModule::declare();
-        StockModule::declare();
-        SalesModule::declare();
-        ShellFixture::SetUp();
-    }
     void addLayout(int nummer, const QString &naam)
     {
         db().exec("INSERT INTO \"SERVICE\" (\"Nummer\", \"Naam\", \"NAW\", \"Beurt1\") VALUES (?, ?, 'J', 'N')",

@@ -68,8 +68,7 @@ TEST_F(PurchaseDeclarationTest, AMopedOfAnUnknownCustomerPrintsBromfietsWithAnEm
     const ReportLines page = lines();
     EXPECT_EQ(page.text("SoortQRDBText"), "Bromfiets");
     EXPECT_EQ(page.text("InkoopprijsQRDBText"), "1.234,50");
-    for (const char *seller : {"IndividuQRDBText", "AdresQRDBText", "PlaatsQRDBText", "TelefoonQRDBText"})
-        EXPECT_EQ(page.text(seller), "(none)") << seller;
+    expectAbsent(page, {"IndividuQRDBText", "AdresQRDBText", "PlaatsQRDBText", "TelefoonQRDBText"});
     EXPECT_EQ(page.text("VNaamQRLabel"), "Naam");
     EXPECT_EQ(page.text("BedrijfNaamQRDBText"), "Tweewielers Mulder");
 }

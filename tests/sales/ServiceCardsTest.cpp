@@ -80,9 +80,8 @@ TEST_F(ServiceCardsTest, TheServiceDialogPrintsTheChosenBicycleLayoutWithPricesA
     EXPECT_EQ(card.text("Prijs3QRLabel"), "30,00");
     EXPECT_EQ(card.text("Datum3QRLabel"), "(none)");
     EXPECT_NE(card.text("Beurt3QRShape"), "(none)");
-    for (const char *blank : {"Beurt4QRLabel", "PrijsTekst4QRLabel", "Prijs4QRLabel", "OpOfVoor4QRLabel",
-                              "Datum4QRLabel", "Km2QRLabel", "Km5QRLabel"})
-        EXPECT_EQ(card.text(blank), "(none)") << blank;
+    expectAbsent(card, {"Beurt4QRLabel", "PrijsTekst4QRLabel", "Prijs4QRLabel", "OpOfVoor4QRLabel",
+                              "Datum4QRLabel", "Km2QRLabel", "Km5QRLabel"});
     EXPECT_EQ(card.text("Datum5QRLabel"), "31-07-2026"); // 30 months
 }
 
@@ -112,14 +111,12 @@ TEST_F(ServiceCardsTest, AMopedCardShowsTheMileageOfEachTurnAndNoDeliveryDate)
     EXPECT_EQ(moped.lines("OpOfVoor2QRLabel", {"Datum2QRLabel", "Km2QRLabel"}), QStringList{"op : 500 km"});
     EXPECT_EQ(moped.text("Datum3QRLabel"), "(none)");
     EXPECT_EQ(moped.text("Km3QRLabel"), "km");
-    for (const char *gone : {"Uitvoeren1QRLabel", "OpOfVoor1QRLabel", "Datum1QRLabel"})
-        EXPECT_EQ(moped.text(gone), "(none)") << gone;
+    expectAbsent(moped, {"Uitvoeren1QRLabel", "OpOfVoor1QRLabel", "Datum1QRLabel"});
     EXPECT_EQ(moped.text("Prijs1QRLabel"), "10,00");
     // NAW "N": no shop block at all.
-    for (const char *shop : {"BedrijfNaamQRDBText", "BedrijfAdresQRDBText", "BedrijfPostcodeQRDBText",
+    expectAbsent(moped, {"BedrijfNaamQRDBText", "BedrijfAdresQRDBText", "BedrijfPostcodeQRDBText",
                              "BedrijfPlaatsQRDBText", "TelQRLabel", "BedrijfTelefoonQRDBText", "FaxQRLabel",
-                             "BedrijfFaxQRDBText"})
-        EXPECT_EQ(moped.text(shop), "(none)") << shop;
+                             "BedrijfFaxQRDBText"});
 }
 
 TEST_F(ServiceCardsTest, TheCombinedCardPrintsTheWarrantyTermsBelowTheServiceCard)
@@ -176,8 +173,7 @@ TEST_F(ServiceCardsTest, AWarrantyLayoutDeletedAfterTheDialogOpenedPrintsTheCapt
     EXPECT_EQ(card.text("Datum2QRLabel"), "31-01-2025");
     EXPECT_EQ(card.lines("Garantie5QRLabel", {"Maanden5QRLabel", "Eenheid5QRLabel"}),
               QStringList{"Garantieperiode verende vork maanden"});
-    for (const char *gone : {"GarantieKopQRLabel", "GarantieVoetQRLabel", "Maanden2QRLabel"})
-        EXPECT_EQ(card.text(gone), "(none)") << gone;
+    expectAbsent(card, {"GarantieKopQRLabel", "GarantieVoetQRLabel", "Maanden2QRLabel"});
     EXPECT_EQ(card.text("ParaafQRLabel"), "Paraaf en/of firmastempel");
 }
 
