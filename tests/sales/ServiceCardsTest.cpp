@@ -1,12 +1,15 @@
 #include "AfterSaleFixture.h"
 
+#include "masterdata/MasterDataDemo.h"
 #include "platform/report/Preview.h"
+#include "sales/AfdInkVk.h"
 #include "sales/AfdServ.h"
 #include "sales/AfdServG.h"
 #include "sales/AfterSale.h"
 #include "sales/AfterSaleDocuments.h"
 #include "sales/CardLayouts.h"
 #include "sales/onwserv.h"
+#include "shell/ShopSetup.h"
 #include "support/ModalFormScript.h"
 
 #include <QComboBox>
@@ -258,4 +261,67 @@ TEST_F(ServiceCardsTest, TheDemoShopHasABicycleAMopedAndAWarrantyLayout)
     ASSERT_TRUE(moped);
     EXPECT_EQ(moped->Maanden[0].toInt(), 500);
     EXPECT_TRUE(std::all_of(moped->Beurt.begin(), moped->Beurt.end(), [](bool b) { return b; }));
+}
+
+namespace
+{
+class DemoSaleTest : public SalesShellTest
+{
+};
+} // namespace
+
+TEST_F(DemoSaleTest, TheDemoShopsSaleWithATradeInPrintsItsCombinedCardAndItsDeclaration)
+{
+    fillShopSettingsTables(db(), true);
+    fillMasterDataDemo(db());
+    fillStockDemo(db());
+    fillSalesDemo(db());
+    const QList<SqlRow> lines = db().select(
+        "SELECT l.\"FactuurNr\", l.\"VolgNr\", f.\"Klant\" FROM \"RGL2WIEL\" l JOIN \"FACTUUR\" f ON f.\"Nummer\" = "
+        "l.\"FactuurNr\" WHERE l.\"FactuurNr\" IN (SELECT \"FactuurNr\" FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = "
+        "'Inruil') ORDER BY l.\"VolgNr\"");
+    ASSERT_EQ(lines.size(), 2); // the bike sold and the bike taken in
+    std::vector<ReportDocument> printed;
+    const AfterSalePrint::Printer previous = AfterSalePrint::setPrinter([&printed](const ReportDocument &document) {
+        printed.push_back(document);
+        return Result::success();
+    });
+    InvoerModus = "Normaal";
+    {
+        auto sale = ModalForms::create<TInvoerenVerkoopPartForm>();
+        activate(*sale);
+        type(*sale, "ZoekEdit", lines[0][2].toString());
+        sale->AfleverDatum = QDate(2026, 3, 31);
+        sale->AantalInkoopverklaringen = 1;
+        SaleScratchTable scratch(db());
+        ModalFormScript forms;
+        forms.on<TAfdrukkenServiceGarantieForm>([](TAfdrukkenServiceGarantieForm &dialog) {
+            click(dialog, "DoorgaanBitButton");
+            return QDialog::Rejected;
+        });
+        forms.on<TAfdrukkenInkoopVerklaringForm>([](TAfdrukkenInkoopVerklaringForm &dialog) {
+            click(dialog, "StartBitBtn");
+            return QDialog::Rejected;
+        });
+        for (const auto &[row, step] : {std::pair{lines[0], AfterSale::Step::ServiceWarrantyCard},
+                                        std::pair{lines[1], AfterSale::Step::PurchaseDeclaration}}) {
+            scratch.AanmakenTempTabel();
+            scratch.fill(row[0].toInt(), row[1].toInt(), row[0].toInt());
+            AfterSale::Context context{*sale, *scratch.TempTabel};
+            EXPECT_TRUE(AfterSale::run(step, context));
+        }
+    }
+    InvoerModus.clear();
+    AfterSalePrint::setPrinter(previous);
+    ASSERT_EQ(printed.size(), 2u);
+    const ReportLines card(printed[0]);
+    EXPECT_EQ(card.text("KopQRLabel"), "Uw fiets verdient goed onderhoud.");
+    EXPECT_EQ(card.text("Datum2QRLabel"), "30-04-2026");
+    EXPECT_EQ(card.lines("Garantie3QRLabel", {"Maanden3QRLabel", "Eenheid3QRLabel"}),
+              QStringList{"Garantieperiode frame 60 maanden"});
+    EXPECT_NE(card.text("IndividuQRDBText"), "(none)");
+    const ReportLines declaration(printed[1]);
+    EXPECT_EQ(declaration.text("TypeQRDBText"), "Sport 3");
+    EXPECT_EQ(declaration.text("InkoopprijsQRDBText"), "175,00");
+    EXPECT_EQ(declaration.text("IndividuQRDBText"), card.text("IndividuQRDBText"));
 }
