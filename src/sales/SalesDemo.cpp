@@ -1,6 +1,7 @@
 #include "sales/SalesModule.h"
 
 #include "platform/db/Database.h"
+#include "sales/AfterSaleDocuments.h"
 #include "sales/DocumentMoves.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
@@ -378,5 +379,6 @@ void fillSalesDemo(Database &db)
                                   {QStringLiteral("Opmerkingen"), QString()}});
     }
 
+    fillAfterSaleDemo(db);
     tx.commit();
 }

@@ -14,8 +14,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Reservekopiemaken1 (TBackupMakenForm)",
         "Reservekopielezen1 (TBackupOphalenForm)",
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
-        "Servicekaartlayout1 (TServicekaartForm)",
-        "Garantiekaartlayout1 (TGarantiekaartForm)",
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
         "Opnemen2 (TVoorraadTweewielersOpnemenForm)",

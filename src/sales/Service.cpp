@@ -1,0 +1,6 @@
+#include "sales/Service.h"
+
+TServicekaartForm::TServicekaartForm()
+    : CardLayoutForm(Kind::Service, "ServicekaartForm", QStringLiteral("Servicekaart layout"), 29)
+{
+}
