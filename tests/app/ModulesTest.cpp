@@ -11,8 +11,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Reservekopiemaken1 (TBackupMakenForm)",
-        "Reservekopielezen1 (TBackupOphalenForm)",
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Servicekaartlayout1 (TServicekaartForm)",
         "Garantiekaartlayout1 (TGarantiekaartForm)",
