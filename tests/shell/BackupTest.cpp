@@ -87,13 +87,12 @@ protected:
         return found;
     }
 
-    void makeBackupOn(const QString &drive, PromptRecorder &prompts)
+    void makeBackupOn(const QString &drive)
     {
         auto form = ModalForms::create<TBackupMakenForm>();
         activate(*form);
         choose(*form, "BackupDriveComboBox", drive);
         click(*form, "BackupMakenBitBtn");
-        (void)prompts;
     }
 
     // The restore as the user starts it: Yes, then the word.
@@ -114,7 +113,7 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
 {
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
-    this->makeBackupOn("A:", prompts);
+    this->makeBackupOn("A:");
     ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd")) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(this->storedDrive(), "A");
     EXPECT_TRUE(QFile::exists(this->driveA + "/" + Archive));
@@ -152,7 +151,7 @@ TYPED_TEST(BackupTest, AnUnwritableDriveFolderIsReportedAndTheDriveIsNotRemember
     EngineSettings::setDriveFolder(QLatin1Char('C'), this->dataFolder() + "/../geen-map/C");
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
-    this->makeBackupOn("C:", prompts);
+    this->makeBackupOn("C:");
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
     EXPECT_TRUE(prompts.texts()[0].startsWith("De reservekopie is niet gemaakt.\r")) << prompts.texts()[0].toStdString();
@@ -185,7 +184,7 @@ TEST_F(PostgresBackupTest, AFailingDumpIsReportedAndLeavesTheLastBackupAndTheDri
         return;
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
-    makeBackupOn("A:", prompts);
+    makeBackupOn("A:");
     ASSERT_EQ(storedDrive(), "A");
     const QByteArray good = readFile(driveA + "/" + Archive);
     writeIni("DEFAULTS", "BackupDrive", "C");
@@ -247,7 +246,7 @@ protected:
     {
         PromptRecorder prompts;
         prompts.allowUnscriptedMessages();
-        makeBackupOn("A:", prompts);
+        makeBackupOn("A:");
         const QString folder = dataFolder() + "/../gelezen";
         QDir().mkpath(folder);
         BackupArchive::extract(driveA + "/" + Archive, folder);
