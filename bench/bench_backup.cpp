@@ -3,6 +3,7 @@
 // Run: build/bench/bench_backup. Prints the seconds of the backup (snapshot, archive, read back and
 // check) and of the restore (extract and check, then the swap) and the archive's size.
 #include "BenchDemoShop.h"
+#include "BenchEngines.h"
 
 #include "shell/DataBackup.h"
 
@@ -44,22 +45,19 @@ void fillCustomers(Database &db)
     for (const TableDef &def : TableDefs::all())
         if (!def.optional)
             db.createTable(def);
-    const QString series =
-        db.isPostgres() ? QStringLiteral("SELECT g FROM generate_series(1, %1) g").arg(rows())
-                        : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
-                                         "SELECT g FROM s")
-                              .arg(rows());
     Transaction tx(db);
     db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (1, 'Fietsen Jansen')"));
     db.exec(QStringLiteral("INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", "
                            "\"Plaats\", \"Telefoon\") SELECT g, 'J.', 'Klant ' || g, 'Dorpsstraat', "
                            "CAST(g % 200 AS TEXT), '8011AB', 'Zwolle', '038-' || (g % 1000000) FROM (") +
-            series + QStringLiteral(") t"));
+            benchNumberSeries(db, rows()) + QStringLiteral(") t"));
     tx.commit();
 }
 
-void runCustomers(const char *what, ConnectionSettings settings)
+void runCustomers(const char *engine, ConnectionSettings settings)
 {
+    const QByteArray label = QStringLiteral("%1 customers, %2").arg(rows()).arg(QLatin1String(engine)).toUtf8();
+    const char *what = label.constData();
     QTemporaryDir data;
     QTemporaryDir drive;
     settings.dataFolder = data.path();
@@ -79,17 +77,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     {
-        BenchDemoShop &shop = BenchDemoShop::instance();
-        (void)shop;
+        // Made first: it also declares every table the customer runs create.
+        BenchDemoShop::instance();
         QTemporaryDir drive;
         run("demo shop, SQLite", *RovenaDataModule->RovenaDataBase, drive.path());
     }
-    runCustomers("1,000,000 customers, SQLite", ConnectionSettings::sqlite(QString()));
+    runCustomers("SQLite", ConnectionSettings::sqlite(QString()));
     const QString pg = qEnvironmentVariable("ROVENA_TEST_PG");
     if (!pg.isEmpty()) {
         ConnectionSettings settings = ConnectionSettings::postgres(pg);
         settings.schema = QStringLiteral("bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-        runCustomers("1,000,000 customers, PostgreSQL", settings);
+        runCustomers("PostgreSQL", settings);
     }
     return 0;
 }
