@@ -232,13 +232,15 @@ void Restore::swapIn(Database &db)
     const QDir data(m_settings.dataFolder);
     const QString snapshot = snapshotName(m_settings);
     if (isPostgres(m_settings)) {
-        LiveTables::closeAll(db);
-        db.forgetPreparedStatements();
+        // The connection holds no lock outside a transaction, so the program's open tables stand in
+        // nobody's way; they are closed once the tables they read have been replaced.
         runClient(QStringLiteral("pg_restore"),
                   {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
                    QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
                    QStringLiteral("--dbname=") + conninfo(m_settings), m_folder->filePath(snapshot)},
                   QStringLiteral("Het terugzetten van de database is mislukt"));
+        LiveTables::closeAll(db);
+        db.forgetPreparedStatements();
     } else {
         LiveTables::closeAll(db);
         db.close();
