@@ -11,8 +11,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Reservekopiemaken1 (TBackupMakenForm)",
-        "Reservekopielezen1 (TBackupOphalenForm)",
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
