@@ -2,16 +2,22 @@
 #include "stock/VoOndOv.h"
 #include "stock/VoTweOpn.h"
 #include "stock/VoTweOv.h"
+#include "stock/Stocktaking.h"
+#include "stock/ZknArtOm.h"
 
 #include "StocktakingFixture.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/RecordNavigator.h"
+#include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -204,4 +210,46 @@ TEST_F(StocktakingTest, AFailingCorrectionLeavesEveryStockAndCountAsItWas)
     EXPECT_EQ(stock(), QStringList({"P1=10", "P2=4", "P3=1"}));
     EXPECT_EQ(counts("ARTVO"), QStringList({"GAZ/P1=7", "GAZ/P3=2"}));
     EXPECT_TRUE(overview->DoorgaanBitBtn->isEnabled());
+}
+
+TEST_F(StocktakingTest, ALookUpOrTheNavigatorShowsTheArticleAndItsCount)
+{
+    addArticle("K-88", "SPA", "Claxon", QString(), 2);
+    addArticle("P1", "GAZ", "Fietsbel", QString(), 1);
+    addCount("ARTVO", "K-88", "SPA", 5);
+    auto form = ModalForms::create<TVoorraadOnderdelenOpnemenForm>();
+    activate(*form);
+    ModalFormScript forms;
+    forms.on<TZoekenOmschrijvingArtikelenForm>([](TZoekenOmschrijvingArtikelenForm &lookup) {
+        EXPECT_EQ(Aanroeper, "Artikelen");
+        type(lookup, "OmschrijvingZoekveldEdit", "CLAX");
+        click(lookup, "SelecterenBitBtn");
+        return QDialog::Rejected;
+    });
+    click(*form, "ZoekenOmschrBitBtn");
+    EXPECT_EQ(text(*form, "ZoekEditLev") + "/" + text(*form, "ZoekEditArt"), "SPA/K-88");
+    EXPECT_EQ(text(*form, "OmschrijvingDBEdit"), "Claxon");
+    EXPECT_EQ(text(*form, "WerkelijkEdit"), "5");
+    EXPECT_EQ(focusedName(), "ZoekEditLev");
+    click(*form, "WijzigenBitBtn");
+    EXPECT_FALSE(form->ZoekenOmschrBitBtn->isEnabled());
+    click(*form, "AnnulerenBitBtn");
+
+    // The articles in key order: K-88, then P1.
+    form->DBNavigator->nextButton()->click();
+    EXPECT_EQ(text(*form, "ZoekEditLev") + "/" + text(*form, "ZoekEditArt"), "GAZ/P1");
+    EXPECT_EQ(text(*form, "OmschrijvingDBEdit"), "Fietsbel");
+    EXPECT_EQ(text(*form, "WerkelijkEdit"), "");
+}
+
+TEST_F(StocktakingTest, TheDemoShopCountsAFewArticlesOneOfThemShort)
+{
+    for (const auto &[code, stock] : {std::pair{"P1", 4}, std::pair{"P2", 2}, std::pair{"P3", 6}, std::pair{"P4", 1}})
+        addArticle(code, "GAZ", "Onderdeel", QString(), stock);
+    for (const auto &[code, stock] : {std::pair{"B1", 1}, std::pair{"B2", 3}, std::pair{"B3", 2}})
+        addBikeArticle(code, "GAZ", stock);
+    fillStocktakingDemo(db());
+    fillStocktakingDemo(db()); // once
+    EXPECT_EQ(counts("ARTVO"), QStringList({"GAZ/P1=4", "GAZ/P2=2", "GAZ/P3=5"}));
+    EXPECT_EQ(counts("2WielVO"), QStringList({"GAZ/B1=1", "GAZ/B2=3", "GAZ/B3=1"}));
 }
