@@ -28,12 +28,15 @@ struct Shop {
         Transaction tx(*db);
         for (int a = 0; a < Articles; ++a) {
             const QString code = QStringLiteral("A%1").arg(a, 6, 10, QLatin1Char('0'));
-            db->exec(QStringLiteral("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Omschryving\", \"Voorraad\") "
-                                    "VALUES (?, 'JUN', ?, ?)"),
+            db->exec(QStringLiteral(
+                         "INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Omschryving\", \"Voorraad\") "
+                         "VALUES (?, 'JUN', ?, ?)"),
                      {code, QStringLiteral("Artikel %1").arg(a), a % 40});
             if (a % 2 == 0)
-                db->exec(QStringLiteral("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Voorraad\") VALUES (?, 'jun', ?)"),
-                         {code, a % 37});
+                db->exec(
+                    QStringLiteral(
+                        "INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Voorraad\") VALUES (?, 'jun', ?)"),
+                    {code, a % 37});
         }
         tx.commit();
         StockCount::buildList(*db, StockCount::parts());
@@ -54,7 +57,8 @@ void BM_PartsCountOverview(benchmark::State &state)
         TVoorraadOnderdelenOpnameQuickReport report(db, true);
         pages += report.prepare()->pages.size();
     }
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PartsCountOverview)->Unit(benchmark::kMillisecond)->Iterations(3);
 

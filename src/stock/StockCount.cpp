@@ -19,7 +19,8 @@ QString q(const QString &name)
 
 QString matchKey(const QVariant &code, const QVariant &levKey)
 {
-    return DbValue::fold(code.toString().trimmed()) + QChar(0x1f) + DbValue::fold(levKey.toString().trimmed());
+    return DbValue::fold(code.toString().trimmed()) + QChar(0x1f) +
+           DbValue::fold(levKey.toString().trimmed());
 }
 
 const QString LevKey = QStringLiteral("LevKey");
@@ -28,17 +29,29 @@ const QString LevKey = QStringLiteral("LevKey");
 
 const Kind &twoWheelers()
 {
-    static const Kind kind{QStringLiteral("2WIELERS"), QStringLiteral("ArtikelNr"), QStringLiteral("Type"),
-                           QStringLiteral("SubGroepNr"), QStringLiteral("Aantal"), QStringLiteral("2WielVO"),
-                           QStringLiteral("TempVTO"), 25, 25};
+    static const Kind kind{QStringLiteral("2WIELERS"),
+                           QStringLiteral("ArtikelNr"),
+                           QStringLiteral("Type"),
+                           QStringLiteral("SubGroepNr"),
+                           QStringLiteral("Aantal"),
+                           QStringLiteral("2WielVO"),
+                           QStringLiteral("TempVTO"),
+                           25,
+                           25};
     return kind;
 }
 
 const Kind &parts()
 {
-    static const Kind kind{QStringLiteral("ARTIKEL"), QStringLiteral("Code"), QStringLiteral("Omschryving"),
-                           QStringLiteral("SubGroep"), QStringLiteral("Voorraad"), QStringLiteral("ARTVO"),
-                           QStringLiteral("TempVOO"), 15, 40};
+    static const Kind kind{QStringLiteral("ARTIKEL"),
+                           QStringLiteral("Code"),
+                           QStringLiteral("Omschryving"),
+                           QStringLiteral("SubGroep"),
+                           QStringLiteral("Voorraad"),
+                           QStringLiteral("ARTVO"),
+                           QStringLiteral("TempVOO"),
+                           15,
+                           40};
     return kind;
 }
 
@@ -60,12 +73,10 @@ TableDef scratchTable(const Kind &kind)
 {
     TableDef def;
     def.name = kind.scratchTable;
-    def.fields = {FieldDef::text(QStringLiteral("Code"), 15),
-                  FieldDef::text(LevKey, 3),
-                  FieldDef::text(QStringLiteral("Omschryving"), 40),
-                  FieldDef::integer(QStringLiteral("Opname")),
-                  FieldDef::integer(QStringLiteral("Voorraad")),
-                  FieldDef::integer(QStringLiteral("Verschil"))};
+    def.fields = {
+        FieldDef::text(QStringLiteral("Code"), 15),        FieldDef::text(LevKey, 3),
+        FieldDef::text(QStringLiteral("Omschryving"), 40), FieldDef::integer(QStringLiteral("Opname")),
+        FieldDef::integer(QStringLiteral("Voorraad")),     FieldDef::integer(QStringLiteral("Verschil"))};
     def.primaryKey = {QStringLiteral("Code"), LevKey};
     return def;
 }
@@ -79,9 +90,9 @@ void buildList(Database &db, const Kind &kind)
 {
     // The first count in key order wins where two differ only in case, as the counting form finds it.
     QHash<QString, int> counts;
-    for (const SqlRow &row : db.select(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2")
-                                           .arg(q(kind.codeField), q(LevKey), q(QStringLiteral("Voorraad")),
-                                                q(kind.countTable)))) {
+    for (const SqlRow &row : db.select(
+             QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2")
+                 .arg(q(kind.codeField), q(LevKey), q(QStringLiteral("Voorraad")), q(kind.countTable)))) {
         const QString key = matchKey(row.value(0), row.value(1));
         if (!counts.contains(key))
             counts.insert(key, row.value(2).toInt());
@@ -93,8 +104,8 @@ void buildList(Database &db, const Kind &kind)
             .arg(q(kind.scratchTable));
     Transaction transaction(db);
     for (const SqlRow &row : db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1, %2")
-                                           .arg(q(kind.codeField), q(LevKey), q(kind.typeField), q(kind.stockField),
-                                                q(kind.articleTable)))) {
+                                           .arg(q(kind.codeField), q(LevKey), q(kind.typeField),
+                                                q(kind.stockField), q(kind.articleTable)))) {
         const int opname = counts.value(matchKey(row.value(0), row.value(1)), 0);
         const int voorraad = row.value(3).toInt();
         db.exec(insert, {row.value(0), row.value(1), row.value(2).toString().left(40), opname, voorraad,
@@ -122,18 +133,24 @@ int applyPartsList(Database &db)
 QList<Row> readPartsCounts(Database &db)
 {
     QList<Row> rows;
-    for (const SqlRow &r : db.select(QStringLiteral("SELECT \"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
-                                                    "\"SubGroep\", \"Voorraad\" FROM \"ARTVO\" ORDER BY \"Code\", "
-                                                    "\"LevKey\"")))
-        rows << Row{r.value(0).toString(), r.value(1).toString(), r.value(2), r.value(3),
-                    r.value(4).isNull() ? QVariant() : QVariant(r.value(4).toInt()), r.value(5).toInt()};
+    for (const SqlRow &r :
+         db.select(QStringLiteral("SELECT \"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
+                                  "\"SubGroep\", \"Voorraad\" FROM \"ARTVO\" ORDER BY \"Code\", "
+                                  "\"LevKey\"")))
+        rows << Row{r.value(0).toString(),
+                    r.value(1).toString(),
+                    r.value(2),
+                    r.value(3),
+                    r.value(4).isNull() ? QVariant() : QVariant(r.value(4).toInt()),
+                    r.value(5).toInt()};
     return rows;
 }
 
 void replacePartsCounts(Database &db, const QList<Row> &rows)
 {
-    const QString insert = QStringLiteral("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
-                                          "\"SubGroep\", \"Voorraad\") VALUES (?, ?, ?, ?, ?, ?)");
+    const QString insert =
+        QStringLiteral("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
+                       "\"SubGroep\", \"Voorraad\") VALUES (?, ?, ?, ?, ?, ?)");
     Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM \"ARTVO\""));
     for (const Row &row : rows)

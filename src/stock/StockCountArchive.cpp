@@ -48,7 +48,8 @@ std::optional<int> wholeNumber(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     const double d = value.toDouble();
-    if (std::floor(d) != d || d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
+    if (std::floor(d) != d || d < std::numeric_limits<qint16>::min() ||
+        d > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return int(d);
 }
@@ -81,8 +82,8 @@ Contents parse(const QByteArray &json)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QJsonArray row = rows.at(i).toArray();
         const QString where = QStringLiteral("artikel %1 is ongeldig").arg(i + 1);
-        if (!rows.at(i).isArray() || row.size() != 6 || !fits(row.at(0), 15, false) || !fits(row.at(1), 3, false) ||
-            !fits(row.at(2), 15, true) || !fits(row.at(3), 40, true) ||
+        if (!rows.at(i).isArray() || row.size() != 6 || !fits(row.at(0), 15, false) ||
+            !fits(row.at(1), 3, false) || !fits(row.at(2), 15, true) || !fits(row.at(3), 40, true) ||
             (!row.at(4).isNull() && !wholeNumber(row.at(4))) || !wholeNumber(row.at(5)))
             return refused(where);
         StockCount::Row r;
@@ -113,7 +114,8 @@ QByteArray write(const QList<StockCount::Row> &rows)
     QJsonArray list;
     for (const StockCount::Row &r : rows)
         list.append(QJsonArray{r.code, r.levKey, text(r.barcode), text(r.omschryving),
-                               r.subGroep.isNull() ? QJsonValue() : QJsonValue(r.subGroep.toInt()), r.voorraad});
+                               r.subGroep.isNull() ? QJsonValue() : QJsonValue(r.subGroep.toInt()),
+                               r.voorraad});
     QJsonObject object;
     object.insert(QStringLiteral("formaat"), Format);
     object.insert(QStringLiteral("versie"), Version);

@@ -91,9 +91,12 @@ StockCountForm::StockCountForm(const StockCount::Kind &kind, Table *articles)
     layout->addLayout(buttons);
     m_browseOnly = {WijzigenBitBtn, AfsluitenBitBtn, DBNavigator, ZoekPanel};
 
-    connect(WijzigenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &StockCountForm::WijzigenBitBtnClick));
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &StockCountForm::OpslaanBitBtnClick));
-    connect(AnnulerenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &StockCountForm::AnnulerenBitBtnClick));
+    connect(WijzigenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &StockCountForm::WijzigenBitBtnClick));
+    connect(OpslaanBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &StockCountForm::OpslaanBitBtnClick));
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &StockCountForm::AnnulerenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::close);
     connect(up, &QToolButton::clicked, this, guardedSlot([this] { WerkelijkSpinButtonClick(1); }));
     connect(down, &QToolButton::clicked, this, guardedSlot([this] { WerkelijkSpinButtonClick(-1); }));
@@ -128,7 +131,9 @@ QString StockCountForm::shownName(const char *sql, const QString &field, bool fo
 {
     if (!found)
         return QString();
-    return ArticleTable->database().selectValue(QString::fromLatin1(sql), {ArticleTable->field(field).value()}).toString();
+    return ArticleTable->database()
+        .selectValue(QString::fromLatin1(sql), {ArticleTable->field(field).value()})
+        .toString();
 }
 
 QPushButton *StockCountForm::addLookupButton(const char *name, const QString &caption)
@@ -174,7 +179,8 @@ bool StockCountForm::locateArticle()
 
 bool StockCountForm::locateCount()
 {
-    return CountTable->locate({m_kind.codeField, LevKey}, {ZoekEditArt->text().trimmed(), ZoekEditLev->text().trimmed()},
+    return CountTable->locate({m_kind.codeField, LevKey},
+                              {ZoekEditArt->text().trimmed(), ZoekEditLev->text().trimmed()},
                               LocateOptions{true, false});
 }
 
@@ -255,7 +261,8 @@ std::optional<int> StockCountForm::typedCount(QWidget *focusOnError)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok) {
-        Prompts::error(QStringLiteral("Het werkelijk aantal \"%1\" is geen geheel getal.").arg(WerkelijkEdit->text()));
+        Prompts::error(
+            QStringLiteral("Het werkelijk aantal \"%1\" is geen geheel getal.").arg(WerkelijkEdit->text()));
         focusOnError->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }
@@ -310,6 +317,7 @@ void StockCountForm::showChosen(const std::optional<ChosenArticle> &chosen)
 {
     ArticleTable->cancelRange();
     if (chosen)
-        ArticleTable->locate({m_kind.codeField, LevKey}, {chosen->code, chosen->levKey}, LocateOptions{true, false});
+        ArticleTable->locate({m_kind.codeField, LevKey}, {chosen->code, chosen->levKey},
+                             LocateOptions{true, false});
     ZoekEditLev->setFocus(Qt::OtherFocusReason);
 }

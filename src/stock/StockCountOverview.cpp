@@ -8,8 +8,8 @@
 
 #include <QPushButton>
 
-StockCountOverview::StockCountOverview(const StockCount::Kind &kind, const char *objectName, const QString &caption,
-                                       int helpContext)
+StockCountOverview::StockCountOverview(const StockCount::Kind &kind, const char *objectName,
+                                       const QString &caption, int helpContext)
     : m_kind(kind)
 {
     setObjectName(QString::fromLatin1(objectName));

@@ -12,7 +12,8 @@ class StockCountOverview : public ReportSelectionDialog
 {
     Q_OBJECT
 public:
-    StockCountOverview(const StockCount::Kind &kind, const char *objectName, const QString &caption, int helpContext);
+    StockCountOverview(const StockCount::Kind &kind, const char *objectName, const QString &caption,
+                       int helpContext);
 
     QPushButton *SluitenBitBtn;
 

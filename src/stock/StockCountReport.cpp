@@ -51,7 +51,8 @@ StockCountReport::StockCountReport(Database &db, const StockCount::Kind &kind, c
 bool StockCountReport::hasLines()
 {
     return TempTable.database()
-        .selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Opname\" <> 0 OR \"Voorraad\" <> 0")
-                         .arg(Database::quoteIdentifier(TempTable.tableName())))
-        .toInt() > 0;
+               .selectValue(
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Opname\" <> 0 OR \"Voorraad\" <> 0")
+                       .arg(Database::quoteIdentifier(TempTable.tableName())))
+               .toInt() > 0;
 }

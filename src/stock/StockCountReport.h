@@ -11,7 +11,8 @@
 class StockCountReport : public Report
 {
 public:
-    StockCountReport(Database &db, const StockCount::Kind &kind, const QString &reportTitle, const QString &options);
+    StockCountReport(Database &db, const StockCount::Kind &kind, const QString &reportTitle,
+                     const QString &options);
 
     Table TempTable;
     // Whether any line prints: the report is not printed when none does.

@@ -29,23 +29,24 @@ void fillStocktakingDemo(Database &db)
         const QString counts = Database::quoteIdentifier(kind->countTable);
         if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(counts)).toInt() > 0)
             continue;
-        const QList<SqlRow> articles =
-            db.select(QStringLiteral("SELECT %1, \"LevKey\", \"Barcode\", %2, %3, %4 FROM %5 ORDER BY %1, \"LevKey\"")
-                          .arg(Database::quoteIdentifier(kind->codeField), Database::quoteIdentifier(kind->typeField),
-                               Database::quoteIdentifier(kind->subGroupField),
-                               Database::quoteIdentifier(kind->stockField),
-                               Database::quoteIdentifier(kind->articleTable)));
+        const QList<SqlRow> articles = db.select(
+            QStringLiteral("SELECT %1, \"LevKey\", \"Barcode\", %2, %3, %4 FROM %5 ORDER BY %1, \"LevKey\"")
+                .arg(Database::quoteIdentifier(kind->codeField), Database::quoteIdentifier(kind->typeField),
+                     Database::quoteIdentifier(kind->subGroupField),
+                     Database::quoteIdentifier(kind->stockField),
+                     Database::quoteIdentifier(kind->articleTable)));
         Transaction transaction(db);
         for (qsizetype i = 0; i < articles.size() && i < 3; ++i) {
             const SqlRow &a = articles[i];
             const int stock = a.value(5).toInt();
             // The last one counted one short, never below none.
             const int counted = i == 2 ? qMax(0, stock - 1) : stock;
-            db.exec(QStringLiteral("INSERT INTO %1 (%2, \"LevKey\", \"Barcode\", \"Omschryving\", \"SubGroep\", "
-                                   "\"Voorraad\") VALUES (?, ?, ?, ?, ?, ?)")
-                        .arg(counts, Database::quoteIdentifier(kind->codeField)),
-                    {a.value(0), a.value(1), a.value(2).toString().left(kind->barcodeSize),
-                     a.value(3).toString().left(kind->descriptionSize), a.value(4), counted});
+            db.exec(
+                QStringLiteral("INSERT INTO %1 (%2, \"LevKey\", \"Barcode\", \"Omschryving\", \"SubGroep\", "
+                               "\"Voorraad\") VALUES (?, ?, ?, ?, ?, ?)")
+                    .arg(counts, Database::quoteIdentifier(kind->codeField)),
+                {a.value(0), a.value(1), a.value(2).toString().left(kind->barcodeSize),
+                 a.value(3).toString().left(kind->descriptionSize), a.value(4), counted});
         }
         transaction.commit();
     }

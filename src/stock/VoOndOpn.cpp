@@ -24,14 +24,16 @@ TVoorraadOnderdelenOpnemenForm::TVoorraadOnderdelenOpnemenForm()
 
     GroepEdit = addShown("GroepEdit", QStringLiteral("Groep"));
     SubGroepEdit = addShown("SubGroepEdit", QStringLiteral("Subgroep"));
-    VoorraadCheckBox = FormWidgets::named(new QCheckBox(QStringLiteral("Voorraad bijhouden")), "VoorraadCheckBox");
+    VoorraadCheckBox =
+        FormWidgets::named(new QCheckBox(QStringLiteral("Voorraad bijhouden")), "VoorraadCheckBox");
     addShownWidget(VoorraadCheckBox);
-    OmschrijvingDBEdit = addShown("OmschrijvingDBEdit", QStringLiteral("Omschrijving"), QStringLiteral("Omschryving"));
+    OmschrijvingDBEdit =
+        addShown("OmschrijvingDBEdit", QStringLiteral("Omschrijving"), QStringLiteral("Omschryving"));
     BarcodeDBEdit = addShown("BarcodeDBEdit", QStringLiteral("Barcode"), QStringLiteral("Barcode"));
     MinimumDBEdit = addShown("MinimumDBEdit", QStringLiteral("Minimum"), QStringLiteral("Minimum"));
     VoorraadDBEdit = addShown("VoorraadDBEdit", QStringLiteral("Voorraad"), QStringLiteral("Voorraad"));
-    VerkoopprijsDBEdit =
-        addShown("VerkoopprijsDBEdit", QStringLiteral("Verkoopprijs (Incl. BTW)"), QStringLiteral("VerkPrys"));
+    VerkoopprijsDBEdit = addShown("VerkoopprijsDBEdit", QStringLiteral("Verkoopprijs (Incl. BTW)"),
+                                  QStringLiteral("VerkPrys"));
 
     ZoekenOmschrBitBtn = addLookupButton("ZoekenOmschrBitBtn", QStringLiteral("op &omschr. "));
     ZoekenBarcodeBitBtn = addLookupButton("ZoekenBarcodeBitBtn", QStringLiteral("op &barcode"));
@@ -59,8 +61,10 @@ bool TVoorraadOnderdelenOpnemenForm::event(QEvent *event)
 
 void TVoorraadOnderdelenOpnemenForm::showMore(bool found)
 {
-    GroepEdit->setText(shownName("SELECT \"Naam\" FROM \"GROEP\" WHERE \"Nummer\" = ? AND \"Hoofdgroep\" = 2", QStringLiteral("Groep"), found));
-    SubGroepEdit->setText(
-        shownName("SELECT \"Naam\" FROM \"SUBGROEP\" WHERE \"Subgroepnr\" = ?", QStringLiteral("SubGroep"), found));
-    VoorraadCheckBox->setChecked(found && ArticleTable->field(QStringLiteral("VoorraadMuteren")).asInteger() != 0);
+    GroepEdit->setText(shownName("SELECT \"Naam\" FROM \"GROEP\" WHERE \"Nummer\" = ? AND \"Hoofdgroep\" = 2",
+                                 QStringLiteral("Groep"), found));
+    SubGroepEdit->setText(shownName("SELECT \"Naam\" FROM \"SUBGROEP\" WHERE \"Subgroepnr\" = ?",
+                                    QStringLiteral("SubGroep"), found));
+    VoorraadCheckBox->setChecked(found &&
+                                 ArticleTable->field(QStringLiteral("VoorraadMuteren")).asInteger() != 0);
 }

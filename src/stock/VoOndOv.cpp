@@ -13,8 +13,8 @@ TVoorraadOnderdelenOverzichtForm::TVoorraadOnderdelenOverzichtForm()
     : StockCountOverview(StockCount::parts(), "VoorraadOnderdelenOverzichtForm",
                          QStringLiteral("Overzicht voorraad onderdelen"), 116)
 {
-    AanpassenCheckBox =
-        FormWidgets::named(new QCheckBox(QStringLiteral("Voorraad na afdrukken aanpassen")), "AanpassenCheckBox");
+    AanpassenCheckBox = FormWidgets::named(new QCheckBox(QStringLiteral("Voorraad na afdrukken aanpassen")),
+                                           "AanpassenCheckBox");
     SelectionLayout->addWidget(AanpassenCheckBox);
 }
 
@@ -26,13 +26,15 @@ std::unique_ptr<StockCountReport> TVoorraadOnderdelenOverzichtForm::makeReport()
 
 void TVoorraadOnderdelenOverzichtForm::afterReport()
 {
-    if (!AanpassenCheckBox->isChecked() || !Prompts::yesNo(QStringLiteral("Voorraad onderdelen aanpassen ??")))
+    if (!AanpassenCheckBox->isChecked() ||
+        !Prompts::yesNo(QStringLiteral("Voorraad onderdelen aanpassen ??")))
         return;
     try {
         StockCount::applyPartsList(*RovenaDataModule->RovenaDataBase);
     } catch (const DatabaseError &error) {
-        Prompts::error(QStringLiteral("Voorraad onderdelen is niet aangepast; voorraad en opname zijn ongewijzigd.\n") +
-                       error.message());
+        Prompts::error(
+            QStringLiteral("Voorraad onderdelen is niet aangepast; voorraad en opname zijn ongewijzigd.\n") +
+            error.message());
         return;
     }
     Prompts::information(QStringLiteral("Voorraad onderdelen is aangepast"));

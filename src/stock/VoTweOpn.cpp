@@ -51,17 +51,20 @@ template <class LookUp> void TVoorraadTweewielersOpnemenForm::lookUp()
     Aanroeper = QStringLiteral("Onderhoud Tweewielers");
     auto dialog = ModalForms::create<LookUp>();
     ModalForms::show(dialog.get());
-    showChosen(dialog->Geselecteerd ? std::optional<ChosenArticle>(ChosenArticle{
-                                          dialog->GekozenLevKey.trimmed(), dialog->GekozenArtikelNr.trimmed()})
-                                    : std::nullopt);
+    showChosen(dialog->Geselecteerd
+                   ? std::optional<ChosenArticle>(
+                         ChosenArticle{dialog->GekozenLevKey.trimmed(), dialog->GekozenArtikelNr.trimmed()})
+                   : std::nullopt);
 }
 
 void TVoorraadTweewielersOpnemenForm::showMore(bool found)
 {
-    GroepEdit->setText(shownName("SELECT \"Naam\" FROM \"GROEP\" WHERE \"Nummer\" = ? AND \"Hoofdgroep\" = 1", QStringLiteral("GroepNr"), found));
-    SubGroepEdit->setText(
-        shownName("SELECT \"Naam\" FROM \"SUBGROEP\" WHERE \"Subgroepnr\" = ?", QStringLiteral("SubGroepNr"), found));
-    MerkEdit->setText(shownName("SELECT \"Merk\" FROM \"MERKEN\" WHERE \"Nummer\" = ?", QStringLiteral("Merk"), found));
-    LeverancierEdit->setText(
-        shownName("SELECT \"Naam\" FROM \"LEVERAN\" WHERE \"Nummer\" = ?", QStringLiteral("LeverancierNr"), found));
+    GroepEdit->setText(shownName("SELECT \"Naam\" FROM \"GROEP\" WHERE \"Nummer\" = ? AND \"Hoofdgroep\" = 1",
+                                 QStringLiteral("GroepNr"), found));
+    SubGroepEdit->setText(shownName("SELECT \"Naam\" FROM \"SUBGROEP\" WHERE \"Subgroepnr\" = ?",
+                                    QStringLiteral("SubGroepNr"), found));
+    MerkEdit->setText(
+        shownName("SELECT \"Merk\" FROM \"MERKEN\" WHERE \"Nummer\" = ?", QStringLiteral("Merk"), found));
+    LeverancierEdit->setText(shownName("SELECT \"Naam\" FROM \"LEVERAN\" WHERE \"Nummer\" = ?",
+                                       QStringLiteral("LeverancierNr"), found));
 }

@@ -20,11 +20,13 @@ void TBackupMakenVoorraadOnderdelenForm::act()
     const QByteArray archive = StockCountArchive::write(rows);
     QSaveFile file(archivePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit()) {
-        Prompts::error(QStringLiteral("De reserve kopie van de voorraadopname is niet gemaakt op drive %1: %2")
-                           .arg(driveName(), file.errorString()));
+        Prompts::error(
+            QStringLiteral("De reserve kopie van de voorraadopname is niet gemaakt op drive %1: %2")
+                .arg(driveName(), file.errorString()));
         return;
     }
-    Prompts::information(QStringLiteral("De reserve kopie van de voorraadopname (%1 artikelen) is gemaakt op drive %2.")
-                             .arg(rows.size())
-                             .arg(driveName()));
+    Prompts::information(
+        QStringLiteral("De reserve kopie van de voorraadopname (%1 artikelen) is gemaakt op drive %2.")
+            .arg(rows.size())
+            .arg(driveName()));
 }

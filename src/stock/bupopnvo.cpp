@@ -40,10 +40,12 @@ void TBackupOphalenVoorraadOnderdelenForm::act()
         return;
     }
     if (!file.open(QIODevice::ReadOnly) || file.size() > StockCountArchive::MaxSize) {
-        Prompts::error(QStringLiteral("De reserve kopie op drive %1 is niet te lezen.").arg(driveName()) + unchanged);
+        Prompts::error(QStringLiteral("De reserve kopie op drive %1 is niet te lezen.").arg(driveName()) +
+                       unchanged);
         return;
     }
-    const StockCountArchive::Contents contents = StockCountArchive::read(file.read(StockCountArchive::MaxSize + 1));
+    const StockCountArchive::Contents contents =
+        StockCountArchive::read(file.read(StockCountArchive::MaxSize + 1));
     if (!contents.result) {
         Prompts::error(QStringLiteral("De reserve kopie op drive %1 is niet te gebruiken: %2.")
                            .arg(driveName(), contents.result.message) +
@@ -53,7 +55,8 @@ void TBackupOphalenVoorraadOnderdelenForm::act()
     try {
         StockCount::replacePartsCounts(*RovenaDataModule->RovenaDataBase, contents.rows);
     } catch (const DatabaseError &error) {
-        Prompts::error(QStringLiteral("De voorraadopname is niet teruggezet: %1.").arg(error.message()) + unchanged);
+        Prompts::error(QStringLiteral("De voorraadopname is niet teruggezet: %1.").arg(error.message()) +
+                       unchanged);
         return;
     }
     Prompts::information(

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         keys.insert(key);
     }
     // What was read writes back to an archive that reads the same.
-    FUZZ_CHECK(StockCountArchive::read(StockCountArchive::write(contents.rows)).rows.size() == contents.rows.size());
+    FUZZ_CHECK(StockCountArchive::read(StockCountArchive::write(contents.rows)).rows.size() ==
+               contents.rows.size());
     return 0;
 }

@@ -94,7 +94,8 @@ protected:
     {
         auto form = ModalForms::create<TBackupOphalenVoorraadOnderdelenForm>();
         activate(*form);
-        prompts.expect(Kind::YesNo, "Let op! De bestaande gegevens worden overschreven, wilt u toch doorgaan ?");
+        prompts.expect(Kind::YesNo,
+                       "Let op! De bestaande gegevens worden overschreven, wilt u toch doorgaan ?");
         prompts.expectInput("Toets in: LZFCCXW", word);
         click(*form, "OphalenBitBtn");
     }
@@ -145,7 +146,8 @@ TEST_F(StocktakingBackupTest, ADamagedOrForeignArchiveChangesNothing)
     file.close();
     QByteArray altered = good;
     altered[altered.size() / 2] = char(altered[altered.size() / 2] ^ 0x55);
-    const QByteArray json = R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P9","GAZ",null,null,null,1]]})";
+    const QByteArray json =
+        R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P9","GAZ",null,null,null,1]]})";
     db().exec("UPDATE \"ARTVO\" SET \"Voorraad\" = 8 WHERE \"Code\" = 'P1'");
     const QStringList before = rows();
 
@@ -161,12 +163,19 @@ TEST_F(StocktakingBackupTest, ADamagedOrForeignArchiveChangesNothing)
         {"not json", packed("Code;LevKey")},
         {"foreign format", packed(R"({"formaat":"Ander","versie":1,"aantal":0,"rijen":[]})")},
         {"other version", packed(R"({"formaat":"ZomVo","versie":2,"aantal":0,"rijen":[]})")},
-        {"count differs", packed(R"({"formaat":"ZomVo","versie":1,"aantal":2,"rijen":[["P9","GAZ",null,null,null,1]]})")},
-        {"code too long", packed(R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P123456789012345","GAZ",null,null,null,1]]})")},
-        {"empty code", packed(R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[[" ","GAZ",null,null,null,1]]})")},
-        {"count not whole", packed(R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P9","GAZ",null,null,null,1.5]]})")},
+        {"count differs",
+         packed(R"({"formaat":"ZomVo","versie":1,"aantal":2,"rijen":[["P9","GAZ",null,null,null,1]]})")},
+        {"code too long",
+         packed(
+             R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P123456789012345","GAZ",null,null,null,1]]})")},
+        {"empty code",
+         packed(R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[[" ","GAZ",null,null,null,1]]})")},
+        {"count not whole",
+         packed(R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P9","GAZ",null,null,null,1.5]]})")},
         {"short row", packed(R"({"formaat":"ZomVo","versie":1,"aantal":1,"rijen":[["P9","GAZ",1]]})")},
-        {"key twice", packed(R"({"formaat":"ZomVo","versie":1,"aantal":2,"rijen":[["P9","GAZ",null,null,null,1],["P9","GAZ",null,null,null,2]]})")},
+        {"key twice",
+         packed(
+             R"({"formaat":"ZomVo","versie":1,"aantal":2,"rijen":[["P9","GAZ",null,null,null,1],["P9","GAZ",null,null,null,2]]})")},
     };
     for (const auto &[name, bytes] : cases) {
         writeArchive(bytes);
@@ -174,7 +183,8 @@ TEST_F(StocktakingBackupTest, ADamagedOrForeignArchiveChangesNothing)
         prompts.expect(Kind::Error, "De voorraadopname is niet veranderd.");
         restore(prompts);
         EXPECT_EQ(rows(), before) << name;
-        EXPECT_EQ(QDir(drive.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ZomVo.tgz"})
+        EXPECT_EQ(QDir(drive.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"ZomVo.tgz"})
             << name;
     }
     // The same rows well packed are taken.

@@ -12,10 +12,12 @@
 class StocktakingFixture : public PartsStockFixture
 {
 protected:
-    void addBikeArticle(const QString &artikelNr, const QString &levKey, int aantal, const QString &type = "Orange")
+    void addBikeArticle(const QString &artikelNr, const QString &levKey, int aantal,
+                        const QString &type = "Orange")
     {
-        db().exec(QStringLiteral("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"GroepNr\", \"SubGroepNr\", "
-                                 "\"Type\", \"Aantal\", \"Barcode\") VALUES (?, ?, 1, 1, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"GroepNr\", \"SubGroepNr\", "
+                      "\"Type\", \"Aantal\", \"Barcode\") VALUES (?, ?, 1, 1, ?, ?, ?)"),
                   {artikelNr, levKey, type, aantal, QStringLiteral("87") + artikelNr});
     }
     void addCount(const QString &table, const QString &code, const QString &levKey, int voorraad)
@@ -30,8 +32,9 @@ protected:
     {
         QStringList result;
         const QString code = table == "ARTVO" ? "Code" : "ArtikelNr";
-        for (const SqlRow &row : db().select(QStringLiteral("SELECT \"LevKey\", %1, \"Voorraad\" FROM %2 ORDER BY %1")
-                                                 .arg(Database::quoteIdentifier(code), Database::quoteIdentifier(table))))
+        for (const SqlRow &row :
+             db().select(QStringLiteral("SELECT \"LevKey\", %1, \"Voorraad\" FROM %2 ORDER BY %1")
+                             .arg(Database::quoteIdentifier(code), Database::quoteIdentifier(table))))
             result << row.value(0).toString() + "/" + row.value(1).toString() + "=" + row.value(2).toString();
         return result;
     }
@@ -47,14 +50,17 @@ protected:
     void lockArticle(const QString &code)
     {
         if (db().isPostgres()) {
-            db().exec(QStringLiteral("CREATE FUNCTION locked() RETURNS trigger AS $$ BEGIN IF NEW.\"Code\" = '%1' THEN "
-                                     "RAISE EXCEPTION 'Record locked'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+            db().exec(QStringLiteral(
+                          "CREATE FUNCTION locked() RETURNS trigger AS $$ BEGIN IF NEW.\"Code\" = '%1' THEN "
+                          "RAISE EXCEPTION 'Record locked'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
                           .arg(code));
-            db().exec("CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" FOR EACH ROW EXECUTE FUNCTION locked()");
+            db().exec(
+                "CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" FOR EACH ROW EXECUTE FUNCTION locked()");
         } else {
-            db().exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" WHEN NEW.\"Code\" = '%1' "
-                                     "BEGIN SELECT RAISE(ABORT, 'Record locked'); END")
-                          .arg(code));
+            db().exec(
+                QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" WHEN NEW.\"Code\" = '%1' "
+                               "BEGIN SELECT RAISE(ABORT, 'Record locked'); END")
+                    .arg(code));
         }
     }
     // The overview shown in the preview, one "LEV CODE counted stock difference" per line.
@@ -63,6 +69,7 @@ protected:
         if (!overview.previewForm() || !overview.previewForm()->QRPreview1->document())
             return {"(no preview)"};
         return ReportLines(*overview.previewForm()->QRPreview1->document())
-            .lines("LevKeyQRDBText", {"CodeQRDBText", "OpnameQRDBText", "VoorraadQRDBText", "VerschilQRDBText"});
+            .lines("LevKeyQRDBText",
+                   {"CodeQRDBText", "OpnameQRDBText", "VoorraadQRDBText", "VerschilQRDBText"});
     }
 };

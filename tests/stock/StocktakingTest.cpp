@@ -1,8 +1,8 @@
+#include "stock/Stocktaking.h"
 #include "stock/VoOndOpn.h"
 #include "stock/VoOndOv.h"
 #include "stock/VoTweOpn.h"
 #include "stock/VoTweOv.h"
-#include "stock/Stocktaking.h"
 #include "stock/ZknArtOm.h"
 
 #include "StocktakingFixture.h"
@@ -28,7 +28,8 @@ namespace
 class StocktakingTest : public StocktakingFixture
 {
 protected:
-    template <class Form> static void countArticle(Form &form, const QString &levKey, const QString &code, const QString &n)
+    template <class Form>
+    static void countArticle(Form &form, const QString &levKey, const QString &code, const QString &n)
     {
         type(form, "ZoekEditLev", levKey);
         type(form, "ZoekEditArt", code);
@@ -106,10 +107,11 @@ TEST_F(StocktakingTest, CountingKeepsOneRowPerArticleWithItsLatestCount)
     EXPECT_EQ(text(*form, "WerkelijkEdit"), "6");
     countArticle(*form, "GAZ", "P2", "");
     EXPECT_EQ(counts("ARTVO"), QStringList({"GAZ/P1=9", "gaz/p2=0"}));
-    EXPECT_EQ(db().selectValue("SELECT \"Omschryving\" || '|' || \"Barcode\" || '|' || \"SubGroep\" FROM \"ARTVO\" "
-                               "WHERE \"Code\" = 'P1'")
-                  .toString(),
-              "Fietsbel|871001|201");
+    EXPECT_EQ(
+        db().selectValue("SELECT \"Omschryving\" || '|' || \"Barcode\" || '|' || \"SubGroep\" FROM \"ARTVO\" "
+                         "WHERE \"Code\" = 'P1'")
+            .toString(),
+        "Fietsbel|871001|201");
 
     // Cancelling leaves the count as it was.
     type(*form, "ZoekEditArt", "P1");
@@ -130,9 +132,10 @@ TEST_F(StocktakingTest, TheSpinButtonStepsTheCountAndABadCountWritesNothing)
     click(*form, "WijzigenBitBtn");
     EXPECT_EQ(form->WerkelijkEdit->maxLength(), 3);
     for (const auto &[typed, button, shown] :
-         {std::tuple{"127", "WerkelijkSpinButtonUp", "128"}, std::tuple{"150", "WerkelijkSpinButtonUp", "151"},
-          std::tuple{"", "WerkelijkSpinButtonUp", "1"}, std::tuple{"5", "WerkelijkSpinButtonDown", "4"},
-          std::tuple{"0", "WerkelijkSpinButtonDown", "0"}, std::tuple{"999", "WerkelijkSpinButtonUp", "999"}}) {
+         {std::tuple{"127", "WerkelijkSpinButtonUp", "128"},
+          std::tuple{"150", "WerkelijkSpinButtonUp", "151"}, std::tuple{"", "WerkelijkSpinButtonUp", "1"},
+          std::tuple{"5", "WerkelijkSpinButtonDown", "4"}, std::tuple{"0", "WerkelijkSpinButtonDown", "0"},
+          std::tuple{"999", "WerkelijkSpinButtonUp", "999"}}) {
         type(*form, "WerkelijkEdit", typed);
         click(*form, button);
         EXPECT_EQ(text(*form, "WerkelijkEdit"), shown) << typed << " " << button;
@@ -244,7 +247,8 @@ TEST_F(StocktakingTest, ALookUpOrTheNavigatorShowsTheArticleAndItsCount)
 
 TEST_F(StocktakingTest, TheDemoShopCountsAFewArticlesOneOfThemShort)
 {
-    for (const auto &[code, stock] : {std::pair{"P1", 4}, std::pair{"P2", 2}, std::pair{"P3", 6}, std::pair{"P4", 1}})
+    for (const auto &[code, stock] :
+         {std::pair{"P1", 4}, std::pair{"P2", 2}, std::pair{"P3", 6}, std::pair{"P4", 1}})
         addArticle(code, "GAZ", "Onderdeel", QString(), stock);
     for (const auto &[code, stock] : {std::pair{"B1", 1}, std::pair{"B2", 3}, std::pair{"B3", 2}})
         addBikeArticle(code, "GAZ", stock);
