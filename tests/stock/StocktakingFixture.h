@@ -7,6 +7,22 @@
 
 #include <QStringList>
 
+// The engine refuses to change the article's stock, as it would a row another workstation locked.
+inline void lockStock(Database &db, const QString &code)
+{
+    if (db.isPostgres()) {
+        db.exec(
+            QStringLiteral("CREATE FUNCTION locked() RETURNS trigger AS $$ BEGIN IF NEW.\"Code\" = '%1' THEN "
+                           "RAISE EXCEPTION 'Record locked'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                .arg(code));
+        db.exec("CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" FOR EACH ROW EXECUTE FUNCTION locked()");
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" WHEN NEW.\"Code\" = '%1' "
+                               "BEGIN SELECT RAISE(ABORT, 'Record locked'); END")
+                    .arg(code));
+    }
+}
+
 // A shop with parts and two-wheeler articles for the stocktaking: counts written directly or
 // through the counting forms, and the overview's printed lines.
 class StocktakingFixture : public PartsStockFixture
@@ -46,23 +62,7 @@ protected:
             result << row.value(0).toString() + "=" + row.value(1).toString();
         return result;
     }
-    // The engine refuses to change the article's stock, as it would a row another workstation locked.
-    void lockArticle(const QString &code)
-    {
-        if (db().isPostgres()) {
-            db().exec(QStringLiteral(
-                          "CREATE FUNCTION locked() RETURNS trigger AS $$ BEGIN IF NEW.\"Code\" = '%1' THEN "
-                          "RAISE EXCEPTION 'Record locked'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                          .arg(code));
-            db().exec(
-                "CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" FOR EACH ROW EXECUTE FUNCTION locked()");
-        } else {
-            db().exec(
-                QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON \"ARTIKEL\" WHEN NEW.\"Code\" = '%1' "
-                               "BEGIN SELECT RAISE(ABORT, 'Record locked'); END")
-                    .arg(code));
-        }
-    }
+    void lockArticle(const QString &code) { lockStock(db(), code); }
     // The overview shown in the preview, one "LEV CODE counted stock difference" per line.
     static QStringList printedLines(ReportSelectionDialog &overview)
     {
