@@ -257,3 +257,14 @@ TEST_F(StocktakingTest, TheDemoShopCountsAFewArticlesOneOfThemShort)
     EXPECT_EQ(counts("ARTVO"), QStringList({"GAZ/P1=4", "GAZ/P2=2", "GAZ/P3=5"}));
     EXPECT_EQ(counts("2WielVO"), QStringList({"GAZ/B1=1", "GAZ/B2=3", "GAZ/B3=1"}));
 }
+
+TEST_F(StocktakingTest, AnOverviewWithNothingToPrintShowsNoReport)
+{
+    addBikeArticle("A1", "GAZ", 0);
+    addCount("2WielVO", "A1", "GAZ", 0);
+    auto overview = ModalForms::create<TVoorraadTweewielersOverzichtForm>();
+    activate(*overview);
+    click(*overview, "DoorgaanBitBtn");
+    EXPECT_EQ(overview->previewForm(), nullptr);
+    EXPECT_TRUE(overview->DoorgaanBitBtn->isEnabled());
+}
