@@ -1,6 +1,9 @@
 #include "stock/VoTweOpn.h"
 
 #include "platform/db/Table.h"
+#include "platform/db/TableModel.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/SlotGuard.h"
@@ -33,6 +36,15 @@ TVoorraadTweewielersOpnemenForm::TVoorraadTweewielersOpnemenForm()
     addShown("InkoopprysDBEdit", QStringLiteral("Inkoopprijs"), QStringLiteral("Inkoopprys"));
     addShown("VerkoopprysDBEdit", QStringLiteral("Verkoopprijs"), QStringLiteral("Verkoopprys"));
     addShown("AantalDBEdit", QStringLiteral("Voorraad"), QStringLiteral("Aantal"));
+    SpecificTable = RovenaDataModule->SpecificTable(this);
+    SpecificTable->setMasterLink(ArticleTable, {{QStringLiteral("ArtikelNr"), QStringLiteral("ArtikelNr")},
+                                                {QStringLiteral("LevKey"), QStringLiteral("LevKey")}});
+    SpecificTable->open();
+    SpecificDBGrid = FormWidgets::named(new DataGrid, "SpecificDBGrid");
+    SpecificDBGrid->setTableModel(new TableModel(
+        *SpecificTable, {{"SpecNr", "Nr", {}}, {"FrameNr", "FrameNr", {}}, {"Kenteken", "Kenteken", {}}},
+        this));
+    addShownWidget(SpecificDBGrid);
 
     ZoekenTypeBitBtn = addLookupButton("ZoekenTypeBitBtn", QStringLiteral("op &type"));
     ZoekenMerkBitBtn = addLookupButton("ZoekenMerkBitBtn", QStringLiteral("op &merk"));

@@ -2,6 +2,8 @@
 
 #include "stock/StockCountForm.h"
 
+class DataGrid;
+
 // "Voorraad tweewielers opnemen": counts the two-wheeler articles into 2WielVO, the article shown
 // as the two-wheeler stock form shows it, read-only. The counts change no stock.
 class TVoorraadTweewielersOpnemenForm : public StockCountForm
@@ -14,6 +16,8 @@ public:
     QLineEdit *SubGroepEdit;
     QLineEdit *MerkEdit;
     QLineEdit *LeverancierEdit;
+    Table *SpecificTable; // the article's bikes
+    DataGrid *SpecificDBGrid;
     QPushButton *ZoekenTypeBitBtn;
     QPushButton *ZoekenMerkBitBtn;
     QPushButton *ZoekenBarcodeBitBtn;

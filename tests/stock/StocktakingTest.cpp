@@ -6,6 +6,7 @@
 #include "stock/ZknArtOm.h"
 
 #include "StocktakingFixture.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/RecordNavigator.h"
@@ -49,11 +50,14 @@ TEST_F(StocktakingTest, TwoWheelerOverviewListsCountStockAndDifferenceAndChanges
     addBikeArticle("A4", "GAZ", 0);
     addBikeArticle("A5", "GAZ", -1);
     addBikeArticle("A6", "GAZ", 1);
+    db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\") VALUES ('A1', "
+              "'GAZ', 1, 'FR1')");
     {
         auto form = ModalForms::create<TVoorraadTweewielersOpnemenForm>();
         activate(*form);
         countArticle(*form, "gaz", "a1", "3");
         EXPECT_EQ(text(*form, "TypeDBEdit"), "Orange");
+        EXPECT_EQ(form->SpecificDBGrid->model()->rowCount(), 1);
         countArticle(*form, "GAZ", "A4", "0");
         countArticle(*form, "GAZ", "A5", "1");
     }
