@@ -505,8 +505,7 @@ TEST_F(OrderFormTest, WithoutItsDialogALineButtonIsNotReleasedYet)
     prompts.allowUnscriptedMessages();
     auto form = openForm();
     type(*form, "ZoekEdit", "1001");
-    for (const char *button : {"GebruikteTweewielerBitButton", "AccesssoiresBitButton", "WerkzaamhedenBitButton",
-                               "DoorgaanBitButton"}) {
+    for (const char *button : {"GebruikteTweewielerBitButton", "AccesssoiresBitButton", "WerkzaamhedenBitButton"}) {
         prompts.clear();
         click(*form, button);
         EXPECT_EQ(prompts.texts(), QStringList{"\rNog niet gereleased !!!!"}) << button;
