@@ -227,8 +227,8 @@ void TOrderFaktuurForm::fillFields()
                                                                               q("FACTUUR"), q("Nummer")),
                       {m_documentNumber});
         if (!header.isEmpty()) {
-            FaktuurdatumMaskEdit->setDate(header.first().value(0).toDate());
-            AfleverdatumMaskEdit->setDate(header.first().value(1).toDate());
+            FaktuurdatumMaskEdit->setDate(Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate());
+            AfleverdatumMaskEdit->setDate(Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate());
         }
         FactuurCheckBox->setChecked(true);
         m_form.NieuwFactuurNummer = m_documentNumber;

@@ -799,8 +799,8 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
     if (header.isEmpty())
         return refuse(DocumentMoves::NoHeaderMessage);
     DirectFactureren = false;
-    FactuurDatum = header.first().value(0).toDate();
-    AfleverDatum = header.first().value(1).toDate();
+    FactuurDatum = Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate();
+    AfleverDatum = Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate();
 
     bool finished = false;
     {
