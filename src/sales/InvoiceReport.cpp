@@ -496,3 +496,34 @@ void InvoiceReport::addTotals(ReportBand &band, const TotalsPositions &at, std::
         band, QStringLiteral("Voetregel"), at.textX, at.footerTop, 600,
         [this](const ReportContext &) { return text(layout, "Voetregel"); }, false, at.footerSize);
 }
+
+void InvoiceReport::addNumberRows(ReportBand &band, double labelX, double colonX, double valueX,
+                                  const double (&tops)[3])
+{
+    const std::function<QString()> labels[] = {[this] { return numberLabel(); },
+                                               [] { return QStringLiteral("Datum"); },
+                                               [] { return QStringLiteral("Afleverdatum"); }};
+    const std::function<QString()> values[] = {
+        [this] { return numberText(); },
+        [this] { return data.factuurDatum.toString(QStringLiteral("dd-MM-yyyy")); },
+        [this] { return data.afleverDatum.toString(QStringLiteral("dd-MM-yyyy")); }};
+    const char *names[] = {"Nummer", "Datum", "Afleverdatum"};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString::fromLatin1(names[i]);
+        addValue(band, name + QStringLiteral("Label"), labelX, tops[i], 170,
+                 [label = labels[i]](const ReportContext &) { return label(); });
+        addText(band, name + QStringLiteral("Dubbelepunt"), colonX, tops[i], 12, QStringLiteral(":"));
+        addValue(band, name + QStringLiteral("Waarde"), valueX, tops[i], 180,
+                 [value = values[i]](const ReportContext &) { return value(); });
+    }
+}
+
+void InvoiceReport::addCarried(ReportBand &band, const QString &name, const QString &label, double topPx)
+{
+    addText(band, name + QStringLiteral("Label"), 344, topPx, 150, label, true);
+    addEuro(band, name + QStringLiteral("Euro"), 504, 517, topPx);
+    ReportElement &carried = addValue(
+        band, name + QStringLiteral("Bedrag"), 536, topPx, 86,
+        [this](const ReportContext &) { return formatReportNumber(MoneyFormat, amounts.carried().toDouble()); }, true);
+    carried.alignment = Qt::AlignRight | Qt::AlignTop;
+}

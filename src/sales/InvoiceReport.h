@@ -131,6 +131,10 @@ protected:
     ReportElement &addValue(ReportBand &band, const QString &name, double xPx, double topPx, double widthPx,
                             std::function<QString(const ReportContext &)> value, bool bold = false,
                             double sizePx = 15);
+    // The number, "Datum" and "Afleverdatum" rows: label, ":" and value, at three tops.
+    void addNumberRows(ReportBand &band, double labelX, double colonX, double valueX, const double (&tops)[3]);
+    // A carried total ("Transport", "Te transporteren") with its euro sign, in bold.
+    void addCarried(ReportBand &band, const QString &name, const QString &label, double topPx);
     // The euro sign at the text or picture position.
     void addEuro(ReportBand &band, const QString &name, double textXPx, double pictureXPx, double topPx);
 

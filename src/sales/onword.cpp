@@ -1,6 +1,5 @@
 #include "sales/onword.h"
 
-#include "platform/report/DisplayFormat.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -53,23 +52,7 @@ void TFaktuurQuickReport::buildPageHeader()
     ReportBand &free = address.addChild(QStringLiteral("VrijeRuimteBand"), px(8));
 
     ReportBand &numbers = free.addChild(QStringLiteral("NummerBand"), px(72));
-    const std::pair<double, std::function<QString()>> rows[] = {
-        {17, [this] { return numberLabel(); }},
-        {32, [] { return QStringLiteral("Datum"); }},
-        {47, [] { return QStringLiteral("Afleverdatum"); }}};
-    const std::function<QString()> values[] = {
-        [this] { return numberText(); },
-        [this] { return data.factuurDatum.toString(QStringLiteral("dd-MM-yyyy")); },
-        [this] { return data.afleverDatum.toString(QStringLiteral("dd-MM-yyyy")); }};
-    const char *names[] = {"Nummer", "Datum", "Afleverdatum"};
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QString::fromLatin1(names[i]);
-        addValue(numbers, name + QStringLiteral("Label"), 40, rows[i].first, 170,
-                 [label = rows[i].second](const ReportContext &) { return label(); });
-        addText(numbers, name + QStringLiteral("Dubbelepunt"), 212, rows[i].first, 12, QStringLiteral(":"));
-        addValue(numbers, name + QStringLiteral("Waarde"), 235, rows[i].first, 180,
-                 [value = values[i]](const ReportContext &) { return value(); });
-    }
+    addNumberRows(numbers, 40, 212, 235, {17, 32, 47});
     addText(numbers, QStringLiteral("BladLabel"), 584, 17, 48, QStringLiteral("Blad"));
     ReportElement &page = numbers.addPageNumber(QStringLiteral("BladNummer"), QRectF(px(632), px(17), px(40), px(18)));
     page.font = font(15);
@@ -82,13 +65,7 @@ void TFaktuurQuickReport::buildPageHeader()
 
     ReportBand &transport = numbers.addChild(QStringLiteral("TransportBand"), px(21));
     transport.beforePrint = [](ReportBand &, ReportContext &context) { return context.pageNumber > 1; };
-    addText(transport, QStringLiteral("TransportLabel"), 344, 0, 150, QStringLiteral("Transport"), true);
-    addEuro(transport, QStringLiteral("TransportEuro"), 504, 517, 0);
-    ReportElement &carried = addValue(transport, QStringLiteral("TransportBedrag"), 536, 0, 86,
-                                      [this](const ReportContext &) {
-                                          return formatReportNumber(MoneyFormat, amounts.carried().toDouble());
-                                      }, true);
-    carried.alignment = Qt::AlignRight | Qt::AlignTop;
+    addCarried(transport, QStringLiteral("Transport"), QStringLiteral("Transport"), 0);
 }
 
 void TFaktuurQuickReport::buildLines()
@@ -120,13 +97,7 @@ void TFaktuurQuickReport::buildPageFooter()
         return !context.lastPage && !m_totalsPrinted;
     };
     footer.addLine(QStringLiteral("TransporterenStreep"), QRectF(px(344), px(2), px(278), 0));
-    addText(footer, QStringLiteral("TransporterenLabel"), 344, 4, 150, QStringLiteral("Te transporteren"), true);
-    addEuro(footer, QStringLiteral("TransporterenEuro"), 504, 517, 4);
-    ReportElement &carried = addValue(footer, QStringLiteral("TransporterenBedrag"), 536, 4, 86,
-                                      [this](const ReportContext &) {
-                                          return formatReportNumber(MoneyFormat, amounts.carried().toDouble());
-                                      }, true);
-    carried.alignment = Qt::AlignRight | Qt::AlignTop;
+    addCarried(footer, QStringLiteral("Transporteren"), QStringLiteral("Te transporteren"), 4);
 }
 
 void TFaktuurQuickReport::startPrint()

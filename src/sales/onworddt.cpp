@@ -14,23 +14,7 @@ TFaktuurDanTrikQuickReport::TFaktuurDanTrikQuickReport(Database &db, InvoiceData
         head.addField(QStringLiteral("Klant") + QString::fromLatin1(field), QRectF(px(8), px(top), px(350), px(18)),
                       QString::fromLatin1(field))
             .font = font(15);
-    const std::pair<double, std::function<QString()>> rows[] = {
-        {90, [this] { return numberLabel(); }},
-        {110, [] { return QStringLiteral("Datum"); }},
-        {130, [] { return QStringLiteral("Afleverdatum"); }}};
-    const std::function<QString()> values[] = {
-        [this] { return numberText(); },
-        [this] { return data.factuurDatum.toString(QStringLiteral("dd-MM-yyyy")); },
-        [this] { return data.afleverDatum.toString(QStringLiteral("dd-MM-yyyy")); }};
-    const char *names[] = {"Nummer", "Datum", "Afleverdatum"};
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QString::fromLatin1(names[i]);
-        addValue(head, name + QStringLiteral("Label"), 368, rows[i].first, 170,
-                 [label = rows[i].second](const ReportContext &) { return label(); });
-        addText(head, name + QStringLiteral("Dubbelepunt"), 540, rows[i].first, 12, QStringLiteral(":"));
-        addValue(head, name + QStringLiteral("Waarde"), 563, rows[i].first, 150,
-                 [value = values[i]](const ReportContext &) { return value(); });
-    }
+    addNumberRows(head, 368, 540, 563, {90, 110, 130});
     ReportBand &free = head.addChild(QStringLiteral("VrijeRuimteBand"), px(8));
     free.addChild(QStringLiteral("TussenBand"), px(8));
 

@@ -9,6 +9,7 @@
 #include "sales/OrderFak.h"
 #include "sales/SaleFinishing.h"
 #include "sales/VerkPart.h"
+#include "PrintedInvoices.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -57,14 +58,9 @@ protected:
         dialogs.emplace();
         db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
                                  "VALUES (9000, 100, 1002, 42.5)"));
-        InvoicePrint::setPrinter([this](const ReportDocument &document) {
-            printed.push_back(std::make_shared<ReportDocument>(document));
-            return Result::success();
-        });
     }
     void TearDown() override
     {
-        InvoicePrint::setPrinter({});
         dialogs.reset();
         for (auto step : {AfterSale::Step::PurchaseDeclaration, AfterSale::Step::ServiceCard,
                           AfterSale::Step::ServiceWarrantyCard, AfterSale::Step::Insurance})
@@ -110,7 +106,7 @@ protected:
     }
 
     std::optional<LineDialogStandIn> dialogs; // after the modules registered the real dialogs
-    std::vector<std::shared_ptr<ReportDocument>> printed;
+    PrintedInvoices printed;
 };
 
 TEST_F(FinishingTest, InvoicingCommitsOnceBeforeEveryCopyPrintsAndStartsTheNextOrder)
@@ -122,7 +118,7 @@ TEST_F(FinishingTest, InvoicingCommitsOnceBeforeEveryCopyPrintsAndStartsTheNextO
     QList<int> printedBeforeCommit;
     InvoicePrint::setPrinter([&](const ReportDocument &document) {
         printedBeforeCommit << stored("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001", {}).toInt();
-        printed.push_back(std::make_shared<ReportDocument>(document));
+        printed.documents.push_back(std::make_shared<ReportDocument>(document));
         return Result::success();
     });
     finish(*form, [](TOrderFaktuurForm &dialog) {
@@ -135,8 +131,8 @@ TEST_F(FinishingTest, InvoicingCommitsOnceBeforeEveryCopyPrintsAndStartsTheNextO
 
     EXPECT_EQ(counter("FactuurNr"), 9001);
     EXPECT_EQ(printedBeforeCommit, (QList<int>{1, 1}));
-    ASSERT_EQ(printed.size(), 2u);
-    for (const auto &document : printed) {
+    ASSERT_EQ(printed.documents.size(), 2u);
+    for (const auto &document : printed.documents) {
         const ReportLines copy(*document);
         EXPECT_EQ(copy.text("NummerWaarde"), "1001 / 9001");
         EXPECT_EQ(copy.text("DatumWaarde"), "01-12-2026");
@@ -177,7 +173,7 @@ TEST_F(FinishingTest, ThePreviewAndClosingWithoutPrintingChangeNothing)
     EXPECT_EQ(form->OrderNummer, order);
     EXPECT_EQ(text(*form, "ZoekEdit"), "1001");
     EXPECT_EQ(steps, 0);
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed.documents.empty());
     EXPECT_TRUE(prompts.shown().empty());
 }
 
@@ -199,7 +195,7 @@ TEST_F(FinishingTest, AFailingCommitPrintsNothingAndKeepsTheOrder)
     EXPECT_EQ(counter("FactuurNr"), 9000);
     EXPECT_EQ(stored("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(), 0);
     EXPECT_EQ(form->OrderNummer, order);
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed.documents.empty());
 }
 
 TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
@@ -254,7 +250,7 @@ TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
     EXPECT_TRUE(proposed.isEmpty());
     EXPECT_EQ(prompts.texts(), QStringList{SaleFinishing::AccountTooLongMessage});
     EXPECT_EQ(stored("SELECT \"Rekeningnummer\" FROM \"KLANT\" WHERE \"Nummer\" = 1001", {}).toString(), "987654321");
-    EXPECT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printed.documents.size(), 3u);
 }
 
 TEST_F(FinishingTest, APostedInvoiceIsOnlyReprinted)
@@ -277,8 +273,8 @@ TEST_F(FinishingTest, APostedInvoiceIsOnlyReprinted)
         EXPECT_EQ(text(dialog, "BetaaldEdit"), "10,00");
         click(dialog, "BitBtn1");
     });
-    EXPECT_EQ(printed.size(), 2u);
-    EXPECT_EQ(ReportLines(*printed.back()).text("AanbetalingLabel"), "Pin");
+    EXPECT_EQ(printed.documents.size(), 2u);
+    EXPECT_EQ(ReportLines(*printed.documents.back()).text("AanbetalingLabel"), "Pin");
     EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001", {}).toDouble(), 10.0);
     EXPECT_TRUE(prompts.shown().empty());
 }

@@ -14,6 +14,7 @@
 #include "shell/ZomDatM.h"
 #include "stock/StockModule.h"
 #include "stock/ZknType.h"
+#include "PrintedInvoices.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -39,14 +40,9 @@ protected:
         fillSalesDemo(db());
         for (auto [key, rate] : {std::pair{"BTW0", "0"}, std::pair{"BTW1", "21"}, std::pair{"BTW2", "9"}})
             writeIni(QStringLiteral("FINANCIEEL"), QString::fromLatin1(key), QString::fromLatin1(rate));
-        InvoicePrint::setPrinter([this](const ReportDocument &document) {
-            printed.push_back(std::make_shared<ReportDocument>(document));
-            return Result::success();
-        });
     }
     void TearDown() override
     {
-        InvoicePrint::setPrinter({});
         InvoerModus.clear();
         ShellFixture::TearDown();
     }
@@ -58,7 +54,7 @@ protected:
                      {number})
             .toInt();
     }
-    std::vector<std::shared_ptr<ReportDocument>> printed;
+    PrintedInvoices printed;
 };
 
 TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPayment)
@@ -140,8 +136,8 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_EQ(value("SELECT COUNT(*) FROM \"VoMut\" WHERE \"FactuurNr\" = ?", {invoice}).toInt(), 1);
     EXPECT_GT(nextOrder, order);
 
-    ASSERT_EQ(printed.size(), 1u);
-    const ReportLines copy(*printed.front());
+    ASSERT_EQ(printed.documents.size(), 1u);
+    const ReportLines copy(*printed.documents.front());
     EXPECT_EQ(copy.text("Titel"), "FACTUUR");
     EXPECT_EQ(copy.text("NummerWaarde"), QStringLiteral("%1 / %2").arg(customer).arg(invoice));
     EXPECT_EQ(copy.text("DatumWaarde"), QDate::currentDate().toString("dd-MM-yyyy"));
