@@ -353,7 +353,12 @@ void TOrderFaktuurForm::BitBtn1Click()
     m_form.FactuurDatum = FaktuurdatumMaskEdit->date();
     m_form.AfleverDatum = AfleverdatumMaskEdit->date();
     Afgerond = true;
-    printCopies();
+    // The sale is recorded: whatever the printer does, the dialog closes and the order form goes on.
+    try {
+        printCopies();
+    } catch (const std::exception &error) {
+        Prompts::error(QString::fromUtf8(error.what()));
+    }
     accept();
 }
 
