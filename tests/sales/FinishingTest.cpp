@@ -56,17 +56,24 @@ protected:
     {
         InvoiceLayoutFixture::SetUp();
         dialogs.emplace();
+        // The finishing itself is under test: each test registers the steps it needs.
+        clearAfterSaleSteps();
         db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
                                  "VALUES (9000, 100, 1002, 42.5)"));
     }
     void TearDown() override
     {
         dialogs.reset();
+        clearAfterSaleSteps();
+        InvoerModus.clear();
+        InvoiceLayoutFixture::TearDown();
+    }
+
+    static void clearAfterSaleSteps()
+    {
         for (auto step : {AfterSale::Step::PurchaseDeclaration, AfterSale::Step::ServiceCard,
                           AfterSale::Step::ServiceWarrantyCard, AfterSale::Step::Insurance})
             AfterSale::setHandler(step, {});
-        InvoerModus.clear();
-        InvoiceLayoutFixture::TearDown();
     }
 
     // The order form on a new order for customer 1001 with the lines given.

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/AfdServG.h"
 #include "sales/InvoicePrint.h"
 #include "sales/OrderFak.h"
 #include "sales/SalesModule.h"
@@ -99,6 +100,12 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
         click(dialog, "BitBtn1");
         return dialog.result();
     });
+    int cardDialogs = 0;
+    forms.on<TAfdrukkenServiceGarantieForm>([&](TAfdrukkenServiceGarantieForm &dialog) {
+        ++cardDialogs;
+        click(dialog, "AfsluitenBitBtn");
+        return dialog.result();
+    });
     int order = 0, nextOrder = 0;
     forms.on<TInvoerenVerkoopPartForm>([&](TInvoerenVerkoopPartForm &form) {
         activate(form);
@@ -150,6 +157,7 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_EQ(copy.text("TeBetalenBedrag"), formatReportNumber("##,###,##0.00", 899.0 + partPrice));
     for (const char *vat : {"Btw0Label", "Btw1Label", "Btw2Label"})
         EXPECT_NE(copy.text(vat), "(none)") << vat;
-    // The demo bike's card and insurance are not built yet: told once, nothing else asked.
+    // The demo bike has its service and warranty card; its insurance is not built yet: told once.
+    EXPECT_EQ(cardDialogs, 1);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("\rNog niet gereleased !!!!")});
 }

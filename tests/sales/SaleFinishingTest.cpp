@@ -10,6 +10,8 @@ protected:
     void SetUp() override
     {
         SalesTest<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
         this->database().exec("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\") VALUES (9000, 500)");
         this->save(500, this->line(LineKind::TwoWheeler, 1, 1000, 50));
         this->save(500, this->line(LineKind::Part, 2, 20));
