@@ -160,6 +160,30 @@ TEST_F(BarcodeLabelsTest, ARangeTakesTheArticleOfEverySupplierAndNamesTheUnprint
     EXPECT_EQ(rows, 6);
 }
 
+TEST_F(BarcodeLabelsTest, AnEngineErrorShowsOneBoxAndTheDialogComesBack)
+{
+    addArticle("A1", "GAZ", "Fietsbel", "4006381333931", 0, 0, 12.5);
+    auto form = openDialog();
+    setChecked(*form, "AllesRadioButton", true);
+    db().exec(QStringLiteral("ALTER TABLE \"ARTIKEL\" RENAME TO \"ARTIKELWEG\""));
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        click(*form, "PrinterBitBtn");
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.shown()[0].kind == Kind::Error);
+        EXPECT_TRUE(prompts.texts()[0].contains("ARTIKEL")) << prompts.texts()[0].toStdString();
+    }
+    EXPECT_TRUE(sentJobs().isEmpty());
+    EXPECT_TRUE(find<QPushButton>(*form, "PrinterBitBtn")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>(*form, "SelectieRadioButton")->isChecked());
+
+    db().exec(QStringLiteral("ALTER TABLE \"ARTIKELWEG\" RENAME TO \"ARTIKEL\""));
+    selectRange(*form, "A1");
+    click(*form, "PrinterBitBtn");
+    EXPECT_EQ(sentJobs().size(), 3);
+}
+
 TEST_F(BarcodeLabelsTest, TheZebraGetsOneLabelFilePerCopyAndGoesOnAfterAFailedCopy)
 {
     writeIni("ONDERDELEN", "ZEBRA", "JA");
