@@ -5,6 +5,7 @@
 #include "RawJobFolder.h"
 #include "platform/db/Table.h"
 #include "platform/print/PrcPrn.h"
+#include "platform/print/PrintTestSupport.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/Menu.h"
@@ -12,6 +13,7 @@
 #include "support/PromptRecorder.h"
 #include "support/RecordingLabelService.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -305,6 +307,57 @@ TEST_F(DymoLabelTest, EveryFailingStepSaysSoAndNothingPrintsOnALabelThatDidNotOp
     labels->failPrint = true;
     prompts.expect(Kind::Information, "Barcode naar de Dymoprinter versturen is niet gelukt !");
     printFromStockForm();
+}
+
+TEST_F(DymoLabelTest, TheStockFormPrintsNothingForAnEmptyOrUnprintableBarcode)
+{
+    const struct {
+        const char *barcode;
+        const char *message; // nothing: no word
+    } cases[] = {{"", nullptr},
+                 {"  ", nullptr},
+                 {"0042\x1b", "Geen label: de barcode bevat tekens die niet af te drukken zijn."},
+                 {"0042\xc3\xa9", "Geen label: de barcode bevat tekens die niet af te drukken zijn."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.barcode);
+        setArticle("4711", "GAZ", "Barcode", QString::fromUtf8(c.barcode));
+        PromptRecorder prompts;
+        if (c.message)
+            prompts.expect(Kind::Information, c.message);
+        printFromStockForm();
+        EXPECT_TRUE(labels->opened.isEmpty());
+        EXPECT_TRUE(labels->printed.isEmpty());
+    }
+}
+
+TEST_F(DymoLabelTest, TheLabelPrintsOnTheLabelPrinterUnderTheHourglassWithTheButtonDisabled)
+{
+    auto system = std::make_shared<FakePrinterSystem>();
+    system->names = {"Kantoor", "DYMO LabelWriter 450"};
+    const std::shared_ptr<PrinterSystem> previous = setPrinterSystem(system);
+    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+    activate(*form);
+    type(*form, "ZoekEditLev", "GAZ");
+    type(*form, "ZoekEditArt", "4711");
+    bool enabledWhilePrinting = true, hourglass = false;
+    labels->onPrint = [&] {
+        enabledWhilePrinting = form->DymolabelBitBtn->isEnabled();
+        hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    // A printer the label software does not list is left alone; the one of the label function is chosen.
+    for (const char *printer : {"Kantoor", "DYMO LabelWriter 450"}) {
+        SCOPED_TRACE(printer);
+        printerSettings()->setValue(EtikettenPrinter, QString::fromLatin1(printer));
+        labels->selectedPrinter.clear();
+        click(*form, "DymolabelBitBtn");
+        EXPECT_EQ(labels->selectedPrinter, printer == QLatin1String("Kantoor") ? "" : printer);
+        EXPECT_FALSE(enabledWhilePrinting);
+        EXPECT_TRUE(hourglass);
+        EXPECT_TRUE(form->DymolabelBitBtn->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(labels->printed, (QList<int>{1, 1}));
+    setPrinterSystem(previous);
 }
 
 TEST_F(DymoLabelTest, TheDialogPrintsFormatOneForEveryArticleWithAPrintableBarcode)
