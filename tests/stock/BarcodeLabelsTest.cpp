@@ -210,12 +210,19 @@ TEST_F(BarcodeLabelsTest, TheZebraGetsOneLabelFilePerCopyAndGoesOnAfterAFailedCo
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), second);
 
-    EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("com5"),
-                             QStringLiteral("folder:") + dir.path() + QStringLiteral("/missing"));
-    for (int copy = 0; copy < 4; ++copy)
-        prompts.expect(Kind::Information, "Kopieren naar printer niet gelukt!");
-    click(*form, "PrinterBitBtn");
-    EXPECT_EQ(prompts.shown().size(), 4u);
+    // A port that fails, a job folder gone or a serial device unplugged, fails every copy and the
+    // run goes on to the next.
+    for (const QString &port : {QStringLiteral("folder:") + dir.path() + QStringLiteral("/missing"),
+                                QStringLiteral("serial:") + dir.path() + QStringLiteral("/ttyUSB9")}) {
+        SCOPED_TRACE(port.toStdString());
+        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("com5"), port);
+        prompts.clear();
+        for (int copy = 0; copy < 4; ++copy)
+            prompts.expect(Kind::Information, "Kopieren naar printer niet gelukt!");
+        click(*form, "PrinterBitBtn");
+        EXPECT_EQ(prompts.shown().size(), 4u);
+        EXPECT_TRUE(find<QPushButton>(*form, "PrinterBitBtn")->isEnabled());
+    }
 }
 
 class DymoLabelTest : public BarcodeLabelsTest
