@@ -1,5 +1,6 @@
 #include "stock/AfdBarc.h"
 #include "stock/OndArt.h"
+#include "stock/ZknArtOm.h"
 
 #include "PartsStockFixture.h"
 #include "RawJobFolder.h"
@@ -9,7 +10,9 @@
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/Menu.h"
+#include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 #include "support/RecordingLabelService.h"
 
@@ -160,6 +163,42 @@ TEST_F(BarcodeLabelsTest, ARangeTakesTheArticleOfEverySupplierAndNamesTheUnprint
     for (form->ArtikelTable->first(); !form->ArtikelTable->eof(); form->ArtikelTable->next())
         ++rows;
     EXPECT_EQ(rows, 6);
+}
+
+TEST_F(BarcodeLabelsTest, TheLookUpsFillTheRangeAndTheSupplierKeyTakesNoPartInIt)
+{
+    addArticle("A100", "GAZ", "Bel Gazelle", "2222", 0, 0, 2);
+    addArticle("A200", "HUL", "Claxon", "3333", 0, 0, 3);
+    auto form = openDialog();
+    EXPECT_EQ(focusedName(), "LevKeyEdit");
+    ModalFormScript forms;
+    const auto choose = [&forms](const QString &word) {
+        forms.on<TZoekenOmschrijvingArtikelenForm>([word](TZoekenOmschrijvingArtikelenForm &lookup) {
+            EXPECT_EQ(Aanroeper, "Barcodes");
+            type(lookup, "OmschrijvingZoekveldEdit", word);
+            click(lookup, "SelecterenBitBtn");
+            return QDialog::Rejected;
+        });
+    };
+    choose("BEL");
+    click(*form, "ZoekenOmschr1BitBtn");
+    EXPECT_EQ(text(*form, "LevKeyEdit"), "GAZ");
+    EXPECT_EQ(text(*form, "ArtNrVanEdit"), "A100");
+    EXPECT_EQ(focusedName(), "ArtNrVanEdit");
+    choose("CLAX");
+    click(*form, "ZoekenOmschr2BitBtn");
+    EXPECT_EQ(text(*form, "LevKeyEdit"), "GAZ");
+    EXPECT_EQ(text(*form, "ArtNrTotEdit"), "A200");
+    EXPECT_EQ(focusedName(), "ArtNrTotEdit");
+    forms.answer<TZoekenOmschrijvingArtikelenForm>(QDialog::Rejected); // closed without a choice
+    click(*form, "ZoekenOmschr1BitBtn");
+    EXPECT_EQ(text(*form, "ArtNrVanEdit"), "A100");
+
+    PromptRecorder prompts;
+    click(*form, "PrinterBitBtn");
+    EXPECT_EQ(sentJobs().value(1), receiptLabel("Bel Gazelle", "2,00", "GAZ / A100", code128("{B2222")) +
+                                       receiptLabel("Claxon", "3,00", "HUL / A200", code128("{B3333")));
+    EXPECT_EQ(focusedName(), "LevKeyEdit");
 }
 
 TEST_F(BarcodeLabelsTest, AnEngineErrorShowsOneBoxAndTheDialogComesBack)
