@@ -172,12 +172,7 @@ TAfdrukkenBarcodesForm::Selection TAfdrukkenBarcodesForm::select()
     Selection selection;
     for (ArtikelTable->first(); !ArtikelTable->eof(); ArtikelTable->next()) {
         selection.any = true;
-        LabelArticle article;
-        article.code = ArtikelTable->field(QStringLiteral("Code")).asString();
-        article.levKey = ArtikelTable->field(QStringLiteral("LevKey")).asString();
-        article.omschryving = ArtikelTable->field(QStringLiteral("Omschryving")).asString();
-        article.barcode = ArtikelTable->field(QStringLiteral("Barcode")).asString();
-        article.verkPrys = ArtikelTable->field(QStringLiteral("VerkPrys")).asFloat();
+        const LabelArticle article = LabelArticle::current(*ArtikelTable);
         if (article.barcode.trimmed().isEmpty())
             continue;
         if (BarcodeLabelJobs::isPrintable(article.barcode))
