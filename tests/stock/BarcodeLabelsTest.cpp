@@ -264,6 +264,26 @@ TEST_F(BarcodeLabelsTest, TheZebraGetsOneLabelFilePerCopyAndGoesOnAfterAFailedCo
     }
 }
 
+TEST_F(BarcodeLabelsTest, AZebraLabelFileThatCannotBeWrittenStopsTheRunWithItsName)
+{
+    writeIni("ONDERDELEN", "ZEBRA", "JA");
+    addArticle("A1", "GAZ", "Bel", "4006381333931", 0, 0, 12.5);
+    addArticle("A2", "GAZ", "Slot", "0042", 0, 0, 20);
+    QFile blocker(driveC() + QStringLiteral("/zebra")); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto form = openDialog();
+    setChecked(*form, "AllesRadioButton", true);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error, "Het labelbestand " + QDir::toNativeSeparators(driveC() + "/zebra/label.dat") +
+                                    " kan niet worden geschreven.");
+    click(*form, "PrinterBitBtn");
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(sentJobs().isEmpty());
+    EXPECT_TRUE(find<QPushButton>(*form, "PrinterBitBtn")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>(*form, "SelectieRadioButton")->isChecked());
+}
+
 class DymoLabelTest : public BarcodeLabelsTest
 {
 protected:
