@@ -171,6 +171,7 @@ TEST_F(BarcodeLabelsTest, TheLookUpsFillTheRangeAndTheSupplierKeyTakesNoPartInIt
     addArticle("A200", "HUL", "Claxon", "3333", 0, 0, 3);
     auto form = openDialog();
     EXPECT_EQ(focusedName(), "LevKeyEdit");
+    EXPECT_FALSE(form->DymolabelBitBtn->isVisibleTo(form.get())); // no Dymo label printer
     ModalFormScript forms;
     const auto choose = [&forms](const QString &word) {
         forms.on<TZoekenOmschrijvingArtikelenForm>([word](TZoekenOmschrijvingArtikelenForm &lookup) {
