@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace
 {
 
@@ -170,12 +172,7 @@ TAfdrukkenBarcodesForm::Selection TAfdrukkenBarcodesForm::select()
     Selection selection;
     for (ArtikelTable->first(); !ArtikelTable->eof(); ArtikelTable->next()) {
         selection.any = true;
-        LabelArticle article;
-        article.code = ArtikelTable->field(QStringLiteral("Code")).asString();
-        article.levKey = ArtikelTable->field(QStringLiteral("LevKey")).asString();
-        article.omschryving = ArtikelTable->field(QStringLiteral("Omschryving")).asString();
-        article.barcode = ArtikelTable->field(QStringLiteral("Barcode")).asString();
-        article.verkPrys = ArtikelTable->field(QStringLiteral("VerkPrys")).asFloat();
+        const LabelArticle article = LabelArticle::current(*ArtikelTable);
         if (article.barcode.trimmed().isEmpty())
             continue;
         if (BarcodeLabelJobs::isPrintable(article.barcode))
@@ -188,8 +185,6 @@ TAfdrukkenBarcodesForm::Selection TAfdrukkenBarcodesForm::select()
 
 void TAfdrukkenBarcodesForm::endRun(QPushButton *button)
 {
-    ArtikelTable->cancelRange();
-    ArtikelTable->refresh();
     button->setEnabled(true);
     SelectieRadioButton->setChecked(true);
     enableSelection(true);
@@ -214,16 +209,27 @@ void TAfdrukkenBarcodesForm::runOver(QPushButton *button,
                                      const std::function<void(const QList<LabelArticle> &)> &print)
 {
     button->setEnabled(false);
-    struct End {
-        TAfdrukkenBarcodesForm *form;
-        QPushButton *button;
-        ~End() { form->endRun(button); }
-    } atEnd{this, button};
-    const Selection selection = select();
-    if (!selection.any)
-        return;
-    print(selection.articles);
-    sayUnprintable(selection.unprintable);
+    std::exception_ptr failure;
+    try {
+        const Selection selection = select();
+        if (selection.any) {
+            print(selection.articles);
+            sayUnprintable(selection.unprintable);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The form comes back also after an engine error; the first error is the one shown.
+    endRun(button);
+    try {
+        ArtikelTable->cancelRange();
+        ArtikelTable->refresh();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TAfdrukkenBarcodesForm::PrinterBitBtnClick()

@@ -62,6 +62,7 @@ private:
     // unprintable ones named; afterwards, also after a run that stopped, the table whole again,
     // the button back and "Selectie" checked.
     void runOver(QPushButton *button, const std::function<void(const QList<LabelArticle> &)> &print);
+    // The controls as a run leaves them: the button back, "Selectie" checked, the focus on LevKeyEdit.
     void endRun(QPushButton *button);
     void printOnReceiptPrinter(const QList<LabelArticle> &articles);
     void printOnZebra(const QList<LabelArticle> &articles);

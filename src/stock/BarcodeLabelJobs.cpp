@@ -2,8 +2,20 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/core/TextHelpers.h"
+#include "platform/db/Field.h"
 #include "platform/print/LabelService.h"
 #include "platform/print/ReceiptEncoding.h"
+
+LabelArticle LabelArticle::current(Dataset &articles)
+{
+    LabelArticle article;
+    article.code = articles.field(QStringLiteral("Code")).asString();
+    article.levKey = articles.field(QStringLiteral("LevKey")).asString();
+    article.omschryving = articles.field(QStringLiteral("Omschryving")).asString();
+    article.barcode = articles.field(QStringLiteral("Barcode")).asString();
+    article.verkPrys = articles.field(QStringLiteral("VerkPrys")).asFloat();
+    return article;
+}
 
 QString LabelArticle::price() const
 {

@@ -5,8 +5,13 @@
 #include <QPair>
 #include <QString>
 
+class Dataset;
+
 // What a price label with a barcode shows of a parts stock article.
 struct LabelArticle {
+    // The current article of an ARTIKEL.DB dataset.
+    static LabelArticle current(Dataset &articles);
+
     QString code;
     QString levKey;
     QString omschryving;

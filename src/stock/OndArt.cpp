@@ -597,12 +597,7 @@ void TOnderhoudVoorraadArtikelenForm::DymolabelBitBtnClick()
     }
     if (!showsTypedArticle())
         return;
-    LabelArticle article;
-    article.code = ArtikelTable->field(CodeField).asString();
-    article.levKey = ArtikelTable->field(LevKeyField).asString();
-    article.omschryving = ArtikelTable->field(QStringLiteral("Omschryving")).asString();
-    article.barcode = ArtikelTable->field(QStringLiteral("Barcode")).asString();
-    article.verkPrys = ArtikelTable->field(QStringLiteral("VerkPrys")).asFloat();
+    const LabelArticle article = LabelArticle::current(*ArtikelTable);
     const int format = Hoofdmenu ? Hoofdmenu->BarcodeFormaat : 1;
     if (article.barcode.trimmed().isEmpty() || format < 1 || format > 3)
         return;

@@ -1,17 +1,22 @@
 #include "stock/AfdBarc.h"
 #include "stock/OndArt.h"
+#include "stock/ZknArtOm.h"
 
 #include "PartsStockFixture.h"
 #include "RawJobFolder.h"
 #include "platform/db/Table.h"
 #include "platform/print/PrcPrn.h"
+#include "platform/print/PrintTestSupport.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/Menu.h"
+#include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 #include "support/RecordingLabelService.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -160,6 +165,67 @@ TEST_F(BarcodeLabelsTest, ARangeTakesTheArticleOfEverySupplierAndNamesTheUnprint
     EXPECT_EQ(rows, 6);
 }
 
+TEST_F(BarcodeLabelsTest, TheLookUpsFillTheRangeAndTheSupplierKeyTakesNoPartInIt)
+{
+    addArticle("A100", "GAZ", "Bel Gazelle", "2222", 0, 0, 2);
+    addArticle("A200", "HUL", "Claxon", "3333", 0, 0, 3);
+    auto form = openDialog();
+    EXPECT_EQ(focusedName(), "LevKeyEdit");
+    EXPECT_FALSE(form->DymolabelBitBtn->isVisibleTo(form.get())); // no Dymo label printer
+    ModalFormScript forms;
+    const auto choose = [&forms](const QString &word) {
+        forms.on<TZoekenOmschrijvingArtikelenForm>([word](TZoekenOmschrijvingArtikelenForm &lookup) {
+            EXPECT_EQ(Aanroeper, "Barcodes");
+            type(lookup, "OmschrijvingZoekveldEdit", word);
+            click(lookup, "SelecterenBitBtn");
+            return QDialog::Rejected;
+        });
+    };
+    choose("BEL");
+    click(*form, "ZoekenOmschr1BitBtn");
+    EXPECT_EQ(text(*form, "LevKeyEdit"), "GAZ");
+    EXPECT_EQ(text(*form, "ArtNrVanEdit"), "A100");
+    EXPECT_EQ(focusedName(), "ArtNrVanEdit");
+    choose("CLAX");
+    click(*form, "ZoekenOmschr2BitBtn");
+    EXPECT_EQ(text(*form, "LevKeyEdit"), "GAZ");
+    EXPECT_EQ(text(*form, "ArtNrTotEdit"), "A200");
+    EXPECT_EQ(focusedName(), "ArtNrTotEdit");
+    forms.answer<TZoekenOmschrijvingArtikelenForm>(QDialog::Rejected); // closed without a choice
+    click(*form, "ZoekenOmschr1BitBtn");
+    EXPECT_EQ(text(*form, "ArtNrVanEdit"), "A100");
+
+    PromptRecorder prompts;
+    click(*form, "PrinterBitBtn");
+    EXPECT_EQ(sentJobs().value(1), receiptLabel("Bel Gazelle", "2,00", "GAZ / A100", code128("{B2222")) +
+                                       receiptLabel("Claxon", "3,00", "HUL / A200", code128("{B3333")));
+    EXPECT_EQ(focusedName(), "LevKeyEdit");
+}
+
+TEST_F(BarcodeLabelsTest, AnEngineErrorShowsOneBoxAndTheDialogComesBack)
+{
+    addArticle("A1", "GAZ", "Fietsbel", "4006381333931", 0, 0, 12.5);
+    auto form = openDialog();
+    setChecked(*form, "AllesRadioButton", true);
+    db().exec(QStringLiteral("ALTER TABLE \"ARTIKEL\" RENAME TO \"ARTIKELWEG\""));
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        click(*form, "PrinterBitBtn");
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.shown()[0].kind == Kind::Error);
+        EXPECT_TRUE(prompts.texts()[0].contains("ARTIKEL")) << prompts.texts()[0].toStdString();
+    }
+    EXPECT_TRUE(sentJobs().isEmpty());
+    EXPECT_TRUE(find<QPushButton>(*form, "PrinterBitBtn")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>(*form, "SelectieRadioButton")->isChecked());
+
+    db().exec(QStringLiteral("ALTER TABLE \"ARTIKELWEG\" RENAME TO \"ARTIKEL\""));
+    selectRange(*form, "A1");
+    click(*form, "PrinterBitBtn");
+    EXPECT_EQ(sentJobs().size(), 3);
+}
+
 TEST_F(BarcodeLabelsTest, TheZebraGetsOneLabelFilePerCopyAndGoesOnAfterAFailedCopy)
 {
     writeIni("ONDERDELEN", "ZEBRA", "JA");
@@ -184,12 +250,39 @@ TEST_F(BarcodeLabelsTest, TheZebraGetsOneLabelFilePerCopyAndGoesOnAfterAFailedCo
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), second);
 
-    EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("com5"),
-                             QStringLiteral("folder:") + dir.path() + QStringLiteral("/missing"));
-    for (int copy = 0; copy < 4; ++copy)
-        prompts.expect(Kind::Information, "Kopieren naar printer niet gelukt!");
+    // A port that fails, a job folder gone or a serial device unplugged, fails every copy and the
+    // run goes on to the next.
+    for (const QString &port : {QStringLiteral("folder:") + dir.path() + QStringLiteral("/missing"),
+                                QStringLiteral("serial:") + dir.path() + QStringLiteral("/ttyUSB9")}) {
+        SCOPED_TRACE(port.toStdString());
+        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("com5"), port);
+        prompts.clear();
+        for (int copy = 0; copy < 4; ++copy)
+            prompts.expect(Kind::Information, "Kopieren naar printer niet gelukt!");
+        click(*form, "PrinterBitBtn");
+        EXPECT_EQ(prompts.shown().size(), 4u);
+        EXPECT_TRUE(find<QPushButton>(*form, "PrinterBitBtn")->isEnabled());
+    }
+}
+
+TEST_F(BarcodeLabelsTest, AZebraLabelFileThatCannotBeWrittenStopsTheRunWithItsName)
+{
+    writeIni("ONDERDELEN", "ZEBRA", "JA");
+    addArticle("A1", "GAZ", "Bel", "4006381333931", 0, 0, 12.5);
+    addArticle("A2", "GAZ", "Slot", "0042", 0, 0, 20);
+    QFile blocker(driveC() + QStringLiteral("/zebra")); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto form = openDialog();
+    setChecked(*form, "AllesRadioButton", true);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error, "Het labelbestand " + QDir::toNativeSeparators(driveC() + "/zebra/label.dat") +
+                                    " kan niet worden geschreven.");
     click(*form, "PrinterBitBtn");
-    EXPECT_EQ(prompts.shown().size(), 4u);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(sentJobs().isEmpty());
+    EXPECT_TRUE(find<QPushButton>(*form, "PrinterBitBtn")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>(*form, "SelectieRadioButton")->isChecked());
 }
 
 class DymoLabelTest : public BarcodeLabelsTest
@@ -281,6 +374,57 @@ TEST_F(DymoLabelTest, EveryFailingStepSaysSoAndNothingPrintsOnALabelThatDidNotOp
     labels->failPrint = true;
     prompts.expect(Kind::Information, "Barcode naar de Dymoprinter versturen is niet gelukt !");
     printFromStockForm();
+}
+
+TEST_F(DymoLabelTest, TheStockFormPrintsNothingForAnEmptyOrUnprintableBarcode)
+{
+    const struct {
+        const char *barcode;
+        const char *message; // nothing: no word
+    } cases[] = {{"", nullptr},
+                 {"  ", nullptr},
+                 {"0042\x1b", "Geen label: de barcode bevat tekens die niet af te drukken zijn."},
+                 {"0042\xc3\xa9", "Geen label: de barcode bevat tekens die niet af te drukken zijn."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.barcode);
+        setArticle("4711", "GAZ", "Barcode", QString::fromUtf8(c.barcode));
+        PromptRecorder prompts;
+        if (c.message)
+            prompts.expect(Kind::Information, c.message);
+        printFromStockForm();
+        EXPECT_TRUE(labels->opened.isEmpty());
+        EXPECT_TRUE(labels->printed.isEmpty());
+    }
+}
+
+TEST_F(DymoLabelTest, TheLabelPrintsOnTheLabelPrinterUnderTheHourglassWithTheButtonDisabled)
+{
+    auto system = std::make_shared<FakePrinterSystem>();
+    system->names = {"Kantoor", "DYMO LabelWriter 450"};
+    const std::shared_ptr<PrinterSystem> previous = setPrinterSystem(system);
+    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+    activate(*form);
+    type(*form, "ZoekEditLev", "GAZ");
+    type(*form, "ZoekEditArt", "4711");
+    bool enabledWhilePrinting = true, hourglass = false;
+    labels->onPrint = [&] {
+        enabledWhilePrinting = form->DymolabelBitBtn->isEnabled();
+        hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    // A printer the label software does not list is left alone; the one of the label function is chosen.
+    for (const char *printer : {"Kantoor", "DYMO LabelWriter 450"}) {
+        SCOPED_TRACE(printer);
+        printerSettings()->setValue(EtikettenPrinter, QString::fromLatin1(printer));
+        labels->selectedPrinter.clear();
+        click(*form, "DymolabelBitBtn");
+        EXPECT_EQ(labels->selectedPrinter, printer == QLatin1String("Kantoor") ? "" : printer);
+        EXPECT_FALSE(enabledWhilePrinting);
+        EXPECT_TRUE(hourglass);
+        EXPECT_TRUE(form->DymolabelBitBtn->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(labels->printed, (QList<int>{1, 1}));
+    setPrinterSystem(previous);
 }
 
 TEST_F(DymoLabelTest, TheDialogPrintsFormatOneForEveryArticleWithAPrintableBarcode)

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // Stands in for the label software while it is installed: keeps what it was asked (labels opened,
@@ -21,6 +22,7 @@ public:
     QString selectedPrinter;
     QMap<QString, QString> texts;
     QList<int> printed; // the copies of every print that succeeded
+    std::function<void()> onPrint; // runs when a print is asked, to look at the caller meanwhile
 
     bool openLabel(const QString &name) override
     {
@@ -49,6 +51,8 @@ public:
     }
     bool print(int copies) override
     {
+        if (onPrint)
+            onPrint();
         if (failPrint)
             return false;
         printed << copies;

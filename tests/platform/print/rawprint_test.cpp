@@ -204,10 +204,17 @@ TEST_F(RawPrintTest, SerialPortReceivesTheBytesUntouched)
 
 TEST_F(RawPrintTest, AMissingSerialDeviceOrABadMappingFailsTheJob)
 {
+    // A plain file is no serial port: the job must not vanish into it as if printed.
+    QFile plain(dir.filePath(QStringLiteral("label.dat")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
     for (const auto &[mapping, code] :
          {std::pair{QStringLiteral("serial:") + dir.filePath(QStringLiteral("ttyUSB9")), ENOENT},
+          std::pair{QStringLiteral("serial:") + plain.fileName(), EINVAL},
           std::pair{QStringLiteral("serial:/dev/null,fast"), EINVAL},
+          std::pair{QStringLiteral("serial:/dev/null,0"), EINVAL},
           std::pair{QStringLiteral("serial:/dev/null,9600,8X1"), EINVAL},
+          std::pair{QStringLiteral("serial:/dev/null,9600,8N1,RTS"), EINVAL},
           std::pair{QStringLiteral("serial:"), EINVAL}}) {
         engine.set(QStringLiteral("RawPrinters"), QStringLiteral("com5"), mapping);
         EXPECT_EQ(PrintRaw(QStringLiteral("com5"), "P1", QStringLiteral("label.dat")).message, rawPrintErrorText(code))
