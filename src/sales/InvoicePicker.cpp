@@ -118,7 +118,7 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     if (settings.brandNames) {
         m_brands = RovenaDataModule->MerkenTable(this);
         m_brands->open();
-        bikeModel->setLookup(2, m_brands, QStringLiteral("Naam"));
+        bikeModel->setLookup(2, m_brands, QStringLiteral("Merk"));
     }
     Order2WielerDBGrid->setTableModel(bikeModel);
     const QList<ModelColumn> lineColumns{column("Omschrijving", "omschrijving"), column("Prys", "prijs")};

@@ -32,6 +32,12 @@ protected:
                   "VALUES (12, 1, 'Bel', 1234.5)");
         db().exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Prijs\", \"Boeking\") "
                   "VALUES (12, 1, 1001, 1234.5, 'N')");
+        db().exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (3, 'Gazelle')");
+        db().exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"FrameNr\") VALUES (12, 2, 3, 'FR9')");
+    }
+    static QString brandShown(InvoicePicker &picker)
+    {
+        return picker.Order2WielerDBGrid->model()->index(0, 2).data().toString();
     }
     ModalFormScript forms;
 };
@@ -63,6 +69,7 @@ TEST_F(InvoicePickersTest, TypingANumberDigitByDigitShowsThatInvoiceOrNone)
         EXPECT_EQ(form->DoorgaanBitButton->isEnabled(), *s.factuurNummer != 0) << s.typed;
     }
     type(*form, "ZoekEdit", "12");
+    EXPECT_EQ(brandShown(*form), "Gazelle");
     EXPECT_EQ(form->KlantNummer, "1001");
     EXPECT_EQ(form->FactuurSoort, "P");
     click(*form, "AfsluitenBitBtn");
@@ -124,6 +131,7 @@ TEST_F(InvoicePickersTest, TheNameSearchListsOnlyThatCustomersInvoicesAndTheNumb
     click(*form, "ZoekenOpNaamBitBtn");
     EXPECT_EQ(form->FilterKlant, 1001);
     EXPECT_EQ(form->FactuurNummer, "12");
+    EXPECT_EQ(brandShown(*form), "3"); // the credit picker shows the brand's number
     click(*form, "ZoekenOpFactuurBitBtn");
     EXPECT_EQ(form->FilterKlant, 0);
     EXPECT_EQ(form->FactuurNummer, "1");
