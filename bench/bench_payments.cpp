@@ -28,16 +28,19 @@ struct Shop {
             db->createTable(QString::fromLatin1(table));
         Transaction tx(*db);
         for (int k = 1; k <= 1000; ++k)
-            db->exec(QStringLiteral("INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", "
-                                    "\"Pc\", \"Plaats\", \"Telefoon\") VALUES (?, 'Piet', ?, 'Dorpsstraat', ?, "
-                                    "'9712AB', ?, '050-5551234')"),
-                     {k, QStringLiteral("Klant %1").arg(k), k % 200, QStringLiteral("Plaats %1").arg(k % 50)});
+            db->exec(
+                QStringLiteral(
+                    "INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", "
+                    "\"Pc\", \"Plaats\", \"Telefoon\") VALUES (?, 'Piet', ?, 'Dorpsstraat', ?, "
+                    "'9712AB', ?, '050-5551234')"),
+                {k, QStringLiteral("Klant %1").arg(k), k % 200, QStringLiteral("Plaats %1").arg(k % 50)});
         const QDate start(2025, 1, 1);
         for (int i = 1; i <= Invoices; ++i) {
             const double bedrag = 100 + i % 900 + 0.25;
-            db->exec(QStringLiteral("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", "
-                                    "\"Bedrag\", \"Korting_Arbeid\", \"Korting_Materiaal\", \"Korting_Tweewielers\") "
-                                    "VALUES (?, ?, ?, 1, ?, ?, 0, 0)"),
+            db->exec(QStringLiteral(
+                         "INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", "
+                         "\"Bedrag\", \"Korting_Arbeid\", \"Korting_Materiaal\", \"Korting_Tweewielers\") "
+                         "VALUES (?, ?, ?, 1, ?, ?, 0, 0)"),
                      {i, 1 + i % 1000, start.addDays(i % 700), bedrag, i % 5});
             if (i % 3 != 0)
                 db->exec(QStringLiteral("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", "
@@ -61,7 +64,8 @@ void BM_PaymentOverview(benchmark::State &state)
         TBetalingsOverzichtQuickReport report(*shop.db, {QDate(1980, 1, 1), QDate(2026, 12, 31), false});
         pages += report.prepare()->pages.size();
     }
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PaymentOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -23,10 +23,13 @@ QString TFactuurcrediterenForm::refusal() const
     const QString credited = Database::quoteIdentifier(QStringLiteral("GecrediteerdeFactuur"));
     const int number = FactuurNummer.toInt();
     if (database()
-            .selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE \"Nummer\" = ?").arg(credited, header), {number})
+            .selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE \"Nummer\" = ?").arg(credited, header),
+                         {number})
             .toInt() != 0)
         return DocumentMoves::CreditOfCreditMessage;
-    if (database().selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(header, credited), {number})
+    if (database()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(header, credited),
+                         {number})
             .toInt() > 0)
         return DocumentMoves::AlreadyCreditedMessage;
     return {};

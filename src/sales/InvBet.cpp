@@ -38,14 +38,17 @@ QString shownAmount(Money amount)
 } // namespace
 
 const QStringList TInvoerenbetalingenForm::Betaalwijzen{
-    QStringLiteral("Kontant"), QStringLiteral("Pin"),   QStringLiteral("Creditcard"),
-    QStringLiteral("Bank"),    QStringLiteral("Giro"),  QStringLiteral("Kassa"),
+    QStringLiteral("Kontant"), QStringLiteral("Pin"),    QStringLiteral("Creditcard"),
+    QStringLiteral("Bank"),    QStringLiteral("Giro"),   QStringLiteral("Kassa"),
     QStringLiteral("Kadobon"), QStringLiteral("Cheque"), QStringLiteral("Verzekering")};
 
-TInvoerenbetalingenForm::TInvoerenbetalingenForm() : TInvoerenbetalingenForm(*RovenaDataModule->RovenaDataBase) {}
+TInvoerenbetalingenForm::TInvoerenbetalingenForm()
+    : TInvoerenbetalingenForm(*RovenaDataModule->RovenaDataBase)
+{
+}
 
 TInvoerenbetalingenForm::TInvoerenbetalingenForm(Database &database)
-    : m_db(&database), m_browser(new InvoiceBrowser(database, this, true))
+    : m_db(&database), m_browser(new InvoiceBrowser(database, this, *this, true))
 {
     using FormWidgets::button;
     using FormWidgets::named;
@@ -53,16 +56,6 @@ TInvoerenbetalingenForm::TInvoerenbetalingenForm(Database &database)
     setWindowTitle(QStringLiteral("Invoeren betalingen"));
     setHelpContext(this, 80);
 
-    ZoekEdit = m_browser->ZoekEdit;
-    FactuurDBNavigator = m_browser->FactuurDBNavigator;
-    NummerDBEdit = m_browser->NummerDBEdit;
-    VoorNaamEdit = m_browser->VoorNaamEdit;
-    NaamEdit = m_browser->NaamEdit;
-    StraatEdit = m_browser->StraatEdit;
-    HsNrEdit = m_browser->HsNrEdit;
-    PcEdit = m_browser->PcEdit;
-    PlaatsEdit = m_browser->PlaatsEdit;
-    TotaalEdit = m_browser->TotaalEdit;
     const auto figure = [this](const char *name) {
         auto *edit = named(new QLineEdit(this), name);
         edit->setReadOnly(true);
@@ -92,11 +85,11 @@ TInvoerenbetalingenForm::TInvoerenbetalingenForm(Database &database)
     rows->addRow(QStringLiteral("Factuurnummer"), numberRow);
     rows->addRow(m_browser->customerBlock());
     rows->addRow(QStringLiteral("Totaal bedrag"), TotaalEdit);
-    rows->addRow(QStringLiteral("Betaald"), FormWidgets::pair(BetaaldEdit, QStringLiteral("Betaalwijze"),
-                                                              BetaalwijzeoudEdit));
+    rows->addRow(QStringLiteral("Betaald"),
+                 FormWidgets::pair(BetaaldEdit, QStringLiteral("Betaalwijze"), BetaalwijzeoudEdit));
     rows->addRow(QStringLiteral("Nog te voldoen"), OpenstaandEdit);
-    rows->addRow(QStringLiteral("Totaal betaald"), FormWidgets::pair(BetalingEdit, QStringLiteral("Betaalwijze"),
-                                                                     BetaalwijzeComboBox));
+    rows->addRow(QStringLiteral("Totaal betaald"),
+                 FormWidgets::pair(BetalingEdit, QStringLiteral("Betaalwijze"), BetaalwijzeComboBox));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {WijzigenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
@@ -202,9 +195,10 @@ void TInvoerenbetalingenForm::OpslaanBitBtnClick()
     if (!savePayment(number, Money::fromDouble(*typed), BetaalwijzeComboBox->currentText())) {
         // The transaction is gone: show the total now stored and let the user decide again.
         showPayment();
-        Prompts::warning(QStringLiteral("Er is intussen een betaling op deze factuur geboekt; het betaalde bedrag "
-                                        "is nu %1. Controleer het bedrag en sla opnieuw op.")
-                             .arg(shownAmount(m_shownPayment ? m_shownPayment->paid : Money())));
+        Prompts::warning(
+            QStringLiteral("Er is intussen een betaling op deze factuur geboekt; het betaalde bedrag "
+                           "is nu %1. Controleer het bedrag en sla opnieuw op.")
+                .arg(shownAmount(m_shownPayment ? m_shownPayment->paid : Money())));
         BetalingEdit->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -2,13 +2,14 @@
 
 #include "platform/core/Money.h"
 
+#include "sales/InvoiceBrowser.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
 
 class AmountEdit;
 class Database;
-class InvoiceBrowser;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +19,7 @@ class RecordNavigator;
 // open; "&Wijzigen" ... "&Opslaan" replaces the total paid. Showing an invoice writes nothing: the
 // payment row is made or changed only by "&Opslaan", and only while the stored total is still the
 // one shown (the till may have added a payment meanwhile).
-class TInvoerenbetalingenForm : public QDialog
+class TInvoerenbetalingenForm : public QDialog, public InvoiceBrowserControls
 {
     Q_OBJECT
 public:
@@ -28,12 +29,7 @@ public:
 
     static const QStringList Betaalwijzen;
 
-    QLineEdit *ZoekEdit;
     QPushButton *ZoekenBitBtn;
-    RecordNavigator *FactuurDBNavigator;
-    QLineEdit *NummerDBEdit;
-    QLineEdit *VoorNaamEdit, *NaamEdit, *StraatEdit, *HsNrEdit, *PcEdit, *PlaatsEdit;
-    QLineEdit *TotaalEdit;
     QLineEdit *BetaaldEdit;
     QLineEdit *BetaalwijzeoudEdit;
     QLineEdit *OpenstaandEdit;

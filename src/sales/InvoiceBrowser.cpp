@@ -28,32 +28,34 @@ const QString NotACustomer = QStringLiteral("Niet in klantenbestand !!");
 
 } // namespace
 
-InvoiceBrowser::InvoiceBrowser(Database &db, QWidget *form, bool amountThousands)
-    : QObject(form), m_db(&db), m_invoices(new Table(db, SalesTables::Header, this)),
+InvoiceBrowser::InvoiceBrowser(Database &db, QWidget *form, InvoiceBrowserControls &controls,
+                               bool amountThousands)
+    : QObject(form), m_db(&db), ui(controls), m_invoices(new Table(db, SalesTables::Header, this)),
       m_amountThousands(amountThousands)
 {
-    ZoekEdit = FormWidgets::named(new QLineEdit(form), "ZoekEdit");
-    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ZoekEdit));
-    FactuurDBNavigator = FormWidgets::named(new RecordNavigator(form), "FactuurDBNavigator");
-    FactuurDBNavigator->firstButton()->setToolTip(QStringLiteral("Eertste Record"));
-    FactuurDBNavigator->priorButton()->setToolTip(QStringLiteral("Vorige Record"));
-    FactuurDBNavigator->nextButton()->setToolTip(QStringLiteral("Volgende Record"));
-    FactuurDBNavigator->lastButton()->setToolTip(QStringLiteral("Laatste Record"));
-    NummerDBEdit = readOnlyEdit("NummerDBEdit", form);
-    NummerDBEdit->setVisible(false);
-    VoorNaamEdit = readOnlyEdit("VoorNaamEdit", form);
-    NaamEdit = readOnlyEdit("NaamEdit", form);
-    StraatEdit = readOnlyEdit("StraatEdit", form);
-    HsNrEdit = readOnlyEdit("HsNrEdit", form);
-    PcEdit = readOnlyEdit("PcEdit", form);
-    PlaatsEdit = readOnlyEdit("PlaatsEdit", form);
-    TotaalEdit = readOnlyEdit("TotaalEdit", form);
-    TotaalEdit->setAlignment(Qt::AlignRight);
+    ui.ZoekEdit = FormWidgets::named(new QLineEdit(form), "ZoekEdit");
+    ui.ZoekEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ui.ZoekEdit));
+    ui.FactuurDBNavigator = FormWidgets::named(new RecordNavigator(form), "FactuurDBNavigator");
+    ui.FactuurDBNavigator->firstButton()->setToolTip(QStringLiteral("Eertste Record"));
+    ui.FactuurDBNavigator->priorButton()->setToolTip(QStringLiteral("Vorige Record"));
+    ui.FactuurDBNavigator->nextButton()->setToolTip(QStringLiteral("Volgende Record"));
+    ui.FactuurDBNavigator->lastButton()->setToolTip(QStringLiteral("Laatste Record"));
+    ui.NummerDBEdit = readOnlyEdit("NummerDBEdit", form);
+    ui.NummerDBEdit->setVisible(false);
+    ui.VoorNaamEdit = readOnlyEdit("VoorNaamEdit", form);
+    ui.NaamEdit = readOnlyEdit("NaamEdit", form);
+    ui.StraatEdit = readOnlyEdit("StraatEdit", form);
+    ui.HsNrEdit = readOnlyEdit("HsNrEdit", form);
+    ui.PcEdit = readOnlyEdit("PcEdit", form);
+    ui.PlaatsEdit = readOnlyEdit("PlaatsEdit", form);
+    ui.TotaalEdit = readOnlyEdit("TotaalEdit", form);
+    ui.TotaalEdit->setAlignment(Qt::AlignRight);
 
     m_invoices->addFilter(QStringLiteral("Status"), Table::FilterOp::Greater, 0);
-    FactuurDBNavigator->drive(*m_invoices);
+    ui.FactuurDBNavigator->drive(*m_invoices);
     connect(m_invoices, &Dataset::recordChanged, this, guardedSlot(this, &InvoiceBrowser::cursorMoved));
-    connect(ZoekEdit, &QLineEdit::textChanged, this, guardedSlot(this, &InvoiceBrowser::numberTyped));
+    connect(ui.ZoekEdit, &QLineEdit::textChanged, this, guardedSlot(this, &InvoiceBrowser::numberTyped));
 }
 
 QWidget *InvoiceBrowser::customerBlock() const
@@ -61,9 +63,9 @@ QWidget *InvoiceBrowser::customerBlock() const
     auto *block = new QWidget;
     auto *rows = new QFormLayout(block);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->addRow(QStringLiteral("Naam"), FormWidgets::pair(VoorNaamEdit, NaamEdit, 1, 3));
-    rows->addRow(QStringLiteral("Adres"), FormWidgets::pair(StraatEdit, HsNrEdit, 3, 1));
-    rows->addRow(QStringLiteral("Plaats"), FormWidgets::pair(PcEdit, PlaatsEdit, 1, 3));
+    rows->addRow(QStringLiteral("Naam"), FormWidgets::pair(ui.VoorNaamEdit, ui.NaamEdit, 1, 3));
+    rows->addRow(QStringLiteral("Adres"), FormWidgets::pair(ui.StraatEdit, ui.HsNrEdit, 3, 1));
+    rows->addRow(QStringLiteral("Plaats"), FormWidgets::pair(ui.PcEdit, ui.PlaatsEdit, 1, 3));
     return block;
 }
 
@@ -90,8 +92,13 @@ void InvoiceBrowser::numberTyped(const QString &text)
     }
     bool ok = false;
     const double number = text.toDouble(&ok);
+    showNumber(ok && number == std::floor(number) && number < 1e15 ? number : 0);
+}
+
+void InvoiceBrowser::showNumber(double number)
+{
     bool found = false;
-    if (ok && number > 0 && number == std::floor(number) && number < 1e15) {
+    if (number > 0) {
         m_following = true;
         found = m_invoices->locate(QStringLiteral("Nummer"), number);
         m_following = false;
@@ -108,10 +115,11 @@ void InvoiceBrowser::cursorMoved()
         return;
     // The navigator moved: its number goes into the search field, which shows that invoice.
     const bool any = m_invoices->isActive() && !m_invoices->isEmpty();
-    const QString number = any ? QString::number(m_invoices->field(QStringLiteral("Nummer")).asInteger()) : QString();
-    NummerDBEdit->setText(number);
+    const QString number =
+        any ? QString::number(m_invoices->field(QStringLiteral("Nummer")).asInteger()) : QString();
+    ui.NummerDBEdit->setText(number);
     m_following = true;
-    ZoekEdit->setText(number);
+    ui.ZoekEdit->setText(number);
     m_following = false;
     if (any)
         showCurrent();
@@ -127,26 +135,28 @@ void InvoiceBrowser::showCurrent()
     invoice.soort = m_invoices->field(QStringLiteral("Soort")).asString();
     invoice.bedrag = Money::fromDouble(m_invoices->field(QStringLiteral("Bedrag")).asFloat());
     m_shown = invoice;
-    NummerDBEdit->setText(QString::number(invoice.number));
-    FactuurDBNavigator->setPosition(m_invoices->bof(), m_invoices->eof());
+    ui.NummerDBEdit->setText(QString::number(invoice.number));
+    ui.FactuurDBNavigator->setPosition(m_invoices->bof(), m_invoices->eof());
 
     const QList<SqlRow> customer =
         m_db->select(QStringLiteral("SELECT \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", \"Plaats\" "
                                     "FROM \"KLANT\" WHERE \"Nummer\" = ?"),
                      {invoice.klant});
-    const QList<QLineEdit *> block{VoorNaamEdit, NaamEdit, StraatEdit, HsNrEdit, PcEdit, PlaatsEdit};
+    const QList<QLineEdit *> block{ui.VoorNaamEdit, ui.NaamEdit, ui.StraatEdit,
+                                   ui.HsNrEdit,     ui.PcEdit,   ui.PlaatsEdit};
     for (int i = 0; i < block.size(); ++i)
         block[i]->setText(customer.isEmpty() ? QString() : customer.first().value(i).toString());
     if (customer.isEmpty())
-        NaamEdit->setText(NotACustomer);
-    TotaalEdit->setText(DutchFormat::amount(invoice.bedrag.toDouble(), 2, m_amountThousands));
+        ui.NaamEdit->setText(NotACustomer);
+    ui.TotaalEdit->setText(DutchFormat::amount(invoice.bedrag.toDouble(), 2, m_amountThousands));
     emit shownChanged();
 }
 
 void InvoiceBrowser::showNothing()
 {
     m_shown.reset();
-    for (QLineEdit *edit : {VoorNaamEdit, NaamEdit, StraatEdit, HsNrEdit, PcEdit, PlaatsEdit, TotaalEdit})
+    for (QLineEdit *edit :
+         {ui.VoorNaamEdit, ui.NaamEdit, ui.StraatEdit, ui.HsNrEdit, ui.PcEdit, ui.PlaatsEdit, ui.TotaalEdit})
         edit->clear();
     emit shownChanged();
 }
@@ -157,11 +167,5 @@ void InvoiceBrowser::reshow()
         return;
     const int number = m_shown->number;
     m_invoices->refresh();
-    m_following = true;
-    const bool found = m_invoices->locate(QStringLiteral("Nummer"), number);
-    m_following = false;
-    if (found)
-        showCurrent();
-    else
-        showNothing();
+    showNumber(number);
 }

@@ -12,6 +12,16 @@ class QWidget;
 class RecordNavigator;
 class Table;
 
+// The controls of the invoice shown, which the forms that browse invoices carry as their own.
+struct InvoiceBrowserControls {
+    QLineEdit *ZoekEdit = nullptr;
+    RecordNavigator *FactuurDBNavigator = nullptr;
+    QLineEdit *NummerDBEdit = nullptr; // hidden: the number under the cursor
+    QLineEdit *VoorNaamEdit = nullptr, *NaamEdit = nullptr, *StraatEdit = nullptr, *HsNrEdit = nullptr,
+              *PcEdit = nullptr, *PlaatsEdit = nullptr;
+    QLineEdit *TotaalEdit = nullptr;
+};
+
 // The invoice a picker or the payments dialog shows: the one whose number is in ZoekEdit, found
 // among the invoices (Status above 0) of a cursor of its own, stepped through with the navigator,
 // with its customer's block and its amount. A number that is no invoice (none with that number, or
@@ -27,14 +37,8 @@ public:
         Money bedrag;
     };
 
-    // The widgets are made on form; amountThousands groups the amount's thousands ("1.234,50").
-    InvoiceBrowser(Database &db, QWidget *form, bool amountThousands);
-
-    QLineEdit *ZoekEdit;
-    RecordNavigator *FactuurDBNavigator;
-    QLineEdit *NummerDBEdit; // hidden: the number under the cursor
-    QLineEdit *VoorNaamEdit, *NaamEdit, *StraatEdit, *HsNrEdit, *PcEdit, *PlaatsEdit;
-    QLineEdit *TotaalEdit;
+    // Makes the controls on form; amountThousands groups the amount's thousands ("1.234,50").
+    InvoiceBrowser(Database &db, QWidget *form, InvoiceBrowserControls &controls, bool amountThousands);
 
     // The "Naam", "Adres" and "Plaats" rows of the customer.
     QWidget *customerBlock() const;
@@ -52,10 +56,12 @@ signals:
 private:
     void numberTyped(const QString &text);
     void cursorMoved();
+    void showNumber(double number);
     void showCurrent();
     void showNothing();
 
     Database *m_db;
+    InvoiceBrowserControls &ui;
     Table *m_invoices;
     bool m_amountThousands;
     bool m_following = false;

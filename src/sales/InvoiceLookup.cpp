@@ -74,8 +74,8 @@ InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_setting
         titles << QStringLiteral("Framenummer");
     else if (settings.lead == Lead::Kenteken)
         titles << QStringLiteral("Kenteken");
-    titles << QStringLiteral("Nummer") << QStringLiteral("Datum") << QStringLiteral("Naam") << QStringLiteral("Adres")
-           << QStringLiteral("Nr") << QStringLiteral("Plaats")
+    titles << QStringLiteral("Nummer") << QStringLiteral("Datum") << QStringLiteral("Naam")
+           << QStringLiteral("Adres") << QStringLiteral("Nr") << QStringLiteral("Plaats")
            << (settings.openOnly ? QStringLiteral("Openstaand") : QStringLiteral("Bedrag"));
     m_model->setHorizontalHeaderLabels(titles);
     read(db);
@@ -83,7 +83,8 @@ InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_setting
     FactuurDBGrid->horizontalHeader()->setStretchLastSection(true);
     FactuurDBGrid->setWordWrap(false);
 
-    connect(SelecterenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &InvoiceLookup::SelecterenBitBtnClick));
+    connect(SelecterenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &InvoiceLookup::SelecterenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &InvoiceLookup::reject);
     connect(FactuurDBGrid, &DataGrid::activatedRow, this, guardedSlot([this](int row) {
                 moveTo(row);
@@ -108,12 +109,13 @@ InvoiceLookup::~InvoiceLookup() = default;
 
 void InvoiceLookup::read(Database &db)
 {
-    QString sql = QStringLiteral("SELECT F.%1, F.%2, K.%3, K.%4, K.%5, K.%6, F.%7, F.%8, F.%9, B.%7 AS %10 FROM %11 F "
-                                 "LEFT JOIN %12 K ON K.%1 = F.%13 LEFT JOIN %14 B ON B.%15 = F.%1 WHERE F.%16 > 0")
-                      .arg(q("Nummer"), q("Datum"), q("Naam"), q("Straat"), q("Hsnr"), q("Plaats"), q("Bedrag"),
-                           q("FrameNr"), q("Kenteken"))
-                      .arg(q("Betaald"), q(SalesTables::Header), q("KLANT"), q("Klant"),
-                           q(SalesTables::Payments), q("FactuurNr"), q("Status"));
+    QString sql =
+        QStringLiteral("SELECT F.%1, F.%2, K.%3, K.%4, K.%5, K.%6, F.%7, F.%8, F.%9, B.%7 AS %10 FROM %11 F "
+                       "LEFT JOIN %12 K ON K.%1 = F.%13 LEFT JOIN %14 B ON B.%15 = F.%1 WHERE F.%16 > 0")
+            .arg(q("Nummer"), q("Datum"), q("Naam"), q("Straat"), q("Hsnr"), q("Plaats"), q("Bedrag"),
+                 q("FrameNr"), q("Kenteken"))
+            .arg(q("Betaald"), q(SalesTables::Header), q("KLANT"), q("Klant"), q(SalesTables::Payments),
+                 q("FactuurNr"), q("Status"));
     QVariantList params;
     if (m_settings.repairNotesOnly) {
         sql += QStringLiteral(" AND F.%1 = ?").arg(q("Soort"));
@@ -130,7 +132,9 @@ void InvoiceLookup::read(Database &db)
     query.setSourceTables({SalesTables::Header, QStringLiteral("KLANT")});
     query.open();
 
-    const auto text = [&query](const char *field) { return query.field(QString::fromLatin1(field)).asString(); };
+    const auto text = [&query](const char *field) {
+        return query.field(QString::fromLatin1(field)).asString();
+    };
     const auto money = [&query](const char *field) {
         return Money::fromDouble(query.field(QString::fromLatin1(field)).asFloat());
     };
@@ -192,8 +196,8 @@ void InvoiceLookup::SelecterenBitBtnClick()
     const int row = FactuurDBGrid->currentRow();
     const bool stayOpen = m_settings.openOnly;
     // The first column must hold a value: a note without frame number or plate cannot be chosen.
-    const bool chosen = row >= 0 && row < m_rows.size() &&
-                        (m_settings.lead == Lead::None || !m_rows.at(row).lead.isEmpty());
+    const bool chosen =
+        row >= 0 && row < m_rows.size() && (m_settings.lead == Lead::None || !m_rows.at(row).lead.isEmpty());
     if (!chosen) {
         Prompts::information(QStringLiteral("Er is geen factuur geselecteerd"));
         if (!stayOpen)

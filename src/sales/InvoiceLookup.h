@@ -45,7 +45,7 @@ protected:
         Lead lead = Lead::None;
         bool repairNotesOnly = false; // only documents of Soort "Particulier"
         int klant = 0;                // only this customer's; 0: every customer
-        bool openOnly = false; // shows Openstaand in place of Bedrag; only an open invoice is chosen
+        bool openOnly = false;        // shows Openstaand in place of Bedrag; only an open invoice is chosen
     };
     InvoiceLookup(Database &db, const Settings &settings);
 

@@ -44,7 +44,7 @@ constexpr int NoDocument = 0;
 } // namespace
 
 InvoicePicker::InvoicePicker(const Settings &settings)
-    : m_db(RovenaDataModule->RovenaDataBase.get()), m_browser(new InvoiceBrowser(*m_db, this, false)),
+    : m_db(RovenaDataModule->RovenaDataBase.get()), m_browser(new InvoiceBrowser(*m_db, this, *this, false)),
       m_bikes(RovenaDataModule->Rgl2wielTable(this)), m_parts(RovenaDataModule->RglOnderTable(this)),
       m_labour(RovenaDataModule->RglWerkpTable(this))
 {
@@ -55,16 +55,6 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     setHelpContext(this, settings.helpTopic);
     InvoerModus = settings.mode;
 
-    ZoekEdit = m_browser->ZoekEdit;
-    FactuurDBNavigator = m_browser->FactuurDBNavigator;
-    NummerDBEdit = m_browser->NummerDBEdit;
-    VoorNaamEdit = m_browser->VoorNaamEdit;
-    NaamEdit = m_browser->NaamEdit;
-    StraatEdit = m_browser->StraatEdit;
-    HsNrEdit = m_browser->HsNrEdit;
-    PcEdit = m_browser->PcEdit;
-    PlaatsEdit = m_browser->PlaatsEdit;
-    TotaalEdit = m_browser->TotaalEdit;
     Order2WielerDBGrid = named(new DataGrid(this), "Order2WielerDBGrid");
     RglWerkpDBGrid = named(new DataGrid(this), "RglWerkpDBGrid");
     RglOnderDBGrid = named(new DataGrid(this), "RglOnderDBGrid");
@@ -93,7 +83,8 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     lines->addWidget(boxed(QStringLiteral("Accessoires"), RglOnderDBGrid));
     auto *search = new QGroupBox(QStringLiteral("Zoeken op"));
     auto *searchRow = new QHBoxLayout(search);
-    for (QPushButton *b : {ZoekenOpFactuurBitBtn, ZoekenOpFrameNrBitBtn, ZoekenOpKentekenBitBtn, ZoekenOpNaamBitBtn})
+    for (QPushButton *b :
+         {ZoekenOpFactuurBitBtn, ZoekenOpFrameNrBitBtn, ZoekenOpKentekenBitBtn, ZoekenOpNaamBitBtn})
         searchRow->addWidget(b);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(search);
@@ -107,14 +98,14 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     layout->addLayout(bottom);
     resize(860, 620);
 
-    auto *bikeModel = new TableModel(*m_bikes,
-                                     {column("ArtikelSoort", "soort"), column("Prys", "prijs"), column("Merk", "merk"),
-                                      column("Type", "type"), column("Uitvoering", "uitv."), column("Kleur", "kleur"),
-                                      column("Soort", "soort"), column("FrameHoogte", "hgt"),
-                                      column("Wielmaat", "wiel"), column("FrameNr", "framenummer"),
-                                      column("Slotmerk", "slotmerk"), column("SlotNr", "slotnr"),
-                                      column("TagId", "TagId"), column("SleutelNr", "sleutelnr")},
-                                     this);
+    auto *bikeModel = new TableModel(
+        *m_bikes,
+        {column("ArtikelSoort", "soort"), column("Prys", "prijs"), column("Merk", "merk"),
+         column("Type", "type"), column("Uitvoering", "uitv."), column("Kleur", "kleur"),
+         column("Soort", "soort"), column("FrameHoogte", "hgt"), column("Wielmaat", "wiel"),
+         column("FrameNr", "framenummer"), column("Slotmerk", "slotmerk"), column("SlotNr", "slotnr"),
+         column("TagId", "TagId"), column("SleutelNr", "sleutelnr")},
+        this);
     if (settings.brandNames) {
         m_brands = RovenaDataModule->MerkenTable(this);
         m_brands->open();
@@ -131,11 +122,14 @@ InvoicePicker::InvoicePicker(const Settings &settings)
 
     using Self = InvoicePicker;
     connect(m_browser, &InvoiceBrowser::shownChanged, this, guardedSlot(this, &Self::invoiceShown));
-    connect(ZoekenOpFactuurBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::ZoekenOpFactuurBitBtnClick));
-    connect(ZoekenOpFrameNrBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::ZoekenOpFrameNrBitBtnClick));
+    connect(ZoekenOpFactuurBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &Self::ZoekenOpFactuurBitBtnClick));
+    connect(ZoekenOpFrameNrBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &Self::ZoekenOpFrameNrBitBtnClick));
     connect(ZoekenOpKentekenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &Self::ZoekenOpKentekenBitBtnClick));
-    connect(ZoekenOpNaamBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::ZoekenOpNaamBitBtnClick));
+    connect(ZoekenOpNaamBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &Self::ZoekenOpNaamBitBtnClick));
     connect(DoorgaanBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::DoorgaanBitButtonClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &Self::reject);
 

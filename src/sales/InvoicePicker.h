@@ -2,12 +2,13 @@
 
 #include "sales/VerkPart.h"
 
+#include "sales/InvoiceBrowser.h"
+
 #include <QDialog>
 #include <QString>
 
 class Database;
 class DataGrid;
-class InvoiceBrowser;
 class QLineEdit;
 class QPushButton;
 class RecordNavigator;
@@ -19,7 +20,7 @@ class TableModel;
 // name), shown with its customer, its amount and its lines; its number, customer and kind in the
 // public fields the sales order form reads. InvoerModus holds the picker's mode while it exists.
 // While no invoice is shown the action button is disabled and FactuurNummer is empty.
-class InvoicePicker : public QDialog
+class InvoicePicker : public QDialog, public InvoiceBrowserControls
 {
     Q_OBJECT
 public:
@@ -33,11 +34,6 @@ public:
     QString FactuurSoort;
     int FilterKlant = 0; // the customer chosen through the name search; 0: none
 
-    QLineEdit *ZoekEdit;
-    RecordNavigator *FactuurDBNavigator;
-    QLineEdit *NummerDBEdit;
-    QLineEdit *VoorNaamEdit, *NaamEdit, *StraatEdit, *HsNrEdit, *PcEdit, *PlaatsEdit;
-    QLineEdit *TotaalEdit;
     DataGrid *Order2WielerDBGrid;
     DataGrid *RglWerkpDBGrid;
     DataGrid *RglOnderDBGrid;

@@ -69,8 +69,9 @@ void TBetalingsOverzichtQuickReport::selectInvoices(const PaymentOverviewSelecti
 {
     // The date part of Datum within the period: from the first day up to the day after the last.
     QString sql =
-        QStringLiteral("SELECT F.%1, F.%2, F.%3, F.%4, F.%5, F.%6, K.%7, K.%8, K.%9, K.%10, K.%11, K.%12, K.%13, "
-                       "B.%3 AS %14, B.%15 ")
+        QStringLiteral(
+            "SELECT F.%1, F.%2, F.%3, F.%4, F.%5, F.%6, K.%7, K.%8, K.%9, K.%10, K.%11, K.%12, K.%13, "
+            "B.%3 AS %14, B.%15 ")
             .arg(q("Nummer"), q("Datum"), q("Bedrag"), q("Korting_Arbeid"), q("Korting_Materiaal"),
                  q("Korting_Tweewielers"), q("VoorNaam"), q("Naam"), q("Straat"))
             .arg(q("Hsnr"), q("Pc"), q("Plaats"), q("Telefoon"), q("Betaald"), q("Betaalwijze")) +
@@ -80,7 +81,8 @@ void TBetalingsOverzichtQuickReport::selectInvoices(const PaymentOverviewSelecti
                  Database::quoteIdentifier(SalesTables::Payments), q("FactuurNr"), q("Status"), q("Datum"));
     // Paid in full compared in cents, as the amounts are stored.
     if (selection.alleenOpenstaand)
-        sql += QStringLiteral(" AND ROUND(COALESCE(F.%1, 0) * 100) <> ROUND(COALESCE(B.%1, 0) * 100)").arg(q("Bedrag"));
+        sql += QStringLiteral(" AND ROUND(COALESCE(F.%1, 0) * 100) <> ROUND(COALESCE(B.%1, 0) * 100)")
+                   .arg(q("Bedrag"));
     FactuurQuery.setSql(sql + QStringLiteral(" ORDER BY F.%1").arg(q("Nummer")));
     FactuurQuery.setSourceTables({SalesTables::Header, QStringLiteral("KLANT")});
     FactuurQuery.addBindValue(selection.from);
@@ -126,14 +128,17 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
         e.expression = ExpressionKind::Custom;
         if (right)
             e.alignment = Qt::AlignRight | Qt::AlignTop;
-        e.valueOf = [text = std::move(text)](const ReportContext &context) { return QVariant(text(context)); };
+        e.valueOf = [text = std::move(text)](const ReportContext &context) {
+            return QVariant(text(context));
+        };
     };
     const auto textOf = [](const ReportContext &context, const char *field) {
         return context.value(QString::fromLatin1(field)).toString();
     };
     computed("NaamQRExpr", QRectF(16, 0, 40, 5), false, [textOf](const ReportContext &context) {
         const QString voorNaam = textOf(context, "VoorNaam");
-        return voorNaam.isEmpty() ? textOf(context, "Naam") : voorNaam + QLatin1Char(' ') + textOf(context, "Naam");
+        return voorNaam.isEmpty() ? textOf(context, "Naam")
+                                  : voorNaam + QLatin1Char(' ') + textOf(context, "Naam");
     });
     computed("AdresQRExpr", QRectF(56, 0, 38, 5), false, [textOf](const ReportContext &context) {
         return textOf(context, "Straat") + QLatin1Char(' ') + textOf(context, "Hsnr");
@@ -144,10 +149,11 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
     using Amounts = TBetalingsOverzichtQuickReport::Amounts;
     const auto amount = [&computed](const char *element, double left, double width, Money Amounts::*member,
                                     bool blankAtZero) {
-        computed(element, QRectF(left, 0, width, 5), true, [member, blankAtZero](const ReportContext &context) {
-            const Money value = amountsOf(context).*member;
-            return blankAtZero && value.isZero() ? QString() : amountText(value);
-        });
+        computed(element, QRectF(left, 0, width, 5), true,
+                 [member, blankAtZero](const ReportContext &context) {
+                     const Money value = amountsOf(context).*member;
+                     return blankAtZero && value.isZero() ? QString() : amountText(value);
+                 });
     };
     amount("FactbedragQRExpr", 174, 19, &Amounts::factBedrag, false);
     amount("KortingQRExpr", 193, 16, &Amounts::korting, true);
@@ -165,7 +171,8 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("SummaryBand"), 9);
     summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(174, 1, PageWidth - 174, 0));
     summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(134, 2, 22, 5), QStringLiteral("Totaal"));
-    const auto total = [this, &summary](const char *element, double left, double width, Money Amounts::*member) {
+    const auto total = [this, &summary](const char *element, double left, double width,
+                                        Money Amounts::*member) {
         addComputedText(summary, QString::fromLatin1(element), QRectF(left, 2, width, 5),
                         [this, member] { return amountText(totaal.*member); });
     };
@@ -176,11 +183,8 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
     total("OpenstaandTotaalQRExpr", 259, 18, &Amounts::openstaand);
 
     // Twelve columns across the page need the smaller type.
-    const auto smaller = [](ReportElement &element) { element.font.setPointSize(8); };
-    for (const auto &element : header.elements)
-        if (element->name.endsWith(QLatin1String("Titel")))
-            smaller(*element);
-    for (ReportBand *band : {&detail, &summary})
+    for (ReportBand *band : {&header, &detail, &summary})
         for (const auto &element : band->elements)
-            smaller(*element);
+            if (band != &header || element->name.endsWith(QLatin1String("Titel")))
+                element->font.setPointSize(8);
 }

@@ -2,7 +2,9 @@
 
 #include "shell/ZomDatM.h"
 
-TZoekenFactuurOpenForm::TZoekenFactuurOpenForm() : TZoekenFactuurOpenForm(*RovenaDataModule->RovenaDataBase) {}
+TZoekenFactuurOpenForm::TZoekenFactuurOpenForm() : TZoekenFactuurOpenForm(*RovenaDataModule->RovenaDataBase)
+{
+}
 
 TZoekenFactuurOpenForm::TZoekenFactuurOpenForm(Database &database)
     : InvoiceLookup(database, {.objectName = "ZoekenFactuurOpenForm",

@@ -2,7 +2,10 @@
 
 #include "shell/ZomDatM.h"
 
-TZoekenFactuurFramenummerForm::TZoekenFactuurFramenummerForm() : TZoekenFactuurFramenummerForm(*RovenaDataModule->RovenaDataBase) {}
+TZoekenFactuurFramenummerForm::TZoekenFactuurFramenummerForm()
+    : TZoekenFactuurFramenummerForm(*RovenaDataModule->RovenaDataBase)
+{
+}
 
 TZoekenFactuurFramenummerForm::TZoekenFactuurFramenummerForm(Database &database)
     : InvoiceLookup(database, {.objectName = "ZoekenFactuurFramenummerForm",

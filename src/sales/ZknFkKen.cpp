@@ -2,7 +2,10 @@
 
 #include "shell/ZomDatM.h"
 
-TZoekenFactuurKentekenForm::TZoekenFactuurKentekenForm() : TZoekenFactuurKentekenForm(*RovenaDataModule->RovenaDataBase) {}
+TZoekenFactuurKentekenForm::TZoekenFactuurKentekenForm()
+    : TZoekenFactuurKentekenForm(*RovenaDataModule->RovenaDataBase)
+{
+}
 
 TZoekenFactuurKentekenForm::TZoekenFactuurKentekenForm(Database &database)
     : InvoiceLookup(database, {.objectName = "ZoekenFactuurKentekenForm",

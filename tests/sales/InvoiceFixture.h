@@ -23,8 +23,9 @@ protected:
         StockModule::declare();
         SalesModule::declare();
         ShellFixture::SetUp();
-        db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
-                                 "VALUES (9000, 100, 1235, 42.5)"));
+        db().exec(
+            QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
+                           "VALUES (9000, 100, 1235, 42.5)"));
         addCustomer(1234, "Jansen", "Piet");
         addCustomer(1001, "Bakker", "");
     }
@@ -36,9 +37,10 @@ protected:
 
     void addCustomer(int nummer, const char *naam, const char *voornaam)
     {
-        db().exec(QStringLiteral("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\", \"Straat\", \"Hsnr\", "
-                                 "\"Pc\", \"Plaats\", \"Telefoon\") VALUES (?, ?, ?, 'Dorpsstraat', '12', '9712AB', "
-                                 "'Groningen', '050-5551234')"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\", \"Straat\", \"Hsnr\", "
+                      "\"Pc\", \"Plaats\", \"Telefoon\") VALUES (?, ?, ?, 'Dorpsstraat', '12', '9712AB', "
+                      "'Groningen', '050-5551234')"),
                   {nummer, naam, voornaam});
     }
     struct Document {
@@ -53,17 +55,19 @@ protected:
     };
     void addDocument(const Document &d)
     {
-        db().exec(QStringLiteral("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", \"Bedrag\", "
-                                 "\"Soort\", \"FrameNr\", \"Kenteken\", \"Korting_Arbeid\", \"Korting_Materiaal\", "
-                                 "\"Korting_Tweewielers\", \"GecrediteerdeFactuur\") "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", \"Bedrag\", "
+                      "\"Soort\", \"FrameNr\", \"Kenteken\", \"Korting_Arbeid\", \"Korting_Materiaal\", "
+                      "\"Korting_Tweewielers\", \"GecrediteerdeFactuur\") "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
                   {d.nummer, d.klant, d.datum, d.status, d.bedrag, d.soort, d.frameNr, d.kenteken});
     }
     void pay(int nummer, double bedrag, const QString &wijze = QStringLiteral("Pin"))
     {
-        db().exec(QStringLiteral("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", \"Betaalwijze\") "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {nummer, QDate(2026, 3, 2), bedrag, wijze});
+        db().exec(
+            QStringLiteral("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", \"Betaalwijze\") "
+                           "VALUES (?, ?, ?, ?)"),
+            {nummer, QDate(2026, 3, 2), bedrag, wijze});
     }
     int count(const QString &fromWhere, const QVariantList &params = {})
     {

@@ -84,14 +84,16 @@ TEST_F(InvoiceLookupsTest, TheOpenLookUpRefusesOnlyANothingOpenInvoiceAndStaysOp
 {
     db().exec("DELETE FROM \"FACTUUR\"");
     addDocument({.nummer = 9010, .bedrag = 0.3});
-    pay(9010, 0.1 + 0.2); // 0.30000000000000004: nothing open
+    pay(9010, 0.1 + 0.2);                         // 0.30000000000000004: nothing open
     addDocument({.nummer = 9011, .bedrag = -50}); // a credit without payment row
     addDocument({.nummer = 9012, .bedrag = 80});
-    pay(9012, 100); // overpaid
+    pay(9012, 100);                                // overpaid
     addDocument({.nummer = 9013, .bedrag = 75.5}); // nothing paid yet
     auto form = ModalForms::create<TZoekenFactuurOpenForm>();
     activate(*form);
-    const auto openShown = [&form](int row) { return form->FactuurDBGrid->model()->index(row, 6).data().toString(); };
+    const auto openShown = [&form](int row) {
+        return form->FactuurDBGrid->model()->index(row, 6).data().toString();
+    };
     EXPECT_EQ(QStringList({openShown(0), openShown(1), openShown(2), openShown(3)}),
               QStringList({"0,00", "-50,00", "-20,00", "75,50"}));
     {

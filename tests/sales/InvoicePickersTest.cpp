@@ -33,7 +33,8 @@ protected:
         db().exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Prijs\", \"Boeking\") "
                   "VALUES (12, 1, 1001, 1234.5, 'N')");
         db().exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (3, 'Gazelle')");
-        db().exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"FrameNr\") VALUES (12, 2, 3, 'FR9')");
+        db().exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"FrameNr\") VALUES (12, "
+                  "2, 3, 'FR9')");
     }
     static QString brandShown(InvoicePicker &picker)
     {
@@ -162,9 +163,11 @@ TEST_F(InvoicePickersTest, TheCreditPickerAsksMakesAndRefusesASecondCredit)
     EXPECT_EQ(count("\"FACTUUR\" WHERE \"GecrediteerdeFactuur\" = 12"), 1);
     EXPECT_EQ(forms.timesShown<TInvoerenVerkoopPartForm>(), 1);
     // A second credit and a credit of the credit are refused before the question.
-    const int credit = db().selectValue("SELECT \"Nummer\" FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" = 12").toInt();
-    for (const auto &[number, message] : {std::pair{QString("12"), DocumentMoves::AlreadyCreditedMessage},
-                                          std::pair{QString::number(credit), DocumentMoves::CreditOfCreditMessage}}) {
+    const int credit =
+        db().selectValue("SELECT \"Nummer\" FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" = 12").toInt();
+    for (const auto &[number, message] :
+         {std::pair{QString("12"), DocumentMoves::AlreadyCreditedMessage},
+          std::pair{QString::number(credit), DocumentMoves::CreditOfCreditMessage}}) {
         PromptRecorder prompts;
         prompts.allowUnscriptedMessages();
         type(*form, "ZoekEdit", number);
@@ -214,8 +217,9 @@ TEST_F(InvoicePickersTest, AUserWithoutTheRightCannotOpenTheDuplicatePicker)
         PromptRecorder prompts;
         prompts.allowUnscriptedMessages();
         DocumentCopies::open(DocumentCopies::Kind::Invoice, "12");
-        EXPECT_EQ(prompts.texts(), QString(user) == "PIET" ? QStringList{"U heeft geen rechten voor deze functie."}
-                                                           : QStringList{})
+        EXPECT_EQ(prompts.texts(), QString(user) == "PIET"
+                                       ? QStringList{"U heeft geen rechten voor deze functie."}
+                                       : QStringList{})
             << user;
     }
     EXPECT_EQ(forms.timesShown<TDuplicaatFactuurForm>(), 1);

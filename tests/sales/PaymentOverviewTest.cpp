@@ -27,15 +27,17 @@ protected:
         pay(9002, 40, "Kontant");
         addDocument({.nummer = 9003, .klant = 1001, .bedrag = 100}); // overpaid
         pay(9003, 120, "Bank");
-        addDocument({.nummer = 9004, .bedrag = 50}); // unpaid, without payment row
-        addDocument({.nummer = 9005, .bedrag = 0});  // 0,00 and nothing paid: paid
+        addDocument({.nummer = 9004, .bedrag = 50});                           // unpaid, without payment row
+        addDocument({.nummer = 9005, .bedrag = 0});                            // 0,00 and nothing paid: paid
         addDocument({.nummer = 9006, .bedrag = 10, .datum = last.addDays(1)}); // after the period
         addDocument({.nummer = 150, .bedrag = 10, .status = 0});               // an open order
-        db().exec("UPDATE \"FACTUUR\" SET \"Korting_Arbeid\" = 5, \"Korting_Materiaal\" = 2.5 WHERE \"Nummer\" = 9002");
+        db().exec("UPDATE \"FACTUUR\" SET \"Korting_Arbeid\" = 5, \"Korting_Materiaal\" = 2.5 WHERE "
+                  "\"Nummer\" = 9002");
     }
     ReportLines printed(bool alleenOpenstaand)
     {
-        TBetalingsOverzichtQuickReport report(db(), {QDate(2026, 3, 1), QDate(2026, 3, 31), alleenOpenstaand});
+        TBetalingsOverzichtQuickReport report(db(),
+                                              {QDate(2026, 3, 1), QDate(2026, 3, 31), alleenOpenstaand});
         return ReportLines(*report.prepare());
     }
     static QStringList columns()
@@ -73,7 +75,8 @@ TEST_F(PaymentOverviewTest, TheDialogStartsOnEverythingOpenAndRunsTheReport)
     activate(*form);
     EXPECT_EQ(form->windowTitle(), "Betalingsoverzicht");
     EXPECT_EQ(text(*form, "PeriodeVanafMaskEdit"), "01-01-1980");
-    EXPECT_EQ(text(*form, "PeriodeTotEnMetMaskEdit"), "31-12-" + QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(text(*form, "PeriodeTotEnMetMaskEdit"),
+              "31-12-" + QString::number(QDate::currentDate().year()));
     EXPECT_EQ(form->UitvoerComboBox->currentText(), "Beeldscherm");
     EXPECT_TRUE(form->KeuzeCheckBox->isChecked());
     type(*form, "PeriodeTotEnMetMaskEdit", "31-03-2026");
