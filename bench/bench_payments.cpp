@@ -1,11 +1,14 @@
 // The payment overview over 10,000 invoices of 1,000 customers, a third paid in full, a third in
 // part and a third not at all, listing all of them: it should lay out 50 pages a second or more;
 // the counter pages_per_s says how many it does. The rows are read as the report runs, so that is
-// timed too.
+// timed too. Also the open-invoice look-up over those invoices.
 #include "BenchMain.h"
 #include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "sales/OnwBet.h"
+#include "sales/ZknFacOp.h"
+
+#include <QApplication>
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -68,6 +71,19 @@ void BM_PaymentOverview(benchmark::State &state)
         benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PaymentOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The till's open-invoice look-up over the same invoices, from creating it to its first showing.
+void BM_OpenInvoiceLookUp(benchmark::State &state)
+{
+    Shop &shop = Shop::instance();
+    for (auto _ : state) {
+        TZoekenFactuurOpenForm form(*shop.db);
+        form.show();
+        QApplication::processEvents();
+        form.close();
+    }
+}
+BENCHMARK(BM_OpenInvoiceLookUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
