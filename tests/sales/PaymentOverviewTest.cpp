@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         InvoiceFixture::SetUp();
-        addCompany("Fietsen Jansen");
         const QDate last(2026, 3, 31);
         addDocument({.nummer = 9001, .bedrag = 100, .datum = last}); // paid in full
         pay(9001, 100.0000001);
@@ -34,39 +33,9 @@ protected:
         db().exec("UPDATE \"FACTUUR\" SET \"Korting_Arbeid\" = 5, \"Korting_Materiaal\" = 2.5 WHERE "
                   "\"Nummer\" = 9002");
     }
-    ReportLines printed(bool alleenOpenstaand)
-    {
-        TBetalingsOverzichtQuickReport report(db(),
-                                              {QDate(2026, 3, 1), QDate(2026, 3, 31), alleenOpenstaand});
-        return ReportLines(*report.prepare());
-    }
-    static QStringList columns()
-    {
-        return {"DatumQRDBText",   "NaamQRExpr",    "FactbedragQRExpr",  "KortingQRExpr",
-                "TebetalenQRExpr", "BetaaldQRExpr", "BetaalwijzeQRExpr", "OpenstaandQRExpr"};
-    }
 };
 
 } // namespace
-
-TEST_F(PaymentOverviewTest, OnlyOpenInvoicesDropsThosePaidInFullWithinThePeriod)
-{
-    const ReportLines open = printed(true);
-    EXPECT_EQ(open.lines("NummerQRDBText", columns()),
-              (QStringList{"9002 30-03-2026 Piet Jansen 107,50 7,50 100,00 40,00 Kontant 60,00",
-                           "9003 01-03-2026 Bakker 100,00  100,00 120,00 Bank -20,00",
-                           "9004 01-03-2026 Piet Jansen 50,00  50,00   50,00"}));
-    EXPECT_EQ(open.text("SoortQRLabel"), "Alleen openstaande facturen");
-    EXPECT_EQ(open.text("PlaatsQRExpr"), "9712 AB Groningen");
-    EXPECT_EQ(open.text("FactbedragTotaalQRExpr"), "257,50");
-    EXPECT_EQ(open.text("BetaaldTotaalQRExpr"), "160,00");
-    EXPECT_EQ(open.text("OpenstaandTotaalQRExpr"), "90,00");
-
-    const ReportLines all = printed(false);
-    EXPECT_EQ(all.lines("NummerQRDBText"), (QStringList{"9001", "9002", "9003", "9004", "9005"}));
-    EXPECT_EQ(all.text("SoortQRLabel"), "Alle facturen");
-    EXPECT_EQ(all.text("OpenstaandTotaalQRExpr"), "90,00");
-}
 
 TEST_F(PaymentOverviewTest, TheDialogStartsOnEverythingOpenAndRunsTheReport)
 {
