@@ -26,8 +26,15 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/DuplFact.h"
+#include "sales/FacCred.h"
+#include "sales/InvBet.h"
 #include "sales/VerkPart.h"
 #include "sales/ZknAcces.h"
+#include "sales/ZknFacOp.h"
+#include "sales/ZknFact.h"
+#include "sales/ZknFkFr.h"
+#include "sales/ZknFkKen.h"
 #include "sales/ZknNwTwe.h"
 #include "shell/ZomDatM.h"
 #include "stock/BestAdv.h"
@@ -138,6 +145,13 @@ BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TInvoerenVerkoopPartForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TDuplicaatFactuurForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TFactuurcrediterenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TInvoerenbetalingenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenFactuurForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenFactuurFramenummerForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenFactuurKentekenForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenFactuurOpenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>)

@@ -7,6 +7,7 @@
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
 #include "shell/MainMenuTree.h"
+#include "shell/Menu.h"
 #include "shell/MenuRights.h"
 #include "shell/Passwords.h"
 #include "shell/Toegang.h"
@@ -116,4 +117,17 @@ void applyAccessRights(MainMenu &menu, Database &database, const QString &gebrui
         granted.insert(right.toLower());
     applyMenuRights(menu,
                     [&granted](const QString &component) { return granted.contains(component.toLower()); });
+}
+
+bool hasAccessRight(Database &database, const QString &gebruiker, const QString &component)
+{
+    if (!AccessRights::anyRights(database))
+        return true;
+    const QStringList rights = AccessRights::rightsOf(database, gebruiker);
+    return rights.contains(component, Qt::CaseInsensitive);
+}
+
+bool currentUserHasRight(const QString &component)
+{
+    return hasAccessRight(*RovenaDataModule->RovenaDataBase, Hoofdmenu ? Hoofdmenu->Gebruiker : QString(), component);
 }

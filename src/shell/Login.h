@@ -51,3 +51,8 @@ LoginResult RunLogin();
 // The rights rule: after a log-in, every menu item (and its button) that gebruiker has no
 // TOEGANG row for is disabled; top menus and submenus never are. Only when TOEGANG has rows.
 void applyAccessRights(MainMenu &menu, Database &database, const QString &gebruiker);
+// The same rule for one menu item's function opened outside the menu: whether gebruiker may use
+// it, always when TOEGANG has no rows.
+bool hasAccessRight(Database &database, const QString &gebruiker, const QString &component);
+// The same for the user logged in to the main window, on the shared data module's connection.
+bool currentUserHasRight(const QString &component);

@@ -154,6 +154,7 @@ TEST_F(CustomerHistoryTest, KopieFactuurOpensTheCopyOfTheDocumentUnderTheCursorB
 
 TEST_F(CustomerHistoryTest, WithoutARegisteredCopyTheButtonIsNotReleased)
 {
+    DocumentCopies::setOpener(Kind::Invoice, nullptr); // the sales module registers its picker
     openHistory("2", [](THistorischForm &h) {
         PromptRecorder prompts;
         prompts.expect(Prompts::Kind::Information, "Nog niet gereleased");

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "sales/VerkPart.h"
+
+#include "sales/InvoiceBrowser.h"
+
+#include <QDialog>
+#include <QString>
+
+class Database;
+class DataGrid;
+class QLineEdit;
+class QPushButton;
+class RecordNavigator;
+class Table;
+class TableModel;
+
+// What the duplicate and the credit picker share: the invoice whose number is typed into ZoekEdit
+// (or stepped to with the navigator, or found by number, frame number, plate or the customer's
+// name), shown with its customer, its amount and its lines; its number, customer and kind in the
+// public fields the sales order form reads. InvoerModus holds the picker's mode while it exists.
+// While no invoice is shown the action button is disabled and FactuurNummer is empty.
+class InvoicePicker : public QDialog, public InvoiceBrowserControls
+{
+    Q_OBJECT
+public:
+    ~InvoicePicker() override;
+
+    // Set while being made when the picker does not open (its message has been shown).
+    bool NietOpenen = false;
+
+    QString FactuurNummer; // the invoice shown, without decimals; empty when none is
+    QString KlantNummer;
+    QString FactuurSoort;
+    int FilterKlant = 0; // the customer chosen through the name search; 0: none
+
+    DataGrid *Order2WielerDBGrid;
+    DataGrid *RglWerkpDBGrid;
+    DataGrid *RglOnderDBGrid;
+    QPushButton *ZoekenOpFactuurBitBtn, *ZoekenOpFrameNrBitBtn, *ZoekenOpKentekenBitBtn, *ZoekenOpNaamBitBtn;
+    QPushButton *DoorgaanBitButton;
+    QPushButton *AfsluitenBitBtn;
+
+    void ZoekenOpFactuurBitBtnClick();
+    void ZoekenOpFrameNrBitBtnClick();
+    void ZoekenOpKentekenBitBtnClick();
+    void ZoekenOpNaamBitBtnClick();
+    virtual void DoorgaanBitButtonClick() = 0;
+
+protected:
+    struct Settings {
+        const char *objectName;
+        QString caption;
+        int helpTopic;
+        QString mode;           // InvoerModus while the picker exists
+        QString actionCaption;  // of DoorgaanBitButton
+        bool brandNames = true; // the two-wheeler grid shows the brand's name, not its number
+    };
+    explicit InvoicePicker(const Settings &settings);
+
+    Database &database() const { return *m_db; }
+    PickedInvoice picked() const;
+    // Shows the sales order form on the invoice shown, with that caption; false when the form did
+    // not open (its message has been shown).
+    bool showOrderForm(const QString &caption, bool doorgeboekt = false);
+    // After the order form: the invoice, its amount and its lines read again.
+    void reshow();
+
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void invoiceShown();
+    void showInvoiceNumber(int number);
+    template <class LookUp> void searchByLine();
+
+    Database *m_db;
+    InvoiceBrowser *m_browser;
+    Table *m_bikes;
+    Table *m_parts;
+    Table *m_labour;
+    Table *m_brands = nullptr;
+};

@@ -1,0 +1,190 @@
+#include "sales/OnwBet.h"
+
+#include "platform/core/DutchFormat.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportColumns.h"
+#include "sales/OnwAfl.h"
+#include "sales/SalesTables.h"
+#include "shell/ShopReportHeader.h"
+
+namespace
+{
+
+QString q(const char *identifier)
+{
+    return Database::quoteIdentifier(QString::fromLatin1(identifier));
+}
+
+constexpr double PageWidth = 277;
+const QString AmountFormat = QStringLiteral("##,###,##0.00");
+
+QString amountText(Money amount)
+{
+    return DutchFormat::formatFloat(AmountFormat, amount.toDouble());
+}
+
+Money money(const ReportContext &context, const char *field)
+{
+    return Money::fromDouble(context.value(QString::fromLatin1(field)).toDouble());
+}
+
+TBetalingsOverzichtQuickReport::Amounts amountsOf(const ReportContext &context)
+{
+    TBetalingsOverzichtQuickReport::Amounts a;
+    a.korting = money(context, "Korting_Arbeid") + money(context, "Korting_Materiaal") +
+                money(context, "Korting_Tweewielers");
+    a.factBedrag = money(context, "Bedrag") + a.korting;
+    a.teBetalen = a.factBedrag - a.korting;
+    a.betaald = money(context, "Betaald");
+    a.openstaand = a.teBetalen - a.betaald;
+    return a;
+}
+
+} // namespace
+
+void TBetalingsOverzichtQuickReport::Amounts::add(const Amounts &other)
+{
+    factBedrag += other.factBedrag;
+    korting += other.korting;
+    teBetalen += other.teBetalen;
+    betaald += other.betaald;
+    openstaand += other.openstaand;
+}
+
+TBetalingsOverzichtQuickReport::TBetalingsOverzichtQuickReport(Database &db,
+                                                               const PaymentOverviewSelection &selection)
+    : FactuurQuery(db), m_invoices(FactuurQuery)
+{
+    name = QStringLiteral("BetalingsOverzichtQuickReport");
+    title = QStringLiteral("Betalingsoverzicht");
+    printFunction = QStringLiteral("DiversenPrinter");
+    orientation = QPageLayout::Landscape;
+    selectInvoices(selection);
+    layOut(selection);
+    dataSource = &m_invoices;
+    beforePrint = [this](Report &) { totaal = {}; };
+}
+
+void TBetalingsOverzichtQuickReport::selectInvoices(const PaymentOverviewSelection &selection)
+{
+    // The date part of Datum within the period: from the first day up to the day after the last.
+    QString sql =
+        QStringLiteral(
+            "SELECT F.%1, F.%2, F.%3, F.%4, F.%5, F.%6, K.%7, K.%8, K.%9, K.%10, K.%11, K.%12, K.%13, "
+            "B.%3 AS %14, B.%15 ")
+            .arg(q("Nummer"), q("Datum"), q("Bedrag"), q("Korting_Arbeid"), q("Korting_Materiaal"),
+                 q("Korting_Tweewielers"), q("VoorNaam"), q("Naam"), q("Straat"))
+            .arg(q("Hsnr"), q("Pc"), q("Plaats"), q("Telefoon"), q("Betaald"), q("Betaalwijze")) +
+        QStringLiteral("FROM %1 F LEFT JOIN %2 K ON K.%3 = F.%4 LEFT JOIN %5 B ON B.%6 = F.%3 "
+                       "WHERE F.%7 > 0 AND F.%8 >= ? AND F.%8 < ?")
+            .arg(Database::quoteIdentifier(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"),
+                 Database::quoteIdentifier(SalesTables::Payments), q("FactuurNr"), q("Status"), q("Datum"));
+    // Paid in full compared in cents, as the amounts are stored.
+    if (selection.alleenOpenstaand)
+        sql += QStringLiteral(" AND ROUND(COALESCE(F.%1, 0) * 100) <> ROUND(COALESCE(B.%1, 0) * 100)")
+                   .arg(q("Bedrag"));
+    FactuurQuery.setSql(sql + QStringLiteral(" ORDER BY F.%1").arg(q("Nummer")));
+    FactuurQuery.setSourceTables({SalesTables::Header, QStringLiteral("KLANT")});
+    FactuurQuery.addBindValue(selection.from);
+    FactuurQuery.addBindValue(selection.to.addDays(1));
+    FactuurQuery.open();
+}
+
+void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &selection)
+{
+    ReportBand &header = addShopPageHeader(*this, title, PageWidth, 26);
+    const auto date = [](const QDate &d) { return DutchFormat::date(d); };
+    addColumnLabels(header, ShopPageHeaderTop,
+                    {{"PeriodeQRLabel", QStringLiteral("Periode :"), 0, 18},
+                     {"VanQRLabel", date(selection.from), 18, 20},
+                     {"TmQRLabel", QStringLiteral("t/m"), 38, 7},
+                     {"TotQRLabel", date(selection.to), 45, 20},
+                     {"SoortQRLabel",
+                      selection.alleenOpenstaand ? QStringLiteral("Alleen openstaande facturen")
+                                                 : QStringLiteral("Alle facturen"),
+                      80, 60}});
+    const QList<ReportColumn> titles{{"FactuurnrTitel", QStringLiteral("Factuurnr."), 0, 16},
+                                     {"NaamTitel", QStringLiteral("Naam"), 16, 40},
+                                     {"AdresTitel", QStringLiteral("Adres"), 56, 38},
+                                     {"PlaatsTitel", QStringLiteral("Plaats"), 94, 40},
+                                     {"TelefoonTitel", QStringLiteral("Telefoonnr."), 134, 22},
+                                     {"DatumTitel", QStringLiteral("Datum"), 156, 18},
+                                     {"FactbedragTitel", QStringLiteral("Fact.bedrag"), 174, 19, true},
+                                     {"KortingTitel", QStringLiteral("Korting"), 193, 16, true},
+                                     {"TebetalenTitel", QStringLiteral("Te betalen"), 209, 19, true},
+                                     {"BetaaldTitel", QStringLiteral("Betaald"), 228, 17, true},
+                                     {"BetaalwijzeTitel", QStringLiteral("Betaalwijze"), 246, 13},
+                                     {"OpenstaandTitel", QStringLiteral("Openstaand"), 259, 18, true}};
+    addColumnLabels(header, 20, titles);
+
+    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
+    addColumnFields(detail, 0,
+                    {{"NummerQRDBText", QStringLiteral("Nummer"), 0, 16, false, QStringLiteral("0")},
+                     {"TelefoonQRDBText", QStringLiteral("Telefoon"), 134, 22},
+                     {"DatumQRDBText", QStringLiteral("Datum"), 156, 18}});
+    const auto computed = [&detail](const char *element, const QRectF &rect, bool right,
+                                    std::function<QString(const ReportContext &)> text) {
+        ReportElement &e = detail.add(ElementType::Expression, QString::fromLatin1(element), rect);
+        e.expression = ExpressionKind::Custom;
+        if (right)
+            e.alignment = Qt::AlignRight | Qt::AlignTop;
+        e.valueOf = [text = std::move(text)](const ReportContext &context) {
+            return QVariant(text(context));
+        };
+    };
+    const auto textOf = [](const ReportContext &context, const char *field) {
+        return context.value(QString::fromLatin1(field)).toString();
+    };
+    computed("NaamQRExpr", QRectF(16, 0, 40, 5), false, [textOf](const ReportContext &context) {
+        const QString voorNaam = textOf(context, "VoorNaam");
+        return voorNaam.isEmpty() ? textOf(context, "Naam")
+                                  : voorNaam + QLatin1Char(' ') + textOf(context, "Naam");
+    });
+    computed("AdresQRExpr", QRectF(56, 0, 38, 5), false, [textOf](const ReportContext &context) {
+        return textOf(context, "Straat") + QLatin1Char(' ') + textOf(context, "Hsnr");
+    });
+    computed("PlaatsQRExpr", QRectF(94, 0, 40, 5), false, [textOf](const ReportContext &context) {
+        return TAfleverOverzichtQuickReport::placeLine(textOf(context, "Pc"), textOf(context, "Plaats"));
+    });
+    using Amounts = TBetalingsOverzichtQuickReport::Amounts;
+    const auto amount = [&computed](const char *element, double left, double width, Money Amounts::*member,
+                                    bool blankAtZero) {
+        computed(element, QRectF(left, 0, width, 5), true,
+                 [member, blankAtZero](const ReportContext &context) {
+                     const Money value = amountsOf(context).*member;
+                     return blankAtZero && value.isZero() ? QString() : amountText(value);
+                 });
+    };
+    amount("FactbedragQRExpr", 174, 19, &Amounts::factBedrag, false);
+    amount("KortingQRExpr", 193, 16, &Amounts::korting, true);
+    amount("TebetalenQRExpr", 209, 19, &Amounts::teBetalen, false);
+    amount("BetaaldQRExpr", 228, 17, &Amounts::betaald, true);
+    computed("BetaalwijzeQRExpr", QRectF(246, 0, 13, 5), false, [textOf](const ReportContext &context) {
+        return amountsOf(context).betaald.isZero() ? QString() : textOf(context, "Betaalwijze");
+    });
+    amount("OpenstaandQRExpr", 259, 18, &Amounts::openstaand, false);
+    detail.beforePrint = [this](ReportBand &, ReportContext &context) {
+        totaal.add(amountsOf(context));
+        return true;
+    };
+
+    ReportBand &summary = addBand(BandType::Summary, QStringLiteral("SummaryBand"), 9);
+    summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(174, 1, PageWidth - 174, 0));
+    summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(134, 2, 22, 5), QStringLiteral("Totaal"));
+    const auto total = [this, &summary](const char *element, double left, double width,
+                                        Money Amounts::*member) {
+        addComputedText(summary, QString::fromLatin1(element), QRectF(left, 2, width, 5),
+                        [this, member] { return amountText(totaal.*member); });
+    };
+    total("FactbedragTotaalQRExpr", 174, 19, &Amounts::factBedrag);
+    total("KortingTotaalQRExpr", 193, 16, &Amounts::korting);
+    total("TebetalenTotaalQRExpr", 209, 19, &Amounts::teBetalen);
+    total("BetaaldTotaalQRExpr", 228, 17, &Amounts::betaald);
+    total("OpenstaandTotaalQRExpr", 259, 18, &Amounts::openstaand);
+
+    // Twelve columns across the page need the smaller type.
+    for (ReportBand *band : {&header, &detail, &summary})
+        for (const auto &element : band->elements)
+            if (band != &header || element->name.endsWith(QLatin1String("Titel")))
+                element->font.setPointSize(8);
+}
