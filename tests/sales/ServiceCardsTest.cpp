@@ -204,6 +204,14 @@ TEST_F(ServiceCardsTest, AnEmptyScratchTableOrNoCopiesPrintNothingAndDoorgaanSti
     EXPECT_EQ(text(*again, "AantalEdit"), "0");
     click(*again, "DoorgaanBitButton");
     EXPECT_TRUE(printed.empty());
+
+    // A cleared field is no copies, not the count it held before.
+    auto cleared = ModalForms::create<TAfdrukkenServiceForm>(*sale, *scratch->TempTabel);
+    activate(*cleared);
+    type(*cleared, "AantalEdit", "");
+    click(*cleared, "DoorgaanBitButton");
+    EXPECT_EQ(cleared->result(), QDialog::Accepted);
+    EXPECT_TRUE(printed.empty());
 }
 
 TEST_F(ServiceCardsTest, ThePreviewShowsTheCardAndTheDialogStaysOpen)
