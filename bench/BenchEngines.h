@@ -79,3 +79,12 @@ inline void printBenchRatios(const char *what)
     for (const auto &[name, ratio] : benchRatios())
         std::printf("  %-34s %5.1f %%\n", name.c_str(), ratio * 100);
 }
+
+// A query of the whole numbers 1 to n in a column g, on either engine: the rows a benchmark fills from.
+inline QString benchNumberSeries(const Database &db, int n)
+{
+    return db.isPostgres() ? QStringLiteral("SELECT g FROM generate_series(1, %1) g").arg(n)
+                           : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
+                                            "SELECT g FROM s")
+                                 .arg(n);
+}

@@ -16,7 +16,12 @@
 #include "platform/ui/SlotGuard.h"
 #include "sales/DocumentMoves.h"
 #include "sales/LineDialogs.h"
+#include "sales/AfterSale.h"
 #include "sales/MemoInv.h"
+#include "sales/OrderFak.h"
+#include "sales/SaleFinishing.h"
+#include "sales/SaleScratch.h"
+#include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 #include "sales/TeFact.h"
 #include "shell/Menu.h"
@@ -326,8 +331,7 @@ void TInvoerenVerkoopPartForm::buildControls()
     // Also a double click beside the rows: an empty grid says so.
     for (LineKind kind : {LineKind::TwoWheeler, LineKind::Part, LineKind::Labour})
         lineGrid(kind)->viewport()->installEventFilter(this);
-    // Finishing comes with its own dialog.
-    connect(DoorgaanBitButton, &QPushButton::clicked, this, &NogNietGereleased);
+    connect(DoorgaanBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::DoorgaanBitButtonClick));
     connect(NieuweOrderBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::NieuweOrderBitBtnClick));
     connect(VerwijderenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::VerwijderenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -772,6 +776,104 @@ void TInvoerenVerkoopPartForm::NieuweOrderBitBtnClick()
         return;
     }
     NieuweOrderStap();
+}
+
+// Finishing: the dialog records and prints; only a document it recorded goes on to the after-sale
+// documents, the customer's account and the next order. Closed any other way, nothing changes.
+void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
+{
+    const auto refuse = [this](const QString &message) {
+        Prompts::information(message);
+        ZoekEdit->setFocus(Qt::OtherFocusReason);
+    };
+    if (ZoekEdit->text().isEmpty() || !KlantGevonden)
+        return refuse(QStringLiteral("Er zijn geen klantgegevens ingevoerd"));
+    if (VolgNummer == 0)
+        return refuse(QStringLiteral("Er zijn geen orderregels ingevoerd"));
+    const QList<SqlRow> header = m_db->select(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+            .arg(Database::quoteIdentifier(QStringLiteral("Datum")),
+                 Database::quoteIdentifier(QStringLiteral("Afleverdatum")),
+                 Database::quoteIdentifier(QStringLiteral("FACTUUR")), Database::quoteIdentifier(QStringLiteral("Nummer"))),
+        {OrderNummer});
+    if (header.isEmpty())
+        return refuse(DocumentMoves::NoHeaderMessage);
+    DirectFactureren = false;
+    FactuurDatum = Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate();
+    AfleverDatum = Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate();
+
+    bool finished = false;
+    {
+        auto dialog = ModalForms::create<TOrderFaktuurForm>(*this);
+        ModalForms::show(dialog.get());
+        finished = dialog->Afgerond;
+    }
+    if (!finished) {
+        refreshLines();
+        return;
+    }
+    if (m_mode != Credit)
+        AfterSaleSteps();
+    if (!RekeningnummerEdit->text().trimmed().isEmpty()) {
+        try {
+            SaleFinishing::writeAccount(*m_db, m_customer, RekeningnummerEdit->text());
+        } catch (const DatabaseError &error) {
+            Prompts::error(error.message());
+        }
+    }
+    if (m_mode == Normaal) {
+        setCustomerControlsEnabled(true);
+        NieuweOrderStap();
+    } else {
+        accept();
+    }
+}
+
+// Each two-wheeler line in turn, through the scratch table, to the purchase declaration, the
+// cards and the insurance. A step nobody provides yet is told once. A reprint never reaches the
+// insurance, nor does a line that has its policy already.
+void TInvoerenVerkoopPartForm::AfterSaleSteps()
+{
+    const int document = DirectFactureren ? NieuwFactuurNummer : OrderNummer;
+    const QList<SqlRow> lines = m_db->select(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
+            .arg(Database::quoteIdentifier(QStringLiteral("VolgNr")),
+                 Database::quoteIdentifier(QStringLiteral("ArtikelSoort")),
+                 Database::quoteIdentifier(QStringLiteral("Service")),
+                 Database::quoteIdentifier(QStringLiteral("Garantie")),
+                 Database::quoteIdentifier(QStringLiteral("Verzekering")),
+                 Database::quoteIdentifier(QStringLiteral("RGL2WIEL")),
+                 Database::quoteIdentifier(QStringLiteral("FactuurNr"))),
+        {document});
+    SaleScratchTable scratch(*m_db);
+    scratch.VerwijderenTempTabel();
+    bool told = false;
+    const auto run = [&told](AfterSale::Step step, AfterSale::Context &context) {
+        if (!AfterSale::run(step, context) && !told) {
+            told = true;
+            NogNietGereleased();
+        }
+    };
+    const auto is = [](const QVariant &value) { return value.toString().trimmed() == QLatin1String("J"); };
+    for (const SqlRow &line : lines) {
+        scratch.AanmakenTempTabel();
+        scratch.fill(document, line.value(0).toInt(), document);
+        AfterSale::Context context{*this, *scratch.TempTabel, document};
+        if (SalesKinds::isTradeIn(line.value(1).toString().trimmed()) && AantalInkoopverklaringen > 0)
+            run(AfterSale::Step::PurchaseDeclaration, context);
+        if (is(line.value(2))) {
+            const QString garantie = line.value(3).toString().trimmed();
+            if (garantie == QLatin1String("J"))
+                run(AfterSale::Step::ServiceWarrantyCard, context);
+            else if (garantie == QLatin1String("N"))
+                run(AfterSale::Step::ServiceCard, context);
+        }
+        if (is(line.value(4)) && m_mode != Duplicaat &&
+            scratch.TempTabel->field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
+            run(AfterSale::Step::Insurance, context);
+        scratch.writeBack();
+    }
+    scratch.VerwijderenTempTabel();
 }
 
 void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()

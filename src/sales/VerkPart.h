@@ -153,6 +153,8 @@ private:
     void MemoBitBtnClick();
     void showMemoButton();
     void NieuweOrderBitBtnClick();
+    void DoorgaanBitButtonClick();
+    void AfterSaleSteps();
     void VerwijderenBitBtnClick();
     void setCustomerControlsEnabled(bool enabled);
     bool handleFormKey(QKeyEvent *event, const QWidget *origin);

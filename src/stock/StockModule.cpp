@@ -31,4 +31,5 @@ void fillStockDemo(Database &db)
     fillCatalogueDemo(db);
     fillPartsDemo(db);
     fillPurchasingDemo(db);
+    fillStocktakingDemo(db);
 }

@@ -11,17 +11,9 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Reservekopiemaken1 (TBackupMakenForm)",
-        "Reservekopielezen1 (TBackupOphalenForm)",
         "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
-        "Opnemen2 (TVoorraadTweewielersOpnemenForm)",
-        "Overzicht2 (TVoorraadTweewielersOverzichtForm)",
-        "Opnemen1 (TVoorraadOnderdelenOpnemenForm)",
-        "Overzicht1 (TVoorraadOnderdelenOverzichtForm)",
-        "Backupvoorraadopnamemaken1 (TBackupMakenVoorraadOnderdelenForm)",
-        "Backupvoorraadopnameophalen1 (TBackupOphalenVoorraadOnderdelenForm)",
         "Duplicaatfactuur1 (TDuplicaatFactuurForm)",
         "Factuurcrediteren1 (TFactuurcrediterenForm)",
         "Invoerenbetalingen1 (TInvoerenbetalingenForm)",

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// The writes of finishing a sales document, without any user interface.
+namespace SaleFinishing
+{
+
+struct Finish {
+    int documentNumber = 0; // the order number, or the invoice's own in "Duplicaat" and "Credit"
+    bool invoiceNow = false; // "Normaal" with "Order direct factureren": take a number and re-key
+    QDate datum;
+    QDate afleverdatum;
+    Money paid;
+    QString paymentKind;
+};
+
+// One transaction, ahead of any printing: the invoice number (when invoicing now), the payment
+// row (also for 0), the header's dates and the re-keying onto the invoice number. Returns the
+// invoice number taken, 0 when none. Any failure raises (DatabaseError, with the message for the
+// user) and nothing is kept: no number used, no row written, the order still an order.
+int commit(Database &db, const Finish &finish);
+
+// Writes the customer's bank account when it differs from the stored one. A value longer than
+// the field is refused (AccountTooLong), never cut.
+inline const QString AccountTooLongMessage =
+    QStringLiteral("Het rekeningnummer is te lang en is niet bij de klant opgeslagen.");
+bool writeAccount(Database &db, int customer, const QString &account);
+
+} // namespace SaleFinishing

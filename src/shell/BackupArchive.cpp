@@ -1,0 +1,250 @@
+#include "shell/BackupArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BackupArchive
+{
+
+namespace
+{
+
+constexpr qint64 Chunk = 256 * 1024;
+
+struct ReadCloser {
+    void operator()(archive *a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+    void operator()(archive *a) const { archive_write_free(a); }
+};
+struct EntryFree {
+    void operator()(archive_entry *e) const { archive_entry_free(e); }
+};
+
+QString archiveText(archive *a)
+{
+    const char *text = archive_error_string(a);
+    return text ? QString::fromLocal8Bit(text) : QStringLiteral("onbekende fout");
+}
+
+QString systemText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Makes the data reach the medium before the archive takes the place of the previous one.
+bool syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw Failure{message};
+}
+
+void removeTaken(const QString &folder, const QStringList &taken)
+{
+    for (const QString &name : taken)
+        QFile::remove(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+bool isBackupName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 200 || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    const QString lower = name.toLower();
+    return !(lower.endsWith(u"-journal") || lower.endsWith(u"-wal") || lower.endsWith(u"-shm") ||
+             lower == u"rovena.presence");
+}
+
+QStringList ordinaryFiles(const QString &dataFolder)
+{
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(dataFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        const QString name = info.fileName();
+        if (info.isSymLink() || !info.isFile() || !isBackupName(name) || name == QLatin1String(SqliteSnapshot) ||
+            name == QLatin1String(PostgresDump))
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+void write(const QString &path, const QList<QPair<QString, QString>> &entries,
+           const std::function<void(const QString &written)> &check)
+{
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile::remove(temporary); // a link left there is removed, not followed
+    std::unique_ptr<archive, WriteCloser> out(archive_write_new());
+    archive_write_add_filter_gzip(out.get());
+    archive_write_set_format_pax_restricted(out.get());
+    if (archive_write_open_filename(out.get(), QFile::encodeName(temporary).constData()) != ARCHIVE_OK)
+        fail(QStringLiteral("Het archief %1 kan niet worden aangemaakt:\r%2").arg(temporary, archiveText(out.get())));
+
+    const auto abandon = [&](const QString &message) {
+        out.reset();
+        QFile::remove(temporary);
+        fail(message);
+    };
+    QByteArray buffer;
+    for (const auto &[name, source] : entries) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            abandon(QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2").arg(source, in.errorString()));
+        const qint64 size = in.size();
+        std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
+        archive_entry_set_pathname(entry.get(), QFile::encodeName(name).constData());
+        archive_entry_set_filetype(entry.get(), AE_IFREG);
+        archive_entry_set_perm(entry.get(), 0660);
+        archive_entry_set_size(entry.get(), size);
+        archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
+        if (archive_write_header(out.get(), entry.get()) != ARCHIVE_OK)
+            abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, archiveText(out.get())));
+        qint64 left = size;
+        while (left > 0) {
+            buffer = in.read(std::min(left, Chunk));
+            if (buffer.isEmpty())
+                abandon(QStringLiteral("Het bestand %1 kan niet helemaal worden gelezen.").arg(source));
+            if (archive_write_data(out.get(), buffer.constData(), size_t(buffer.size())) != buffer.size())
+                abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2")
+                            .arg(temporary, archiveText(out.get())));
+            left -= buffer.size();
+        }
+    }
+    if (archive_write_close(out.get()) != ARCHIVE_OK)
+        abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, archiveText(out.get())));
+    out.reset();
+    if (!syncPath(temporary, O_RDONLY)) {
+        const QString why = systemText();
+        QFile::remove(temporary);
+        fail(QStringLiteral("Het archief %1 kan niet worden weggeschreven:\r%2").arg(temporary, why));
+    }
+    try {
+        check(temporary);
+    } catch (const Failure &) {
+        QFile::remove(temporary);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = systemText();
+        QFile::remove(temporary);
+        fail(QStringLiteral("Het archief %1 kan niet worden opgeslagen:\r%2").arg(path, why));
+    }
+    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+QStringList extract(const QString &path, const QString &folder)
+{
+    std::unique_ptr<archive, ReadCloser> in(archive_read_new());
+    archive_read_support_filter_gzip(in.get());
+    archive_read_support_format_tar(in.get());
+    if (archive_read_open_filename(in.get(), QFile::encodeName(path).constData(), size_t(Chunk)) != ARCHIVE_OK)
+        fail(QStringLiteral("De reservekopie %1 kan niet worden gelezen:\r%2").arg(path, archiveText(in.get())));
+
+    QStringList taken;
+    const auto refuse = [&](const QString &message) {
+        in.reset();
+        removeTaken(folder, taken);
+        fail(message);
+    };
+    QSet<QString> seen;
+    QByteArray buffer(int(Chunk), Qt::Uninitialized);
+    for (;;) {
+        archive_entry *entry = nullptr;
+        const int status = archive_read_next_header(in.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+            refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2").arg(path, archiveText(in.get())));
+        const char *raw = archive_entry_pathname(entry);
+        const QString name = raw ? QFile::decodeName(raw) : QString();
+        if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
+            archive_entry_symlink(entry) || !isBackupName(name))
+            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\", dat geen gewoon bestand van de gegevensmap is; "
+                                  "zo'n reservekopie wordt niet gebruikt.")
+                       .arg(path, name));
+        if (seen.contains(name.toLower()))
+            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" twee keer.").arg(path, name));
+        seen.insert(name.toLower());
+
+        // NewOnly: created afresh, never through an entry that is already there.
+        QFile out(QDir(folder).filePath(name));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2").arg(out.fileName(), out.errorString()));
+        taken << name;
+        for (;;) {
+            const la_ssize_t n = archive_read_data(in.get(), buffer.data(), size_t(buffer.size()));
+            if (n == 0)
+                break;
+            if (n < 0)
+                refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2").arg(path, archiveText(in.get())));
+            if (out.write(buffer.constData(), n) != n)
+                refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
+                           .arg(out.fileName(), out.errorString()));
+        }
+        if (!out.flush())
+            refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2").arg(out.fileName(), out.errorString()));
+    }
+    return taken;
+}
+
+void checkSqlite(const QString &file)
+{
+    sqlite3 *raw = nullptr;
+    // Immutable: read as it lies, so the check makes no journal or shared-memory file beside it.
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    const int opened = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
+    const auto damaged = [&](const QString &why) {
+        fail(QStringLiteral("De database in de reservekopie is beschadigd:\r%1").arg(why));
+    };
+    if (opened != SQLITE_OK)
+        damaged(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)));
+
+    const auto firstValue = [&](const char *sql) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
+            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+        const int step = sqlite3_step(statement);
+        if (step != SQLITE_ROW)
+            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+        const unsigned char *text = sqlite3_column_text(statement, 0);
+        return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+    };
+    // A row per problem found; the first one is enough to refuse the file.
+    const QString integrity = firstValue("PRAGMA integrity_check(1)");
+    if (integrity != u"ok")
+        damaged(integrity);
+    if (firstValue("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = 'BEDRIJF'") != u"1")
+        fail(QStringLiteral("De database in de reservekopie bevat geen bedrijfsgegevens; het is geen reservekopie van "
+                            "dit programma."));
+}
+
+} // namespace BackupArchive

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The backup archive of the data folder: one gzip-compressed tar file of plain files at its top,
+// the database snapshot among them. Nothing here shows a message; a failure throws
+// BackupArchive::Failure with a Dutch text that says what failed.
+namespace BackupArchive
+{
+
+inline constexpr const char *FileName = "zomback.tar.gz";
+// The snapshot's name in the archive, one per engine.
+inline constexpr const char *SqliteSnapshot = "rovena.sqlite";
+inline constexpr const char *PostgresDump = "rovena.dump";
+
+struct Failure {
+    QString message;
+};
+
+// A name a backup may hold: a plain file name (no folder, no "." or ".."), and none of the files
+// that belong to a live database (journals, the presence file): restoring one of those would
+// make the engine replay or trust it.
+bool isBackupName(const QString &name);
+
+// The ordinary files of the data folder that a backup takes beside the snapshot: plain files at
+// its top, no links, no folders (so not TempUpd), and not the live database files.
+QStringList ordinaryFiles(const QString &dataFolder);
+
+// Writes the archive at path from (name in the archive, file on disk) pairs. It is written under
+// a temporary name beside path and synced; check then gets that complete file (and throws when
+// it is not sound); only then is it renamed over path. So a failure leaves the archive that was there.
+void write(const QString &path, const QList<QPair<QString, QString>> &entries,
+           const std::function<void(const QString &written)> &check);
+
+// Extracts the archive into folder, which must be empty, and returns the names taken. The whole
+// archive is refused, with what was written removed again, when an entry is not a plain file
+// with a backup name (an absolute path, "..", a folder, a link, a device), or a name comes twice.
+// Only plain files are ever created in folder; nothing is written anywhere else.
+QStringList extract(const QString &path, const QString &folder);
+
+// The SQLite file opens read-only, passes the engine's integrity check and holds the company table.
+void checkSqlite(const QString &file);
+
+} // namespace BackupArchive

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "shell/BackupArchive.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Backup and restore of the shop's data without widgets: the backup and restore windows and the
+// benchmarks call these. Every failure throws DataBackup::Failure with a Dutch text.
+namespace DataBackup
+{
+
+struct Failure {
+    QString message;
+    // Something of the data folder or the database was changed before the failure.
+    bool changed = false;
+};
+
+// Makes <driveFolder>/zomback.tar.gz while the shop keeps working: a consistent snapshot of the
+// database (SQLite's online backup, or pg_dump in its custom format), rovena.ini and the other
+// ordinary files of the data folder. The archive is read back and its snapshot checked before it
+// takes the place of the previous one. Returns the archive's path.
+QString make(const ConnectionSettings &settings, const QString &driveFolder);
+
+// A backup extracted into a fresh folder and checked, not yet used.
+class Restore
+{
+public:
+    // Extracts and checks the archive: only plain files with backup names, the engine's snapshot
+    // present and sound. Nothing of the data folder or the database is touched.
+    Restore(const ConnectionSettings &settings, const QString &archive);
+    ~Restore();
+
+    QStringList names() const { return m_names; }
+
+    // Puts the backup in place of the data, always in the alias's data folder. SQLite: the
+    // database is closed first (db and every table on it), the current file is kept in TempUpd as
+    // a safety copy, the restored one moved in; PostgreSQL: pg_restore in one transaction. Then
+    // rovena.ini and the other files are replaced. The caller holds sole use; the program ends
+    // afterwards, on SQLite also when this fails.
+    void swapIn(Database &db);
+
+private:
+    ConnectionSettings m_settings;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QStringList m_names;
+};
+
+// The folder for the program's temporary work in the data folder: TempUpd.
+QString workFolder(const QString &dataFolder);
+
+} // namespace DataBackup

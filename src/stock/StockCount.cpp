@@ -1,0 +1,161 @@
+#include "stock/StockCount.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
+#include "platform/db/TableDef.h"
+
+#include <QHash>
+
+namespace StockCount
+{
+
+namespace
+{
+
+QString q(const QString &name)
+{
+    return Database::quoteIdentifier(name);
+}
+
+QString matchKey(const QVariant &code, const QVariant &levKey)
+{
+    return DbValue::fold(code.toString().trimmed()) + QChar(0x1f) +
+           DbValue::fold(levKey.toString().trimmed());
+}
+
+const QString LevKey = QStringLiteral("LevKey");
+
+} // namespace
+
+const Kind &twoWheelers()
+{
+    static const Kind kind{QStringLiteral("2WIELERS"),
+                           QStringLiteral("ArtikelNr"),
+                           QStringLiteral("Type"),
+                           QStringLiteral("SubGroepNr"),
+                           QStringLiteral("Aantal"),
+                           QStringLiteral("2WielVO"),
+                           QStringLiteral("TempVTO"),
+                           25,
+                           25};
+    return kind;
+}
+
+const Kind &parts()
+{
+    static const Kind kind{QStringLiteral("ARTIKEL"),
+                           QStringLiteral("Code"),
+                           QStringLiteral("Omschryving"),
+                           QStringLiteral("SubGroep"),
+                           QStringLiteral("Voorraad"),
+                           QStringLiteral("ARTVO"),
+                           QStringLiteral("TempVOO"),
+                           15,
+                           40};
+    return kind;
+}
+
+TableDef countTable(const Kind &kind)
+{
+    TableDef def;
+    def.name = kind.countTable;
+    def.fields = {FieldDef::text(kind.codeField, 15),
+                  FieldDef::text(LevKey, 3),
+                  FieldDef::text(QStringLiteral("Barcode"), kind.barcodeSize),
+                  FieldDef::text(QStringLiteral("Omschryving"), kind.descriptionSize),
+                  FieldDef::shortInt(QStringLiteral("SubGroep")),
+                  FieldDef::integer(QStringLiteral("Voorraad"))};
+    def.primaryKey = {kind.codeField, LevKey};
+    return def;
+}
+
+TableDef scratchTable(const Kind &kind)
+{
+    TableDef def;
+    def.name = kind.scratchTable;
+    def.fields = {
+        FieldDef::text(QStringLiteral("Code"), 15),        FieldDef::text(LevKey, 3),
+        FieldDef::text(QStringLiteral("Omschryving"), 40), FieldDef::integer(QStringLiteral("Opname")),
+        FieldDef::integer(QStringLiteral("Voorraad")),     FieldDef::integer(QStringLiteral("Verschil"))};
+    def.primaryKey = {QStringLiteral("Code"), LevKey};
+    return def;
+}
+
+void dropList(Database &db, const Kind &kind)
+{
+    db.dropScratchTable(kind.scratchTable);
+}
+
+void buildList(Database &db, const Kind &kind)
+{
+    // The first count in key order wins where two differ only in case, as the counting form finds it.
+    QHash<QString, int> counts;
+    for (const SqlRow &row : db.select(
+             QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2")
+                 .arg(q(kind.codeField), q(LevKey), q(QStringLiteral("Voorraad")), q(kind.countTable)))) {
+        const QString key = matchKey(row.value(0), row.value(1));
+        if (!counts.contains(key))
+            counts.insert(key, row.value(2).toInt());
+    }
+    db.createScratchTable(scratchTable(kind));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (\"Code\", \"LevKey\", \"Omschryving\", \"Opname\", \"Voorraad\", "
+                       "\"Verschil\") VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(q(kind.scratchTable));
+    Transaction transaction(db);
+    for (const SqlRow &row : db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1, %2")
+                                           .arg(q(kind.codeField), q(LevKey), q(kind.typeField),
+                                                q(kind.stockField), q(kind.articleTable)))) {
+        const int opname = counts.value(matchKey(row.value(0), row.value(1)), 0);
+        const int voorraad = row.value(3).toInt();
+        db.exec(insert, {row.value(0), row.value(1), row.value(2).toString().left(40), opname, voorraad,
+                         opname - voorraad});
+    }
+    transaction.commit();
+}
+
+int applyPartsList(Database &db)
+{
+    const Kind &kind = parts();
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT \"Code\", \"LevKey\", \"Opname\" FROM %1 ORDER BY \"Code\", \"LevKey\"")
+            .arg(q(kind.scratchTable)));
+    const QString update =
+        QStringLiteral("UPDATE \"ARTIKEL\" SET \"Voorraad\" = ? WHERE \"Code\" = ? AND \"LevKey\" = ?");
+    Transaction transaction(db);
+    for (const SqlRow &row : rows)
+        db.exec(update, {row.value(2).toInt(), row.value(0), row.value(1)});
+    db.exec(QStringLiteral("DELETE FROM %1").arg(q(kind.countTable)));
+    transaction.commit();
+    return int(rows.size());
+}
+
+QList<Row> readPartsCounts(Database &db)
+{
+    QList<Row> rows;
+    for (const SqlRow &r :
+         db.select(QStringLiteral("SELECT \"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
+                                  "\"SubGroep\", \"Voorraad\" FROM \"ARTVO\" ORDER BY \"Code\", "
+                                  "\"LevKey\"")))
+        rows << Row{r.value(0).toString(),
+                    r.value(1).toString(),
+                    r.value(2),
+                    r.value(3),
+                    r.value(4).isNull() ? QVariant() : QVariant(r.value(4).toInt()),
+                    r.value(5).toInt()};
+    return rows;
+}
+
+void replacePartsCounts(Database &db, const QList<Row> &rows)
+{
+    const QString insert =
+        QStringLiteral("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
+                       "\"SubGroep\", \"Voorraad\") VALUES (?, ?, ?, ?, ?, ?)");
+    Transaction transaction(db);
+    db.exec(QStringLiteral("DELETE FROM \"ARTVO\""));
+    for (const Row &row : rows)
+        db.exec(insert, {row.code, row.levKey, row.barcode, row.omschryving, row.subGroep, row.voorraad});
+    transaction.commit();
+}
+
+} // namespace StockCount

@@ -1,0 +1,280 @@
+#include "InvoiceLayoutFixture.h"
+#include "LineDialogStandIn.h"
+
+#include "platform/db/Table.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/ModalForms.h"
+#include "sales/AfterSale.h"
+#include "sales/InvoicePrint.h"
+#include "sales/OrderFak.h"
+#include "sales/SaleFinishing.h"
+#include "sales/VerkPart.h"
+#include "PrintedInvoices.h"
+#include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
+#include "support/PromptRecorder.h"
+
+#include <QLineEdit>
+
+using namespace FormDriver;
+using SalesDocuments::LineKind;
+
+namespace
+{
+const QString NotReleased = QStringLiteral("\rNog niet gereleased !!!!");
+
+SalesDocuments::Line line(LineKind kind, double price, FieldValues fields = {})
+{
+    SalesDocuments::Line l;
+    l.kind = kind;
+    l.booking.mainGroup = 1;
+    l.booking.group = 1;
+    l.booking.price = Money::fromDouble(price);
+    l.booking.vat = 1;
+    l.fields = fields;
+    l.fields += FieldValues{{QStringLiteral("Prys"), price}};
+    if (kind == LineKind::TwoWheeler)
+        l.fields += FieldValues{{QStringLiteral("Merk"), 1}, {QStringLiteral("Type"), QStringLiteral("Orange")}};
+    else
+        l.fields += FieldValues{{QStringLiteral("Omschrijving"), QStringLiteral("Bel")}};
+    return l;
+}
+
+FieldValues insuredBike()
+{
+    return {{QStringLiteral("ArtikelSoort"), QStringLiteral("Nieuw")}, {QStringLiteral("Service"), QStringLiteral("J")},
+            {QStringLiteral("Garantie"), QStringLiteral("J")}, {QStringLiteral("Verzekering"), QStringLiteral("J")}};
+}
+} // namespace
+
+// Finishing an order through the order form: the finishing dialog answered as a user answers it,
+// the printed copies caught by a recorder in place of the printer.
+class FinishingTest : public InvoiceLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceLayoutFixture::SetUp();
+        dialogs.emplace();
+        db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
+                                 "VALUES (9000, 100, 1002, 42.5)"));
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        for (auto step : {AfterSale::Step::PurchaseDeclaration, AfterSale::Step::ServiceCard,
+                          AfterSale::Step::ServiceWarrantyCard, AfterSale::Step::Insurance})
+            AfterSale::setHandler(step, {});
+        InvoerModus.clear();
+        InvoiceLayoutFixture::TearDown();
+    }
+
+    // The order form on a new order for customer 1001 with the lines given.
+    ModalForms::Holder<TInvoerenVerkoopPartForm> orderWith(const std::vector<SalesDocuments::Line> &lines)
+    {
+        InvoerModus = QStringLiteral("Normaal");
+        auto form = ModalForms::create<TInvoerenVerkoopPartForm>();
+        activate(*form);
+        type(*form, "ZoekEdit", "1001");
+        for (const auto &l : lines) {
+            dialogs->save(l);
+            click(*form, l.kind == LineKind::TwoWheeler   ? "NieuweTweewielerBitButton"
+                         : l.kind == LineKind::Part ? "AccesssoiresBitButton"
+                                                    : "WerkzaamhedenBitButton");
+        }
+        return form;
+    }
+    // "&Doorgaan" with the dialog answered by the script.
+    void finish(TInvoerenVerkoopPartForm &form, std::function<void(TOrderFaktuurForm &)> answer)
+    {
+        ModalFormScript script;
+        script.on<TOrderFaktuurForm>([&answer](TOrderFaktuurForm &dialog) {
+            activate(dialog);
+            answer(dialog);
+            return dialog.result();
+        });
+        click(form, "DoorgaanBitButton");
+        ASSERT_EQ(script.timesShown<TOrderFaktuurForm>(), 1);
+    }
+    int counter(const char *field)
+    {
+        return db().selectValue(QStringLiteral("SELECT \"%1\" FROM \"SYSTEEM\"").arg(QString::fromLatin1(field))).toInt();
+    }
+    QVariant stored(const char *sql, const QVariantList &params)
+    {
+        return db().selectValue(QString::fromLatin1(sql), params);
+    }
+
+    std::optional<LineDialogStandIn> dialogs; // after the modules registered the real dialogs
+    PrintedInvoices printed;
+};
+
+TEST_F(FinishingTest, InvoicingCommitsOnceBeforeEveryCopyPrintsAndStartsTheNextOrder)
+{
+    writeIni(QStringLiteral("DEFAULTS"), QStringLiteral("Factuur_Aantal"), QStringLiteral("2"));
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::Part, 25)});
+    const int order = form->OrderNummer;
+    QList<int> printedBeforeCommit;
+    InvoicePrint::setPrinter([&](const ReportDocument &document) {
+        printedBeforeCommit << stored("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001", {}).toInt();
+        printed.documents.push_back(std::make_shared<ReportDocument>(document));
+        return Result::success();
+    });
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        EXPECT_EQ(text(dialog, "AantalEdit"), "2");
+        EXPECT_EQ(text(dialog, "BetaaldEdit"), "0,00");
+        setChecked(dialog, "FactuurCheckBox", true);
+        type(dialog, "FaktuurdatumMaskEdit", "01-12-2026");
+        click(dialog, "BitBtn1");
+    });
+
+    EXPECT_EQ(counter("FactuurNr"), 9001);
+    EXPECT_EQ(printedBeforeCommit, (QList<int>{1, 1}));
+    ASSERT_EQ(printed.documents.size(), 2u);
+    for (const auto &document : printed.documents) {
+        const ReportLines copy(*document);
+        EXPECT_EQ(copy.text("NummerWaarde"), "1001 / 9001");
+        EXPECT_EQ(copy.text("DatumWaarde"), "01-12-2026");
+        EXPECT_EQ(document->title, "Rovena");
+        EXPECT_EQ(document->printFunction, "FactuurPrinter");
+    }
+    // A payment row also for nothing paid, moved with the order.
+    EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = ?", {9001}).toDouble(), 0.0);
+    EXPECT_EQ(stored("SELECT \"Betaalwijze\" FROM \"BETAAL\" WHERE \"FactuurNr\" = ?", {9001}).toString(), "Kontant");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(), 0);
+    EXPECT_GT(form->OrderNummer, order);
+    EXPECT_EQ(text(*form, "ZoekEdit"), "");
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(FinishingTest, ThePreviewAndClosingWithoutPrintingChangeNothing)
+{
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::TwoWheeler, 900, insuredBike())});
+    const int order = form->OrderNummer;
+    int steps = 0;
+    AfterSale::setHandler(AfterSale::Step::ServiceWarrantyCard, [&steps](AfterSale::Context &) { ++steps; });
+    for (const char *close : {"AfsluitenBitBtn", ""}) {
+        finish(*form, [close](TOrderFaktuurForm &dialog) {
+            setChecked(dialog, "FactuurCheckBox", true);
+            type(dialog, "BetaaldEdit", "50");
+            click(dialog, "VoorbeeldBitButton");
+            ASSERT_NE(OrviconPreviewForm, nullptr);
+            if (*close)
+                click(dialog, close);
+            else
+                dialog.close();
+        });
+    }
+    EXPECT_EQ(counter("FactuurNr"), 9000);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"BETAAL\"", {}).toInt(), 0);
+    EXPECT_EQ(stored("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(), 0);
+    EXPECT_EQ(form->OrderNummer, order);
+    EXPECT_EQ(text(*form, "ZoekEdit"), "1001");
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(printed.documents.empty());
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(FinishingTest, AFailingCommitPrintsNothingAndKeepsTheOrder)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    auto form = orderWith({line(LineKind::Part, 25)});
+    const int order = form->OrderNummer;
+    finish(*form, [this](TOrderFaktuurForm &dialog) {
+        db().exec(QStringLiteral("DROP TABLE \"BETAAL\""));
+        setChecked(dialog, "FactuurCheckBox", true);
+        click(dialog, "BitBtn1");
+        EXPECT_FALSE(dialog.Afgerond);
+        EXPECT_EQ(dialog.result(), 0);
+        click(dialog, "AfsluitenBitBtn");
+    });
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(counter("FactuurNr"), 9000);
+    EXPECT_EQ(stored("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(), 0);
+    EXPECT_EQ(form->OrderNummer, order);
+    EXPECT_TRUE(printed.documents.empty());
+}
+
+TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    auto form = orderWith({line(LineKind::TwoWheeler, 900, insuredBike()), line(LineKind::TwoWheeler, 800, insuredBike())});
+    finish(*form, [](TOrderFaktuurForm &dialog) { click(dialog, "BitBtn1"); });
+    // Two bikes, each without its card and insurance: one notice.
+    EXPECT_EQ(prompts.texts(), QStringList{NotReleased});
+
+    // With the steps there: each bike has its card; the insurance proposes the invoice number,
+    // hands back its policy and the account the customer gave.
+    QList<int> proposed;
+    int cards = 0;
+    AfterSale::setHandler(AfterSale::Step::ServiceWarrantyCard, [&cards](AfterSale::Context &) { ++cards; });
+    AfterSale::setHandler(AfterSale::Step::Insurance, [&proposed](AfterSale::Context &context) {
+        proposed << context.proposedPolicyNumber;
+        context.TempTabel.edit();
+        context.TempTabel.field(QStringLiteral("Polisnummer")).setValue(QStringLiteral("P%1").arg(proposed.size()));
+        context.TempTabel.post();
+        context.form.RekeningnummerEdit->setText(QStringLiteral("987654321"));
+    });
+    prompts.clear();
+    auto second = orderWith({line(LineKind::TwoWheeler, 900, insuredBike()), line(LineKind::TwoWheeler, 800, insuredBike())});
+    finish(*second, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        click(dialog, "BitBtn1");
+    });
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(cards, 2);
+    EXPECT_EQ(proposed, (QList<int>{9001, 9001}));
+    EXPECT_EQ(stored("SELECT \"Polisnummer\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 9001 AND \"VolgNr\" = 2", {})
+                  .toString()
+                  .trimmed(),
+              "P2");
+    EXPECT_EQ(stored("SELECT \"Rekeningnummer\" FROM \"KLANT\" WHERE \"Nummer\" = 1001", {}).toString(), "987654321");
+
+    // A reprint has its cards again but never a second policy; an account too long for the
+    // customer's field is refused, not cut.
+    cards = 0;
+    proposed.clear();
+    AfterSale::setHandler(AfterSale::Step::ServiceWarrantyCard, [&cards](AfterSale::Context &context) {
+        ++cards;
+        context.form.RekeningnummerEdit->setText(QStringLiteral("1234567890"));
+    });
+    InvoerModus = QStringLiteral("Duplicaat");
+    auto duplicate = ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
+    activate(*duplicate);
+    finish(*duplicate, [](TOrderFaktuurForm &dialog) { click(dialog, "BitBtn1"); });
+    EXPECT_EQ(cards, 2);
+    EXPECT_TRUE(proposed.isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{SaleFinishing::AccountTooLongMessage});
+    EXPECT_EQ(stored("SELECT \"Rekeningnummer\" FROM \"KLANT\" WHERE \"Nummer\" = 1001", {}).toString(), "987654321");
+    EXPECT_EQ(printed.documents.size(), 3u);
+}
+
+TEST_F(FinishingTest, APostedInvoiceIsOnlyReprinted)
+{
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::Part, 25)});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        type(dialog, "BetaaldEdit", "10");
+        choose(dialog, "BetaalwijzeComboBox", "Pin");
+        click(dialog, "BitBtn1");
+    });
+    db().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001"));
+    InvoerModus = QStringLiteral("Duplicaat");
+    auto duplicate = ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", true});
+    activate(*duplicate);
+    finish(*duplicate, [](TOrderFaktuurForm &dialog) {
+        for (const char *field : {"FaktuurdatumMaskEdit", "AfleverdatumMaskEdit", "BetaaldEdit", "BetaalwijzeComboBox"})
+            EXPECT_FALSE(findWidget(dialog, field)->isEnabled()) << field;
+        EXPECT_EQ(text(dialog, "BetaaldEdit"), "10,00");
+        click(dialog, "BitBtn1");
+    });
+    EXPECT_EQ(printed.documents.size(), 2u);
+    EXPECT_EQ(ReportLines(*printed.documents.back()).text("AanbetalingLabel"), "Pin");
+    EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001", {}).toDouble(), 10.0);
+    EXPECT_TRUE(prompts.shown().empty());
+}

@@ -1,0 +1,417 @@
+#include "shell/LeegDisk.h"
+#include "shell/bupmkn.h"
+#include "shell/bupopn.h"
+
+#include "platform/db/SoleUse.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/ProgramEnd.h"
+#include "shell/BackupArchive.h"
+#include "shell/BackupDriveComboBox.h"
+#include "shell/RovenaIni.h"
+#include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
+#include "support/PromptRecorder.h"
+#include "support/ShellEngineFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <archive.h>
+#include <archive_entry.h>
+
+using namespace FormDriver;
+
+namespace
+{
+
+const QString Archive = QString::fromLatin1(BackupArchive::FileName);
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry under the folder with a digest of its contents: what a test compares before and after.
+QStringList contents(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QByteArray digest = info.isFile() && !info.isSymLink()
+                                      ? QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex()
+                                      : QByteArray(info.isSymLink() ? "link" : "folder");
+        found << QDir(folder).relativeFilePath(path) + u' ' + QString::fromLatin1(digest);
+    }
+    found.sort();
+    return found;
+}
+
+template <class Engine> class BackupTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        ShellEngineFixture<Engine>::SetUp();
+        if (this->IsSkipped())
+            return;
+        driveA = this->dataFolder() + "/../A";
+        QDir().mkpath(driveA);
+        EngineSettings::setDriveFolder(QLatin1Char('A'), driveA);
+        this->addCompany();
+        this->db().exec("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (1, 'Bedankt voor uw aankoop')");
+        this->writeIni("DEFAULTS", "MAILCODE1", "Nieuwsbrief");
+    }
+
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    QString storedDrive() { return RovenaSettings().read(RovenaIni::BackupDrive); }
+    QStringList texts(Database &on)
+    {
+        QStringList found;
+        for (const SqlRow &row : on.select("SELECT \"Tekst\" FROM \"TEKST\" ORDER BY \"Nummer\""))
+            found << row[0].toString();
+        return found;
+    }
+
+    void makeBackupOn(const QString &drive)
+    {
+        auto form = ModalForms::create<TBackupMakenForm>();
+        activate(*form);
+        choose(*form, "BackupDriveComboBox", drive);
+        click(*form, "BackupMakenBitBtn");
+    }
+
+    // The restore as the user starts it: Yes, then the word.
+    void restore(PromptRecorder &prompts, const QString &word = QStringLiteral("LZFCCXW"))
+    {
+        prompts.expect(Prompts::Kind::YesNo, "De bestaande gegevens worden overschreven", Prompts::Answer::Yes);
+        prompts.expectInput("Toets in: LZFCCXW", word);
+        auto form = ModalForms::create<TBackupOphalenForm>();
+        activate(*form);
+        click(*form, "BackupOphalenBitBtn");
+    }
+
+    QString driveA;
+};
+TYPED_TEST_SUITE(BackupTest, Engines, EngineNames);
+
+TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProgram)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->makeBackupOn("A:");
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd")) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(this->storedDrive(), "A");
+    EXPECT_TRUE(QFile::exists(this->driveA + "/" + Archive));
+    EXPECT_FALSE(QFile::exists(this->driveA + "/" + Archive + ".tmp"));
+
+    // The shop works on after the backup, with a table open.
+    this->db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    this->db().exec("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (2, 'Later')");
+    this->writeIni("DEFAULTS", "MAILCODE1", "Later");
+    Table open(this->db(), QStringLiteral("TEKST"));
+    open.open();
+
+    prompts.clear();
+    this->restore(prompts, QStringLiteral("  lzfccxw "));
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(ProgramEnd::wasRequested());
+
+    auto after = this->otherWorkstation();
+    EXPECT_EQ(this->texts(*after), QStringList{"Bedankt voor uw aankoop"});
+    EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Nieuwsbrief");
+    EXPECT_TRUE(QDir(this->dataFolder() + "/TempUpd").entryList({"terugzetten-*", "reservekopie-*"}, QDir::AllEntries).isEmpty());
+    if constexpr (!TypeParam::postgres) {
+        // The database that was replaced is kept aside.
+        Database kept(ConnectionSettings::sqlite(this->dataFolder() + "/TempUpd"));
+        EXPECT_EQ(this->texts(kept), QStringList({"Gewijzigd", "Later"}));
+        EXPECT_FALSE(QFile::exists(this->dataFolder() + "/rovena.sqlite-journal"));
+    }
+}
+
+TYPED_TEST(BackupTest, AnUnwritableDriveFolderIsReportedAndTheDriveIsNotRemembered)
+{
+    this->writeIni("DEFAULTS", "BackupDrive", "A");
+    writeFile(this->dataFolder() + "/../geen-map", "een bestand");
+    EngineSettings::setDriveFolder(QLatin1Char('C'), this->dataFolder() + "/../geen-map/C");
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->makeBackupOn("C:");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
+    EXPECT_TRUE(prompts.texts()[0].startsWith("De reservekopie is niet gemaakt.\r")) << prompts.texts()[0].toStdString();
+    EXPECT_EQ(this->storedDrive(), "A");
+    EXPECT_TRUE(QDir(this->dataFolder() + "/TempUpd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TYPED_TEST(BackupTest, AnotherWorkstationInStopsTheRestoreBeforeTheArchiveIsRead)
+{
+    auto other = this->otherWorkstation();
+    PresenceClaim theirs(*other);
+    writeFile(this->driveA + "/" + Archive, "geen archief");
+    this->writeIni("DEFAULTS", "BackupDrive", "a");
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->restore(prompts);
+    EXPECT_EQ(prompts.texts().last(), SoleUse::refusedMessage());
+    EXPECT_EQ(prompts.shown().size(), 3u);
+    EXPECT_FALSE(ProgramEnd::wasRequested());
+    EXPECT_FALSE(QDir(this->dataFolder() + "/TempUpd").exists());
+}
+
+class PostgresBackupTest : public BackupTest<PostgresEngine>
+{
+};
+
+TEST_F(PostgresBackupTest, AFailingDumpIsReportedAndLeavesTheLastBackupAndTheDrive)
+{
+    if (IsSkipped())
+        return;
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    ASSERT_EQ(storedDrive(), "A");
+    const QByteArray good = readFile(driveA + "/" + Archive);
+    writeIni("DEFAULTS", "BackupDrive", "C");
+
+    prompts.clear();
+    auto form = ModalForms::create<TBackupMakenForm>();
+    form->Verbinding.user = QStringLiteral("onbekend");
+    activate(*form);
+    choose(*form, "BackupDriveComboBox", "A:");
+    click(*form, "BackupMakenBitBtn");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
+    EXPECT_TRUE(prompts.texts()[0].contains("pg_dump")) << prompts.texts()[0].toStdString();
+    EXPECT_TRUE(prompts.texts()[0].contains("onbekend"));
+    EXPECT_EQ(storedDrive(), "C");
+    EXPECT_EQ(readFile(driveA + "/" + Archive), good);
+}
+
+// On SQLite alone: what the restore refuses and asks is the same on both engines.
+class RestoreTest : public BackupTest<SqliteEngine>
+{
+protected:
+    struct Member {
+        QByteArray name;
+        QByteArray data;
+        unsigned type = AE_IFREG;
+        QByteArray linkTarget = {};
+        bool hardLink = false;
+    };
+
+    // A backup archive made by hand, as a damaged or hostile medium may hold one.
+    void writeArchive(const QList<Member> &members)
+    {
+        archive *out = archive_write_new();
+        archive_write_add_filter_gzip(out);
+        archive_write_set_format_pax_restricted(out);
+        ASSERT_EQ(archive_write_open_filename(out, QFile::encodeName(driveA + "/" + Archive).constData()), ARCHIVE_OK);
+        for (const Member &m : members) {
+            archive_entry *entry = archive_entry_new();
+            archive_entry_set_pathname(entry, m.name.constData());
+            archive_entry_set_filetype(entry, m.type);
+            archive_entry_set_perm(entry, 0644);
+            if (m.hardLink)
+                archive_entry_set_hardlink(entry, m.linkTarget.constData());
+            else if (m.type == AE_IFLNK)
+                archive_entry_set_symlink(entry, m.linkTarget.constData());
+            archive_entry_set_size(entry, m.type == AE_IFREG && !m.hardLink ? m.data.size() : 0);
+            archive_write_header(out, entry);
+            if (m.type == AE_IFREG && !m.hardLink)
+                archive_write_data(out, m.data.constData(), size_t(m.data.size()));
+            archive_entry_free(entry);
+        }
+        archive_write_close(out);
+        archive_write_free(out);
+    }
+
+    // A sound snapshot of this shop, as a good backup holds it.
+    QByteArray snapshot()
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        makeBackupOn("A:");
+        const QString folder = dataFolder() + "/../gelezen";
+        QDir().mkpath(folder);
+        BackupArchive::extract(driveA + "/" + Archive, folder);
+        return readFile(folder + "/rovena.sqlite");
+    }
+};
+
+TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefusedAndChangesNothing)
+{
+    const QByteArray sound = snapshot();
+    QByteArray damaged = sound;
+    damaged.replace(100, 100, QByteArray(100, '\xff'));
+    const Member database{"rovena.sqlite", sound};
+    const Member ini{"rovena.ini", "[DEFAULTS]\r\nMAILCODE1=Uit het archief\r\n"};
+    const QString outside = dataFolder() + "/../buiten.txt";
+    writeFile(outside, "bewaren");
+
+    const struct {
+        const char *name;
+        QList<Member> members;
+        const char *message;
+    } cases[] = {
+        {"parent folder", {database, ini, {"../x", "naast de gegevensmap"}}, "\"../x\""},
+        {"absolute path", {database, {QFile::encodeName(outside), "overschreven"}}, "buiten.txt\""},
+        {"symbolic link", {database, {"rovena.ini", {}, AE_IFLNK, QFile::encodeName(outside)}}, "\"rovena.ini\""},
+        {"hard link", {database, {"rovena.ini", {}, AE_IFREG, QFile::encodeName(outside), true}}, "\"rovena.ini\""},
+        {"sub folder", {database, {"TempUpd/x", "x"}}, "\"TempUpd/x\""},
+        {"device", {database, {"tty", {}, AE_IFCHR}}, "\"tty\""},
+        {"live journal", {database, {"rovena.sqlite-journal", "x"}}, "\"rovena.sqlite-journal\""},
+        {"twice", {database, ini, ini}, "twee keer"},
+        {"damaged database", {{"rovena.sqlite", damaged}, ini}, "beschadigd"},
+        {"no database", {ini}, "bevat geen database"},
+        {"not an archive", {}, ""},
+    };
+    const QString root = dataFolder() + "/..";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.members.isEmpty())
+            writeFile(driveA + "/" + Archive, "geen archief");
+        else
+            writeArchive(c.members);
+        const QStringList before = contents(root);
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        restore(prompts);
+        ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(prompts.shown()[2].kind, Prompts::Kind::Error);
+        EXPECT_TRUE(prompts.texts()[2].startsWith("De reservekopie wordt niet teruggezet.\r"));
+        EXPECT_TRUE(prompts.texts()[2].contains(QString::fromUtf8(c.message))) << prompts.texts()[2].toStdString();
+        EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
+        // Nothing written anywhere, the temporary folder gone again, the program going on.
+        EXPECT_EQ(contents(root), before);
+        EXPECT_EQ(readFile(outside), "bewaren");
+        EXPECT_FALSE(ProgramEnd::wasRequested());
+        EXPECT_EQ(texts(db()), QStringList{"Bedankt voor uw aankoop"});
+    }
+}
+
+TEST_F(RestoreTest, TheWordInSmallLettersWithBlanksStartsTheRestoreAndAnyOtherAnswerEndsIt)
+{
+    // No archive on the drive: a restore that starts says so.
+    const struct {
+        const char *name;
+        Prompts::Answer question;
+        std::optional<QString> word;
+        bool starts;
+    } cases[] = {
+        {"small letters and blanks", Prompts::Answer::Yes, " lzfccxw  ", true},
+        {"the word exactly", Prompts::Answer::Yes, "LZFCCXW", true},
+        {"another word", Prompts::Answer::Yes, "LZFCCX", false},
+        {"empty", Prompts::Answer::Yes, "", false},
+        {"input cancelled", Prompts::Answer::Yes, std::nullopt, false},
+        {"question answered No", Prompts::Answer::No, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        prompts.expect(Prompts::Kind::YesNo, "Let op! De bestaande gegevens worden overschreven, wilt u toch doorgaan ?",
+                       c.question);
+        if (c.question == Prompts::Answer::Yes)
+            prompts.expectInput("Toets in: LZFCCXW", c.word);
+        auto form = ModalForms::create<TBackupOphalenForm>();
+        activate(*form);
+        click(*form, "BackupOphalenBitBtn");
+        EXPECT_EQ(prompts.pending(), 0);
+        const qsizetype asked = c.question == Prompts::Answer::Yes ? 2 : 1;
+        ASSERT_EQ(prompts.shown().size(), size_t(asked + (c.starts ? 1 : 0)));
+        if (c.starts) {
+            EXPECT_TRUE(prompts.texts().last().contains("Er staat geen reservekopie"))
+                << prompts.texts().last().toStdString();
+        }
+    }
+}
+
+TEST_F(RestoreTest, BothWindowsPreselectTheStoredDriveAndAnEmptyOneLeavesC)
+{
+    const struct {
+        const char *stored;
+        const char *shown;
+    } cases[] = {{"", "C:"}, {"a", "A:"}, {"A:\\", "A:"}, {"Q", "C:"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeIni("DEFAULTS", "BackupDrive", c.stored);
+        auto make = ModalForms::create<TBackupMakenForm>();
+        auto fetch = ModalForms::create<TBackupOphalenForm>();
+        EXPECT_EQ(text(*make, "BackupDriveComboBox"), c.shown);
+        EXPECT_EQ(text(*fetch, "BackupDriveComboBox"), c.shown);
+    }
+}
+
+TEST_F(RestoreTest, EmptyingIsForDisketteDrivesAndAsksBeforeItDeletesThePlainFilesOnly)
+{
+    PromptRecorder prompts;
+    auto form = ModalForms::create<TBackupMakenForm>();
+    activate(*form);
+    choose(*form, "BackupDriveComboBox", "C:");
+    prompts.expect(Prompts::Kind::Error, "");
+    click(*form, "DisketteLeegmakenBitBtn");
+    EXPECT_EQ(prompts.texts(), QStringList{"Let op !; Leegmaken kan alleen voor diskettestations"});
+
+    writeFile(driveA + "/" + Archive, "oud");
+    writeFile(driveA + "/.verborgen", "oud");
+    QDir().mkpath(driveA + "/map");
+    writeFile(driveA + "/map/binnen.txt", "blijft");
+    const QString outside = dataFolder() + "/../buiten.txt";
+    writeFile(outside, "blijft");
+    QFile::link(outside, driveA + "/link");
+
+    for (const Prompts::Answer answer : {Prompts::Answer::No, Prompts::Answer::Yes}) {
+        ModalFormScript forms;
+        QStringList listed;
+        forms.on<TLeegmakenDiskettesForm>([&](TLeegmakenDiskettesForm &f) {
+            for (int i = 0; i < f.DisketteFileListBox->count(); ++i)
+                listed << f.DisketteFileListBox->item(i)->text();
+            click(f, "LeegmakenBitBtn");
+            return f.result();
+        });
+        prompts.clear();
+        prompts.expect(Prompts::Kind::YesNo, "Alle bestanden op drive A: worden verwijderd", answer);
+        choose(*form, "BackupDriveComboBox", "A:");
+        click(*form, "DisketteLeegmakenBitBtn");
+        EXPECT_EQ(forms.timesShown<TLeegmakenDiskettesForm>(), 1);
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(listed, QStringList({".verborgen", "link", "map", Archive}));
+        if (answer == Prompts::Answer::No) {
+            EXPECT_EQ(QDir(driveA).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 4);
+        } else {
+            EXPECT_EQ(QDir(driveA).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name),
+                      QStringList({"link", "map"}));
+            EXPECT_EQ(readFile(driveA + "/map/binnen.txt"), "blijft");
+            EXPECT_EQ(readFile(outside), "blijft");
+        }
+    }
+}
+
+TEST_F(RestoreTest, AnEmptyingWindowOnADriveThatIsNotReadySaysSoAndCannotEmpty)
+{
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Error, "Drive is niet gereed; (andere) diskette plaatsen a.u.b. !");
+    auto form = ModalForms::create<TLeegmakenDiskettesForm>(QLatin1Char('B'), dataFolder() + "/../geen-diskette");
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_EQ(form->DisketteFileListBox->count(), 0);
+    EXPECT_FALSE(form->LeegmakenBitBtn->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "stock/StockCount.h"
+#include "stock/StockCountArchive.h"
+
+#include "StocktakingFixture.h"
+#include "masterdata/MasterDataModule.h"
+#include "platform/db/DbError.h"
+#include "stock/StockModule.h"
+#include "support/ShellEngineFixture.h"
+
+namespace
+{
+
+// The list, the correction and the restore on either engine, each in one transaction.
+template <class Engine> class StocktakingEnginesTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataModule::declare();
+        StockModule::declare();
+        ShellEngineFixture<Engine>::SetUp();
+        for (const auto &[code, stock] : {std::pair{"P1", 10}, std::pair{"P2", 4}, std::pair{"P3", 0}})
+            db().exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Omschryving\", \"Voorraad\") "
+                      "VALUES (?, 'GAZ', 'Onderdeel', ?)",
+                      {code, stock});
+        db().exec("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Voorraad\") VALUES ('p1 ', 'gaz', 7)");
+    }
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    QString table(const QString &sql)
+    {
+        QStringList result;
+        for (const SqlRow &row : db().select(sql)) {
+            QStringList fields;
+            for (const QVariant &v : row)
+                fields << v.toString();
+            result << fields.join(' ');
+        }
+        return result.join('|');
+    }
+    QString stock() { return table("SELECT \"Code\", \"Voorraad\" FROM \"ARTIKEL\" ORDER BY \"Code\""); }
+    QString list() { return table("SELECT * FROM \"TempVOO\" ORDER BY \"Code\""); }
+};
+TYPED_TEST_SUITE(StocktakingEnginesTest, Engines, EngineNames);
+
+} // namespace
+
+TYPED_TEST(StocktakingEnginesTest, TheCorrectionSetsEveryStockAndEmptiesTheCountsOrChangesNothing)
+{
+    if (this->IsSkipped())
+        return;
+    StockCount::buildList(this->db(), StockCount::parts());
+    EXPECT_EQ(this->list(), "P1 GAZ Onderdeel 7 10 -3|P2 GAZ Onderdeel 0 4 -4|P3 GAZ Onderdeel 0 0 0");
+    lockStock(this->db(), "P3");
+    EXPECT_THROW(StockCount::applyPartsList(this->db()), DatabaseError);
+    EXPECT_EQ(this->stock(), "P1 10|P2 4|P3 0");
+    EXPECT_EQ(this->table("SELECT \"Voorraad\" FROM \"ARTVO\""), "7");
+
+    this->db().exec(this->db().isPostgres() ? "DROP TRIGGER locked ON \"ARTIKEL\"" : "DROP TRIGGER locked");
+    EXPECT_EQ(StockCount::applyPartsList(this->db()), 3);
+    EXPECT_EQ(this->stock(), "P1 7|P2 0|P3 0");
+    EXPECT_EQ(this->table("SELECT COUNT(*) FROM \"ARTVO\""), "0");
+    StockCount::dropList(this->db(), StockCount::parts());
+}
+
+TYPED_TEST(StocktakingEnginesTest, ARestoreReplacesEveryCountOrNone)
+{
+    if (this->IsSkipped())
+        return;
+    const QList<StockCount::Row> saved = StockCount::readPartsCounts(this->db());
+    const StockCountArchive::Contents read = StockCountArchive::read(StockCountArchive::write(saved));
+    ASSERT_TRUE(read.result.ok) << read.result.message.toStdString();
+    this->db().exec("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Voorraad\") VALUES ('P2', 'GAZ', 1)");
+    // The same key twice: the engine refuses the second row, and the first goes with it.
+    QList<StockCount::Row> twice = read.rows;
+    twice << twice.first();
+    EXPECT_THROW(StockCount::replacePartsCounts(this->db(), twice), DatabaseError);
+    EXPECT_EQ(this->table("SELECT \"Code\", \"Voorraad\" FROM \"ARTVO\" ORDER BY \"Voorraad\""),
+              "P2 1|p1  7");
+    StockCount::replacePartsCounts(this->db(), read.rows);
+    EXPECT_EQ(this->table("SELECT \"Code\", \"LevKey\", \"Voorraad\" FROM \"ARTVO\""), "p1  gaz 7");
+}
