@@ -289,11 +289,8 @@ TEST_F(DemoSaleTest, TheDemoShopsSaleWithATradeInPrintsItsCombinedCardAndItsDecl
         "l.\"FactuurNr\" WHERE l.\"FactuurNr\" IN (SELECT \"FactuurNr\" FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = "
         "'Inruil') ORDER BY l.\"VolgNr\"");
     ASSERT_EQ(lines.size(), 2); // the bike sold and the bike taken in
-    std::vector<ReportDocument> printed;
-    const AfterSalePrint::Printer previous = AfterSalePrint::setPrinter([&printed](const ReportDocument &document) {
-        printed.push_back(document);
-        return Result::success();
-    });
+    PrintedAfterSale printer;
+    const std::vector<ReportDocument> &printed = printer.documents;
     InvoerModus = "Normaal";
     {
         auto sale = ModalForms::create<TInvoerenVerkoopPartForm>();
@@ -320,7 +317,6 @@ TEST_F(DemoSaleTest, TheDemoShopsSaleWithATradeInPrintsItsCombinedCardAndItsDecl
         }
     }
     InvoerModus.clear();
-    AfterSalePrint::setPrinter(previous);
     ASSERT_EQ(printed.size(), 2u);
     const ReportLines card(printed[0]);
     EXPECT_EQ(card.text("KopQRLabel"), "Uw fiets verdient goed onderhoud.");
