@@ -132,9 +132,12 @@ bool CardLayoutForm::mayPost()
         ZoekEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    for (int n = 2; n <= 5; ++n)
-        if (ServiceTable->field(months(n)).isNull())
-            ServiceTable->field(months(n)).setValue(0);
+    // A service turn without months is a turn with no due date; a warranty term left empty stays
+    // empty, so the card prints no term at all rather than 0.
+    if (!warranty)
+        for (int n = 2; n <= 5; ++n)
+            if (ServiceTable->field(months(n)).isNull())
+                ServiceTable->field(months(n)).setValue(0);
     // Every flag as the boxes show it, also where the stored value was neither "J" nor "N".
     ServiceTable->field(QStringLiteral("NAW")).setValue(BedrijfsgegevensCheckBox->isChecked() ? Ja : Nee);
     for (int n = 1; n <= 5; ++n) {

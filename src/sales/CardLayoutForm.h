@@ -11,7 +11,8 @@ class QCheckBox;
 // their kind's numbers, the name, header and footer texts, "Bedrijfsgegevens afdrukken" and four
 // month fields; the service window adds the delivery service and four turns with their prices.
 // "&Wijzigen" changes the layout whose number is typed, an unknown number starts a new one under
-// it. A save stores every flag as "J" or "N", empty months as 0 and empty prices as 0,00.
+// it. A save stores every flag as "J" or "N"; in the service window empty months as 0 and empty
+// prices as 0,00, in the warranty window an empty term as empty.
 class CardLayoutForm : public MaintenanceForm
 {
     Q_OBJECT

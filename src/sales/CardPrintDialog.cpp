@@ -51,6 +51,11 @@ CardPrintDialog::CardPrintDialog(const char *objectName, const QString &caption,
     spin->addWidget(AantalOmhoogButton);
     spin->addWidget(AantalOmlaagButton);
     connect(AantalEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // A cleared field asks for no copies rather than the count typed before it.
+        if (text.isEmpty()) {
+            m_aantal = 0;
+            return;
+        }
         bool ok = false;
         const int count = text.toInt(&ok);
         if (ok)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "PrintedAfterSale.h"
+
 #include "masterdata/MasterDataModule.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/ModalForms.h"
-#include "sales/AfterSalePrint.h"
 #include "sales/SaleScratch.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesModule.h"
@@ -68,10 +69,6 @@ protected:
         twoWheeler(1, QStringLiteral("Nieuw"), 899, 1);
         twoWheeler(2, QStringLiteral("Inruil"), -450, 1);
 
-        m_previousPrinter = AfterSalePrint::setPrinter([this](const ReportDocument &document) {
-            printed.push_back(document);
-            return Result::success();
-        });
         InvoerModus = QStringLiteral("Normaal");
         sale = ModalForms::create<TInvoerenVerkoopPartForm>();
         FormDriver::activate(*sale);
@@ -84,7 +81,6 @@ protected:
         scratch.reset();
         sale.reset();
         InvoerModus.clear();
-        AfterSalePrint::setPrinter(m_previousPrinter);
         ShellFixture::TearDown();
     }
 
@@ -137,8 +133,6 @@ protected:
 
     ModalForms::Holder<TInvoerenVerkoopPartForm> sale;
     std::unique_ptr<SaleScratchTable> scratch;
-    std::vector<ReportDocument> printed;
-
-private:
-    AfterSalePrint::Printer m_previousPrinter;
+    PrintedAfterSale printer;
+    std::vector<ReportDocument> &printed = printer.documents;
 };

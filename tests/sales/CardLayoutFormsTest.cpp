@@ -129,6 +129,8 @@ TEST_F(CardLayoutFormsTest, AWarrantyLayoutIs50OrUpTakesWholeMonthsAndStoresNoPr
     type(*form, "ZoekEdit", "50");
     type(*form, "Aantal2Edit", "24");
     click(*form, "OpslaanBitBtn");
-    EXPECT_EQ(stored(50, {"Maanden2", "Maanden3", "Maanden5", "NAW", "Beurt1", "Beurt5", "Prys1", "Prys5"}),
-              (SqlRow{24, 0, 15, "J", "N", "N", 0.0, 0.0}));
+    EXPECT_EQ(stored(50, {"Maanden2", "Maanden5", "NAW", "Beurt1", "Beurt5", "Prys1", "Prys5"}),
+              (SqlRow{24, 15, "J", "N", "N", 0.0, 0.0}));
+    // An empty term stays empty, so the card prints no term rather than 0.
+    EXPECT_TRUE(stored(50, {"Maanden3"}).value(0).isNull());
 }

@@ -4,11 +4,15 @@
 #include "platform/db/Table.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/AfdInkVk.h"
+#include "sales/AfdServ.h"
+#include "sales/AfdServG.h"
 #include "sales/AfterSale.h"
 #include "sales/InvoicePrint.h"
 #include "sales/OrderFak.h"
 #include "sales/SaleFinishing.h"
 #include "sales/VerkPart.h"
+#include "PrintedAfterSale.h"
 #include "PrintedInvoices.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
@@ -56,20 +60,19 @@ protected:
     {
         InvoiceLayoutFixture::SetUp();
         dialogs.emplace();
-        // The finishing itself is under test: each test registers the steps it needs.
-        clearAfterSaleSteps();
         db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
                                  "VALUES (9000, 100, 1002, 42.5)"));
     }
     void TearDown() override
     {
         dialogs.reset();
-        clearAfterSaleSteps();
+        withoutAfterSaleSteps();
         InvoerModus.clear();
         InvoiceLayoutFixture::TearDown();
     }
 
-    static void clearAfterSaleSteps()
+    // None of the after-sale documents, as a shop without them: the finishing tells so once.
+    static void withoutAfterSaleSteps()
     {
         for (auto step : {AfterSale::Step::PurchaseDeclaration, AfterSale::Step::ServiceCard,
                           AfterSale::Step::ServiceWarrantyCard, AfterSale::Step::Insurance})
@@ -207,6 +210,7 @@ TEST_F(FinishingTest, AFailingCommitPrintsNothingAndKeepsTheOrder)
 
 TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
 {
+    withoutAfterSaleSteps();
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
     auto form = orderWith({line(LineKind::TwoWheeler, 900, insuredBike()), line(LineKind::TwoWheeler, 800, insuredBike())});
@@ -258,6 +262,64 @@ TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
     EXPECT_EQ(prompts.texts(), QStringList{SaleFinishing::AccountTooLongMessage});
     EXPECT_EQ(stored("SELECT \"Rekeningnummer\" FROM \"KLANT\" WHERE \"Nummer\" = 1001", {}).toString(), "987654321");
     EXPECT_EQ(printed.documents.size(), 3u);
+}
+
+// The documents themselves: the bike's card dialog as its Service and Garantie ask, the trade-in's
+// declaration with the copies given in the finishing dialog.
+TEST_F(FinishingTest, TheBikesCardDialogAndTheTradeInsDeclarationOpenAsTheLinesAsk)
+{
+    struct Case {
+        const char *service, *garantie;
+        int combined, serviceOnly;
+    };
+    for (const Case &c : {Case{"J", "J", 1, 0}, Case{"J", "N", 0, 1}, Case{"N", "J", 0, 0}}) {
+        SCOPED_TRACE(std::string("Service ") + c.service + ", Garantie " + c.garantie);
+        PrintedAfterSale documents;
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        const FieldValues none{{"Service", "N"}, {"Garantie", "N"}, {"Verzekering", "N"}};
+        auto form = orderWith(
+            {line(LineKind::TwoWheeler, 900,
+                  {{"ArtikelSoort", "Nieuw"}, {"Service", c.service}, {"Garantie", c.garantie}, {"Verzekering", "N"}}),
+             line(LineKind::TwoWheeler, -450, FieldValues{{"ArtikelSoort", "Inruil"}} + none)});
+        ModalFormScript forms;
+        forms.on<TOrderFaktuurForm>([](TOrderFaktuurForm &dialog) {
+            activate(dialog);
+            type(dialog, "AantalInkVerklEdit", "2");
+            click(dialog, "BitBtn1");
+            return dialog.result();
+        });
+        const auto print = [](const char *button) {
+            return [button](QDialog &dialog) {
+                click(dialog, button);
+                return dialog.result();
+            };
+        };
+        forms.on<TAfdrukkenServiceGarantieForm>(print("DoorgaanBitButton"));
+        forms.on<TAfdrukkenServiceForm>(print("DoorgaanBitButton"));
+        forms.on<TAfdrukkenInkoopVerklaringForm>(print("StartBitBtn"));
+        click(*form, "DoorgaanBitButton");
+
+        ASSERT_EQ(forms.timesShown<TOrderFaktuurForm>(), 1);
+        EXPECT_EQ(forms.timesShown<TAfdrukkenServiceGarantieForm>(), c.combined);
+        EXPECT_EQ(forms.timesShown<TAfdrukkenServiceForm>(), c.serviceOnly);
+        EXPECT_EQ(forms.timesShown<TAfdrukkenInkoopVerklaringForm>(), 1);
+        EXPECT_TRUE(prompts.shown().empty());
+        // The card of the bike (when it has one), then the two pages of the trade-in's declaration.
+        const size_t cards = c.combined + c.serviceOnly;
+        ASSERT_EQ(documents.documents.size(), cards + 2);
+        for (size_t i = 0; i < documents.documents.size(); ++i) {
+            const ReportDocument &printed = documents.documents[i];
+            EXPECT_EQ(printed.printFunction, i < cards ? "ServiceGarantiePrinter" : "DiversenPrinter") << i;
+            EXPECT_EQ(printed.pages.size(), 1u) << i;
+        }
+        if (cards == 1)
+            EXPECT_EQ(ReportLines(documents.documents[0]).text("GarantiekaartQRLabel"),
+                      c.combined ? "GARANTIEKAART" : "(none)");
+        const ReportLines declaration(documents.documents[cards]);
+        EXPECT_EQ(declaration.text("InkoopprijsQRDBText"), "450,00");
+        EXPECT_EQ(reportTextDump(documents.documents[cards]), reportTextDump(documents.documents[cards + 1]));
+    }
 }
 
 TEST_F(FinishingTest, APostedInvoiceIsOnlyReprinted)

@@ -15,6 +15,7 @@
 #include "shell/ZomDatM.h"
 #include "stock/StockModule.h"
 #include "stock/ZknType.h"
+#include "PrintedAfterSale.h"
 #include "PrintedInvoices.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
@@ -100,12 +101,11 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
         click(dialog, "BitBtn1");
         return dialog.result();
     });
-    int cardDialogs = 0;
-    forms.on<TAfdrukkenServiceGarantieForm>([&](TAfdrukkenServiceGarantieForm &dialog) {
-        ++cardDialogs;
-        click(dialog, "AfsluitenBitBtn");
+    forms.on<TAfdrukkenServiceGarantieForm>([](TAfdrukkenServiceGarantieForm &dialog) {
+        click(dialog, "DoorgaanBitButton");
         return dialog.result();
     });
+    PrintedAfterSale cards;
     int order = 0, nextOrder = 0;
     forms.on<TInvoerenVerkoopPartForm>([&](TInvoerenVerkoopPartForm &form) {
         activate(form);
@@ -157,7 +157,12 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_EQ(copy.text("TeBetalenBedrag"), formatReportNumber("##,###,##0.00", 899.0 + partPrice));
     for (const char *vat : {"Btw0Label", "Btw1Label", "Btw2Label"})
         EXPECT_NE(copy.text(vat), "(none)") << vat;
-    // The demo bike has its service and warranty card; its insurance is not built yet: told once.
-    EXPECT_EQ(cardDialogs, 1);
+    // The demo bike's service and warranty card, on the demo's first layouts.
+    EXPECT_EQ(forms.timesShown<TAfdrukkenServiceGarantieForm>(), 1);
+    ASSERT_EQ(cards.documents.size(), 1u);
+    const ReportLines card(cards.documents.front());
+    EXPECT_EQ(card.text("FactuurNrQRDBText"), QString::number(invoice));
+    EXPECT_EQ(card.text("KopQRLabel"), "Uw fiets verdient goed onderhoud.");
+    // The insurance is not built yet: told once, nothing else asked.
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("\rNog niet gereleased !!!!")});
 }

@@ -204,6 +204,14 @@ TEST_F(ServiceCardsTest, AnEmptyScratchTableOrNoCopiesPrintNothingAndDoorgaanSti
     EXPECT_EQ(text(*again, "AantalEdit"), "0");
     click(*again, "DoorgaanBitButton");
     EXPECT_TRUE(printed.empty());
+
+    // A cleared field is no copies, not the count it held before.
+    auto cleared = ModalForms::create<TAfdrukkenServiceForm>(*sale, *scratch->TempTabel);
+    activate(*cleared);
+    type(*cleared, "AantalEdit", "");
+    click(*cleared, "DoorgaanBitButton");
+    EXPECT_EQ(cleared->result(), QDialog::Accepted);
+    EXPECT_TRUE(printed.empty());
 }
 
 TEST_F(ServiceCardsTest, ThePreviewShowsTheCardAndTheDialogStaysOpen)
@@ -281,11 +289,8 @@ TEST_F(DemoSaleTest, TheDemoShopsSaleWithATradeInPrintsItsCombinedCardAndItsDecl
         "l.\"FactuurNr\" WHERE l.\"FactuurNr\" IN (SELECT \"FactuurNr\" FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = "
         "'Inruil') ORDER BY l.\"VolgNr\"");
     ASSERT_EQ(lines.size(), 2); // the bike sold and the bike taken in
-    std::vector<ReportDocument> printed;
-    const AfterSalePrint::Printer previous = AfterSalePrint::setPrinter([&printed](const ReportDocument &document) {
-        printed.push_back(document);
-        return Result::success();
-    });
+    PrintedAfterSale printer;
+    const std::vector<ReportDocument> &printed = printer.documents;
     InvoerModus = "Normaal";
     {
         auto sale = ModalForms::create<TInvoerenVerkoopPartForm>();
@@ -312,7 +317,6 @@ TEST_F(DemoSaleTest, TheDemoShopsSaleWithATradeInPrintsItsCombinedCardAndItsDecl
         }
     }
     InvoerModus.clear();
-    AfterSalePrint::setPrinter(previous);
     ASSERT_EQ(printed.size(), 2u);
     const ReportLines card(printed[0]);
     EXPECT_EQ(card.text("KopQRLabel"), "Uw fiets verdient goed onderhoud.");
