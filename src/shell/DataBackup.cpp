@@ -250,14 +250,27 @@ void Restore::swapIn(Database &db)
         const QStringList sidecars = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
         for (const QString &suffix : sidecars)
             QFile::remove(safety.filePath(Snapshot + suffix));
-        for (const QString &suffix : sidecars)
-            if (QFile::exists(live + suffix) && !moveFile(live + suffix, safety.filePath(Snapshot + suffix)))
-                fail(QStringLiteral("De huidige database %1 kan niet opzij worden gezet:\r%2").arg(live + suffix, systemText()));
+        // What was set aside goes back when the swap cannot be finished, so the data folder never
+        // stays without its database.
+        QStringList setAside;
+        const auto putBack = [&] {
+            for (const QString &suffix : setAside)
+                moveFile(safety.filePath(Snapshot + suffix), live + suffix);
+        };
+        for (const QString &suffix : sidecars) {
+            if (!QFile::exists(live + suffix))
+                continue;
+            if (!moveFile(live + suffix, safety.filePath(Snapshot + suffix))) {
+                const QString why = systemText();
+                putBack();
+                fail(QStringLiteral("De huidige database %1 kan niet opzij worden gezet:\r%2").arg(live + suffix, why));
+            }
+            setAside << suffix;
+        }
         QFile::remove(live + QStringLiteral("-shm"));
         if (!moveFile(m_folder->filePath(Snapshot), live)) {
             const QString why = systemText();
-            for (const QString &suffix : sidecars)
-                moveFile(safety.filePath(Snapshot + suffix), live + suffix);
+            putBack();
             fail(QStringLiteral("De database uit de reservekopie kan niet op zijn plaats worden gezet:\r%1").arg(why));
         }
     }

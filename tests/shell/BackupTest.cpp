@@ -254,6 +254,28 @@ protected:
     }
 };
 
+TEST_F(RestoreTest, ASwapThatCannotBeFinishedPutsTheCurrentDatabaseBack)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    // An empty journal beside the database (not hot, so harmless) whose place in TempUpd a folder
+    // holds: the database is set aside, its journal cannot be.
+    writeFile(dataFolder() + "/rovena.sqlite-journal", {});
+    QDir().mkpath(dataFolder() + "/TempUpd/rovena.sqlite-journal/bezet");
+
+    prompts.clear();
+    restore(prompts);
+    ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(prompts.texts()[2].startsWith("Het terugzetten van de reservekopie is niet gelukt.\r"));
+    EXPECT_TRUE(prompts.texts()[2].contains("kan niet opzij worden gezet")) << prompts.texts()[2].toStdString();
+    EXPECT_TRUE(ProgramEnd::wasRequested());
+    Database reopened(ConnectionSettings::sqlite(dataFolder()));
+    EXPECT_EQ(texts(reopened), QStringList{"Gewijzigd"});
+}
+
+
 TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefusedAndChangesNothing)
 {
     const QByteArray sound = snapshot();
