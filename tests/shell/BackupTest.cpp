@@ -105,6 +105,25 @@ protected:
         click(*form, "BackupOphalenBitBtn");
     }
 
+    // The restore of drive A's archive as the user starts it, refused: an error that starts and
+    // names as given and says that nothing changed; nothing written anywhere (the temporary
+    // folder gone again), the program going on.
+    void expectRefusedRestore(const QString &start, const QString &names)
+    {
+        const QString root = this->dataFolder() + "/..";
+        const QStringList before = contents(root);
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        restore(prompts);
+        ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(prompts.shown()[2].kind, Prompts::Kind::Error);
+        EXPECT_TRUE(prompts.texts()[2].startsWith(start)) << prompts.texts()[2].toStdString();
+        EXPECT_TRUE(prompts.texts()[2].contains(names)) << prompts.texts()[2].toStdString();
+        EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
+        EXPECT_EQ(contents(root), before);
+        EXPECT_FALSE(ProgramEnd::wasRequested());
+    }
+
     struct Member {
         QByteArray name;
         QByteArray data;
@@ -292,21 +311,10 @@ TEST_F(PostgresBackupTest, ADumpThatCannotBeRestoredIsReportedAndChangesNothing)
         {"cut short", sound.left(sound.size() - 16), "De reservekopie is niet teruggezet.\r",
          "Het terugzetten van de database is mislukt"},
     };
-    const QString root = dataFolder() + "/..";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeArchive({{"rovena.dump", c.dump}, ini});
-        const QStringList before = contents(root);
-        PromptRecorder prompts;
-        prompts.allowUnscriptedMessages();
-        restore(prompts);
-        ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
-        EXPECT_EQ(prompts.shown()[2].kind, Prompts::Kind::Error);
-        EXPECT_TRUE(prompts.texts()[2].startsWith(QString::fromUtf8(c.start))) << prompts.texts()[2].toStdString();
-        EXPECT_TRUE(prompts.texts()[2].contains(QString::fromUtf8(c.message)));
-        EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
-        EXPECT_EQ(contents(root), before);
-        EXPECT_FALSE(ProgramEnd::wasRequested());
+        expectRefusedRestore(QString::fromUtf8(c.start), QString::fromUtf8(c.message));
         EXPECT_EQ(texts(db()), QStringList{"Gewijzigd"});
         EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Nieuwsbrief");
     }
@@ -366,26 +374,14 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
         {"no database", {ini}, "bevat geen database"},
         {"not an archive", {}, ""},
     };
-    const QString root = dataFolder() + "/..";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.members.isEmpty())
             writeFile(driveA + "/" + Archive, "geen archief");
         else
             writeArchive(c.members);
-        const QStringList before = contents(root);
-        PromptRecorder prompts;
-        prompts.allowUnscriptedMessages();
-        restore(prompts);
-        ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
-        EXPECT_EQ(prompts.shown()[2].kind, Prompts::Kind::Error);
-        EXPECT_TRUE(prompts.texts()[2].startsWith("De reservekopie wordt niet teruggezet.\r"));
-        EXPECT_TRUE(prompts.texts()[2].contains(QString::fromUtf8(c.message))) << prompts.texts()[2].toStdString();
-        EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
-        // Nothing written anywhere, the temporary folder gone again, the program going on.
-        EXPECT_EQ(contents(root), before);
+        expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
         EXPECT_EQ(readFile(outside), "bewaren");
-        EXPECT_FALSE(ProgramEnd::wasRequested());
         EXPECT_EQ(texts(db()), QStringList{"Bedankt voor uw aankoop"});
     }
 }
