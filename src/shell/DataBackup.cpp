@@ -142,6 +142,8 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump)
     runClient(QStringLiteral("psql"),
               {QStringLiteral("--no-psqlrc"), QStringLiteral("--no-password"), QStringLiteral("--quiet"),
                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
+               // A lock nobody gives up ends the restore, as it ends the dump, instead of hanging it.
+               QStringLiteral("--command=SET LOCAL lock_timeout = %1").arg(s.busyTimeoutMs),
                QStringLiteral("--command=DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(s.schema)),
                QStringLiteral("--file=") + script, QStringLiteral("--dbname=") + conninfo(s)},
               what);
