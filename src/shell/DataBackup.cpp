@@ -118,22 +118,29 @@ void checkDump(const ConnectionSettings &s, const QString &file)
              .arg(schemaOf(s)));
 }
 
-// pg_restore --clean drops the schema only when nothing else is in it, so a table made after
-// the backup (a table upgrade, a newer program) would stop every restore. The schema goes as a
-// whole instead and the backup's script makes it again, all in one transaction: a failure
-// anywhere leaves the database as it was. The public schema is never dropped; there the dump's
-// own tables are replaced.
+// What the restore clears before the backup's script makes the schema's objects again. A schema
+// of its own goes as a whole (the script makes it again); the public schema stays, as its owner
+// and rights are the server's, and loses every table and sequence. So a table made after the
+// backup (a table upgrade, the euro conversion's guard) goes too, as it does on SQLite.
+QString clearingStatement(const ConnectionSettings &s)
+{
+    if (!s.schema.isEmpty())
+        return QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(s.schema));
+    return QStringLiteral(
+        "DO $$DECLARE r record; BEGIN "
+        "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP "
+        "EXECUTE format('DROP TABLE IF EXISTS public.%I CASCADE', r.tablename); END LOOP; "
+        "FOR r IN SELECT sequencename FROM pg_sequences WHERE schemaname = 'public' LOOP "
+        "EXECUTE format('DROP SEQUENCE IF EXISTS public.%I CASCADE', r.sequencename); END LOOP; END$$");
+}
+
+// pg_restore --clean drops only what the dump holds, and a schema only when nothing else is in
+// it: a table made after the backup would stay, or stop every restore. The schema is cleared
+// instead and the backup's script run after it, all in one transaction: a failure anywhere
+// leaves the database as it was.
 void restorePostgres(const ConnectionSettings &s, const QString &dump)
 {
     const QString what = QStringLiteral("Het terugzetten van de database is mislukt");
-    if (s.schema.isEmpty()) {
-        runClient(QStringLiteral("pg_restore"),
-                  {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                   QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                   QStringLiteral("--dbname=") + conninfo(s), dump},
-                  what);
-        return;
-    }
     // A folder of its own: the extracted backup's folder may hold a file of any backup name.
     const std::unique_ptr<QTemporaryDir> folder = freshFolder(s.dataFolder, QStringLiteral("script"));
     const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
@@ -144,8 +151,8 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump)
                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
                // A lock nobody gives up ends the restore, as it ends the dump, instead of hanging it.
                QStringLiteral("--command=SET LOCAL lock_timeout = %1").arg(s.busyTimeoutMs),
-               QStringLiteral("--command=DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(s.schema)),
-               QStringLiteral("--file=") + script, QStringLiteral("--dbname=") + conninfo(s)},
+               QStringLiteral("--command=") + clearingStatement(s), QStringLiteral("--file=") + script,
+               QStringLiteral("--dbname=") + conninfo(s)},
               what);
 }
 

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -318,6 +319,45 @@ TEST_F(PostgresBackupTest, ADumpThatCannotBeRestoredIsReportedAndChangesNothing)
         EXPECT_EQ(texts(db()), QStringList{"Gewijzigd"});
         EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Nieuwsbrief");
     }
+}
+
+// An installed shop's alias names no schema: its tables are the public schema of a database of
+// its own, here one made for the test.
+TEST_F(PostgresBackupTest, InThePublicSchemaARestoreTakesAwayATableMadeAfterTheBackup)
+{
+    if (IsSkipped())
+        return;
+    ConnectionSettings shop = settings;
+    shop.schema.clear();
+    shop.database = settings.schema;
+    Database(settings).exec(QStringLiteral("CREATE DATABASE %1").arg(Database::quoteIdentifier(shop.database)));
+    const auto dropDatabase = qScopeGuard([&] {
+        delete RovenaDataModule;
+        RovenaDataModule = nullptr;
+        Database(settings).exec(
+            QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(Database::quoteIdentifier(shop.database)));
+    });
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(shop));
+    RovenaDataModule->CreateMissingTables();
+    addCompany();
+    db().exec("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (1, 'Bedankt voor uw aankoop')");
+
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
+        << prompts.texts().join('|').toStdString();
+    db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    db().exec("CREATE TABLE \"NIEUW\" (\"Nummer\" INTEGER)");
+
+    prompts.clear();
+    restore(prompts);
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+    Database after(shop);
+    EXPECT_EQ(texts(after), QStringList{"Bedankt voor uw aankoop"});
+    EXPECT_FALSE(after.tableExists("NIEUW"));
 }
 
 // On SQLite alone: what the restore refuses and asks is the same on both engines.
