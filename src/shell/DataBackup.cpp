@@ -86,10 +86,74 @@ void dumpPostgres(const ConnectionSettings &s, const QString &file)
     runClient(QStringLiteral("pg_dump"), arguments, QStringLiteral("Het maken van de kopie van de database is mislukt"));
 }
 
-void checkDump(const QString &file)
+std::unique_ptr<QTemporaryDir> freshFolder(const QString &dataFolder, const QString &prefix)
 {
-    runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file},
-              QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
+    const QString work = workFolder(dataFolder);
+    if (!FilePermissions::makePrivateFolder(work))
+        fail(QStringLiteral("De map %1 kan niet worden aangemaakt.").arg(work));
+    auto folder = std::make_unique<QTemporaryDir>(QDir(work).filePath(prefix + QStringLiteral("-XXXXXX")));
+    if (!folder->isValid())
+        fail(QStringLiteral("In de map %1 kan geen tijdelijke map worden aangemaakt:\r%2").arg(work, folder->errorString()));
+    return folder;
+}
+
+QString schemaOf(const ConnectionSettings &s)
+{
+    return s.schema.isEmpty() ? QStringLiteral("public") : s.schema;
+}
+
+// The dump's table of contents reads, and it holds this alias's company table: the restore
+// replaces the alias's schema, so a dump of another schema would leave it empty.
+void checkDump(const ConnectionSettings &s, const QString &file)
+{
+    const QString list = runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file},
+                                   QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
+    // A line of the list: "<id>; <class> <oid> TABLE <schema> <name> <owner>".
+    const QString company = QStringLiteral(" TABLE %1 BEDRIJF ").arg(schemaOf(s));
+    for (const QStringView line : QStringView(list).split(u'\n'))
+        if (!line.startsWith(u';') && line.contains(company, Qt::CaseInsensitive))
+            return;
+    fail(QStringLiteral("De kopie van de database in de reservekopie bevat geen bedrijfsgegevens van schema %1; het is "
+                        "geen reservekopie van deze gegevens.")
+             .arg(schemaOf(s)));
+}
+
+// What the restore clears before the backup's script makes the schema's objects again. A schema
+// of its own goes as a whole (the script makes it again); the public schema stays, as its owner
+// and rights are the server's, and loses every table and sequence. So a table made after the
+// backup (a table upgrade, the euro conversion's guard) goes too, as it does on SQLite.
+QString clearingStatement(const ConnectionSettings &s)
+{
+    if (!s.schema.isEmpty())
+        return QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(s.schema));
+    return QStringLiteral(
+        "DO $$DECLARE r record; BEGIN "
+        "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP "
+        "EXECUTE format('DROP TABLE IF EXISTS public.%I CASCADE', r.tablename); END LOOP; "
+        "FOR r IN SELECT sequencename FROM pg_sequences WHERE schemaname = 'public' LOOP "
+        "EXECUTE format('DROP SEQUENCE IF EXISTS public.%I CASCADE', r.sequencename); END LOOP; END$$");
+}
+
+// pg_restore --clean drops only what the dump holds, and a schema only when nothing else is in
+// it: a table made after the backup would stay, or stop every restore. The schema is cleared
+// instead and the backup's script run after it, all in one transaction: a failure anywhere
+// leaves the database as it was.
+void restorePostgres(const ConnectionSettings &s, const QString &dump)
+{
+    const QString what = QStringLiteral("Het terugzetten van de database is mislukt");
+    // A folder of its own: the extracted backup's folder may hold a file of any backup name.
+    const std::unique_ptr<QTemporaryDir> folder = freshFolder(s.dataFolder, QStringLiteral("script"));
+    const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
+    runClient(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump},
+              what);
+    runClient(QStringLiteral("psql"),
+              {QStringLiteral("--no-psqlrc"), QStringLiteral("--no-password"), QStringLiteral("--quiet"),
+               QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
+               // A lock nobody gives up ends the restore, as it ends the dump, instead of hanging it.
+               QStringLiteral("--command=SET LOCAL lock_timeout = %1").arg(s.busyTimeoutMs),
+               QStringLiteral("--command=") + clearingStatement(s), QStringLiteral("--file=") + script,
+               QStringLiteral("--dbname=") + conninfo(s)},
+              what);
 }
 
 // One read transaction over the whole copy: the snapshot is the database as one moment left it,
@@ -129,7 +193,7 @@ void copySqlite(const ConnectionSettings &s, const QString &target)
 void checkSnapshot(const ConnectionSettings &settings, const QString &file)
 {
     if (isPostgres(settings))
-        checkDump(file);
+        checkDump(settings, file);
     else
         BackupArchive::checkSqlite(file);
 }
@@ -142,17 +206,6 @@ QString systemText()
 bool moveFile(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-std::unique_ptr<QTemporaryDir> freshFolder(const QString &dataFolder, const QString &prefix)
-{
-    const QString work = workFolder(dataFolder);
-    if (!FilePermissions::makePrivateFolder(work))
-        fail(QStringLiteral("De map %1 kan niet worden aangemaakt.").arg(work));
-    auto folder = std::make_unique<QTemporaryDir>(QDir(work).filePath(prefix + QStringLiteral("-XXXXXX")));
-    if (!folder->isValid())
-        fail(QStringLiteral("In de map %1 kan geen tijdelijke map worden aangemaakt:\r%2").arg(work, folder->errorString()));
-    return folder;
 }
 
 } // namespace
@@ -234,11 +287,7 @@ void Restore::swapIn(Database &db)
     if (isPostgres(m_settings)) {
         // The connection holds no lock outside a transaction, so the program's open tables stand in
         // nobody's way; they are closed once the tables they read have been replaced.
-        runClient(QStringLiteral("pg_restore"),
-                  {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                   QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                   QStringLiteral("--dbname=") + conninfo(m_settings), m_folder->filePath(snapshot)},
-                  QStringLiteral("Het terugzetten van de database is mislukt"));
+        restorePostgres(m_settings, m_folder->filePath(snapshot));
         LiveTables::closeAll(db);
         db.forgetPreparedStatements();
     } else {
@@ -250,14 +299,27 @@ void Restore::swapIn(Database &db)
         const QStringList sidecars = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
         for (const QString &suffix : sidecars)
             QFile::remove(safety.filePath(Snapshot + suffix));
-        for (const QString &suffix : sidecars)
-            if (QFile::exists(live + suffix) && !moveFile(live + suffix, safety.filePath(Snapshot + suffix)))
-                fail(QStringLiteral("De huidige database %1 kan niet opzij worden gezet:\r%2").arg(live + suffix, systemText()));
+        // What was set aside goes back when the swap cannot be finished, so the data folder never
+        // stays without its database.
+        QStringList setAside;
+        const auto putBack = [&] {
+            for (const QString &suffix : setAside)
+                moveFile(safety.filePath(Snapshot + suffix), live + suffix);
+        };
+        for (const QString &suffix : sidecars) {
+            if (!QFile::exists(live + suffix))
+                continue;
+            if (!moveFile(live + suffix, safety.filePath(Snapshot + suffix))) {
+                const QString why = systemText();
+                putBack();
+                fail(QStringLiteral("De huidige database %1 kan niet opzij worden gezet:\r%2").arg(live + suffix, why));
+            }
+            setAside << suffix;
+        }
         QFile::remove(live + QStringLiteral("-shm"));
         if (!moveFile(m_folder->filePath(Snapshot), live)) {
             const QString why = systemText();
-            for (const QString &suffix : sidecars)
-                moveFile(safety.filePath(Snapshot + suffix), live + suffix);
+            putBack();
             fail(QStringLiteral("De database uit de reservekopie kan niet op zijn plaats worden gezet:\r%1").arg(why));
         }
     }

@@ -38,7 +38,7 @@ public:
 
     // Puts the backup in place of the data, always in the alias's data folder. SQLite: the
     // database is closed first (db and every table on it), the current file is kept in TempUpd as
-    // a safety copy, the restored one moved in; PostgreSQL: pg_restore in one transaction. Then
+    // a safety copy, the restored one moved in; PostgreSQL: the schema replaced in one transaction. Then
     // rovena.ini and the other files are replaced. The caller holds sole use; the program ends
     // afterwards, on SQLite also when this fails.
     void swapIn(Database &db);

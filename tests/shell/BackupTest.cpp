@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -105,6 +106,73 @@ protected:
         click(*form, "BackupOphalenBitBtn");
     }
 
+    // The restore of drive A's archive as the user starts it, refused: an error that starts and
+    // names as given and says that nothing changed; nothing written anywhere (the temporary
+    // folder gone again), the program going on.
+    void expectRefusedRestore(const QString &start, const QString &names)
+    {
+        const QString root = this->dataFolder() + "/..";
+        const QStringList before = contents(root);
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        restore(prompts);
+        ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(prompts.shown()[2].kind, Prompts::Kind::Error);
+        EXPECT_TRUE(prompts.texts()[2].startsWith(start)) << prompts.texts()[2].toStdString();
+        EXPECT_TRUE(prompts.texts()[2].contains(names)) << prompts.texts()[2].toStdString();
+        EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
+        EXPECT_EQ(contents(root), before);
+        EXPECT_FALSE(ProgramEnd::wasRequested());
+    }
+
+    struct Member {
+        QByteArray name;
+        QByteArray data;
+        unsigned type = AE_IFREG;
+        QByteArray linkTarget = {};
+        bool hardLink = false;
+    };
+
+    // A backup archive made by hand, as a damaged or hostile medium may hold one.
+    void writeArchive(const QList<Member> &members)
+    {
+        archive *out = archive_write_new();
+        archive_write_add_filter_gzip(out);
+        archive_write_set_format_pax_restricted(out);
+        ASSERT_EQ(archive_write_open_filename(out, QFile::encodeName(driveA + "/" + Archive).constData()), ARCHIVE_OK);
+        for (const Member &m : members) {
+            archive_entry *entry = archive_entry_new();
+            archive_entry_set_pathname(entry, m.name.constData());
+            archive_entry_set_filetype(entry, m.type);
+            archive_entry_set_perm(entry, 0644);
+            if (m.hardLink)
+                archive_entry_set_hardlink(entry, m.linkTarget.constData());
+            else if (m.type == AE_IFLNK)
+                archive_entry_set_symlink(entry, m.linkTarget.constData());
+            archive_entry_set_size(entry, m.type == AE_IFREG && !m.hardLink ? m.data.size() : 0);
+            archive_write_header(out, entry);
+            if (m.type == AE_IFREG && !m.hardLink)
+                archive_write_data(out, m.data.constData(), size_t(m.data.size()));
+            archive_entry_free(entry);
+        }
+        archive_write_close(out);
+        archive_write_free(out);
+    }
+
+    // A sound snapshot of this shop, as a good backup holds it.
+    QByteArray snapshot()
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        makeBackupOn("A:");
+        const QString folder = this->dataFolder() + "/../gelezen";
+        QDir().mkpath(folder);
+        BackupArchive::extract(driveA + "/" + Archive, folder);
+        return readFile(folder + "/" + snapshotName);
+    }
+
+    const QString snapshotName =
+        QString::fromLatin1(Engine::postgres ? BackupArchive::PostgresDump : BackupArchive::SqliteSnapshot);
     QString driveA;
 };
 TYPED_TEST_SUITE(BackupTest, Engines, EngineNames);
@@ -123,6 +191,8 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
     this->db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
     this->db().exec("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (2, 'Later')");
     this->writeIni("DEFAULTS", "MAILCODE1", "Later");
+    // A table made after the backup (a table upgrade) does not stand in the restore's way.
+    this->db().exec("CREATE TABLE \"NIEUW\" (\"Nummer\" INTEGER)");
     Table open(this->db(), QStringLiteral("TEKST"));
     open.open();
 
@@ -134,6 +204,7 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
 
     auto after = this->otherWorkstation();
     EXPECT_EQ(this->texts(*after), QStringList{"Bedankt voor uw aankoop"});
+    EXPECT_FALSE(after->tableExists("NIEUW"));
     EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Nieuwsbrief");
     EXPECT_TRUE(QDir(this->dataFolder() + "/TempUpd").entryList({"terugzetten-*", "reservekopie-*"}, QDir::AllEntries).isEmpty());
     if constexpr (!TypeParam::postgres) {
@@ -203,56 +274,118 @@ TEST_F(PostgresBackupTest, AFailingDumpIsReportedAndLeavesTheLastBackupAndTheDri
     EXPECT_EQ(readFile(driveA + "/" + Archive), good);
 }
 
-// On SQLite alone: what the restore refuses and asks is the same on both engines.
-class RestoreTest : public BackupTest<SqliteEngine>
+TEST_F(PostgresBackupTest, ADumpThatCannotBeRestoredIsReportedAndChangesNothing)
 {
-protected:
-    struct Member {
-        QByteArray name;
-        QByteArray data;
-        unsigned type = AE_IFREG;
-        QByteArray linkTarget = {};
-        bool hardLink = false;
-    };
-
-    // A backup archive made by hand, as a damaged or hostile medium may hold one.
-    void writeArchive(const QList<Member> &members)
-    {
-        archive *out = archive_write_new();
-        archive_write_add_filter_gzip(out);
-        archive_write_set_format_pax_restricted(out);
-        ASSERT_EQ(archive_write_open_filename(out, QFile::encodeName(driveA + "/" + Archive).constData()), ARCHIVE_OK);
-        for (const Member &m : members) {
-            archive_entry *entry = archive_entry_new();
-            archive_entry_set_pathname(entry, m.name.constData());
-            archive_entry_set_filetype(entry, m.type);
-            archive_entry_set_perm(entry, 0644);
-            if (m.hardLink)
-                archive_entry_set_hardlink(entry, m.linkTarget.constData());
-            else if (m.type == AE_IFLNK)
-                archive_entry_set_symlink(entry, m.linkTarget.constData());
-            archive_entry_set_size(entry, m.type == AE_IFREG && !m.hardLink ? m.data.size() : 0);
-            archive_write_header(out, entry);
-            if (m.type == AE_IFREG && !m.hardLink)
-                archive_write_data(out, m.data.constData(), size_t(m.data.size()));
-            archive_entry_free(entry);
-        }
-        archive_write_close(out);
-        archive_write_free(out);
-    }
-
-    // A sound snapshot of this shop, as a good backup holds it.
-    QByteArray snapshot()
+    if (IsSkipped())
+        return;
+    const QByteArray sound = snapshot();
+    // A sound dump of another shop's schema on the same server: restoring it would empty this one.
+    const QString other = settings.schema + "_ander";
+    db().exec(QStringLiteral("CREATE SCHEMA %1").arg(Database::quoteIdentifier(other)));
+    db().exec(QStringLiteral("CREATE TABLE %1.\"BEDRIJF\" (\"Naam\" TEXT)").arg(Database::quoteIdentifier(other)));
     {
         PromptRecorder prompts;
         prompts.allowUnscriptedMessages();
-        makeBackupOn("A:");
-        const QString folder = dataFolder() + "/../gelezen";
-        QDir().mkpath(folder);
-        BackupArchive::extract(driveA + "/" + Archive, folder);
-        return readFile(folder + "/rovena.sqlite");
+        auto form = ModalForms::create<TBackupMakenForm>();
+        form->Verbinding.schema = other;
+        activate(*form);
+        choose(*form, "BackupDriveComboBox", "A:");
+        click(*form, "BackupMakenBitBtn");
+        ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt"));
     }
+    const QString read = dataFolder() + "/../gelezen-ander";
+    QDir().mkpath(read);
+    BackupArchive::extract(driveA + "/" + Archive, read);
+    const QByteArray otherShop = readFile(read + "/rovena.dump");
+    db().exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(other)));
+    db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    const Member ini{"rovena.ini", "[DEFAULTS]\r\nMAILCODE1=Uit het archief\r\n"};
+    const struct {
+        const char *name;
+        QByteArray dump;
+        const char *start;
+        const char *message;
+    } cases[] = {
+        {"not a dump", "geen dump", "De reservekopie wordt niet teruggezet.\r", "onbruikbaar"},
+        {"another schema", otherShop, "De reservekopie wordt niet teruggezet.\r", "geen bedrijfsgegevens van schema"},
+        // Its table of contents reads, its last table's rows do not.
+        {"cut short", sound.left(sound.size() - 16), "De reservekopie is niet teruggezet.\r",
+         "Het terugzetten van de database is mislukt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeArchive({{"rovena.dump", c.dump}, ini});
+        expectRefusedRestore(QString::fromUtf8(c.start), QString::fromUtf8(c.message));
+        EXPECT_EQ(texts(db()), QStringList{"Gewijzigd"});
+        EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Nieuwsbrief");
+    }
+}
+
+// An installed shop's alias names no schema: its tables are the public schema of a database of
+// its own, here one made for the test.
+TEST_F(PostgresBackupTest, InThePublicSchemaARestoreTakesAwayATableMadeAfterTheBackup)
+{
+    if (IsSkipped())
+        return;
+    ConnectionSettings shop = settings;
+    shop.schema.clear();
+    shop.database = settings.schema;
+    Database(settings).exec(QStringLiteral("CREATE DATABASE %1").arg(Database::quoteIdentifier(shop.database)));
+    const auto dropDatabase = qScopeGuard([&] {
+        delete RovenaDataModule;
+        RovenaDataModule = nullptr;
+        Database(settings).exec(
+            QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(Database::quoteIdentifier(shop.database)));
+    });
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(shop));
+    RovenaDataModule->CreateMissingTables();
+    addCompany();
+    db().exec("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (1, 'Bedankt voor uw aankoop')");
+
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
+        << prompts.texts().join('|').toStdString();
+    db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    db().exec("CREATE TABLE \"NIEUW\" (\"Nummer\" INTEGER)");
+
+    prompts.clear();
+    restore(prompts);
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+    Database after(shop);
+    EXPECT_EQ(texts(after), QStringList{"Bedankt voor uw aankoop"});
+    EXPECT_FALSE(after.tableExists("NIEUW"));
+}
+
+// On SQLite alone: what the restore refuses and asks is the same on both engines.
+class RestoreTest : public BackupTest<SqliteEngine>
+{
 };
+
+TEST_F(RestoreTest, ASwapThatCannotBeFinishedPutsTheCurrentDatabaseBack)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    // An empty journal beside the database (not hot, so harmless) whose place in TempUpd a folder
+    // holds: the database is set aside, its journal cannot be.
+    writeFile(dataFolder() + "/rovena.sqlite-journal", {});
+    QDir().mkpath(dataFolder() + "/TempUpd/rovena.sqlite-journal/bezet");
+
+    prompts.clear();
+    restore(prompts);
+    ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(prompts.texts()[2].startsWith("Het terugzetten van de reservekopie is niet gelukt.\r"));
+    EXPECT_TRUE(prompts.texts()[2].contains("kan niet opzij worden gezet")) << prompts.texts()[2].toStdString();
+    EXPECT_TRUE(ProgramEnd::wasRequested());
+    Database reopened(ConnectionSettings::sqlite(dataFolder()));
+    EXPECT_EQ(texts(reopened), QStringList{"Gewijzigd"});
+}
+
 
 TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefusedAndChangesNothing)
 {
@@ -281,26 +414,14 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
         {"no database", {ini}, "bevat geen database"},
         {"not an archive", {}, ""},
     };
-    const QString root = dataFolder() + "/..";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.members.isEmpty())
             writeFile(driveA + "/" + Archive, "geen archief");
         else
             writeArchive(c.members);
-        const QStringList before = contents(root);
-        PromptRecorder prompts;
-        prompts.allowUnscriptedMessages();
-        restore(prompts);
-        ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
-        EXPECT_EQ(prompts.shown()[2].kind, Prompts::Kind::Error);
-        EXPECT_TRUE(prompts.texts()[2].startsWith("De reservekopie wordt niet teruggezet.\r"));
-        EXPECT_TRUE(prompts.texts()[2].contains(QString::fromUtf8(c.message))) << prompts.texts()[2].toStdString();
-        EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
-        // Nothing written anywhere, the temporary folder gone again, the program going on.
-        EXPECT_EQ(contents(root), before);
+        expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
         EXPECT_EQ(readFile(outside), "bewaren");
-        EXPECT_FALSE(ProgramEnd::wasRequested());
         EXPECT_EQ(texts(db()), QStringList{"Bedankt voor uw aankoop"});
     }
 }
