@@ -9,6 +9,7 @@
 #include "sales/SalesTables.h"
 #include "shell/SystemNumbers.h"
 #include "stock/StockMutations.h"
+#include "stock/Stocktaking.h"
 #include "stock/TwoWheelerStock.h"
 
 #include <QTime>
@@ -380,5 +381,6 @@ void fillSalesDemo(Database &db)
     }
 
     fillAfterSaleDemo(db);
+    fillStocktakingDemo(db);
     tx.commit();
 }

@@ -1,6 +1,7 @@
 #include "stock/StockCount.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/TableDef.h"
 
@@ -24,6 +25,21 @@ QString matchKey(const QVariant &code, const QVariant &levKey)
 }
 
 const QString LevKey = QStringLiteral("LevKey");
+
+// Every count by its article's match key. The first count in key order wins where two differ only
+// in case, as the counting form finds it.
+QHash<QString, int> countsByArticle(Database &db, const Kind &kind)
+{
+    QHash<QString, int> counts;
+    for (const SqlRow &row : db.select(
+             QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2")
+                 .arg(q(kind.codeField), q(LevKey), q(QStringLiteral("Voorraad")), q(kind.countTable)))) {
+        const QString key = matchKey(row.value(0), row.value(1));
+        if (!counts.contains(key))
+            counts.insert(key, row.value(2).toInt());
+    }
+    return counts;
+}
 
 } // namespace
 
@@ -88,15 +104,7 @@ void dropList(Database &db, const Kind &kind)
 
 void buildList(Database &db, const Kind &kind)
 {
-    // The first count in key order wins where two differ only in case, as the counting form finds it.
-    QHash<QString, int> counts;
-    for (const SqlRow &row : db.select(
-             QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, %2")
-                 .arg(q(kind.codeField), q(LevKey), q(QStringLiteral("Voorraad")), q(kind.countTable)))) {
-        const QString key = matchKey(row.value(0), row.value(1));
-        if (!counts.contains(key))
-            counts.insert(key, row.value(2).toInt());
-    }
+    const QHash<QString, int> counts = countsByArticle(db, kind);
     db.createScratchTable(scratchTable(kind));
     const QString insert =
         QStringLiteral("INSERT INTO %1 (\"Code\", \"LevKey\", \"Omschryving\", \"Opname\", \"Voorraad\", "
@@ -123,6 +131,18 @@ int applyPartsList(Database &db)
     const QString update =
         QStringLiteral("UPDATE \"ARTIKEL\" SET \"Voorraad\" = ? WHERE \"Code\" = ? AND \"LevKey\" = ?");
     Transaction transaction(db);
+    // The list as printed is what the user agreed to. A count entered or changed since, on another
+    // workstation, would be emptied without being applied: then nothing changes. No count can come
+    // in between the check and the emptying (SQLite's transaction already holds the write lock).
+    if (db.isPostgres())
+        db.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(q(kind.countTable)));
+    const QHash<QString, int> counts = countsByArticle(db, kind);
+    for (const SqlRow &row : rows)
+        if (counts.value(matchKey(row.value(0), row.value(1)), 0) != row.value(2).toInt())
+            throw DatabaseError(
+                QStringLiteral("De opname van artikel %1/%2 is gewijzigd nadat het overzicht "
+                               "is gemaakt; maak het overzicht opnieuw.")
+                    .arg(row.value(1).toString().trimmed(), row.value(0).toString().trimmed()));
     for (const SqlRow &row : rows)
         db.exec(update, {row.value(2).toInt(), row.value(0), row.value(1)});
     db.exec(QStringLiteral("DELETE FROM %1").arg(q(kind.countTable)));

@@ -38,7 +38,7 @@ void StockCountOverview::run()
     if (!DoorgaanBitBtn->isEnabled())
         return;
     m_built = false;
-    DoorgaanBitBtnClick();
+    const bool output = DoorgaanBitBtnClick();
     if (!m_built)
         return;
     DoorgaanBitBtn->setEnabled(false);
@@ -50,7 +50,9 @@ void StockCountOverview::run()
             self->DoorgaanBitBtn->setEnabled(true);
         }
     } finally{this};
-    afterReport();
+    // What follows the output (the parts correction) needs the list on paper or screen first.
+    if (output)
+        afterReport();
 }
 
 void StockCountOverview::dropList()

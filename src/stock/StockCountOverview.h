@@ -21,7 +21,7 @@ public:
 
 protected:
     virtual std::unique_ptr<StockCountReport> makeReport() = 0;
-    // After the output, while the list still exists.
+    // After the output went through, while the list still exists.
     virtual void afterReport() {}
     std::unique_ptr<Report> createReport() override;
 

@@ -31,5 +31,4 @@ void fillStockDemo(Database &db)
     fillCatalogueDemo(db);
     fillPartsDemo(db);
     fillPurchasingDemo(db);
-    fillStocktakingDemo(db);
 }

@@ -88,6 +88,17 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
                           "m.\"FactuurNr\" WHERE m.\"Datum\" <> f.\"Datum\""),
               0);
 
+    // The stocktaking's counts are of the stock the sales left: a few of each, one of each short.
+    for (const auto &[counts, articles, code, stock] :
+         {std::tuple{"ARTVO", "ARTIKEL", "Code", "Voorraad"},
+          std::tuple{"2WielVO", "2WIELERS", "ArtikelNr", "Aantal"}})
+        EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN c.\"Voorraad\" = a.\"%4\" THEN 0 "
+                                           "ELSE a.\"%4\" - c.\"Voorraad\" END) FROM \"%1\" c JOIN \"%2\" a "
+                                           "ON a.\"%3\" = c.\"%3\" AND a.\"LevKey\" = c.\"LevKey\"")
+                                .arg(counts, articles, code, stock)),
+                  (QList<SqlRow>{{3, 1}}))
+            << counts;
+
     const int headers = this->count("SELECT COUNT(*) FROM \"FACTUUR\"");
     fillSalesDemo(db); // a shop that has documents keeps them
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\""), headers);

@@ -137,6 +137,17 @@ TEST_F(StocktakingBackupTest, BackupAndRestoreRoundTripTheCounts)
               1);
 }
 
+TEST_F(StocktakingBackupTest, ABackupThatCannotBeWrittenSaysSo)
+{
+    auto form = ModalForms::create<TBackupMakenVoorraadOnderdelenForm>();
+    activate(*form);
+    ASSERT_TRUE(QDir(drive.path()).removeRecursively()); // the drive's folder went away meanwhile
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error, "De reserve kopie van de voorraadopname is niet gemaakt op drive E:");
+    click(*form, "MakenBitBtn");
+    EXPECT_FALSE(QFile::exists(archivePath()));
+}
+
 TEST_F(StocktakingBackupTest, ADamagedOrForeignArchiveChangesNothing)
 {
     makeBackup();

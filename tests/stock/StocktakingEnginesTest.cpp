@@ -62,6 +62,28 @@ TYPED_TEST(StocktakingEnginesTest, TheCorrectionSetsEveryStockAndEmptiesTheCount
     StockCount::dropList(this->db(), StockCount::parts());
 }
 
+TYPED_TEST(StocktakingEnginesTest, ACountEnteredAfterTheListStopsTheCorrection)
+{
+    if (this->IsSkipped())
+        return;
+    // Another workstation counts while the list is shown: emptying the counts would lose its count.
+    for (const char *counted :
+         {"INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Voorraad\") VALUES ('P2', 'GAZ', 3)",
+          "UPDATE \"ARTVO\" SET \"Voorraad\" = 8"}) {
+        StockCount::buildList(this->db(), StockCount::parts());
+        this->db().exec(counted);
+        const QString counts = this->table("SELECT \"Code\", \"Voorraad\" FROM \"ARTVO\" ORDER BY \"Code\"");
+        EXPECT_THROW(StockCount::applyPartsList(this->db()), DatabaseError) << counted;
+        EXPECT_EQ(this->stock(), "P1 10|P2 4|P3 0") << counted;
+        EXPECT_EQ(this->table("SELECT \"Code\", \"Voorraad\" FROM \"ARTVO\" ORDER BY \"Code\""), counts);
+    }
+    // Made again, the list holds the new counts and is applied.
+    StockCount::buildList(this->db(), StockCount::parts());
+    EXPECT_EQ(StockCount::applyPartsList(this->db()), 3);
+    EXPECT_EQ(this->stock(), "P1 8|P2 8|P3 0");
+    StockCount::dropList(this->db(), StockCount::parts());
+}
+
 TYPED_TEST(StocktakingEnginesTest, ARestoreReplacesEveryCountOrNone)
 {
     if (this->IsSkipped())

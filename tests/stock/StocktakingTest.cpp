@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -216,6 +217,24 @@ TEST_F(StocktakingTest, AFailingCorrectionLeavesEveryStockAndCountAsItWas)
     click(*overview, "DoorgaanBitBtn");
     EXPECT_EQ(stock(), QStringList({"P1=10", "P2=4", "P3=1"}));
     EXPECT_EQ(counts("ARTVO"), QStringList({"GAZ/P1=7", "GAZ/P3=2"}));
+    EXPECT_TRUE(overview->DoorgaanBitBtn->isEnabled());
+}
+
+TEST_F(StocktakingTest, NoCorrectionIsOfferedWhenTheListDidNotPrint)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers; the test would print";
+    addArticle("P1", "GAZ", "Fietsbel", QString(), 10);
+    addCount("ARTVO", "P1", "GAZ", 7);
+    auto overview = ModalForms::create<TVoorraadOnderdelenOverzichtForm>();
+    activate(*overview);
+    choose(*overview, "UitvoerComboBox", "Printer");
+    setChecked(*overview, "AanpassenCheckBox", true);
+    PromptRecorder prompts; // the question would fail the test
+    prompts.expect(Kind::Error, "Er is geen printer beschikbaar.");
+    click(*overview, "DoorgaanBitBtn");
+    EXPECT_EQ(stock(), QStringList{"P1=10"});
+    EXPECT_EQ(counts("ARTVO"), QStringList{"GAZ/P1=7"});
     EXPECT_TRUE(overview->DoorgaanBitBtn->isEnabled());
 }
 

@@ -92,12 +92,13 @@ bool ReportSelectionDialog::toScreen() const
     return BeeldschermRadioButton->isChecked();
 }
 
-void ReportSelectionDialog::DoorgaanBitBtnClick()
+bool ReportSelectionDialog::DoorgaanBitBtnClick()
 {
     if (!DoorgaanBitBtn->isEnabled())
-        return;
+        return false;
     DoorgaanBitBtn->setEnabled(false);
     m_running = true;
+    bool ok = true;
     try {
         m_report = createReport();
         if (m_report) {
@@ -107,14 +108,16 @@ void ReportSelectionDialog::DoorgaanBitBtnClick()
                 OrviconPreviewForm = m_preview;
                 ToonVoorbeeld(*m_report);
             } else {
-                showResult(printReportDocument(*m_report->prepare()));
+                ok = showResult(printReportDocument(*m_report->prepare()));
             }
         }
     } catch (const std::exception &e) {
         Prompts::error(QString::fromUtf8(e.what()));
+        ok = false;
     }
     m_running = false;
     DoorgaanBitBtn->setEnabled(true);
+    return ok;
 }
 
 void ReportSelectionDialog::done(int result)

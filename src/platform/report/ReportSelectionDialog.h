@@ -47,7 +47,8 @@ public:
     Report *report() const { return m_report.get(); }
     TOrviconPreviewForm *previewForm() const { return m_preview; }
 
-    void DoorgaanBitBtnClick();
+    // False when making or printing the report failed (the error has been shown).
+    bool DoorgaanBitBtnClick();
 
 protected:
     // The report for the current choices; nullptr when there is nothing to print (after telling
