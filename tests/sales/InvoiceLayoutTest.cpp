@@ -107,6 +107,9 @@ TEST_F(InvoiceLayoutTest, TheWorkedExamplePrintsItsTotalsAndVatToTheCent)
     EXPECT_EQ(printed.text("NummerWaarde"), "1001 / 9001");
     EXPECT_EQ(printed.text("DatumWaarde"), "16-12-2026");
     EXPECT_EQ(printed.text("AfleverdatumWaarde"), "18-12-2026");
+    // The customer's address on the first page (the page header prints before any line).
+    EXPECT_EQ(printed.lines("KlantIndividu", {"KlantAdres", "KlantPcWp"}).value(0),
+              "Piet Jansen Dorpsstraat 12 9712 AB Groningen");
     EXPECT_EQ(printed.lines("TweewielerBandLabel", {"TweewielerSoort", "TweewielerBandPrys", "TweewielerBandBtw"}),
               QStringList{"Tweewieler 1.000,00 (1) [Nieuw]"});
     EXPECT_EQ(printed.lines("TweewielerInruilBandLabel", {"InruilSoort", "TweewielerInruilBandPrys",
@@ -296,6 +299,8 @@ TEST_F(InvoiceLayoutTest, TheShopLayoutIsPlainer)
                                "BladNummer", "TotaalEuroBeeld"})
         EXPECT_EQ(printed.text(QString::fromLatin1(absent)), "(none)") << absent;
     EXPECT_EQ(printed.text("TotaalEuro"), "€");
+    EXPECT_EQ(printed.lines("KlantIndividu", {"KlantAdres", "KlantPcWp"}),
+              QStringList{"Piet Jansen Dorpsstraat 12 9712 AB Groningen"});
 
     // The standard layout shows the picture instead.
     const ReportLines standard(*layOut<TFaktuurQuickReport>(invoiceOf(9001)));
