@@ -45,9 +45,13 @@ void TFaktuurQuickReport::buildPageHeader()
     }
     addValue(address, QStringLiteral("Titel"), 0, 0, 400, [this](const ReportContext &) { return titleText(); }, true,
              21);
+    // From the customer read for the document, not from the report's current row: the first page
+    // header prints before any row is current, and the address belongs on every page.
     for (const char *field : {"Individu", "Adres", "PcWp"})
-        address.addField(QStringLiteral("Klant") + QString::fromLatin1(field), QRectF(), QString::fromLatin1(field))
-            .font = font(15);
+        addValue(address, QStringLiteral("Klant") + QString::fromLatin1(field), 0, 0, 400,
+                 [this, field = QString::fromLatin1(field)](const ReportContext &) {
+                     return customer.value(field).toString();
+                 });
 
     ReportBand &free = address.addChild(QStringLiteral("VrijeRuimteBand"), px(8));
 

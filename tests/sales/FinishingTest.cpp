@@ -158,6 +158,65 @@ TEST_F(FinishingTest, InvoicingCommitsOnceBeforeEveryCopyPrintsAndStartsTheNextO
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(FinishingTest, TheCopiesFieldSaysHowManyPrint)
+{
+    // Without the setting one copy prints; a field left empty reads 0: the sale is recorded and
+    // nothing prints.
+    struct Case {
+        const char *typed;
+        const char *shown;
+        size_t copies;
+    };
+    for (const Case &c : {Case{nullptr, "1", 1}, Case{"", "0", 0}}) {
+        printed.documents.clear();
+        PromptRecorder prompts;
+        auto form = orderWith({line(LineKind::Part, 25)});
+        const int order = form->OrderNummer;
+        finish(*form, [&c](TOrderFaktuurForm &dialog) {
+            EXPECT_EQ(text(dialog, "AantalEdit"), "1");
+            if (c.typed) {
+                type(dialog, "AantalEdit", QString::fromLatin1(c.typed));
+                focus(dialog, "BetaaldEdit");
+            }
+            EXPECT_EQ(text(dialog, "AantalEdit"), c.shown);
+            click(dialog, "BitBtn1");
+        });
+        EXPECT_EQ(printed.documents.size(), c.copies) << c.shown;
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM \"BETAAL\" WHERE \"FactuurNr\" = ?", {order}).toInt(), 1) << c.shown;
+        EXPECT_GT(form->OrderNummer, order) << c.shown;
+        EXPECT_TRUE(prompts.shown().empty()) << c.shown;
+    }
+}
+
+TEST_F(FinishingTest, OnlyATradeInGetsItsDeclarationAndOnlyWithCopies)
+{
+    PromptRecorder prompts;
+    QStringList declared;
+    int cards = 0;
+    AfterSale::setHandler(AfterSale::Step::PurchaseDeclaration, [&declared](AfterSale::Context &context) {
+        declared << context.TempTabel.field(QStringLiteral("ArtikelSoort")).asString().trimmed() +
+                        QString::number(context.form.AantalInkoopverklaringen);
+    });
+    for (auto step : {AfterSale::Step::ServiceCard, AfterSale::Step::ServiceWarrantyCard})
+        AfterSale::setHandler(step, [&cards](AfterSale::Context &) { ++cards; });
+    // A bike without service has no card, whatever its warranty.
+    const FieldValues noService{{QStringLiteral("ArtikelSoort"), QStringLiteral("Nieuw")},
+                                {QStringLiteral("Service"), QStringLiteral("N")},
+                                {QStringLiteral("Garantie"), QStringLiteral("J")}};
+    const FieldValues tradeIn{{QStringLiteral("ArtikelSoort"), QStringLiteral("Inruil")}};
+    for (const char *copies : {"2", "0"}) {
+        declared.clear();
+        auto form = orderWith({line(LineKind::TwoWheeler, 900, noService), line(LineKind::TwoWheeler, -200, tradeIn)});
+        finish(*form, [copies](TOrderFaktuurForm &dialog) {
+            type(dialog, "AantalInkVerklEdit", QString::fromLatin1(copies));
+            click(dialog, "BitBtn1");
+        });
+        EXPECT_EQ(declared, *copies == '2' ? QStringList{QStringLiteral("Inruil2")} : QStringList{}) << copies;
+    }
+    EXPECT_EQ(cards, 0);
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(FinishingTest, ThePreviewAndClosingWithoutPrintingChangeNothing)
 {
     PromptRecorder prompts;
@@ -320,6 +379,48 @@ TEST_F(FinishingTest, TheBikesCardDialogAndTheTradeInsDeclarationOpenAsTheLinesA
         EXPECT_EQ(declaration.text("InkoopprijsQRDBText"), "450,00");
         EXPECT_EQ(reportTextDump(documents.documents[cards]), reportTextDump(documents.documents[cards + 1]));
     }
+}
+
+TEST_F(FinishingTest, ACreditIsPrintedWithItsOwnNumberAndNoAfterSaleStep)
+{
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::TwoWheeler, 900, insuredBike()), line(LineKind::Part, 25)});
+    AfterSale::setHandler(AfterSale::Step::ServiceWarrantyCard, [](AfterSale::Context &) {});
+    AfterSale::setHandler(AfterSale::Step::Insurance, [](AfterSale::Context &) {});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        type(dialog, "BetaaldEdit", "10");
+        click(dialog, "BitBtn1");
+    });
+    int steps = 0;
+    for (auto step : {AfterSale::Step::PurchaseDeclaration, AfterSale::Step::ServiceCard,
+                      AfterSale::Step::ServiceWarrantyCard, AfterSale::Step::Insurance})
+        AfterSale::setHandler(step, [&steps](AfterSale::Context &) { ++steps; });
+
+    InvoerModus = QStringLiteral("Credit");
+    auto credit = ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
+    activate(*credit);
+    ASSERT_EQ(credit->OrderNummer, 9002);
+    finish(*credit, [](TOrderFaktuurForm &dialog) {
+        for (const char *field :
+             {"AfleverdatumMaskEdit", "BetaaldEdit", "BetaalwijzeComboBox", "AantalInkVerklEdit", "FactuurCheckBox"})
+            EXPECT_FALSE(findWidget(dialog, field)->isEnabled()) << field;
+        EXPECT_TRUE(findWidget(dialog, "FaktuurdatumMaskEdit")->isEnabled());
+        EXPECT_EQ(text(dialog, "BetaaldEdit"), "-10,00");
+        type(dialog, "FaktuurdatumMaskEdit", "20-12-2026");
+        click(dialog, "BitBtn1");
+    });
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(credit->result(), QDialog::Accepted);
+    EXPECT_EQ(counter("FactuurNr"), 9002);
+    EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9002", {}).toDouble(), -10.0);
+    ASSERT_EQ(printed.documents.size(), 2u);
+    const ReportLines copy(*printed.documents.back());
+    EXPECT_EQ(copy.text("Titel"), "CREDITFACTUUR");
+    EXPECT_EQ(copy.text("NummerWaarde"), "1001 / 9002");
+    EXPECT_EQ(copy.text("DatumWaarde"), "20-12-2026");
+    EXPECT_EQ(copy.text("TeBetalenLabel"), "Te ontvangen");
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(FinishingTest, APostedInvoiceIsOnlyReprinted)

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
+#include <tuple>
 
 using SalesDocuments::LineKind;
 
@@ -53,6 +55,39 @@ QList<int> pagesOf(const ReportDocument &document, const QString &element, QStri
     return pages;
 }
 
+// Where an element first prints, in report pixels from the left and top page margins (both 10 mm
+// in the layouts under test).
+std::optional<QPointF> placeOf(const ReportDocument &document, const QString &element)
+{
+    for (const ReportPage &page : document.pages)
+        for (const ReportItem &item : page.items)
+            if (item.name == element)
+                return (item.rect.topLeft() - QPointF(10, 10)) / reportPixelsToMm(1);
+    return std::nullopt;
+}
+
+// The columns of a layout and the rows of its bands, each row measured from an element of its band.
+struct Placement {
+    std::vector<std::pair<const char *, double>> left;
+    std::vector<std::pair<const char *, double>> top;
+    std::vector<std::tuple<const char *, const char *, double>> below;
+};
+
+void expectPlaced(const ReportDocument &document, const Placement &placement)
+{
+    const auto place = [&document](const char *name) {
+        const std::optional<QPointF> p = placeOf(document, QString::fromLatin1(name));
+        EXPECT_TRUE(p.has_value()) << name << " does not print";
+        return p.value_or(QPointF(-1000, -1000));
+    };
+    for (const auto &[name, x] : placement.left)
+        EXPECT_NEAR(place(name).x(), x, 0.5) << name;
+    for (const auto &[name, y] : placement.top)
+        EXPECT_NEAR(place(name).y(), y, 0.5) << name;
+    for (const auto &[name, origin, dy] : placement.below)
+        EXPECT_NEAR(place(name).y() - place(origin).y(), dy, 0.5) << name << " below " << origin;
+}
+
 } // namespace
 
 class InvoiceLayoutTest : public InvoiceLayoutFixture
@@ -72,6 +107,9 @@ TEST_F(InvoiceLayoutTest, TheWorkedExamplePrintsItsTotalsAndVatToTheCent)
     EXPECT_EQ(printed.text("NummerWaarde"), "1001 / 9001");
     EXPECT_EQ(printed.text("DatumWaarde"), "16-12-2026");
     EXPECT_EQ(printed.text("AfleverdatumWaarde"), "18-12-2026");
+    // The customer's address on the first page (the page header prints before any line).
+    EXPECT_EQ(printed.lines("KlantIndividu", {"KlantAdres", "KlantPcWp"}).value(0),
+              "Piet Jansen Dorpsstraat 12 9712 AB Groningen");
     EXPECT_EQ(printed.lines("TweewielerBandLabel", {"TweewielerSoort", "TweewielerBandPrys", "TweewielerBandBtw"}),
               QStringList{"Tweewieler 1.000,00 (1) [Nieuw]"});
     EXPECT_EQ(printed.lines("TweewielerInruilBandLabel", {"InruilSoort", "TweewielerInruilBandPrys",
@@ -261,11 +299,90 @@ TEST_F(InvoiceLayoutTest, TheShopLayoutIsPlainer)
                                "BladNummer", "TotaalEuroBeeld"})
         EXPECT_EQ(printed.text(QString::fromLatin1(absent)), "(none)") << absent;
     EXPECT_EQ(printed.text("TotaalEuro"), "€");
+    EXPECT_EQ(printed.lines("KlantIndividu", {"KlantAdres", "KlantPcWp"}),
+              QStringList{"Piet Jansen Dorpsstraat 12 9712 AB Groningen"});
 
     // The standard layout shows the picture instead.
     const ReportLines standard(*layOut<TFaktuurQuickReport>(invoiceOf(9001)));
     EXPECT_EQ(standard.text("TotaalEuro"), "(none)");
     EXPECT_NE(standard.text("TotaalEuroBeeld"), "(none)");
+}
+
+TEST_F(InvoiceLayoutTest, BothLayoutsPlaceTheirTextsOnTheirGrid)
+{
+    workedExample(9001);
+    // Address block at row 4, column 4, company block at row 1, column 40, two lines of free area.
+    expectPlaced(*layOut<TFaktuurQuickReport>(invoiceOf(9001)),
+                 {.left = {{"Titel", 40},
+                           {"KlantIndividu", 40},
+                           {"BedrijfNaam", 400},
+                           {"BedrijfPlaats", 480},
+                           {"BedrijfWaardeTel.", 454},
+                           {"NummerLabel", 40},
+                           {"NummerDubbelepunt", 212},
+                           {"NummerWaarde", 235},
+                           {"BladLabel", 584},
+                           {"BladNummer", 632},
+                           {"TweewielerBandLabel", 40},
+                           {"MerkType", 169},
+                           {"TweewielerSoort", 344},
+                           {"TweewielerBandEuro", 504},
+                           {"TweewielerBandPrys", 536},
+                           {"TweewielerBandBtw", 624},
+                           {"OnderdeelBandLabel", 40},
+                           {"OnderdeelBandOmschrijving", 168},
+                           {"TotaalLabel", 264},
+                           {"TotaalBedrag", 536},
+                           {"Btw1Label", 40},
+                           {"Btw1Tarief", 96},
+                           {"Btw1Tekst", 153},
+                           {"Btw1Euro", 256},
+                           {"Btw1Bedrag", 331},
+                           {"SlotTekst", 40}},
+                  .top = {{"BedrijfNaam", 67}, {"Titel", 67 + 117}, {"KlantIndividu", 67 + 164},
+                          {"NummerLabel", 67 + 200 + 28 + 17}},
+                  .below = {{"BedrijfLabelTel.", "BedrijfNaam", 54},
+                            {"BedrijfLabelBtwnr", "BedrijfNaam", 126},
+                            {"KlantPcWp", "KlantIndividu", 40},
+                            {"AfleverdatumLabel", "NummerLabel", 30},
+                            {"MerkType", "TweewielerBandLabel", 21},
+                            {"Verzekering", "MerkType", 119},
+                            {"KortingLabel", "TotaalLabel", 24},
+                            {"TeBetalenLabel", "TotaalLabel", 75},
+                            {"Btw2Label", "TotaalLabel", 148},
+                            {"SlotTekst", "TotaalLabel", 176},
+                            {"Voetregel", "TotaalLabel", 193}}});
+    expectPlaced(*layOut<TFaktuurDanTrikQuickReport>(invoiceOf(9001)),
+                 {.left = {{"Titel", 8},
+                           {"KlantIndividu", 8},
+                           {"NummerLabel", 368},
+                           {"NummerDubbelepunt", 540},
+                           {"NummerWaarde", 563},
+                           {"TweewielerBandLabel", 8},
+                           {"MerkType", 177},
+                           {"TweewielerSoort", 440},
+                           {"TweewielerBandEuro", 536},
+                           {"TweewielerBandPrys", 552},
+                           {"TweewielerBandBtw", 656},
+                           {"OnderdeelBandLabel", 40},
+                           {"OnderdeelBandOmschrijving", 176},
+                           {"WerkplaatsBandPrys", 552},
+                           {"TotaalLabel", 384},
+                           {"TotaalBedrag", 552},
+                           {"Btw1Label", 16},
+                           {"Btw1Tarief", 72},
+                           {"Btw1Tekst", 128},
+                           {"Btw1Euro", 240},
+                           {"Btw1Bedrag", 307},
+                           {"SlotTekst", 16}},
+                  .top = {{"Titel", 67 + 43}, {"KlantIndividu", 67 + 90}, {"NummerLabel", 67 + 90}},
+                  .below = {{"AfleverdatumLabel", "NummerLabel", 40},
+                            {"MerkType", "TweewielerBandLabel", 25},
+                            {"Verzekering", "MerkType", 112},
+                            {"TeBetalenLabel", "TotaalLabel", 75},
+                            {"Btw0Label", "TotaalLabel", 186},
+                            {"SlotTekst", "TotaalLabel", 248},
+                            {"Voetregel", "TotaalLabel", 265}}});
 }
 
 TEST_F(InvoiceLayoutTest, ThePdfHoldsTheWorkedExample)

@@ -155,8 +155,15 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_EQ(copy.text("AanbetalingLabel"), "Pin");
     EXPECT_EQ(copy.text("AanbetalingBedrag"), "-100,00");
     EXPECT_EQ(copy.text("TeBetalenBedrag"), formatReportNumber("##,###,##0.00", 899.0 + partPrice));
-    for (const char *vat : {"Btw0Label", "Btw1Label", "Btw2Label"})
-        EXPECT_NE(copy.text(vat), "(none)") << vat;
+    // The demo bike has the low rate (9 %), the demo part the high one (21 %).
+    QStringList vat;
+    for (const char *rate : {"Btw0", "Btw1", "Btw2"})
+        vat << copy.lines(QString::fromLatin1(rate) + "Label", {QString::fromLatin1(rate) + "Tarief",
+                                                              QString::fromLatin1(rate) + "Bedrag"});
+    EXPECT_EQ(vat, (QStringList{"BTW(0) 0,00 0,00", "BTW(1) 21,00 " + formatReportNumber("0.00", partPrice * 21 / 121),
+                                "BTW(2) 9,00 82,49"}));
+    const QString name = value("SELECT \"Naam\" FROM \"KLANT\" WHERE \"Nummer\" = ?", {customer}).toString().trimmed();
+    EXPECT_TRUE(copy.text("KlantIndividu").endsWith(name)) << copy.text("KlantIndividu").toStdString();
     // The demo bike's service and warranty card, on the demo's first layouts.
     EXPECT_EQ(forms.timesShown<TAfdrukkenServiceGarantieForm>(), 1);
     ASSERT_EQ(cards.documents.size(), 1u);
