@@ -30,7 +30,7 @@ void fillShopSettingsTables(Database &db, bool demo)
         // The shop's block at the top right, the customer's address below it in an envelope window.
         db.exec(QStringLiteral("INSERT INTO \"FACTLAY\" (\"Nummer\", \"Bed_REG\", \"Bed_KOL\", \"Adr_REG\", "
                                "\"Adr_KOL\", \"Kantlijn_Links\", \"Kantlijn_Rechts\", \"Factuurregels\", "
-                               "\"Voetregel\") VALUES ('0', 1, 45, 8, 5, 2, 2, 30, ?)"),
+                               "\"Voetregel\") VALUES ('0', 1, 45, 8, 5, 2, 2, 6, ?)"),
                 {demo ? QStringLiteral("Betaling binnen 14 dagen na factuurdatum.") : QString()});
     }
     if (demo && isEmpty(db, QStringLiteral("TEKST"))) {

@@ -144,6 +144,8 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_GT(nextOrder, order);
 
     ASSERT_EQ(printed.documents.size(), 1u);
+    // The demo shop's layout leaves room for a short sale's totals on its one page.
+    EXPECT_EQ(printed.documents.front()->pages.size(), 1u);
     const ReportLines copy(*printed.documents.front());
     EXPECT_EQ(copy.text("Titel"), "FACTUUR");
     EXPECT_EQ(copy.text("NummerWaarde"), QStringLiteral("%1 / %2").arg(customer).arg(invoice));
