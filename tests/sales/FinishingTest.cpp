@@ -7,6 +7,7 @@
 #include "platform/ui/ModalForms.h"
 #include "sales/AfterSale.h"
 #include "sales/DuplFact.h"
+#include "sales/FacCred.h"
 #include "sales/InvoicePrint.h"
 #include "sales/OrderFak.h"
 #include "sales/SaleFinishing.h"
@@ -336,4 +337,41 @@ TEST_F(FinishingTest, AnInvoicePickedForADuplicateIsChangedReprintedAndShownAgai
     EXPECT_EQ(picker->FactuurNummer, "9001");
     EXPECT_EQ(focusedName(), "ZoekEdit");
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(FinishingTest, ACreditMadeInTheCreditPickerIsFinishedAndPrintedBeforeItIsToldReady)
+{
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::Part, 25)});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        click(dialog, "BitBtn1");
+    });
+    form.reset();
+
+    ModalFormScript script;
+    script.on<TInvoerenVerkoopPartForm>([](TInvoerenVerkoopPartForm &order) {
+        activate(order);
+        click(order, "DoorgaanBitButton");
+        return order.result();
+    });
+    script.on<TOrderFaktuurForm>([](TOrderFaktuurForm &dialog) {
+        activate(dialog);
+        click(dialog, "BitBtn1");
+        return dialog.result();
+    });
+    auto picker = ModalForms::create<TFactuurcrediterenForm>();
+    activate(*picker);
+    type(*picker, "ZoekEdit", "9001");
+    prompts.expect(Prompts::Kind::YesNo, "Wilt u van deze nota een creditnota maken ?", Prompts::Answer::Yes);
+    prompts.expect(Prompts::Kind::Information, "Nota crediteren is gereed !");
+    click(*picker, "DoorgaanBitButton");
+
+    const int credit = stored("SELECT \"Nummer\" FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" = 9001", {}).toInt();
+    ASSERT_GT(credit, 9001);
+    EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {credit}).toDouble(),
+              -stored("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001", {}).toDouble());
+    ASSERT_EQ(printed.documents.size(), 2u);
+    EXPECT_EQ(ReportLines(*printed.documents.back()).text("NummerWaarde"), "1001 / " + QString::number(credit));
+    EXPECT_EQ(picker->FactuurNummer, "9001"); // the picker stays on the invoice that was credited
 }
