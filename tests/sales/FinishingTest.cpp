@@ -2,12 +2,15 @@
 #include "LineDialogStandIn.h"
 
 #include "platform/db/Table.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/AfdInkVk.h"
 #include "sales/AfdServ.h"
 #include "sales/AfdServG.h"
 #include "sales/AfterSale.h"
+#include "sales/DuplFact.h"
+#include "sales/FacCred.h"
 #include "sales/InvoicePrint.h"
 #include "sales/OrderFak.h"
 #include "sales/SaleFinishing.h"
@@ -17,6 +20,7 @@
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
+#include "support/ReportLines.h"
 
 #include <QLineEdit>
 
@@ -447,4 +451,90 @@ TEST_F(FinishingTest, APostedInvoiceIsOnlyReprinted)
     EXPECT_EQ(ReportLines(*printed.documents.back()).text("AanbetalingLabel"), "Pin");
     EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001", {}).toDouble(), 10.0);
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(FinishingTest, AnInvoicePickedForADuplicateIsChangedReprintedAndShownAgainInThePicker)
+{
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::Part, 25)});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        type(dialog, "FaktuurdatumMaskEdit", "01-12-2026");
+        click(dialog, "BitBtn1");
+    });
+    form.reset();
+    ASSERT_EQ(printed.documents.size(), 1u);
+
+    // The picked invoice opens in the order form, gets one more line and is printed again.
+    ModalFormScript script;
+    script.on<TInvoerenVerkoopPartForm>([this](TInvoerenVerkoopPartForm &order) {
+        activate(order);
+        EXPECT_EQ(order.OrderNummer, 9001);
+        dialogs->save(line(LineKind::Part, 10));
+        click(order, "AccesssoiresBitButton");
+        click(order, "DoorgaanBitButton");
+        return order.result();
+    });
+    script.on<TOrderFaktuurForm>([](TOrderFaktuurForm &dialog) {
+        activate(dialog);
+        click(dialog, "BitBtn1");
+        return dialog.result();
+    });
+    auto picker = ModalForms::create<TDuplicaatFactuurForm>();
+    activate(*picker);
+    type(*picker, "ZoekEdit", "9001");
+    const QString before = text(*picker, "TotaalEdit");
+    click(*picker, "DoorgaanBitButton");
+
+    EXPECT_EQ(script.timesShown<TOrderFaktuurForm>(), 1);
+    ASSERT_EQ(printed.documents.size(), 2u);
+    const ReportLines reprint(*printed.documents.back());
+    EXPECT_EQ(reprint.text("NummerWaarde"), "1001 / 9001");
+    EXPECT_EQ(reprint.lines("OnderdeelBandOmschrijving").size(), 2);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"FACTUUR\"", {}).toInt(), 1); // no new document
+    // The picker shows the invoice as it is stored now.
+    const double bedrag = stored("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001", {}).toDouble();
+    EXPECT_EQ(text(*picker, "TotaalEdit"), QString::number(bedrag, 'f', 2).replace('.', ','));
+    EXPECT_NE(text(*picker, "TotaalEdit"), before);
+    EXPECT_EQ(picker->RglOnderDBGrid->model()->rowCount(), 2);
+    EXPECT_EQ(picker->FactuurNummer, "9001");
+    EXPECT_EQ(focusedName(), "ZoekEdit");
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(FinishingTest, ACreditMadeInTheCreditPickerIsFinishedAndPrintedBeforeItIsToldReady)
+{
+    PromptRecorder prompts;
+    auto form = orderWith({line(LineKind::Part, 25)});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        click(dialog, "BitBtn1");
+    });
+    form.reset();
+
+    ModalFormScript script;
+    script.on<TInvoerenVerkoopPartForm>([](TInvoerenVerkoopPartForm &order) {
+        activate(order);
+        click(order, "DoorgaanBitButton");
+        return order.result();
+    });
+    script.on<TOrderFaktuurForm>([](TOrderFaktuurForm &dialog) {
+        activate(dialog);
+        click(dialog, "BitBtn1");
+        return dialog.result();
+    });
+    auto picker = ModalForms::create<TFactuurcrediterenForm>();
+    activate(*picker);
+    type(*picker, "ZoekEdit", "9001");
+    prompts.expect(Prompts::Kind::YesNo, "Wilt u van deze nota een creditnota maken ?", Prompts::Answer::Yes);
+    prompts.expect(Prompts::Kind::Information, "Nota crediteren is gereed !");
+    click(*picker, "DoorgaanBitButton");
+
+    const int credit = stored("SELECT \"Nummer\" FROM \"FACTUUR\" WHERE \"GecrediteerdeFactuur\" = 9001", {}).toInt();
+    ASSERT_GT(credit, 9001);
+    EXPECT_EQ(stored("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {credit}).toDouble(),
+              -stored("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001", {}).toDouble());
+    ASSERT_EQ(printed.documents.size(), 2u);
+    EXPECT_EQ(ReportLines(*printed.documents.back()).text("NummerWaarde"), "1001 / " + QString::number(credit));
+    EXPECT_EQ(picker->FactuurNummer, "9001"); // the picker stays on the invoice that was credited
 }

@@ -5,6 +5,7 @@
 #include "sales/DocumentMoves.h"
 #include "sales/DuplFact.h"
 #include "sales/FacCred.h"
+#include "sales/SalesDocuments.h"
 #include "sales/ZknFact.h"
 
 #include "platform/ui/DataGrid.h"
@@ -99,6 +100,8 @@ TEST_F(InvoicePickersTest, APostedInvoiceWarnsAndOpensWithItsLinesLocked)
         posted = f.isPosted();
         caption = f.windowTitle();
         EXPECT_EQ(f.OrderNummer, 12);
+        activate(f);
+        click(f, "WerkzaamhedenBitButton"); // refused: the lines are locked
         return QDialog::Rejected;
     });
     auto form = ModalForms::create<TDuplicaatFactuurForm>();
@@ -106,6 +109,7 @@ TEST_F(InvoicePickersTest, APostedInvoiceWarnsAndOpensWithItsLinesLocked)
     type(*form, "ZoekEdit", "12");
     PromptRecorder prompts;
     prompts.expect(Kind::Information, "Let op factuur is al doorgeboekt naar de Fin.adm !");
+    prompts.expect(Kind::Error, SalesDocuments::PostedMessage);
     click(*form, "DoorgaanBitButton");
     EXPECT_TRUE(form->Doorgeboekt);
     EXPECT_TRUE(posted);
