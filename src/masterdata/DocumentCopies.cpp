@@ -1,31 +1,34 @@
 #include "masterdata/DocumentCopies.h"
 
+#include "platform/core/KindRegistry.h"
 #include "shell/ZomDatM.h"
-
-#include <array>
 
 namespace
 {
-// One opener per kind, by the kind's value.
-std::array<DocumentCopies::Opener, 2> openers;
+KindRegistry<DocumentCopies::Kind, DocumentCopies::Opener> &openers()
+{
+    static KindRegistry<DocumentCopies::Kind, DocumentCopies::Opener> registry;
+    return registry;
+}
 } // namespace
 
 void DocumentCopies::setOpener(Kind kind, Opener opener)
 {
-    openers[std::size_t(kind)] = std::move(opener);
+    openers().set(kind, std::move(opener));
 }
 
 bool DocumentCopies::hasOpener(Kind kind)
 {
-    return bool(openers[std::size_t(kind)]);
+    return openers().has(kind);
 }
 
 bool DocumentCopies::open(Kind kind, const QString &documentNumber)
 {
-    if (!hasOpener(kind)) {
+    const Opener picker = openers().get(kind);
+    if (!picker) {
         NogNietGereleased();
         return false;
     }
-    openers[std::size_t(kind)](documentNumber);
+    picker(documentNumber);
     return true;
 }

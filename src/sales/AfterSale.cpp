@@ -1,12 +1,12 @@
 #include "sales/AfterSale.h"
 
-#include <map>
+#include "platform/core/KindRegistry.h"
 
 namespace
 {
-std::map<AfterSale::Step, AfterSale::Handler> &handlers()
+KindRegistry<AfterSale::Step, AfterSale::Handler> &handlers()
 {
-    static std::map<AfterSale::Step, AfterSale::Handler> registry;
+    static KindRegistry<AfterSale::Step, AfterSale::Handler> registry;
     return registry;
 }
 } // namespace
@@ -16,21 +16,19 @@ namespace AfterSale
 
 void setHandler(Step step, Handler handler)
 {
-    handlers()[step] = std::move(handler);
+    handlers().set(step, std::move(handler));
 }
 
 bool hasHandler(Step step)
 {
-    auto it = handlers().find(step);
-    return it != handlers().end() && it->second;
+    return handlers().has(step);
 }
 
 bool run(Step step, Context &context)
 {
-    if (!hasHandler(step))
+    const Handler handler = handlers().get(step);
+    if (!handler)
         return false;
-    // A copy: a handler may register another while it runs.
-    Handler handler = handlers()[step];
     handler(context);
     return true;
 }

@@ -1,14 +1,13 @@
 #include "sales/LineDialogs.h"
 
+#include "platform/core/KindRegistry.h"
 #include "shell/ZomDatM.h"
-
-#include <map>
 
 namespace
 {
-std::map<SalesDocuments::LineKind, LineDialogs::Opener> &openers()
+KindRegistry<SalesDocuments::LineKind, LineDialogs::Opener> &openers()
 {
-    static std::map<SalesDocuments::LineKind, LineDialogs::Opener> registry;
+    static KindRegistry<SalesDocuments::LineKind, LineDialogs::Opener> registry;
     return registry;
 }
 } // namespace
@@ -18,28 +17,27 @@ namespace LineDialogs
 
 void setOpener(SalesDocuments::LineKind kind, Opener opener)
 {
-    openers()[kind] = std::move(opener);
+    openers().set(kind, std::move(opener));
 }
 
 bool hasOpener(SalesDocuments::LineKind kind)
 {
-    auto it = openers().find(kind);
-    return it != openers().end() && it->second;
+    return openers().has(kind);
 }
 
 Opener opener(SalesDocuments::LineKind kind)
 {
-    auto it = openers().find(kind);
-    return it == openers().end() ? Opener() : it->second;
+    return openers().get(kind);
 }
 
 bool open(SalesDocuments::LineKind kind, QWidget *parent, LineDialogOwner &owner)
 {
-    if (!hasOpener(kind)) {
+    const Opener dialog = opener(kind);
+    if (!dialog) {
         NogNietGereleased();
         return false;
     }
-    openers()[kind](parent, owner);
+    dialog(parent, owner);
     return true;
 }
 
