@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
+#include <algorithm>
 
 class Database;
 
@@ -151,6 +152,9 @@ protected:
     QHash<int, QString> brandNames;
 
     int layoutNumber(const char *field) const { return layout.value(QString::fromLatin1(field)).toInt(); }
+    // The free area above the lines, in report pixels: Factuurregels x 10 + 8, never less than
+    // nothing, so the lines never move up over the head.
+    double freeAreaHeight() const { return std::max(0, layoutNumber("Factuurregels") * 10 + 8); }
     QString partGroupName(const ReportContext &context) const;
     QString merkType(const ReportContext &context) const;
     static QString lockText(const ReportContext &context);

@@ -110,7 +110,7 @@ void TFaktuurQuickReport::startPrint()
     m_totalsPrinted = false;
     ReportBand &address = *band(QStringLiteral("AdresBand"));
     address.height = px(settings.adresBand);
-    band(QStringLiteral("VrijeRuimteBand"))->height = px(layoutNumber("Factuurregels") * 10 + 8);
+    band(QStringLiteral("VrijeRuimteBand"))->height = px(freeAreaHeight());
     leftMargin = layoutNumber("Kantlijn_Links") * 10;
 
     ReportElement &logo = *address.element(QStringLiteral("Logo"));
@@ -149,4 +149,17 @@ void TFaktuurQuickReport::startPrint()
         ReportElement &e = *address.element(QStringLiteral("Klant") + QString::fromLatin1(field));
         e.rect = QRectF(px(10 * c), px(39 * a + offset), px(400), px(18));
     }
+
+    // A block the layout record puts below the band runs on into the empty free area; where it
+    // would run past that too, the free area grows to hold it and the number rows and the lines
+    // move down, so nothing prints over them.
+    double bottom = 0;
+    for (const auto &e : address.elements) {
+        const bool shown = e.get() == &logo ? !logo.picture.isNull() && (data.exemplaar == 1 || data.logoOpVervolgFakt)
+                                            : e->visible;
+        if (shown)
+            bottom = std::max(bottom, e->rect.bottom());
+    }
+    ReportBand &free = *band(QStringLiteral("VrijeRuimteBand"));
+    free.height = std::max(free.height, bottom - address.height);
 }

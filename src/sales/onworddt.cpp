@@ -4,6 +4,7 @@ TFaktuurDanTrikQuickReport::TFaktuurDanTrikQuickReport(Database &db, InvoiceData
     : InvoiceReport(db, std::move(invoice))
 {
     name = QStringLiteral("FaktuurDanTrikQuickReport");
+    title.clear(); // this layout gives its print job no title
     addBand(BandType::PageHeader, QStringLiteral("PaginaKopBand"), px(67));
 
     // The head, once, on the first page.
@@ -33,6 +34,6 @@ TFaktuurDanTrikQuickReport::TFaktuurDanTrikQuickReport(Database &db, InvoiceData
     beforePrint = [this](Report &) {
         amounts.reset();
         leftMargin = layoutNumber("Kantlijn_Links") * 10;
-        band(QStringLiteral("VrijeRuimteBand"))->height = px(layoutNumber("Factuurregels") * 10 + 8);
+        band(QStringLiteral("VrijeRuimteBand"))->height = px(freeAreaHeight());
     };
 }

@@ -1,9 +1,16 @@
 #include "shell/BackupDriveComboBox.h"
 
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Volumes.h"
 #include "shell/RovenaIni.h"
 
 #include <QDir>
+
+namespace
+{
+constexpr int VolumeRole = Qt::UserRole + 1; // a volume's mount point; a letter's item has none
+} // namespace
 
 BackupDriveComboBox::BackupDriveComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -19,13 +26,27 @@ void BackupDriveComboBox::refresh()
         if (letter == QLatin1Char('C') || QDir(EngineSettings::driveFolder(letter)).exists())
             addItem(QStringLiteral("%1:").arg(letter), QVariant(QString(letter)));
     }
+    // A backup on the data folder's own volume goes with it when that disk fails.
+    const QString own = Volumes::rootOf(Paths::dataFolder());
+    for (const MountedVolume &volume : Volumes::mounted()) {
+        const QString root = QDir::cleanPath(volume.rootPath);
+        if (volume.readOnly || !volume.ready || root == QDir::cleanPath(own) || findData(root, VolumeRole) >= 0)
+            continue;
+        addItem(volume.name.isEmpty() ? root : QStringLiteral("%1 (%2)").arg(volume.name, root));
+        setItemData(count() - 1, root, VolumeRole);
+    }
     selectDrive(QLatin1Char('C'));
 }
 
 void BackupDriveComboBox::selectStoredDrive()
 {
     const QString stored = RovenaSettings().read(RovenaIni::BackupDrive);
-    if (!stored.isEmpty())
+    if (stored.isEmpty())
+        return;
+    const int volume = stored.size() > 1 ? findData(QDir::cleanPath(stored), VolumeRole) : -1;
+    if (volume >= 0)
+        setCurrentIndex(volume);
+    else
         selectDrive(stored.at(0));
 }
 
@@ -47,7 +68,18 @@ QChar BackupDriveComboBox::drive() const
 QString BackupDriveComboBox::folder() const
 {
     const QChar letter = drive();
-    return letter.isNull() ? QString() : EngineSettings::driveFolder(letter);
+    return letter.isNull() ? currentData(VolumeRole).toString() : EngineSettings::driveFolder(letter);
+}
+
+QString BackupDriveComboBox::storedChoice() const
+{
+    const QChar letter = drive();
+    return letter.isNull() ? currentData(VolumeRole).toString() : QString(letter);
+}
+
+QString BackupDriveComboBox::driveName() const
+{
+    return currentText();
 }
 
 bool BackupDriveComboBox::isDisketteDrive() const

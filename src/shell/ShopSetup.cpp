@@ -27,10 +27,11 @@ void fillShopSettingsTables(Database &db, bool demo)
             demo ? QVariantList{2026000, 5000, 100, 45.0} : QVariantList{0, 0, 0, 0.0});
     }
     if (isEmpty(db, QStringLiteral("FACTLAY"))) {
-        // The shop's block at the top right, the customer's address below it in an envelope window.
+        // The shop's block at the top right, the title and the customer's address at the left in an
+        // envelope window; both end inside the address band, so the number rows follow below them.
         db.exec(QStringLiteral("INSERT INTO \"FACTLAY\" (\"Nummer\", \"Bed_REG\", \"Bed_KOL\", \"Adr_REG\", "
                                "\"Adr_KOL\", \"Kantlijn_Links\", \"Kantlijn_Rechts\", \"Factuurregels\", "
-                               "\"Voetregel\") VALUES ('0', 1, 45, 8, 5, 2, 2, 6, ?)"),
+                               "\"Voetregel\") VALUES ('0', 1, 45, 3, 5, 2, 2, 6, ?)"),
                 {demo ? QStringLiteral("Betaling binnen 14 dagen na factuurdatum.") : QString()});
     }
     if (demo && isEmpty(db, QStringLiteral("TEKST"))) {

@@ -54,7 +54,7 @@ TBackupMakenForm::TBackupMakenForm(QWidget *parent) : QDialog(parent)
 
 void TBackupMakenForm::BackupMakenBitBtnClick()
 {
-    const QChar drive = BackupDriveComboBox->drive();
+    const QString drive = BackupDriveComboBox->storedChoice();
     QString archive;
     try {
         HourGlass hourGlass;
@@ -64,7 +64,7 @@ void TBackupMakenForm::BackupMakenBitBtnClick()
         return;
     }
     try {
-        RovenaSettings().write(RovenaIni::BackupDrive, QString(drive));
+        RovenaSettings().write(RovenaIni::BackupDrive, drive);
     } catch (const IniWriteError &e) {
         Prompts::warning(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\rDe drive kan niet in "
                                         "rovena.ini worden onthouden:\r%2")

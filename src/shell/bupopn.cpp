@@ -83,8 +83,8 @@ void TBackupOphalenForm::BackupOphalenBitBtnClick()
             restore->swapIn(db);
         }
         restore.reset();
-        Prompts::information(QStringLiteral("De reservekopie van drive %1: is teruggezet.\r")
-                                 .arg(BackupDriveComboBox->drive()) +
+        Prompts::information(QStringLiteral("De reservekopie van drive %1 is teruggezet.\r")
+                                 .arg(BackupDriveComboBox->driveName()) +
                              Einde);
     } catch (const DataBackup::Failure &f) {
         restore.reset();

@@ -201,5 +201,5 @@ void fillCatalogueDemo(Database &db)
           99.82, 4, 1, 1},
          {"50-0001", "JUN", 13, "00000008", "Fietsbel aluminium", 0, 0, 0, 3.50, 6, 1.45, 141.38, 4, 1, 1},
          {"BL0100", "KRU", 13, "8715560001597", "Fietsbel messing groot", 1, 2, 0, 8.95, 7, 3.90, 129.49,
-          4}});
+          4, 1, 1}});
 }

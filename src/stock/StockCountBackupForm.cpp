@@ -44,5 +44,5 @@ QString StockCountBackupForm::archivePath() const
 
 QString StockCountBackupForm::driveName() const
 {
-    return QString(BackupDriveComboBox->drive()) + QLatin1Char(':');
+    return BackupDriveComboBox->driveName();
 }

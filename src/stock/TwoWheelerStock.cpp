@@ -158,6 +158,7 @@ void fillTwoWheelerDemo(Database &db)
     articleTable.open();
     bikeTable.open();
     Transaction transaction = db.transaction();
+    // Bikes, new and used, at VAT index 1: the high rate a Dutch shop charges on them.
     for (const DemoArticle &a : articles) {
         post(articleTable, {{"ArtikelNr", a.artikelNr},     {"LevKey", a.levKey},
                             {"GroepNr", a.groepNr},         {"SubGroepNr", a.subGroepNr},
@@ -167,7 +168,7 @@ void fillTwoWheelerDemo(Database &db)
                             {"Verkoopprys", a.verkoopprys}, {"Aantal", int(a.bikes.size())},
                             {"Minimum", a.minimum},         {"LeverancierNr", a.leverancierNr},
                             {"Barcode", a.barcode},         {"Soort", a.soort},
-                            {"Btw", 2},                     {"Artikelsoort", a.artikelsoort},
+                            {"Btw", 1},                     {"Artikelsoort", a.artikelsoort},
                             {"Uitvoering", a.uitvoering},   {"RAIcode", 0},
                             {"VerkoopTeller1", 0},          {"VerkoopTeller2", 0},
                             {"ModelJaar", a.levKey == QLatin1String("INR") ? 2019 : 2026}});

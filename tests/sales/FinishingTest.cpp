@@ -327,6 +327,33 @@ TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
     EXPECT_EQ(printed.documents.size(), 3u);
 }
 
+// A reprint never takes out a policy, also for an insured bike whose line has no policy number
+// (it was sold while the shop had no insurance); the same bike on a new order does.
+TEST_F(FinishingTest, AReprintNeverReachesTheInsuranceEvenWithoutAPolicyNumber)
+{
+    withoutAfterSaleSteps();
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    auto form = orderWith({line(LineKind::TwoWheeler, 900, insuredBike())});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        click(dialog, "BitBtn1");
+    });
+    ASSERT_EQ(stored("SELECT \"Polisnummer\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 9001", {}).toString().trimmed(), "");
+
+    int insured = 0;
+    AfterSale::setHandler(AfterSale::Step::Insurance, [&insured](AfterSale::Context &) { ++insured; });
+    InvoerModus = QStringLiteral("Duplicaat");
+    auto duplicate = ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
+    activate(*duplicate);
+    finish(*duplicate, [](TOrderFaktuurForm &dialog) { click(dialog, "BitBtn1"); });
+    EXPECT_EQ(insured, 0);
+
+    auto again = orderWith({line(LineKind::TwoWheeler, 900, insuredBike())});
+    finish(*again, [](TOrderFaktuurForm &dialog) { click(dialog, "BitBtn1"); });
+    EXPECT_EQ(insured, 1);
+}
+
 // The documents themselves: the bike's card dialog as its Service and Garantie ask, the trade-in's
 // declaration with the copies given in the finishing dialog.
 TEST_F(FinishingTest, TheBikesCardDialogAndTheTradeInsDeclarationOpenAsTheLinesAsk)

@@ -1,4 +1,5 @@
 #include "InvoiceLayoutFixture.h"
+#include "PdfWords.h"
 #include "platform/report/ReportOutput.h"
 #include "sales/DocumentMoves.h"
 #include "sales/onword.h"
@@ -94,40 +95,49 @@ class InvoiceLayoutTest : public InvoiceLayoutFixture
 {
 };
 
-TEST_F(InvoiceLayoutTest, TheWorkedExamplePrintsItsTotalsAndVatToTheCent)
+TEST_F(InvoiceLayoutTest, TheWorkedExamplePrintsItsTotalsAndVatToTheCentInBothLayouts)
 {
     workedExample(9001);
     EXPECT_DOUBLE_EQ(db().selectValue(QStringLiteral("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001"))
                          .toDouble(),
                      800.0);
-    const ReportLines printed(*layOut<TFaktuurQuickReport>(invoiceOf(9001)));
-
-    EXPECT_EQ(printed.text("Titel"), "FACTUUR");
-    EXPECT_EQ(printed.text("NummerLabel"), "Klantnr./Factuurnr.");
-    EXPECT_EQ(printed.text("NummerWaarde"), "1001 / 9001");
-    EXPECT_EQ(printed.text("DatumWaarde"), "16-12-2026");
-    EXPECT_EQ(printed.text("AfleverdatumWaarde"), "18-12-2026");
-    // The customer's address on the first page (the page header prints before any line).
-    EXPECT_EQ(printed.lines("KlantIndividu", {"KlantAdres", "KlantPcWp"}).value(0),
-              "Piet Jansen Dorpsstraat 12 9712 AB Groningen");
-    EXPECT_EQ(printed.lines("TweewielerBandLabel", {"TweewielerSoort", "TweewielerBandPrys", "TweewielerBandBtw"}),
-              QStringList{"Tweewieler 1.000,00 (1) [Nieuw]"});
-    EXPECT_EQ(printed.lines("TweewielerInruilBandLabel", {"InruilSoort", "TweewielerInruilBandPrys",
-                                                          "TweewielerInruilBandBtw"}),
-              QStringList{"Tweewieler -200,00 (0) [Inkoop]"});
-    EXPECT_EQ(printed.text("MerkType"), "Gazelle / Orange");
-    EXPECT_EQ(printed.lines("OnderdeelBandLabel", {"OnderdeelBandOmschrijving", "OnderdeelBandPrys"}),
-              QStringList{"Verlichting 20,00 Bel"});
-    EXPECT_EQ(printed.lines("WerkplaatsBandLabel", {"WerkplaatsBandOmschrijving", "WerkplaatsBandPrys",
-                                                    "WerkplaatsBandBtw"}),
-              QStringList{"Werkplaats 30,00 (2) Afstellen"});
-    EXPECT_EQ(totalsOf(printed),
-              (QStringList{"Totaal 850,00", "Korting -50,00", "Pin -100,00", "Te betalen 700,00"}));
-    EXPECT_EQ(vatOf(printed), (QStringList{"BTW(0) 0,00 0,00", "BTW(1) 19,00 154,87", "BTW(2) 6,00 1,70"}));
-    EXPECT_EQ(printed.text("Voetregel"), "Bedankt voor uw aankoop");
+    const auto standard = layOut<TFaktuurQuickReport>(invoiceOf(9001));
+    const auto plain = layOut<TFaktuurDanTrikQuickReport>(invoiceOf(9001));
+    for (const auto &[layout, document] : {std::pair{"standard", standard}, std::pair{"plain", plain}}) {
+        SCOPED_TRACE(layout);
+        const ReportLines printed(*document);
+        EXPECT_EQ(printed.text("Titel"), "FACTUUR");
+        EXPECT_EQ(printed.text("NummerLabel"), "Klantnr./Factuurnr.");
+        EXPECT_EQ(printed.text("NummerWaarde"), "1001 / 9001");
+        EXPECT_EQ(printed.text("DatumWaarde"), "16-12-2026");
+        EXPECT_EQ(printed.text("AfleverdatumWaarde"), "18-12-2026");
+        // The customer's address on the first page (the page header prints before any line).
+        EXPECT_EQ(printed.lines("KlantIndividu", {"KlantAdres", "KlantPcWp"}).value(0),
+                  "Piet Jansen Dorpsstraat 12 9712 AB Groningen");
+        EXPECT_EQ(printed.lines("TweewielerBandLabel", {"TweewielerSoort", "TweewielerBandPrys", "TweewielerBandBtw"}),
+                  QStringList{"Tweewieler 1.000,00 (1) [Nieuw]"});
+        EXPECT_EQ(printed.lines("TweewielerInruilBandLabel", {"InruilSoort", "TweewielerInruilBandPrys",
+                                                              "TweewielerInruilBandBtw"}),
+                  QStringList{"Tweewieler -200,00 (0) [Inkoop]"});
+        EXPECT_EQ(printed.text("MerkType"), "Gazelle / Orange");
+        EXPECT_EQ(printed.lines("OnderdeelBandLabel", {"OnderdeelBandOmschrijving", "OnderdeelBandPrys"}),
+                  QStringList{"Verlichting 20,00 Bel"});
+        EXPECT_EQ(printed.lines("WerkplaatsBandLabel", {"WerkplaatsBandOmschrijving", "WerkplaatsBandPrys",
+                                                        "WerkplaatsBandBtw"}),
+                  QStringList{"Werkplaats 30,00 (2) Afstellen"});
+        EXPECT_EQ(totalsOf(printed),
+                  (QStringList{"Totaal 850,00", "Korting -50,00", "Pin -100,00", "Te betalen 700,00"}));
+        // The discount comes off the bike's own rate: BTW(1) of 970,00.
+        EXPECT_EQ(vatOf(printed), (QStringList{"BTW(0) 0,00 0,00", "BTW(1) 19,00 154,87", "BTW(2) 6,00 1,70"}));
+        EXPECT_EQ(printed.text("Voetregel"), "Bedankt voor uw aankoop");
+    }
     // An invoice shows no telephone number; the company block prints on blank paper.
+    const ReportLines printed(*standard);
     EXPECT_EQ(printed.text("TelefoonWaarde"), "(none)");
     EXPECT_EQ(printed.text("BedrijfNaam"), "Tweewielers Oost");
+    // The shop's layout titles its print job, the plain one leaves the title to the system.
+    EXPECT_EQ(standard->title, "Rovena");
+    EXPECT_EQ(plain->title, "");
 }
 
 TEST_F(InvoiceLayoutTest, TheCreditOfTheWorkedExampleIsToBeReceived)
@@ -383,6 +393,46 @@ TEST_F(InvoiceLayoutTest, BothLayoutsPlaceTheirTextsOnTheirGrid)
                             {"Btw0Label", "TotaalLabel", 186},
                             {"SlotTekst", "TotaalLabel", 248},
                             {"Voetregel", "TotaalLabel", 265}}});
+}
+
+// Where the layout record or the logo puts the head lower than its band, the number rows and the
+// lines move down under it; a free area of less than nothing moves nothing up.
+TEST_F(InvoiceLayoutTest, AHeadLowerThanItsBandPushesTheRowsAfterItDown)
+{
+    workedExample(9001);
+    QImage tall(40, 300, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    const QString logo = dataFolder() + QStringLiteral("/logo.png");
+    ASSERT_TRUE(tall.save(logo));
+    struct Case {
+        const char *name;
+        const char *layout; // FACTLAY values set over the fixture's
+        bool withLogo;
+    };
+    for (const Case &c : {Case{"the address block at row 8 over 6 free lines", "\"Adr_REG\" = 8, \"Factuurregels\" = 6", false},
+                          Case{"the company block at row 5", "\"Bed_REG\" = 5", false},
+                          Case{"a logo of 300 pixels", "\"Bed_REG\" = 1", true},
+                          Case{"a free area of less than nothing", "\"Factuurregels\" = -30", false}}) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("UPDATE \"FACTLAY\" SET \"Bed_REG\" = 1, \"Adr_REG\" = 4, \"Factuurregels\" = 2"));
+        db().exec(QStringLiteral("UPDATE \"FACTLAY\" SET %1").arg(QString::fromLatin1(c.layout)));
+        InvoiceData data = invoiceOf(9001);
+        if (c.withLogo)
+            data.logoBestand = logo;
+        const auto document = layOut<TFaktuurQuickReport>(data);
+        ASSERT_TRUE(document);
+        double headBottom = 0, numbersTop = 0;
+        for (const ReportItem &item : document->pages.at(0).items) {
+            if (item.name.startsWith(QLatin1String("Bedrijf")) || item.name.startsWith(QLatin1String("Klant")) ||
+                item.name == QLatin1String("Titel") || item.name == QLatin1String("Logo"))
+                headBottom = std::max(headBottom, item.rect.bottom());
+            if (item.name == QLatin1String("NummerLabel"))
+                numbersTop = item.rect.top();
+        }
+        EXPECT_GE(numbersTop, headBottom);
+        if (havePdfToText())
+            EXPECT_EQ(overlappingWords(pdfWords(*document)).join(" | ").toStdString(), "");
+    }
 }
 
 TEST_F(InvoiceLayoutTest, ThePdfHoldsTheWorkedExample)

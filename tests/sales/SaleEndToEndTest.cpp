@@ -15,6 +15,7 @@
 #include "shell/ZomDatM.h"
 #include "stock/StockModule.h"
 #include "stock/ZknType.h"
+#include "PdfWords.h"
 #include "PrintedAfterSale.h"
 #include "PrintedInvoices.h"
 #include "support/FormDriver.h"
@@ -26,8 +27,9 @@
 using namespace FormDriver;
 
 // The first whole sale on a fresh demo shop, through the forms: an order with a demo bike and a
-// demo part, invoiced at once with 100,00 paid by pin.
-class SaleEndToEndTest : public ShellFixture
+// demo part, invoiced at once with 100,00 paid by pin; in the shop's invoice layout, or in the
+// plain one when the parameter is set.
+class SaleEndToEndTest : public ShellFixture, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
@@ -42,6 +44,10 @@ protected:
         fillSalesDemo(db());
         for (auto [key, rate] : {std::pair{"BTW0", "0"}, std::pair{"BTW1", "21"}, std::pair{"BTW2", "9"}})
             writeIni(QStringLiteral("FINANCIEEL"), QString::fromLatin1(key), QString::fromLatin1(rate));
+        if (GetParam()) {
+            writeIni(QStringLiteral("DEFAULTS"), QStringLiteral("DANTRIK"), QStringLiteral("JA"));
+            makeMainWindow();
+        }
     }
     void TearDown() override
     {
@@ -59,7 +65,7 @@ protected:
     PrintedInvoices printed;
 };
 
-TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPayment)
+TEST_P(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPayment)
 {
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
@@ -144,9 +150,17 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_GT(nextOrder, order);
 
     ASSERT_EQ(printed.documents.size(), 1u);
-    // The demo shop's layout leaves room for a short sale's totals on its one page.
-    EXPECT_EQ(printed.documents.front()->pages.size(), 1u);
-    const ReportLines copy(*printed.documents.front());
+    // The demo shop's layout leaves room for a short sale's totals on its one page, and the page
+    // reads: no word prints over another.
+    const ReportDocument &document = *printed.documents.front();
+    EXPECT_EQ(document.pages.size(), 1u);
+    if (havePdfToText()) {
+        const std::vector<PdfWord> words = pdfWords(document);
+        EXPECT_GT(words.size(), 50u);
+        EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+    }
+    const ReportLines copy(document);
+    EXPECT_EQ(copy.text("BladNummer") == "(none)", GetParam()); // the plain layout numbers no pages
     EXPECT_EQ(copy.text("Titel"), "FACTUUR");
     EXPECT_EQ(copy.text("NummerWaarde"), QStringLiteral("%1 / %2").arg(customer).arg(invoice));
     EXPECT_EQ(copy.text("DatumWaarde"), QDate::currentDate().toString("dd-MM-yyyy"));
@@ -157,13 +171,14 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     EXPECT_EQ(copy.text("AanbetalingLabel"), "Pin");
     EXPECT_EQ(copy.text("AanbetalingBedrag"), "-100,00");
     EXPECT_EQ(copy.text("TeBetalenBedrag"), formatReportNumber("##,###,##0.00", 899.0 + partPrice));
-    // The demo bike has the low rate (9 %), the demo part the high one (21 %).
+    // The demo bike and the demo part both have the high rate (21 %).
     QStringList vat;
     for (const char *rate : {"Btw0", "Btw1", "Btw2"})
         vat << copy.lines(QString::fromLatin1(rate) + "Label", {QString::fromLatin1(rate) + "Tarief",
                                                               QString::fromLatin1(rate) + "Bedrag"});
-    EXPECT_EQ(vat, (QStringList{"BTW(0) 0,00 0,00", "BTW(1) 21,00 " + formatReportNumber("0.00", partPrice * 21 / 121),
-                                "BTW(2) 9,00 82,49"}));
+    EXPECT_EQ(vat, (QStringList{"BTW(0) 0,00 0,00",
+                                "BTW(1) 21,00 " + formatReportNumber("0.00", (999.0 + partPrice) * 21 / 121),
+                                "BTW(2) 9,00 0,00"}));
     const QString name = value("SELECT \"Naam\" FROM \"KLANT\" WHERE \"Nummer\" = ?", {customer}).toString().trimmed();
     EXPECT_TRUE(copy.text("KlantIndividu").endsWith(name)) << copy.text("KlantIndividu").toStdString();
     // The demo bike's service and warranty card, on the demo's first layouts.
@@ -175,3 +190,8 @@ TEST_F(SaleEndToEndTest, ASaleThroughTheFormsBecomesAnInvoiceWithItsStockAndPaym
     // The insurance is not built yet: told once, nothing else asked.
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("\rNog niet gereleased !!!!")});
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, SaleEndToEndTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "ShopLayout" : "StandardLayout";
+                         });

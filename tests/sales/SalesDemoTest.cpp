@@ -3,10 +3,16 @@
 #include "masterdata/MasterDataDemo.h"
 #include "sales/SalesKinds.h"
 #include "shell/ShopSetup.h"
+#include "workshop/WorkshopModule.h"
 
 template <class Engine> class SalesDemoTest : public SalesTest<Engine>
 {
 protected:
+    void createTables() override
+    {
+        WorkshopModule::declare();
+        SalesTest<Engine>::createTables();
+    }
     int count(const QString &sql) { return this->database().selectValue(sql).toInt(); }
 };
 TYPED_TEST_SUITE(SalesDemoTest, Engines, EngineNames);
@@ -102,4 +108,40 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
     const int headers = this->count("SELECT COUNT(*) FROM \"FACTUUR\"");
     fillSalesDemo(db); // a shop that has documents keeps them
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\""), headers);
+}
+
+// The demo shop charges VAT as a Dutch shop does: bikes, new and used, and parts at the high rate
+// (index 1), labour at the index of its work code; the lines and their booking rows agree.
+TYPED_TEST(SalesDemoTest, TheDemoChargesBikesAndPartsHighAndLabourAsItsWorkCode)
+{
+    Database &db = this->database();
+    fillShopSettingsTables(db, true);
+    fillMasterDataDemo(db);
+    fillStockDemo(db);
+    fillSalesDemo(db);
+    fillWorkshopDemo(db);
+
+    // Stock articles, leaving out the ones the demo's trade-in took in (at 0, as every trade-in).
+    const char *notTakenIn = " WHERE NOT EXISTS (SELECT 1 FROM \"RGL2WIEL\" l WHERE l.\"ArtikelNr\" = w.\"ArtikelNr\" "
+                             "AND l.\"LevKey\" = w.\"LevKey\" AND l.\"ArtikelSoort\" = 'Inruil')";
+    EXPECT_EQ(db.select(QStringLiteral("SELECT \"Artikelsoort\", \"Btw\", COUNT(*) FROM \"2WIELERS\" w%1 "
+                                       "GROUP BY \"Artikelsoort\", \"Btw\" ORDER BY 1")
+                            .arg(QString::fromLatin1(notTakenIn))),
+              (QList<SqlRow>{{"Gebruikt", 1, 1}, {"Nieuw", 1, 15}}));
+    EXPECT_EQ(db.select("SELECT \"Btw\", COUNT(*) FROM \"ARTIKEL\" GROUP BY \"Btw\""), (QList<SqlRow>{{1, 20}}));
+
+    // Every line at the index of its kind, its booking row at the same.
+    EXPECT_EQ(db.select("SELECT \"Btw\", COUNT(*) FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" <> 'Inruil' "
+                        "GROUP BY \"Btw\""),
+              (QList<SqlRow>{{1, 3}}));
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGLONDER\" WHERE \"Btw\" <> 1"), 0);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGLWERKP\" l LEFT JOIN \"CODERING\" c ON c.\"Code\" = l.\"CodeNr\" "
+                          "WHERE c.\"Code\" IS NULL OR l.\"Btw\" <> c.\"BtwKode\""),
+              0);
+    for (const char *lines : {"RGL2WIEL", "RGLONDER", "RGLWERKP"})
+        EXPECT_EQ(this->count(QStringLiteral("SELECT COUNT(*) FROM \"%1\" l JOIN \"FACTRGL\" b ON b.\"VerkoopNr\" = "
+                                             "l.\"FactuurNr\" AND b.\"VolgNr\" = l.\"VolgNr\" WHERE b.\"BTW\" <> l.\"Btw\"")
+                                  .arg(QString::fromLatin1(lines))),
+                  0)
+            << lines;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/db/SoleUse.h"
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/Volumes.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/BackupArchive.h"
@@ -213,6 +214,51 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
         EXPECT_EQ(this->texts(kept), QStringList({"Gewijzigd", "Later"}));
         EXPECT_FALSE(QFile::exists(this->dataFolder() + "/rovena.sqlite-journal"));
     }
+}
+
+// A mounted stick or share is offered after the letters, under its name; a read-only one, one not
+// ready and the data folder's own disk are not. The backup goes to it and remembers it, and the
+// restore finds it there again.
+TYPED_TEST(BackupTest, AMountedVolumeTakesTheBackupAndTheRestoreFindsItThere)
+{
+    const QString stick = QDir::cleanPath(this->dataFolder() + "/../stick");
+    QDir().mkpath(stick);
+    Volumes::setMountedForTesting([stick, own = Volumes::rootOf(this->dataFolder())] {
+        return QList<MountedVolume>{{"SYSTEEM", own, false, true},
+                                    {"CDROM", "/media/cdrom", true, true},
+                                    {"KAARTLEZER", "/media/kaart", false, false},
+                                    {"STICK", stick, false, true},
+                                    {QString(), stick + "/../share", false, true}};
+    });
+    const auto machineVolumes = qScopeGuard([] { Volumes::setMountedForTesting({}); });
+    const QString name = "STICK (" + stick + ")";
+    {
+        BackupDriveComboBox box;
+        EXPECT_EQ(box.drive(), QChar('C'));
+        QStringList volumes;
+        for (int i = 0; i < box.count(); ++i) {
+            box.setCurrentIndex(i);
+            if (box.drive().isNull())
+                volumes << box.driveName() + " = " + box.folder();
+        }
+        EXPECT_EQ(volumes, (QStringList{name + " = " + stick, QDir::cleanPath(stick + "/../share") + " = " +
+                                                               QDir::cleanPath(stick + "/../share")}));
+    }
+
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->makeBackupOn(name);
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
+        << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(stick + "/" + Archive));
+    EXPECT_EQ(this->storedDrive(), stick);
+
+    this->db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    prompts.clear();
+    this->restore(prompts);
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive " + name + " is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(this->texts(*this->otherWorkstation()), QStringList{"Bedankt voor uw aankoop"});
 }
 
 TYPED_TEST(BackupTest, AnUnwritableDriveFolderIsReportedAndTheDriveIsNotRemembered)

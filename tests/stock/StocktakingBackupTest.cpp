@@ -4,6 +4,7 @@
 
 #include "StocktakingFixture.h"
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/Volumes.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/BackupDriveComboBox.h"
 #include "support/FormDriver.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
@@ -135,6 +137,32 @@ TEST_F(StocktakingBackupTest, BackupAndRestoreRoundTripTheCounts)
               }())
                   .rows.size(),
               1);
+}
+
+// The counts go to the volume the last backup went to, and come back from it.
+TEST_F(StocktakingBackupTest, TheCountsGoToAndComeFromAMountedVolume)
+{
+    QTemporaryDir stick;
+    const QString root = QDir::cleanPath(stick.path());
+    Volumes::setMountedForTesting([root] { return QList<MountedVolume>{{"STICK", root, false, true}}; });
+    const auto machineVolumes = qScopeGuard([] { Volumes::setMountedForTesting({}); });
+    writeIni("DEFAULTS", "BackupDrive", root);
+    const QStringList saved = rows();
+    {
+        auto form = ModalForms::create<TBackupMakenVoorraadOnderdelenForm>();
+        activate(*form);
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, "(2 artikelen) is gemaakt op drive STICK (" + root + ").");
+        click(*form, "MakenBitBtn");
+    }
+    EXPECT_EQ(QDir(root).entryList(QDir::Files), QStringList{"ZomVo.tgz"});
+    EXPECT_FALSE(QFile::exists(archivePath()));
+
+    db().exec("DELETE FROM \"ARTVO\"");
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "De voorraadopname is teruggezet: 2 artikelen.");
+    restore(prompts);
+    EXPECT_EQ(rows(), saved);
 }
 
 TEST_F(StocktakingBackupTest, ABackupThatCannotBeWrittenSaysSo)
