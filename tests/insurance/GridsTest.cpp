@@ -177,3 +177,20 @@ TYPED_TEST(GridsTest, TheInsurerFormOpensTheGridsOfItsCurrentInsurer)
     click(*form, "PremieBitBtn");
     EXPECT_EQ(insurer, 3);
 }
+
+TYPED_TEST(GridsTest, TheDemoInsurerHasTwoCoveragesRegionsAndThreeBandsPerTable)
+{
+    if (this->IsSkipped())
+        return;
+    fillInsuranceDemo(this->db());
+    auto coverages = ModalForms::create<TOnderhoudDekkingForm>(1);
+    EXPECT_EQ(coverages->DBGrid1->model()->rowCount(), 2);
+    auto bands = ModalForms::create<TOnderhoudPremieForm>(1);
+    QStringList values;
+    for (int row = 0; row < bands->DBGrid1->model()->rowCount(); ++row)
+        values << bands->DBGrid1->model()->index(row, 1).data().toString() + "/" +
+                      bands->DBGrid1->model()->index(row, 2).data().toString();
+    EXPECT_EQ(values, (QStringList{"1/500,00", "1/1000,00", "1/1500,00", "2/500,00", "2/1000,00", "2/1500,00"}));
+    EXPECT_EQ(ModalForms::create<TOnderhoudRisico1Form>(1)->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(ModalForms::create<TOnderhoudRisico2Form>(1)->DBGrid1->model()->rowCount(), 3);
+}

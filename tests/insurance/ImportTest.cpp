@@ -114,7 +114,9 @@ TYPED_TEST(ImportTest, AnInsurersSetReplacesItsRowsAndLeavesTheOtherInsurersAsTh
         return;
     this->addTables(1);
     this->addTables(2);
-    const QString first = this->allRows().replace(QRegularExpression("[^/|]*\\b2 [^/|]*\\|?"), "");
+    QStringList first;
+    for (const InsurerTables::Detail &detail : InsurerTables::All)
+        first << this->of(detail, 1);
     // The files say insurer 1 with insurer 1's keys: the rows become insurer 2's all the same.
     FileSet efgh{"EFGHPR",
                  std::nullopt,
@@ -138,7 +140,8 @@ TYPED_TEST(ImportTest, AnInsurersSetReplacesItsRowsAndLeavesTheOtherInsurersAsTh
     EXPECT_EQ(this->of(InsurerTables::Dekking, 2), "2 Diefstal 1 00010 DF01|2 Schade 2 00020 SC01");
     EXPECT_EQ(this->of(InsurerTables::Risico1, 2), "2 1000 1099");
     EXPECT_EQ(this->of(InsurerTables::Risico2, 2), "2 1100 1299|2 3000 3099");
-    EXPECT_EQ(this->allRows().replace(QRegularExpression("[^/|]*\\b2 [^/|]*\\|?"), ""), first);
+    for (const InsurerTables::Detail &detail : InsurerTables::All)
+        EXPECT_EQ(this->of(detail, 1), first[&detail - InsurerTables::All]) << detail.table;
     EXPECT_TRUE(prompts.wasShown("Premies: 2 ingelezen\rDekkingen: 2 ingelezen\rRisicogebied 1: 1 ingelezen\r"
                                  "Risicogebied 2: 2 ingelezen"))
         << prompts.texts().join('\n').toStdString();

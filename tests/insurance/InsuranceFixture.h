@@ -48,7 +48,7 @@ protected:
                                                       columns.mid(0, 3).join(u", ")))) {
             QStringList fields;
             for (const QVariant &v : row)
-                fields << v.toString();
+                fields << (v.isNull() ? QString() : v.toString());
             out << fields.join(u' ');
         }
         return out.join(u'|');

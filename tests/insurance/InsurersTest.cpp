@@ -28,7 +28,7 @@ protected:
         QStringList out;
         for (const SqlRow &row : this->db().select(
                  "SELECT \"Nummer\", \"Naam\", \"CertKosten\" FROM \"VERZEKER\" ORDER BY \"Nummer\""))
-            out << row[0].toString() + " " + row[1].toString() + " " + row[2].toString();
+            out << row[0].toString() + " " + row[1].toString() + " " + (row[2].isNull() ? QString() : row[2].toString());
         return out.join('|').toStdString();
     }
     static bool tableButtonsEnabled(TOnderhoudVerzekeraarsForm &form)
