@@ -30,7 +30,8 @@ struct TInlezenPremiesForm::Part {
     const char *shown;     // in the closing message
     Table *table = nullptr;
     TAscii2DB *component = nullptr;
-    int listColumns = 0; // the columns of the field list read
+    int insurerField = -1; // in the table's fields
+    int listColumns = 0;   // the columns of the field list read
 };
 
 namespace
@@ -57,7 +58,8 @@ int rejectedLines(const TAscii2DB::Counts &n)
 }
 } // namespace
 
-TInlezenPremiesForm::TInlezenPremiesForm(int insurer) : TInlezenPremiesForm(*RovenaDataModule->RovenaDataBase, insurer)
+TInlezenPremiesForm::TInlezenPremiesForm(int insurer)
+    : TInlezenPremiesForm(*RovenaDataModule->RovenaDataBase, insurer)
 {
 }
 
@@ -77,7 +79,8 @@ TInlezenPremiesForm::TInlezenPremiesForm(Database &database, int insurer)
     buttons->addWidget(InlezenBitBtn);
     buttons->addWidget(AfsluitenBitBtn);
     layout->addLayout(buttons);
-    connect(InlezenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInlezenPremiesForm::InlezenBitBtnClick));
+    connect(InlezenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInlezenPremiesForm::InlezenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     using Handler = void (TInlezenPremiesForm::*)(TAscii2DB &, ImportRow &, bool &);
@@ -88,17 +91,31 @@ TInlezenPremiesForm::TInlezenPremiesForm(Database &database, int insurer)
         TAscii2DB **component;
         Handler handler;
     } parts[] = {
-        {{InsurerTables::Premie, "", "FoutPr.txt", "Inlezen premies", "Premies"}, "InlezenPremiesTw", &PremieTable,
-         &InlezenPremiesTw, &TInlezenPremiesForm::InlezenPremiesTwPrePost},
-        {{InsurerTables::Dekking, "DK", "FoutDk.txt", "Inlezen dekkingen", "Dekkingen"}, "InlezenDekkingTw",
-         &DekkingTable, &InlezenDekkingTw, &TInlezenPremiesForm::InlezenDekkingTwPrePost},
-        {{InsurerTables::Risico1, "R1", "FoutR1.txt", "Inlezen Risicogebied 1", "Risicogebied 1"}, "InlezenRisicoTw",
-         &RisicoTable, &InlezenRisicoTw, &TInlezenPremiesForm::InlezenRisicoTwPrePost},
-        {{InsurerTables::Risico2, "R2", "FoutR2.txt", "Inlezen Risicogebied 2", "Risicogebied 2"}, "InlezenRisico2Tw",
-         &Risico2Table, &InlezenRisico2Tw, &TInlezenPremiesForm::InlezenRisico2TwPrePost},
+        {{InsurerTables::Premie, "", "FoutPr.txt", "Inlezen premies", "Premies"},
+         "InlezenPremiesTw",
+         &PremieTable,
+         &InlezenPremiesTw,
+         &TInlezenPremiesForm::InlezenPremiesTwPrePost},
+        {{InsurerTables::Dekking, "DK", "FoutDk.txt", "Inlezen dekkingen", "Dekkingen"},
+         "InlezenDekkingTw",
+         &DekkingTable,
+         &InlezenDekkingTw,
+         &TInlezenPremiesForm::InlezenDekkingTwPrePost},
+        {{InsurerTables::Risico1, "R1", "FoutR1.txt", "Inlezen Risicogebied 1", "Risicogebied 1"},
+         "InlezenRisicoTw",
+         &RisicoTable,
+         &InlezenRisicoTw,
+         &TInlezenPremiesForm::InlezenRisicoTwPrePost},
+        {{InsurerTables::Risico2, "R2", "FoutR2.txt", "Inlezen Risicogebied 2", "Risicogebied 2"},
+         "InlezenRisico2Tw",
+         &Risico2Table,
+         &InlezenRisico2Tw,
+         &TInlezenPremiesForm::InlezenRisico2TwPrePost},
     };
     for (int i = 0; i < 4; ++i) {
-        auto *part = new Part(parts[i].part);
+        auto part = std::make_unique<Part>(parts[i].part);
+        part->insurerField = TableDefs::find(QString::fromLatin1(part->detail.table))
+                                 ->fieldIndex(QString::fromLatin1(part->detail.insurerField));
         part->table = *parts[i].table = new Table(database, QString::fromLatin1(part->detail.table), this);
         auto *c = part->component = *parts[i].component = new TAscii2DB(this);
         c->setParent(this);
@@ -119,10 +136,9 @@ TInlezenPremiesForm::TInlezenPremiesForm(Database &database, int insurer)
         // A record is looked up by its key before it is posted: the key must hold the current
         // insurer, or a line could find and change another insurer's row. The file's own insurer
         // column is overwritten; a list without one gets it as an extra column.
-        c->OnParse = [part, insurer = QString::number(insurer)](TAscii2DB &, QList<TFieldStream> &streams,
-                                                                  const QString &, int &numberOfFields) {
-            const TableDef *def = TableDefs::find(QString::fromLatin1(part->detail.table));
-            const int field = def->fieldIndex(QString::fromLatin1(part->detail.insurerField));
+        c->OnParse = [part = part.get(), insurer = QString::number(insurer)](
+                         TAscii2DB &, QList<TFieldStream> &streams, const QString &, int &numberOfFields) {
+            const int field = part->insurerField;
             bool listed = false;
             for (TFieldStream &stream : streams)
                 if (stream.FieldIndex == field) {
@@ -134,26 +150,24 @@ TInlezenPremiesForm::TInlezenPremiesForm(Database &database, int insurer)
             if (streams.size() > part->listColumns && numberOfFields == part->listColumns)
                 numberOfFields = int(streams.size());
         };
-        m_parts[i] = part;
+        m_parts[i] = std::move(part);
     }
 
     m_folder = Paths::resolveCase(Paths::rootFolder() + QStringLiteral("/Verzekeringen"));
     const QDir dir(m_folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const IniFile ini(dir.filePath(name));
-        auto *item = new QListWidgetItem(ini.readString(QStringLiteral("INITIALISATIE"), QStringLiteral("Omschryving")),
-                                         PremieCheckListBox);
+        auto *item = new QListWidgetItem(
+            ini.readString(QStringLiteral("INITIALISATIE"), QStringLiteral("Omschryving")),
+            PremieCheckListBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         m_sets << name.left(name.size() - 4);
     }
 }
 
-TInlezenPremiesForm::~TInlezenPremiesForm()
-{
-    for (Part *part : m_parts)
-        delete part;
-}
+TInlezenPremiesForm::~TInlezenPremiesForm() = default;
 
 void TInlezenPremiesForm::stampInsurer(ImportRow &row, const char *field) const
 {
@@ -196,7 +210,7 @@ TInlezenPremiesForm::Files TInlezenPremiesForm::filesOf(const Part &part, const 
 QString TInlezenPremiesForm::problemWith(const QStringList &ticked) const
 {
     for (const QString &set : ticked) {
-        for (const Part *part : m_parts) {
+        for (const auto &part : m_parts) {
             const Files files = filesOf(*part, set);
             QStringList entries;
             try {
@@ -247,9 +261,12 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
             .arg(native(files.data), native(files.errors));
     if (code != 0 && code != 20 && code != 25)
         return QStringLiteral("%1 (%2).").arg(TAscii2DB::ErrorText(code), native(files.data));
-    QString line = QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);
+    QString line =
+        QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);
     if (rejectedLines(n) > 0)
-        line += QStringLiteral(", %1 afgekeurd (zie %2)").arg(rejectedLines(n)).arg(QString::fromLatin1(part.errorFile));
+        line += QStringLiteral(", %1 afgekeurd (zie %2)")
+                    .arg(rejectedLines(n))
+                    .arg(QString::fromLatin1(part.errorFile));
     report << line;
     return QString();
 }
@@ -257,7 +274,8 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
 void TInlezenPremiesForm::InlezenBitBtnClick()
 {
     if (!QDir(m_folder).exists()) {
-        Prompts::information(QStringLiteral("Kan directory ") + native(m_folder) + QStringLiteral(" niet vinden."));
+        Prompts::information(QStringLiteral("Kan directory ") + native(m_folder) +
+                             QStringLiteral(" niet vinden."));
         return;
     }
     QStringList ticked;
@@ -271,7 +289,7 @@ void TInlezenPremiesForm::InlezenBitBtnClick()
         return;
     }
     // An error file left by an earlier import must not stand for this one.
-    for (const Part *part : m_parts)
+    for (const auto &part : m_parts)
         QFile::remove(QDir(m_folder).filePath(QString::fromLatin1(part->errorFile)));
 
     Running running(*this, {InlezenBitBtn, AfsluitenBitBtn});
@@ -281,7 +299,7 @@ void TInlezenPremiesForm::InlezenBitBtnClick()
         Transaction transaction(*m_database);
         for (const QString &set : ticked) {
             report << QStringLiteral("%1:").arg(set);
-            for (Part *part : m_parts)
+            for (const auto &part : m_parts)
                 if (failure = import(*part, set, report); !failure.isEmpty())
                     break;
             if (!failure.isEmpty())

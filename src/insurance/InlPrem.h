@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class Database;
 class ImportRow;
@@ -69,5 +70,5 @@ private:
     int m_insurer;
     QString m_folder;
     QStringList m_sets;
-    std::array<Part *, 4> m_parts{};
+    std::array<std::unique_ptr<Part>, 4> m_parts;
 };

@@ -28,8 +28,9 @@ void declareTables()
     // The widths of the codes are the ones the policy file gives them.
     TableDef dekking;
     dekking.name = QStringLiteral("DEKKING");
-    dekking.fields = {FieldDef::integer("VerzekeraarNr"), FieldDef::text("Dekking", 25), FieldDef::integer("Tabel"),
-                      FieldDef::text("DekkingsCode", 5), FieldDef::text("TariefCode", 5)};
+    dekking.fields = {FieldDef::integer("VerzekeraarNr"), FieldDef::text("Dekking", 25),
+                      FieldDef::integer("Tabel"), FieldDef::text("DekkingsCode", 5),
+                      FieldDef::text("TariefCode", 5)};
     dekking.primaryKey = {QStringLiteral("VerzekeraarNr"), QStringLiteral("Dekking")};
     TableDefs::add(dekking);
 
@@ -37,9 +38,9 @@ void declareTables()
     // insured value.
     TableDef premie;
     premie.name = QStringLiteral("PREMIE");
-    premie.fields = {FieldDef::integer("Verzekeraar"),         FieldDef::integer("TabelNr"),
-                     FieldDef::number("Waarde", "0.00"),       FieldDef::number("PremieR1", "0.00"),
-                     FieldDef::number("PremieR2", "0.00"),     FieldDef::number("PremieR3", "0.00")};
+    premie.fields = {FieldDef::integer("Verzekeraar"),     FieldDef::integer("TabelNr"),
+                     FieldDef::number("Waarde", "0.00"),   FieldDef::number("PremieR1", "0.00"),
+                     FieldDef::number("PremieR2", "0.00"), FieldDef::number("PremieR3", "0.00")};
     premie.primaryKey = {QStringLiteral("Verzekeraar"), QStringLiteral("TabelNr"), QStringLiteral("Waarde")};
     TableDefs::add(premie);
 
@@ -72,12 +73,14 @@ void InsurerTables::deleteRows(Database &db, const Detail &detail, int insurer)
 
 void fillInsuranceDemo(Database &db)
 {
-    db.exec(QStringLiteral("INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", "
-                           "\"Plaats\", \"Telefoon\", \"Fax\", \"Relatienummer\", \"CertKosten\", \"CertOmschr\", "
-                           "\"Tabel\") VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", "
+                "\"Plaats\", \"Telefoon\", \"Fax\", \"Relatienummer\", \"CertKosten\", \"CertOmschr\", "
+                "\"Tabel\") VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
             {QStringLiteral("Tweewieler Assuradeuren"), QStringLiteral("Beursplein"), QStringLiteral("5"),
              QStringLiteral("3011AA"), QStringLiteral("Rotterdam"), QStringLiteral("010-4567890"),
-             QStringLiteral("010-4567891"), QStringLiteral("D-20417"), 7.5, QStringLiteral("Certificaatkosten")});
+             QStringLiteral("010-4567891"), QStringLiteral("D-20417"), 7.5,
+             QStringLiteral("Certificaatkosten")});
     const std::initializer_list<std::tuple<const char *, int, const char *, const char *>> coverages{
         {"Diefstal", 1, "10", "DF01"}, {"Diefstal en schade", 2, "20", "DS01"}};
     for (const auto &[name, table, code, tariff] : coverages)
@@ -94,10 +97,11 @@ void fillInsuranceDemo(Database &db)
                                "VALUES (1, ?, ?)"),
                 {from, to});
     const std::initializer_list<std::tuple<int, double, double, double, double>> bands{
-        {1, 500, 45, 35, 25},  {1, 1000, 80, 62.5, 45}, {1, 1500, 115, 90, 65},
+        {1, 500, 45, 35, 25},   {1, 1000, 80, 62.5, 45},  {1, 1500, 115, 90, 65},
         {2, 500, 65, 50, 37.5}, {2, 1000, 115, 90, 67.5}, {2, 1500, 165, 130, 97.5}};
     for (const auto &[table, value, r1, r2, r3] : bands)
-        db.exec(QStringLiteral("INSERT INTO \"PREMIE\" (\"Verzekeraar\", \"TabelNr\", \"Waarde\", \"PremieR1\", "
-                               "\"PremieR2\", \"PremieR3\") VALUES (1, ?, ?, ?, ?, ?)"),
-                {table, value, r1, r2, r3});
+        db.exec(
+            QStringLiteral("INSERT INTO \"PREMIE\" (\"Verzekeraar\", \"TabelNr\", \"Waarde\", \"PremieR1\", "
+                           "\"PremieR2\", \"PremieR3\") VALUES (1, ?, ?, ?, ?, ?)"),
+            {table, value, r1, r2, r3});
 }

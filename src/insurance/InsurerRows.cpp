@@ -78,8 +78,8 @@ public:
     {
         if (!index.isValid() || role != Qt::EditRole || isInsurerColumn(index.column()))
             return false;
-        const FieldBinder::Read read = FieldBinder::readText(m_table.fieldDef(m_fields[index.column()]),
-                                                             value.toString());
+        const FieldBinder::Read read =
+            FieldBinder::readText(m_table.fieldDef(m_fields[index.column()]), value.toString());
         if (!read.ok) {
             Prompts::error(read.message);
             return false;
@@ -334,7 +334,8 @@ void InsurerRowsForm::deleteRow()
 bool InsurerRowsForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Keys an open cell editor leaves unhandled reach the grid too: they stay the editor's.
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress && !static_cast<RowsGrid *>(DBGrid1)->editing()) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
+        !static_cast<RowsGrid *>(DBGrid1)->editing()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = DBGrid1->currentIndex().row();
         bool handled = true;

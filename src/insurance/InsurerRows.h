@@ -49,8 +49,8 @@ public:
 
 protected:
     // The rows show in key order: within the insurer by the rest of the key.
-    InsurerRowsForm(Database &database, const InsurerTables::Detail &detail, int insurer, const char *objectName,
-                    const QString &caption, const QList<Column> &columns);
+    InsurerRowsForm(Database &database, const InsurerTables::Detail &detail, int insurer,
+                    const char *objectName, const QString &caption, const QList<Column> &columns);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

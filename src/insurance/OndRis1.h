@@ -2,7 +2,8 @@
 
 #include "insurance/InsurerRows.h"
 
-// "Onderhoud risicogebied 1": the insurer's postcode ranges of risk region 1 (four-digit postcode numbers, both ends included).
+// "Onderhoud risicogebied 1": the insurer's postcode ranges of risk region 1 (four-digit postcode numbers,
+// both ends included).
 class TOnderhoudRisico1Form : public InsurerRowsForm
 {
     Q_OBJECT

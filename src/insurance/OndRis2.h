@@ -2,7 +2,8 @@
 
 #include "insurance/InsurerRows.h"
 
-// "Onderhoud risicogebied 2": the insurer's postcode ranges of risk region 2 (four-digit postcode numbers, both ends included).
+// "Onderhoud risicogebied 2": the insurer's postcode ranges of risk region 2 (four-digit postcode numbers,
+// both ends included).
 class TOnderhoudRisico2Form : public InsurerRowsForm
 {
     Q_OBJECT

@@ -38,13 +38,14 @@ TOnderhoudVerzekeraarsForm::TOnderhoudVerzekeraarsForm(Database &database)
 
     FormRows rows(GegevensPanel, &binder());
     NaamDBEdit = rows.field(FormRows::text("NaamDBEdit"), QStringLiteral("Naam"), QStringLiteral("Naam"), 3);
-    StraatDBEdit = rows.field(FormRows::text("StraatDBEdit"), QStringLiteral("Adres"), QStringLiteral("Straat"), 3);
+    StraatDBEdit =
+        rows.field(FormRows::text("StraatDBEdit"), QStringLiteral("Adres"), QStringLiteral("Straat"), 3);
     HsnrDBEdit = rows.beside().field(FormRows::text("HsnrDBEdit"), {}, QStringLiteral("Hsnr"), 1);
-    PostcodeDBEdit =
-        rows.field(FormRows::text("PostcodeDBEdit"), QStringLiteral("Pc/Plaats"), QStringLiteral("Postcode"), 1);
+    PostcodeDBEdit = rows.field(FormRows::text("PostcodeDBEdit"), QStringLiteral("Pc/Plaats"),
+                                QStringLiteral("Postcode"), 1);
     PlaatsDBEdit = rows.beside().field(FormRows::text("PlaatsDBEdit"), {}, QStringLiteral("Plaats"), 3);
-    TelefoonDBEdit =
-        rows.field(FormRows::text("TelefoonDBEdit"), QStringLiteral("Telefoon/Fax"), QStringLiteral("Telefoon"), 2);
+    TelefoonDBEdit = rows.field(FormRows::text("TelefoonDBEdit"), QStringLiteral("Telefoon/Fax"),
+                                QStringLiteral("Telefoon"), 2);
     FaxDBEdit = rows.beside().field(FormRows::text("FaxDBEdit"), {}, QStringLiteral("Fax"), 2);
     RelatienummerDBEdit = rows.field(FormRows::text("RelatienummerDBEdit"), QStringLiteral("Relatienr."),
                                      QStringLiteral("Relatienummer"));
@@ -67,7 +68,8 @@ TOnderhoudVerzekeraarsForm::TOnderhoudVerzekeraarsForm(Database &database)
     Risicogebied2BitBtn = button("Risicogebied2BitBtn", QStringLiteral("&Risicogebied2"), tables);
     PremieBitBtn = button("PremieBitBtn", QStringLiteral("&Premie"), tables);
     InlezenBitBtn = button("InlezenBitBtn", QStringLiteral("&Inlezen"), tables);
-    for (QPushButton *b : {DekkingBitBtn, Risicogebied1BitBtn, Risicogebied2BitBtn, PremieBitBtn, InlezenBitBtn})
+    for (QPushButton *b :
+         {DekkingBitBtn, Risicogebied1BitBtn, Risicogebied2BitBtn, PremieBitBtn, InlezenBitBtn})
         tableButtons->addWidget(b);
     tableButtons->addStretch();
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, tables);
@@ -142,7 +144,8 @@ template <class Form> void TOnderhoudVerzekeraarsForm::openForInsurer()
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
         return;
     }
-    auto form = ModalForms::create<Form>(*database_, VerzekerTable->field(QStringLiteral("Nummer")).asInteger());
+    auto form =
+        ModalForms::create<Form>(*database_, VerzekerTable->field(QStringLiteral("Nummer")).asInteger());
     ModalForms::show(form.get());
 }
 

@@ -3,7 +3,9 @@
 #include "platform/db/Table.h"
 #include "shell/ZomDatM.h"
 
-TZoekenVerzekeraarForm::TZoekenVerzekeraarForm() : TZoekenVerzekeraarForm(*RovenaDataModule->RovenaDataBase) {}
+TZoekenVerzekeraarForm::TZoekenVerzekeraarForm() : TZoekenVerzekeraarForm(*RovenaDataModule->RovenaDataBase)
+{
+}
 
 TZoekenVerzekeraarForm::TZoekenVerzekeraarForm(Database &database)
     : VerzekerTable(new Table(database, QStringLiteral("VERZEKER"), this))

@@ -74,15 +74,29 @@ TYPED_TEST(GridsTest, EachGridShowsAndAddsOnlyTheRowsOfItsInsurer)
         QStringList typed;
         const char *added;
     } cases[] = {
-        {[] { return ModalForms::create<TOnderhoudDekkingForm>(3); }, InsurerTables::Dekking, "Onderhoud dekkingen",
-         {"Verzekeraar", "Dekking", "Tabel", "Dekkingscode", "Tariefcode"}, {"Schade", "2", "30", "SC"},
+        {[] { return ModalForms::create<TOnderhoudDekkingForm>(3); },
+         InsurerTables::Dekking,
+         "Onderhoud dekkingen",
+         {"Verzekeraar", "Dekking", "Tabel", "Dekkingscode", "Tariefcode"},
+         {"Schade", "2", "30", "SC"},
          "3 Schade 2 30 SC"},
-        {[] { return ModalForms::create<TOnderhoudRisico1Form>(3); }, InsurerTables::Risico1,
-         "Onderhoud risicogebied 1", {"Verzekeraar", "Van postcode", "Tot postcode"}, {"2000", "2099"}, "3 2000 2099"},
-        {[] { return ModalForms::create<TOnderhoudRisico2Form>(3); }, InsurerTables::Risico2,
-         "Onderhoud risicogebied 2", {"Verzekeraar", "Van postcode", "Tot postcode"}, {"2100", "2199"}, "3 2100 2199"},
-        {[] { return ModalForms::create<TOnderhoudPremieForm>(3); }, InsurerTables::Premie, "Onderhoud premies",
-         {"Verzekeraar", "Tabelnr", "Waarde", "PremieR1", "PremieR2", "PremieR3"}, {"1", "1000", "70", "52,5", "35"},
+        {[] { return ModalForms::create<TOnderhoudRisico1Form>(3); },
+         InsurerTables::Risico1,
+         "Onderhoud risicogebied 1",
+         {"Verzekeraar", "Van postcode", "Tot postcode"},
+         {"2000", "2099"},
+         "3 2000 2099"},
+        {[] { return ModalForms::create<TOnderhoudRisico2Form>(3); },
+         InsurerTables::Risico2,
+         "Onderhoud risicogebied 2",
+         {"Verzekeraar", "Van postcode", "Tot postcode"},
+         {"2100", "2199"},
+         "3 2100 2199"},
+        {[] { return ModalForms::create<TOnderhoudPremieForm>(3); },
+         InsurerTables::Premie,
+         "Onderhoud premies",
+         {"Verzekeraar", "Tabelnr", "Waarde", "PremieR1", "PremieR2", "PremieR3"},
+         {"1", "1000", "70", "52,5", "35"},
          "3 1 1000 70 52.5 35"},
     };
     for (const auto &c : cases) {
@@ -190,7 +204,8 @@ TYPED_TEST(GridsTest, TheDemoInsurerHasTwoCoveragesRegionsAndThreeBandsPerTable)
     for (int row = 0; row < bands->DBGrid1->model()->rowCount(); ++row)
         values << bands->DBGrid1->model()->index(row, 1).data().toString() + "/" +
                       bands->DBGrid1->model()->index(row, 2).data().toString();
-    EXPECT_EQ(values, (QStringList{"1/500,00", "1/1000,00", "1/1500,00", "2/500,00", "2/1000,00", "2/1500,00"}));
+    EXPECT_EQ(values,
+              (QStringList{"1/500,00", "1/1000,00", "1/1500,00", "2/500,00", "2/1000,00", "2/1500,00"}));
     EXPECT_EQ(ModalForms::create<TOnderhoudRisico1Form>(1)->DBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(ModalForms::create<TOnderhoudRisico2Form>(1)->DBGrid1->model()->rowCount(), 3);
 }

@@ -23,7 +23,7 @@ namespace
 // A file set as an insurer delivers it: S.ini, the premium files S.vld and S.txt, and the field
 // lists and data of the coverages and both risk regions under S less its last two characters.
 struct FileSet {
-    QString name;                   // S
+    QString name;                       // S
     std::optional<QString> omschryving; // none: an ini without INITIALISATIE
     QStringList premies, dekkingen, risico1, risico2;
     bool insurerColumn = false; // the files carry an insurer number of their own
@@ -31,12 +31,15 @@ struct FileSet {
 
 QString premie(const char *tabel, double waarde, double r1, double r2, double r3, const char *insurer = "")
 {
-    const auto amount = [](double v) { return QString::number(v, 'f', 2).replace('.', ',').rightJustified(8); };
-    return QString::fromLatin1(insurer) + QString::fromLatin1(tabel).rightJustified(2) + amount(waarde) + amount(r1) +
-           amount(r2) + amount(r3);
+    const auto amount = [](double v) {
+        return QString::number(v, 'f', 2).replace('.', ',').rightJustified(8);
+    };
+    return QString::fromLatin1(insurer) + QString::fromLatin1(tabel).rightJustified(2) + amount(waarde) +
+           amount(r1) + amount(r2) + amount(r3);
 }
 
-QString dekking(const char *name, const char *tabel, const char *code, const char *tarief, const char *insurer = "")
+QString dekking(const char *name, const char *tabel, const char *code, const char *tarief,
+                const char *insurer = "")
 {
     return QString::fromLatin1(insurer) + QString::fromLatin1(name).leftJustified(25) +
            QString::fromLatin1(tabel).rightJustified(2) + QString::fromLatin1(code).leftJustified(5) +
@@ -59,13 +62,16 @@ protected:
     void writeSet(const FileSet &set)
     {
         const QString t = set.name.left(set.name.size() - 2);
-        write(set.name + ".ini", set.omschryving ? QStringList{"[INITIALISATIE]", "Omschryving=" + *set.omschryving}
-                                                 : QStringList{"[ALGEMEEN]", "Versie=2"});
+        write(set.name + ".ini", set.omschryving
+                                     ? QStringList{"[INITIALISATIE]", "Omschryving=" + *set.omschryving}
+                                     : QStringList{"[ALGEMEEN]", "Versie=2"});
         const QStringList insurer = set.insurerColumn ? QStringList{"Verzekeraar,1"} : QStringList{};
         const QStringList dkInsurer = set.insurerColumn ? QStringList{"VerzekeraarNr,1"} : QStringList{};
-        write(set.name + ".vld", insurer + QStringList{"TabelNr,2", "Waarde,8", "PremieR1,8", "PremieR2,8", "PremieR3,8"});
+        write(set.name + ".vld",
+              insurer + QStringList{"TabelNr,2", "Waarde,8", "PremieR1,8", "PremieR2,8", "PremieR3,8"});
         write(set.name + ".txt", set.premies);
-        write(t + "DK.vld", dkInsurer + QStringList{"Dekking,25", "Tabel,2", "DekkingsCode,5", "TariefCode,5"});
+        write(t + "DK.vld",
+              dkInsurer + QStringList{"Dekking,25", "Tabel,2", "DekkingsCode,5", "TariefCode,5"});
         write(t + "DK.txt", set.dekkingen);
         for (const auto &[suffix, lines] : {std::pair{"R1", set.risico1}, std::pair{"R2", set.risico2}}) {
             write(t + suffix + ".vld", insurer + QStringList{"VanPostcode,4", "TotPostcode,4"});
@@ -118,13 +124,14 @@ TYPED_TEST(ImportTest, AnInsurersSetReplacesItsRowsAndLeavesTheOtherInsurersAsTh
     for (const InsurerTables::Detail &detail : InsurerTables::All)
         first << this->of(detail, 1);
     // The files say insurer 1 with insurer 1's keys: the rows become insurer 2's all the same.
-    FileSet efgh{"EFGHPR",
-                 std::nullopt,
-                 {premie("1", 500, 60, 50, 40, "1"), premie("2", 750, 70, 55, 45, "1")},
-                 {dekking("Diefstal", "1", "00010", "DF01", "1"), dekking("Schade", "2", "00020", "SC01", "1")},
-                 {"110001099"},
-                 {"111001299", "130003099"},
-                 true};
+    FileSet efgh{
+        "EFGHPR",
+        std::nullopt,
+        {premie("1", 500, 60, 50, 40, "1"), premie("2", 750, 70, 55, 45, "1")},
+        {dekking("Diefstal", "1", "00010", "DF01", "1"), dekking("Schade", "2", "00020", "SC01", "1")},
+        {"110001099"},
+        {"111001299", "130003099"},
+        true};
     this->writeSet(efgh);
     this->writeSet(this->abcd());
     this->write("NOTES.txt", {"geen set"});
@@ -158,7 +165,8 @@ TYPED_TEST(ImportTest, ALineWithLettersInANumberGoesToTheErrorFileAndTheRestIsRe
     this->writeSet(set);
     this->write("FoutDk.txt", {"van een vorige keer"});
     PromptRecorder prompts;
-    prompts.expect(Kind::Information, "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\rDekkingen: 1 ingelezen\r");
+    prompts.expect(Kind::Information,
+                   "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\rDekkingen: 1 ingelezen\r");
     this->import(2, {"ABCDPR"});
     EXPECT_EQ(this->of(InsurerTables::Premie, 2), "2 1 500 45 35 25|2 1 1000 80 62.5 45");
     QFile errors(this->path("FoutPr.txt"));
@@ -182,21 +190,36 @@ TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
         std::function<void(TInlezenPremiesForm &)> during;
         const char *told;
     } cases[] = {
-        {"missing data file", [this] { QFile::remove(this->path("ABCDR2.txt")); }, {}, "ABCDR2.txt niet gevonden"},
-        {"missing field list", [this] { QFile::remove(this->path("ABCDR2.vld")); }, {}, "ABCDR2.vld niet gevonden"},
-        {"unknown column", [this] { this->write("ABCDR2.vld", {"VanPostcode,4", "Bogus\"; --,4"}); }, {},
+        {"missing data file",
+         [this] { QFile::remove(this->path("ABCDR2.txt")); },
+         {},
+         "ABCDR2.txt niet gevonden"},
+        {"missing field list",
+         [this] { QFile::remove(this->path("ABCDR2.vld")); },
+         {},
+         "ABCDR2.vld niet gevonden"},
+        {"unknown column",
+         [this] {
+             this->write("ABCDR2.vld", {"VanPostcode,4", "Bogus\"; --,4"});
+         },
+         {},
          "noemt het veld BOGUS\"; --, dat de tabel Risico2 niet kent"},
         {"field without width", [this] { this->write("ABCDDK.vld", {"Dekking"}); }, {}, "heeft geen breedte"},
-        {"101 bad lines", [this, &badLines] { this->write("ABCDR2.txt", badLines); }, {},
+        {"101 bad lines",
+         [this, &badLines] { this->write("ABCDR2.txt", badLines); },
+         {},
          "meer dan 100 foute regels"},
-        {"abort", [this] { this->write("ABCDR2.txt", {"11101199", "12001299", "13001399"}); },
+        {"abort",
+         [this] {
+             this->write("ABCDR2.txt", {"11101199", "12001299", "13001399"});
+         },
          [](TInlezenPremiesForm &form) {
              form.InlezenRisico2Tw->setNotifyCount(1);
              form.InlezenRisico2Tw->OnNotifyCount = [](TAscii2DB &) {
                  for (QWidget *w : QApplication::topLevelWidgets())
                      if (w->objectName() == u"TransferProgress" && w->isVisible())
-                         QMetaObject::invokeMethod(w->findChild<QPushButton *>("AbortButton"), &QPushButton::click,
-                                                   Qt::QueuedConnection);
+                         QMetaObject::invokeMethod(w->findChild<QPushButton *>("AbortButton"),
+                                                   &QPushButton::click, Qt::QueuedConnection);
              };
          },
          "afgebroken"},
@@ -246,7 +269,8 @@ TYPED_TEST(ImportTest, TheFolderIsBesideTheDataFolderWhateverItsName)
     EngineSettings::setAlias(alias);
     {
         PromptRecorder prompts;
-        prompts.expect(Kind::Information, "Kan directory " + QDir::toNativeSeparators(this->root() + "/Verzekeringen") +
+        prompts.expect(Kind::Information, "Kan directory " +
+                                              QDir::toNativeSeparators(this->root() + "/Verzekeringen") +
                                               " niet vinden.");
         auto form = this->import(2, {});
         EXPECT_EQ(form->PremieCheckListBox->count(), 0);

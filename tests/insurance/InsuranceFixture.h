@@ -18,7 +18,8 @@ protected:
 
     void addInsurer(int nummer, const QString &naam)
     {
-        db().exec(QStringLiteral("INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\") VALUES (?, ?)"), {nummer, naam});
+        db().exec(QStringLiteral("INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\") VALUES (?, ?)"),
+                  {nummer, naam});
     }
     // A coverage, a band and a range of both regions.
     void addTables(int insurer)
@@ -26,9 +27,10 @@ protected:
         db().exec(QStringLiteral("INSERT INTO \"DEKKING\" (\"VerzekeraarNr\", \"Dekking\", \"Tabel\", "
                                  "\"DekkingsCode\", \"TariefCode\") VALUES (?, 'Diefstal', 1, '10', 'DF')"),
                   {insurer});
-        db().exec(QStringLiteral("INSERT INTO \"PREMIE\" (\"Verzekeraar\", \"TabelNr\", \"Waarde\", \"PremieR1\", "
-                                 "\"PremieR2\", \"PremieR3\") VALUES (?, 1, 500, 40, 30, 20)"),
-                  {insurer});
+        db().exec(
+            QStringLiteral("INSERT INTO \"PREMIE\" (\"Verzekeraar\", \"TabelNr\", \"Waarde\", \"PremieR1\", "
+                           "\"PremieR2\", \"PremieR3\") VALUES (?, 1, 500, 40, 30, 20)"),
+            {insurer});
         for (const char *table : {"RISICO", "Risico2"})
             db().exec(QStringLiteral("INSERT INTO \"%1\" (\"Verzekeraar\", \"VanPostcode\", \"TotPostcode\") "
                                      "VALUES (?, 1000, 1099)")
@@ -43,9 +45,10 @@ protected:
         for (const FieldDef &f : def->fields)
             columns << Database::quoteIdentifier(f.name);
         QStringList out;
-        for (const SqlRow &row : db().select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                                 .arg(columns.join(u", "), Database::quoteIdentifier(def->name),
-                                                      columns.mid(0, 3).join(u", ")))) {
+        for (const SqlRow &row :
+             db().select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                             .arg(columns.join(u", "), Database::quoteIdentifier(def->name),
+                                  columns.mid(0, 3).join(u", ")))) {
             QStringList fields;
             for (const QVariant &v : row)
                 fields << (v.isNull() ? QString() : v.toString());

@@ -28,14 +28,15 @@ protected:
         QStringList out;
         for (const SqlRow &row : this->db().select(
                  "SELECT \"Nummer\", \"Naam\", \"CertKosten\" FROM \"VERZEKER\" ORDER BY \"Nummer\""))
-            out << row[0].toString() + " " + row[1].toString() + " " + (row[2].isNull() ? QString() : row[2].toString());
+            out << row[0].toString() + " " + row[1].toString() + " " +
+                       (row[2].isNull() ? QString() : row[2].toString());
         return out.join('|').toStdString();
     }
     static bool tableButtonsEnabled(TOnderhoudVerzekeraarsForm &form)
     {
         bool all = true, none = true;
-        for (QWidget *b : {form.DekkingBitBtn, form.Risicogebied1BitBtn, form.Risicogebied2BitBtn, form.PremieBitBtn,
-                           form.InlezenBitBtn}) {
+        for (QWidget *b : {form.DekkingBitBtn, form.Risicogebied1BitBtn, form.Risicogebied2BitBtn,
+                           form.PremieBitBtn, form.InlezenBitBtn}) {
             all = all && b->isEnabled();
             none = none && !b->isEnabled();
         }
@@ -170,12 +171,15 @@ TYPED_TEST(InsurersTest, DeletingAnInsurerTakesItsTablesAlongInOneTransaction)
 
     // A detail row that cannot go keeps the insurer and all of its rows.
     if (this->db().isPostgres()) {
-        this->db().exec("CREATE FUNCTION locked() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'Record locked'; "
-                        "END $$ LANGUAGE plpgsql");
-        this->db().exec("CREATE TRIGGER locked BEFORE DELETE ON \"Risico2\" FOR EACH ROW EXECUTE FUNCTION locked()");
+        this->db().exec(
+            "CREATE FUNCTION locked() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'Record locked'; "
+            "END $$ LANGUAGE plpgsql");
+        this->db().exec(
+            "CREATE TRIGGER locked BEFORE DELETE ON \"Risico2\" FOR EACH ROW EXECUTE FUNCTION locked()");
     } else {
-        this->db().exec("CREATE TRIGGER locked BEFORE DELETE ON \"Risico2\" BEGIN SELECT RAISE(ABORT, 'Record "
-                        "locked'); END");
+        this->db().exec(
+            "CREATE TRIGGER locked BEFORE DELETE ON \"Risico2\" BEGIN SELECT RAISE(ABORT, 'Record "
+            "locked'); END");
     }
     const QString before = this->allRows();
     type(*form, "ZoekEdit", "1");
@@ -253,8 +257,9 @@ TYPED_TEST(InsurersTest, TheAddressLabelIsTheTrimmedAddressOnThreeLines)
     this->addCompany();
     this->writeIni("DYMO", "LABELPRINTER", "JA");
     this->makeMainWindow();
-    this->db().exec("INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", \"Plaats\") "
-                    "VALUES (1, '  KOVA Assuradeuren ', ' Beursplein ', ' 5a ', '3011AA', ' Rotterdam ')");
+    this->db().exec(
+        "INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", \"Plaats\") "
+        "VALUES (1, '  KOVA Assuradeuren ', ' Beursplein ', ' 5a ', '3011AA', ' Rotterdam ')");
     LabelServiceRecording labels;
     auto form = ModalForms::create<TOnderhoudVerzekeraarsForm>();
     activate(*form);
