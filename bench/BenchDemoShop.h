@@ -3,6 +3,7 @@
 // The whole demo shop (master data, stock, documents, workshop) in a data folder of its own, for
 // the whole run of a benchmark that opens forms on it.
 #include "app/Modules.h"
+#include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataDemo.h"
 #include "platform/db/Database.h"
 #include "shell/ZomDatM.h"
@@ -26,6 +27,7 @@ public:
         fillStockDemo(db);
         fillSalesDemo(db);
         fillWorkshopDemo(db);
+        fillInsuranceDemo(db);
     }
     ~BenchDemoShop()
     {

@@ -5,6 +5,8 @@
 #include "BenchDemoShop.h"
 #include "BenchLineDialogs.h"
 #include "BenchMain.h"
+#include "insurance/OndVerz.h"
+#include "insurance/ZknVerz.h"
 #include "masterdata/CustomerBikes.h"
 #include "masterdata/Historie.h"
 #include "masterdata/Histtwee.h"
@@ -154,6 +156,8 @@ BENCHMARK(BM_OpenForm<TZoekenFactuurKentekenForm>)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_OpenForm<TZoekenFactuurOpenForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TOnderhoudVerzekeraarsForm>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm<TZoekenVerzekeraarForm>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>)

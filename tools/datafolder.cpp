@@ -6,6 +6,7 @@
 //                                            folder, where the alias points (on PostgreSQL: the
 //                                            alias's database on the server)
 #include "app/Modules.h"
+#include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataDemo.h"
 #include "sales/SalesModule.h"
 #include "stock/CatalogueReaders.h"
@@ -61,6 +62,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         fillStockDemo(db);
         fillSalesDemo(db);
         fillWorkshopDemo(db);
+        fillInsuranceDemo(db);
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);

@@ -11,7 +11,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Verzekeraargegevens1 (TOnderhoudVerzekeraarsForm)",
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
         "Verkoopoverzichttweewielers1 (TAfdrukkenverkoopoverzichttweewielerForm)",

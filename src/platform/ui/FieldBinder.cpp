@@ -199,6 +199,45 @@ void FieldBinder::loadBinding(Binding &binding)
     binding.shown = readBinding(binding).value;
 }
 
+FieldBinder::Read FieldBinder::readText(const FieldDef &def, const QString &text)
+{
+    Read read;
+    if (def.isText() || def.type == FieldType::Time || def.type == FieldType::Timestamp) {
+        read.value = text;
+        return read;
+    }
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return read;
+    if (def.isWholeNumber()) {
+        bool ok = false;
+        const qlonglong number = trimmed.toLongLong(&ok);
+        const qlonglong largest = def.type == FieldType::Short ? std::numeric_limits<qint16>::max()
+                                                               : std::numeric_limits<qint32>::max();
+        if (ok && (number > largest || number < -largest - 1))
+            read = {false, {}, QStringLiteral("Het getal %1 is te groot; het mag hoogstens %2 zijn.")
+                                   .arg(trimmed)
+                                   .arg(largest)};
+        else if (ok)
+            read.value = number;
+        else
+            read = {false, {}, QStringLiteral("'%1' is geen geldig geheel getal.").arg(trimmed)};
+    } else if (def.type == FieldType::Number) {
+        if (const auto number = DutchFormat::parseAmount(trimmed))
+            read.value = *number;
+        else
+            read = {false, {}, QStringLiteral("'%1' is geen geldig getal.").arg(trimmed)};
+    } else if (def.type == FieldType::Date) {
+        if (const auto date = DutchFormat::parseDate(trimmed, QDate::currentDate()))
+            read.value = *date;
+        else
+            read = {false, {}, QStringLiteral("'%1' is geen geldige datum.").arg(trimmed)};
+    } else {
+        read.value = trimmed;
+    }
+    return read;
+}
+
 FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
 {
     const FieldDef *def = m_source->fieldDef(binding.field);
@@ -230,43 +269,8 @@ FieldBinder::Read FieldBinder::readBinding(const Binding &binding) const
             read = {false, {}, QStringLiteral("'%1' is geen geldige datum.").arg(text)};
         return read;
     }
-    case Kind::Line: {
-        const QString text = static_cast<QLineEdit *>(widget)->text();
-        if (def->isText() || def->type == FieldType::Time || def->type == FieldType::Timestamp) {
-            read.value = text;
-            return read;
-        }
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
-            return read;
-        if (def->isWholeNumber()) {
-            bool ok = false;
-            const qlonglong number = trimmed.toLongLong(&ok);
-            const qlonglong largest = def->type == FieldType::Short ? std::numeric_limits<qint16>::max()
-                                                                    : std::numeric_limits<qint32>::max();
-            if (ok && (number > largest || number < -largest - 1))
-                read = {false, {}, QStringLiteral("Het getal %1 is te groot; het mag hoogstens %2 zijn.")
-                                       .arg(trimmed)
-                                       .arg(largest)};
-            else if (ok)
-                read.value = number;
-            else
-                read = {false, {}, QStringLiteral("'%1' is geen geldig geheel getal.").arg(trimmed)};
-        } else if (def->type == FieldType::Number) {
-            if (const auto number = DutchFormat::parseAmount(trimmed))
-                read.value = *number;
-            else
-                read = {false, {}, QStringLiteral("'%1' is geen geldig getal.").arg(trimmed)};
-        } else if (def->type == FieldType::Date) {
-            if (const auto date = DutchFormat::parseDate(trimmed, QDate::currentDate()))
-                read.value = *date;
-            else
-                read = {false, {}, QStringLiteral("'%1' is geen geldige datum.").arg(trimmed)};
-        } else {
-            read.value = trimmed;
-        }
-        return read;
-    }
+    case Kind::Line:
+        return readText(*def, static_cast<QLineEdit *>(widget)->text());
     case Kind::Check: {
         const bool checked = static_cast<QCheckBox *>(widget)->isChecked();
         if (binding.checkedText.isEmpty())

@@ -62,6 +62,15 @@ public:
     // its message and widget; not ok either while the source is not editing. Shows nothing itself.
     Result store();
 
+    // A field's value from the text typed for it: text as typed, numbers with a decimal comma, dates
+    // dd-mm-yyyy; empty text is NULL. A text that is no such value gives its message.
+    struct Read {
+        bool ok = true;
+        QVariant value;
+        QString message;
+    };
+    static Read readText(const FieldDef &def, const QString &text);
+
     // Line edits become read-only, check boxes and combo boxes disabled.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
@@ -77,12 +86,6 @@ private:
         ComboValue comboValue = ComboValue::Text;
         QVariant shown; // the value the widget showed when it was last loaded
     };
-    struct Read {
-        bool ok = true;
-        QVariant value;
-        QString message;
-    };
-
     void add(Binding binding);
     void loadBinding(Binding &binding);
     void clearBinding(Binding &binding);
