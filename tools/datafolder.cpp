@@ -30,22 +30,6 @@ void print(const QString &text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-void addCompany(Database &db, const QString &name, bool demo)
-{
-    if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"BEDRIJF\"")).toInt() > 0)
-        return;
-    if (!demo) {
-        db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (1, ?)"), {name});
-        return;
-    }
-    db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\", \"Contactpersoon\", \"Straat\", "
-                           "\"Hsnr\", \"Postcode\", \"Plaats\", \"Telefoon\", \"Fax\", \"Bank\", \"Giro\", "
-                           "\"BtwNr\") VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {name, QStringLiteral("J. de Vries"), QStringLiteral("Stationsstraat"), QStringLiteral("12"),
-             QStringLiteral("3511AB"), QStringLiteral("Utrecht"), QStringLiteral("030-1234567"),
-             QStringLiteral("030-1234568"), 123456789, 1234567, QStringLiteral("NL001234567B01")});
-}
-
 // The tables and the shop's own records in the data folder of this connection, and the shop's
 // starting settings in rovena.ini of the data folder.
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
@@ -54,7 +38,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);
-    addCompany(db, shopName, demo);
+    addShopCompany(db, shopName, demo);
     fillShopSettingsTables(db, demo);
     writeDeliveredMainGroups(db);
     if (demo) {

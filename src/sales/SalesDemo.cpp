@@ -243,20 +243,24 @@ void sellPart(Database &db, Document &doc, const SqlRow &part, int quantity)
     StockMutations::bookPartLine(db, stock);
 }
 
-// Labour under one of the demo's work codes, at the VAT index that code charges: the low rate
-// (index 2) of bicycle repairs, for the codes the demo's documents use.
-void labour(Database &db, Document &doc, int code, const QString &description, double amount, int minutes)
+// Labour under one of the demo's work codes, booked in that code's subgroup at the VAT index it
+// charges: the low rate (index 2) of bicycle repairs, for the codes the demo's documents use.
+struct WorkCode {
+    int code;
+    int subGroup;
+};
+void labour(Database &db, Document &doc, WorkCode work, const QString &description, double amount, int minutes)
 {
     constexpr int RepairVat = 2;
-    const QPair<int, int> groups = groupsOf(db, 16, {3, 6});
+    const QPair<int, int> groups = groupsOf(db, work.subGroup, {3, 6});
     Booking booking;
     booking.mainGroup = groups.first;
     booking.group = groups.second;
-    booking.subGroup = 16;
+    booking.subGroup = work.subGroup;
     booking.price = Money::fromDouble(amount);
     booking.vat = RepairVat;
     add(db, doc, LineKind::Labour,
-        {{QStringLiteral("CodeNr"), code},
+        {{QStringLiteral("CodeNr"), work.code},
          {QStringLiteral("Omschrijving"), description},
          {QStringLiteral("Prys"), amount},
          {QStringLiteral("Tijd"), minutes},
@@ -308,14 +312,14 @@ void fillSalesDemo(Database &db)
     sellBike(db, first, 50);
     tradeIn(db, first, 175, QStringLiteral("Sport 3"), QStringLiteral("BT1998X4471"));
     sellPart(db, first, parts.value(1), 1);
-    labour(db, first, 9, QStringLiteral("Koplamp monteren en afstellen"), 12.50, 15);
+    labour(db, first, {9, 16}, QStringLiteral("Koplamp monteren en afstellen"), 12.50, 15);
     pay(db, first, today.addDays(-21), 500, QStringLiteral("Pin"));
     invoice(db, first, today.addDays(-21));
 
     // Parts and labour only, paid in cash.
     Document second = newOrder(db, 4 /* Bakker */);
     sellPart(db, second, parts.value(0), 2);
-    labour(db, second, 2, QStringLiteral("Banden wisselen voor en achter"), 25.00, 30);
+    labour(db, second, {2, 17}, QStringLiteral("Banden wisselen voor en achter"), 25.00, 30);
     const Money secondTotal = totals(db, second.number).amount();
     pay(db, second, today.addDays(-14), secondTotal.toDouble(), QStringLiteral("Kontant"));
     invoice(db, second, today.addDays(-14));
@@ -330,7 +334,7 @@ void fillSalesDemo(Database &db)
     // An order still open: a part and the labour, not yet paid.
     Document open = newOrder(db, 12 /* Vos */);
     sellPart(db, open, parts.value(0), 1);
-    labour(db, open, 1, QStringLiteral("Binnenband plakken"), 9.50, 10);
+    labour(db, open, {1, 16}, QStringLiteral("Binnenband plakken"), 9.50, 10);
 
     // Jansen's history has every kind of document: a second invoice, an order still open and a
     // finished repair note of the workshop on the bike he bought.
@@ -341,7 +345,7 @@ void fillSalesDemo(Database &db)
     Document pending = newOrder(db, 1 /* Jansen */);
     sellPart(db, pending, parts.value(1), 2);
     Document repair = newOrder(db, 1 /* Jansen */);
-    labour(db, repair, 7, QStringLiteral("Kleine beurt en remmen afstellen"), 35.00, 45);
+    labour(db, repair, {7, 18}, QStringLiteral("Kleine beurt en remmen afstellen"), 35.00, 45);
     const QList<SqlRow> bike = db.select(QStringLiteral(
         "SELECT l.\"FrameNr\", l.\"Type\", l.\"Kenteken\", m.\"Merk\" FROM \"RGL2WIEL\" l "
         "JOIN \"FACTUUR\" f ON f.\"Nummer\" = l.\"FactuurNr\" LEFT JOIN \"MERKEN\" m ON m.\"Nummer\" = l.\"Merk\" "

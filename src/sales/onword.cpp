@@ -33,9 +33,7 @@ void TFaktuurQuickReport::buildPageHeader()
 
     ReportBand &address = header.addChild(QStringLiteral("AdresBand"), px(200));
     ReportElement &logo = address.add(ElementType::Picture, QStringLiteral("Logo"), QRectF());
-    logo.beforePrint = [this](ReportElement &e, ReportContext &) {
-        e.visible = !e.picture.isNull() && (data.exemplaar == 1 || data.logoOpVervolgFakt);
-    };
+    logo.beforePrint = [this](ReportElement &e, ReportContext &) { e.visible = logoShown(e); };
     for (const char *field : {"Naam", "adres", "PC", "Plaats"})
         addText(address, QStringLiteral("Bedrijf") + QString::fromLatin1(field), 0, 0, 260, QString());
     for (const char *label : {"Tel.", "Fax", "Bank", "Giro", "Btwnr"}) {
@@ -104,6 +102,11 @@ void TFaktuurQuickReport::buildPageFooter()
     addCarried(footer, QStringLiteral("Transporteren"), QStringLiteral("Te transporteren"), 4);
 }
 
+bool TFaktuurQuickReport::logoShown(const ReportElement &logo) const
+{
+    return !logo.picture.isNull() && (data.exemplaar == 1 || data.logoOpVervolgFakt);
+}
+
 void TFaktuurQuickReport::startPrint()
 {
     amounts.reset();
@@ -155,9 +158,7 @@ void TFaktuurQuickReport::startPrint()
     // move down, so nothing prints over them.
     double bottom = 0;
     for (const auto &e : address.elements) {
-        const bool shown = e.get() == &logo ? !logo.picture.isNull() && (data.exemplaar == 1 || data.logoOpVervolgFakt)
-                                            : e->visible;
-        if (shown)
+        if (e.get() == &logo ? logoShown(logo) : e->visible)
             bottom = std::max(bottom, e->rect.bottom());
     }
     ReportBand &free = *band(QStringLiteral("VrijeRuimteBand"));

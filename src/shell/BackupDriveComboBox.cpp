@@ -30,7 +30,8 @@ void BackupDriveComboBox::refresh()
     const QString own = Volumes::rootOf(Paths::dataFolder());
     for (const MountedVolume &volume : Volumes::mounted()) {
         const QString root = QDir::cleanPath(volume.rootPath);
-        if (volume.readOnly || !volume.ready || root == QDir::cleanPath(own) || findData(root, VolumeRole) >= 0)
+        if (volume.readOnly || !volume.ready || volume.inMemory || root == QDir::cleanPath(own) ||
+            findData(root, VolumeRole) >= 0)
             continue;
         addItem(volume.name.isEmpty() ? root : QStringLiteral("%1 (%2)").arg(volume.name, root));
         setItemData(count() - 1, root, VolumeRole);

@@ -7,7 +7,8 @@
 // program's own drive) and hands out the chosen letter's folder. The diskette drives are A and B,
 // whatever folder they are mapped to, such as a USB stick's mount point. After the letters come
 // the mounted volumes a backup can go to (a USB stick, a second disk, a network share), under
-// their names: writable, and not the volume of the data folder itself.
+// their names: writable, on a medium that keeps its files, and not the volume of the data folder
+// itself.
 class BackupDriveComboBox : public QComboBox
 {
     Q_OBJECT

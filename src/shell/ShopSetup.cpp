@@ -18,6 +18,22 @@ bool isEmpty(Database &db, const QString &table)
 
 } // namespace
 
+void addShopCompany(Database &db, const QString &name, bool demo)
+{
+    if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"BEDRIJF\"")).toInt() > 0)
+        return;
+    if (!demo) {
+        db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (1, ?)"), {name});
+        return;
+    }
+    db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\", \"Contactpersoon\", \"Straat\", "
+                           "\"Hsnr\", \"Postcode\", \"Plaats\", \"Telefoon\", \"Fax\", \"Bank\", \"Giro\", "
+                           "\"BtwNr\") VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {name, QStringLiteral("J. de Vries"), QStringLiteral("Stationsstraat"), QStringLiteral("12"),
+             QStringLiteral("3511AB"), QStringLiteral("Utrecht"), QStringLiteral("030-1234567"),
+             QStringLiteral("030-1234568"), 123456789, 1234567, QStringLiteral("NL001234567B01")});
+}
+
 void fillShopSettingsTables(Database &db, bool demo)
 {
     if (isEmpty(db, QStringLiteral("SYSTEEM"))) {

@@ -5,7 +5,11 @@
 class Database;
 
 // What a new data folder starts with beyond the empty tables (used by the data-folder tool).
-//
+
+// The company record, unless BEDRIJF has one: the shop's name alone, or for the demo shop a whole
+// record (address, telephone, bank, VAT number).
+void addShopCompany(Database &db, const QString &name, bool demo);
+
 // Every shop gets the invoice layout record "0" (the layout form can change it but never makes it)
 // and the SYSTEEM record with its counters at 0; the demo shop gets counters that look used, a
 // few invoice texts and an hourly rate. Records already there are kept.

@@ -38,6 +38,7 @@ protected:
         StockModule::declare();
         SalesModule::declare();
         ShellFixture::SetUp();
+        addShopCompany(db(), QStringLiteral("Rijwielhandel De Demo"), true);
         fillShopSettingsTables(db(), true);
         fillMasterDataDemo(db());
         fillStockDemo(db());

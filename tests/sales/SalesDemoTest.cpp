@@ -111,7 +111,8 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
 }
 
 // The demo shop charges VAT as a Dutch shop does: bikes, new and used, and parts at the high rate
-// (index 1), labour at the index of its work code; the lines and their booking rows agree.
+// (index 1), labour at the index and in the subgroup of its work code; the lines and their booking
+// rows agree.
 TYPED_TEST(SalesDemoTest, TheDemoChargesBikesAndPartsHighAndLabourAsItsWorkCode)
 {
     Database &db = this->database();
@@ -136,7 +137,9 @@ TYPED_TEST(SalesDemoTest, TheDemoChargesBikesAndPartsHighAndLabourAsItsWorkCode)
               (QList<SqlRow>{{1, 3}}));
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGLONDER\" WHERE \"Btw\" <> 1"), 0);
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGLWERKP\" l LEFT JOIN \"CODERING\" c ON c.\"Code\" = l.\"CodeNr\" "
-                          "WHERE c.\"Code\" IS NULL OR l.\"Btw\" <> c.\"BtwKode\""),
+                          "LEFT JOIN \"FACTRGL\" b ON b.\"VerkoopNr\" = l.\"FactuurNr\" AND b.\"VolgNr\" = l.\"VolgNr\" "
+                          "WHERE c.\"Code\" IS NULL OR b.\"VerkoopNr\" IS NULL OR l.\"Btw\" <> c.\"BtwKode\" OR "
+                          "b.\"SubGroep\" <> c.\"Subgroep\""),
               0);
     for (const char *lines : {"RGL2WIEL", "RGLONDER", "RGLWERKP"})
         EXPECT_EQ(this->count(QStringLiteral("SELECT COUNT(*) FROM \"%1\" l JOIN \"FACTRGL\" b ON b.\"VerkoopNr\" = "

@@ -217,8 +217,8 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
 }
 
 // A mounted stick or share is offered after the letters, under its name; a read-only one, one not
-// ready and the data folder's own disk are not. The backup goes to it and remembers it, and the
-// restore finds it there again.
+// ready, one in memory and the data folder's own disk are not. The backup goes to it and remembers
+// it, and the restore finds it there again.
 TYPED_TEST(BackupTest, AMountedVolumeTakesTheBackupAndTheRestoreFindsItThere)
 {
     const QString stick = QDir::cleanPath(this->dataFolder() + "/../stick");
@@ -227,6 +227,7 @@ TYPED_TEST(BackupTest, AMountedVolumeTakesTheBackupAndTheRestoreFindsItThere)
         return QList<MountedVolume>{{"SYSTEEM", own, false, true},
                                     {"CDROM", "/media/cdrom", true, true},
                                     {"KAARTLEZER", "/media/kaart", false, false},
+                                    {QString(), "/run/user/0", false, true, true},
                                     {"STICK", stick, false, true},
                                     {QString(), stick + "/../share", false, true}};
     });

@@ -1,5 +1,6 @@
 #include "platform/sys/Volumes.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace Volumes
@@ -20,8 +21,12 @@ QList<MountedVolume> mounted()
         return replacement()();
     QList<MountedVolume> volumes;
     for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
-        if (storage.isValid())
-            volumes.append({storage.name(), storage.rootPath(), storage.isReadOnly(), storage.isReady()});
+        if (!storage.isValid())
+            continue;
+        const QByteArray type = storage.fileSystemType();
+        volumes.append({storage.name(), storage.rootPath(),
+                        storage.isReadOnly() || !QFileInfo(storage.rootPath()).isWritable(), storage.isReady(),
+                        type == "tmpfs" || type == "ramfs"});
     }
     return volumes;
 }

@@ -8,8 +8,9 @@
 struct MountedVolume {
     QString name;     // its label; empty when it has none
     QString rootPath; // where it is mounted
-    bool readOnly = false;
+    bool readOnly = false; // mounted read-only, or this user may not write in it
     bool ready = true;
+    bool inMemory = false; // tmpfs, ramfs: its files go at the next start
 };
 
 namespace Volumes
