@@ -169,20 +169,25 @@ QString ledgerAccount(int hoofdgroep, const QString &artikelSoort, const QString
     return rekInruil;
 }
 
-QVector<Line> select(Database &db, const QDate &upTo)
+Statement selection(const QDate &upTo)
 {
-    const QStringList posted = SalesKinds::postedBookingValues();
     QStringList marks;
     QVariantList params = selectParams(upTo);
-    for (const QString &value : posted) {
+    for (const QString &value : SalesKinds::postedBookingValues()) {
         marks << QStringLiteral("?");
         params << value;
     }
     // A row without a mark is not posted: NOT IN on a NULL would leave it out.
     const QString unposted =
         QStringLiteral("COALESCE(R.%1, '') NOT IN (%2)").arg(q("Boeking"), marks.join(QStringLiteral(", ")));
+    return {selectSql(unposted), params};
+}
+
+QVector<Line> select(Database &db, const QDate &upTo)
+{
+    const Statement statement = selection(upTo);
     QVector<Line> lines;
-    for (const SqlRow &row : db.select(selectSql(unposted), params))
+    for (const SqlRow &row : db.select(statement.sql, statement.params))
         lines.append(rowToLine(row));
     settlePayments(lines);
     return lines;
@@ -226,15 +231,24 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
     if (lines.isEmpty())
         return;
     const QStringList posted = SalesKinds::postedBookingValues();
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND COALESCE(%2, '') NOT IN (?, ?)")
-                               .arg(t(SalesTables::Bookings), q("Boeking"), q("VerkoopNr"), q("VolgNr"));
-    // The marks first: they hold the rows against other workstations while they are compared.
+    // The marks first, an invoice at a time: they hold the rows against other workstations while
+    // they are compared. A row posted meanwhile is not updated, so the count tells.
     int done = 0;
-    for (const Line &l : lines) {
-        if (db.exec(update, {QStringLiteral("J"), l.verkoopNr, l.volgNr, posted.value(0), posted.value(1)}) != 1)
+    for (const Invoice &invoice : invoices(lines)) {
+        QStringList marks;
+        QVariantList params{QStringLiteral("J"), lines[invoice.first].verkoopNr, posted.value(0), posted.value(1)};
+        for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
+            marks << QStringLiteral("?");
+            params << lines[i].volgNr;
+        }
+        const QString update =
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND COALESCE(%2, '') NOT IN (?, ?) AND %4 IN (%5)")
+                .arg(t(SalesTables::Bookings), q("Boeking"), q("VerkoopNr"), q("VolgNr"), marks.join(QStringLiteral(", ")));
+        if (db.exec(update, params) != invoice.count)
             throw ChangedMeanwhile();
+        done += invoice.count;
         if (progress)
-            progress(++done);
+            progress(done);
     }
     QSet<QPair<int, int>> shown;
     for (const Line &l : lines)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <stdexcept>
@@ -53,6 +54,13 @@ struct Line {
 // main group takes the group's account for new. Without a group there is no account.
 QString ledgerAccount(int hoofdgroep, const QString &artikelSoort, const QString &rekNieuw,
                       const QString &rekGebruikt, const QString &rekInruil);
+
+// The one statement select() runs, with its bound values (benchmarks run it bare beside select()).
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+Statement selection(const QDate &upTo);
 
 // The lines up to and including the delivery date, in VerkoopNr;VolgNr order. A header without
 // a delivery date counts as delivered long ago.

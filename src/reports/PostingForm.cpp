@@ -112,22 +112,14 @@ void PostingForm::afterOutput()
 
 void PostingForm::post()
 {
-    Database &db = *RovenaDataModule->RovenaDataBase;
     QString failure;
-    bool committed = false;
     try {
-        Transaction tx(db);
         VoortgangProgressBar->setMaximum(int(m_lines.size()));
-        InvoicePosting::mark(db, m_lines, m_upTo, [this](int done) { VoortgangProgressBar->setValue(done); });
-        m_target->writeBeside();
-        if (breakAt)
-            breakAt(Step::TargetWritten);
-        m_target->putInPlace();
-        if (breakAt)
-            breakAt(Step::MarksCommit);
-        tx.commit();
-        committed = true;
-        m_target->finish();
+        PostingRun run;
+        run.progress = [this](int done) { VoortgangProgressBar->setValue(done); };
+        run.breakAt = breakAt;
+        run.commit(*RovenaDataModule->RovenaDataBase, m_lines, m_upTo, *m_target);
+        return;
     } catch (const KeyViolation &) {
         failure = QStringLiteral("Keyfout bij schrijven factrgl.db");
     } catch (const InvoicePosting::ChangedMeanwhile &) {
@@ -139,10 +131,7 @@ void PostingForm::post()
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (committed)
-        return;
-    // The marks are rolled back by now; the target goes back to what it was.
-    m_target->restore();
+    // Shown once the transaction is gone: nothing of the run is kept.
     VoortgangProgressBar->setValue(0);
     Prompts::error(failure);
 }

@@ -33,7 +33,7 @@ public:
     QLabel *InstellingenLabel;
 
     // Tests break a definitive run here to see that nothing of it is kept.
-    enum class Step { TargetWritten, MarksCommit };
+    using Step = PostingStep;
     std::function<void(Step)> breakAt;
 
 protected:

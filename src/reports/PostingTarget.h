@@ -3,7 +3,10 @@
 #include "reports/InvoicePosting.h"
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
+
+class Database;
 
 // A posting that cannot go on, with the Dutch message that says why; nothing is kept.
 class PostingFailure : public std::runtime_error
@@ -33,4 +36,16 @@ public:
     virtual void putInPlace() = 0;
     virtual void restore() = 0;
     virtual void finish() = 0;
+};
+
+// Where a test breaks a definitive posting, to see that nothing of it is kept.
+enum class PostingStep { TargetWritten, MarksCommit };
+
+// The definitive posting of the lines shown, as one unit: in one transaction the posted marks on
+// exactly those rows (InvoicePosting::mark), the target written whole and put in place, then the
+// marks committed. Any failure rolls the marks back and puts the target back before it is thrown.
+struct PostingRun {
+    std::function<void(int done)> progress;
+    std::function<void(PostingStep)> breakAt;
+    void commit(Database &db, const QVector<InvoicePosting::Line> &lines, const QDate &upTo, PostingTarget &target) const;
 };

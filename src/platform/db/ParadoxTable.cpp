@@ -257,41 +257,49 @@ void write(const QString &path, const ParadoxContents &contents)
         });
     }
 
-    std::vector<pxval_t> values(fieldCount);
-    std::vector<pxval_t *> pointers(fieldCount);
-    std::vector<QByteArray> texts(fieldCount);
+    // Each record is built in place and appended after the last one: inserting would search the
+    // whole file for a free slot every time.
+    std::vector<int> offsets(fieldCount);
+    int recordSize = 0;
+    for (int i = 0; i < fieldCount; ++i) {
+        offsets[i] = recordSize;
+        recordSize += fields[i].px_flen;
+    }
+    QByteArray record(recordSize, '\0');
     for (const QVariantList &row : rows) {
+        record.fill('\0');
         for (int i = 0; i < fieldCount; ++i) {
-            pxval_t &v = values[i];
-            std::memset(&v, 0, sizeof v);
-            pointers[i] = &v;
             const QVariant value = row.value(i);
-            v.type = fields[i].px_ftype;
-            v.isnull = value.isNull() ? 1 : 0;
-            if (v.isnull)
-                continue;
+            if (value.isNull())
+                continue; // a Paradox field holding only zero bytes is empty
+            char *at = record.data() + offsets[i];
+            const int length = fields[i].px_flen;
             switch (contents.fields[i].type) {
-            case ParadoxField::Type::Alpha:
-                texts[i] = TextEncoding::toWindows1252(value.toString()).left(fields[i].px_flen);
-                v.value.str.val = texts[i].data();
-                v.value.str.len = int(texts[i].size());
+            case ParadoxField::Type::Alpha: {
+                QByteArray text = TextEncoding::toWindows1252(value.toString()).left(length);
+                if (!text.isEmpty())
+                    PX_put_data_alpha(d.doc, at, length, text.data());
                 break;
+            }
             case ParadoxField::Type::Date: {
                 const QDate date = value.toDate();
-                v.value.lval = PX_GregorianToSdn(date.year(), date.month(), date.day()) - SdnOffset;
+                PX_put_data_long(d.doc, at, length,
+                                 int(PX_GregorianToSdn(date.year(), date.month(), date.day()) - SdnOffset));
                 break;
             }
             case ParadoxField::Type::Short:
+                PX_put_data_short(d.doc, at, length, short(value.toInt()));
+                break;
             case ParadoxField::Type::Long:
-                v.value.lval = long(value.toLongLong());
+                PX_put_data_long(d.doc, at, length, int(value.toLongLong()));
                 break;
             case ParadoxField::Type::Currency:
             case ParadoxField::Type::Number:
-                v.value.dval = value.toDouble();
+                PX_put_data_double(d.doc, at, length, value.toDouble());
                 break;
             }
         }
-        if (PX_insert_record(d.doc, pointers.data()) < 0)
+        if (PX_put_record(d.doc, record.data()) < 0)
             fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), d.errors);
     }
     PX_close(d.doc);
