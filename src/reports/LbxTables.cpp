@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace
 {
@@ -31,19 +32,21 @@ int indexOf(const QList<ParadoxField> &fields, const QString &name)
     return -1;
 }
 
-QVariant fieldValue(const QVariantMap &row, const QString &name)
+// The field of each name, ignoring case.
+QHash<QString, int> fieldIndexes(const QList<ParadoxField> &fields)
 {
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return {};
+    QHash<QString, int> indexes;
+    for (int i = 0; i < fields.size(); ++i)
+        indexes.insert(fields[i].name.toLower(), i);
+    return indexes;
 }
 
-QVariantList inFieldOrder(const QList<ParadoxField> &fields, const QVariantMap &row)
+QVariantList inFieldOrder(const QHash<QString, int> &indexes, qsizetype fieldCount, const QVariantMap &row)
 {
-    QVariantList values;
-    for (const ParadoxField &f : fields)
-        values << fieldValue(row, f.name);
+    QVariantList values(fieldCount);
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (const int i = indexes.value(it.key().toLower(), -1); i >= 0)
+            values[i] = it.value();
     return values;
 }
 
@@ -116,6 +119,7 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
     table.existed = QFileInfo::exists(table.path);
     if (!table.existed) {
         table.contents = {expected, 0, {}};
+        table.indexes = fieldIndexes(table.contents.fields);
         return;
     }
     try {
@@ -133,6 +137,7 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
                          .arg(f.name, ParadoxTable::typeName(table.contents.fields[i].type),
                               ParadoxTable::typeName(f.type));
     }
+    table.indexes = fieldIndexes(table.contents.fields);
     for (const ParadoxField &f : table.contents.fields)
         if (indexOf(expected, f.name) < 0)
             wrong << QStringLiteral("%1 hoort er niet in").arg(f.name);
@@ -244,13 +249,13 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
 void LbxTables::add(TableFile &table, const QVariantMap &row)
 {
     table.added.append(row);
-    table.contents.rows.append(inFieldOrder(table.contents.fields, row));
+    table.contents.rows.append(inFieldOrder(table.indexes, table.contents.fields.size(), row));
 }
 
 void LbxTables::addGbr(QVariantMap row)
 {
     // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks.
-    QVariantList values = inFieldOrder(m_gbr.contents.fields, row);
+    QVariantList values = inFieldOrder(m_gbr.indexes, m_gbr.contents.fields.size(), row);
     while (m_gbrKeys.contains(keyOf(values, m_gbrKey))) {
         if (!m_gbrKey.contains(m_volgnr))
             throw PostingFailure(QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")

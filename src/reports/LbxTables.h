@@ -3,6 +3,7 @@
 #include "platform/db/ParadoxTable.h"
 #include "reports/PostingTarget.h"
 
+#include <QHash>
 #include <QSet>
 #include <optional>
 
@@ -48,6 +49,7 @@ private:
         QString path;
         bool existed = false;
         ParadoxContents contents; // what is there, and then the rows added
+        QHash<QString, int> indexes; // field index by lower-case name
         QList<QVariantMap> added;
         bool written = false, placed = false;
         QString copyPath() const { return path + QStringLiteral(".nieuw"); }

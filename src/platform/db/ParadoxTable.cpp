@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -237,11 +238,22 @@ void write(const QString &path, const ParadoxContents &contents)
     pxfield_t *owned = static_cast<pxfield_t *>(std::malloc(sizeof(pxfield_t) * std::max(fieldCount, 1)));
     std::copy(fields.begin(), fields.end(), owned);
 
+    int recordSize = 0;
+    for (const pxfield_t &f : fields)
+        recordSize += f.px_flen;
+    // pxlib seeks back to its header after every record; on a file that is a system call each time,
+    // so the table is made in memory (blocks are at most half empty, plus the header) and written
+    // out in one piece.
+    QByteArray image(qsizetype(contents.rows.size() + 64) * recordSize * 2 + (1 << 20), '\0');
+    std::unique_ptr<FILE, int (*)(FILE *)> memory(fmemopen(image.data(), size_t(image.size()), "w+"), &std::fclose);
+    if (!memory)
+        throw ParadoxError(QStringLiteral("Onvoldoende geheugen voor tabel %1").arg(QDir::toNativeSeparators(path)));
+
     Document d;
     if (contents.primaryKeyFields > 0)
         PX_set_value(d.doc, "numprimkeys", float(contents.primaryKeyFields));
     const int type = contents.primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB;
-    if (PX_create_file(d.doc, owned, fieldCount, QFile::encodeName(path).constData(), type) < 0)
+    if (PX_create_fp(d.doc, owned, fieldCount, memory.get(), type) < 0)
         fail(path, QStringLiteral("Tabel %1 kan niet worden aangemaakt"), d.errors);
     d.open = true;
     PX_set_value(d.doc, "codepage", 1252);
@@ -260,10 +272,9 @@ void write(const QString &path, const ParadoxContents &contents)
     // Each record is built in place and appended after the last one: inserting would search the
     // whole file for a free slot every time.
     std::vector<int> offsets(fieldCount);
-    int recordSize = 0;
-    for (int i = 0; i < fieldCount; ++i) {
-        offsets[i] = recordSize;
-        recordSize += fields[i].px_flen;
+    for (int i = 0, at = 0; i < fieldCount; ++i) {
+        offsets[i] = at;
+        at += fields[i].px_flen;
     }
     QByteArray record(recordSize, '\0');
     for (const QVariantList &row : rows) {
@@ -306,6 +317,14 @@ void write(const QString &path, const ParadoxContents &contents)
     d.open = false;
     if (!d.errors.text.isEmpty())
         fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), d.errors);
+    std::fflush(memory.get());
+    std::fseek(memory.get(), 0, SEEK_END);
+    const long length = std::ftell(memory.get());
+    QFile file(path);
+    if (length <= 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(image.constData(), length) != length || !file.flush())
+        throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 } // namespace ParadoxTable
