@@ -7,6 +7,7 @@
 // A new subsystem adds its call here and its library to ROVENA_SUBSYSTEMS in CMakeLists.txt.
 #include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataModule.h"
+#include "reports/ReportsModule.h"
 #include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
 #include "stock/StockModule.h"
@@ -20,4 +21,5 @@ inline void declareModules()
     SalesModule::declare();
     WorkshopModule::declare();
     InsuranceModule::declare();
+    ReportsModule::declare();
 }

@@ -14,11 +14,35 @@ bool isTradeIn(const QString &artikelSoort)
     return tradeInKinds().contains(artikelSoort);
 }
 
-bool isUsed(const QString &artikelSoort)
+namespace
+{
+const QStringList &usedKinds()
 {
     static const QStringList kinds{QStringLiteral("Gebruikt"), QStringLiteral("Gebr"), QStringLiteral("Geb"),
                                    QStringLiteral("Gb")};
-    return kinds.contains(artikelSoort);
+    return kinds;
+}
+} // namespace
+
+bool isUsed(const QString &artikelSoort)
+{
+    return usedKinds().contains(artikelSoort);
+}
+
+bool isUsed(const QString &artikelSoort, Qt::CaseSensitivity cs)
+{
+    return usedKinds().contains(artikelSoort, cs);
+}
+
+bool isTradeIn(const QString &artikelSoort, Qt::CaseSensitivity cs)
+{
+    return tradeInKinds().contains(artikelSoort, cs);
+}
+
+bool isNew(const QString &artikelSoort, Qt::CaseSensitivity cs)
+{
+    static const QStringList kinds{QStringLiteral("Nieuw"), QStringLiteral("Nw")};
+    return kinds.contains(artikelSoort, cs);
 }
 
 const QStringList &postedBookingValues()

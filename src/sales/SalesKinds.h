@@ -19,4 +19,10 @@ bool isUsed(const QString &artikelSoort);
 // program treats as posted is never posted a second time.
 bool isPostedBooking(const QString &boeking);
 const QStringList &postedBookingValues();
+
+// The same tests with the case chosen: the bookkeeping posting compares kinds ignoring case.
+// RGL2WIEL.ArtikelSoort of a new bike: "Nieuw", or the older "Nw".
+bool isNew(const QString &artikelSoort, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+bool isUsed(const QString &artikelSoort, Qt::CaseSensitivity cs);
+bool isTradeIn(const QString &artikelSoort, Qt::CaseSensitivity cs);
 } // namespace SalesKinds

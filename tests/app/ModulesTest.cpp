@@ -29,8 +29,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Verkoopgrafiek1 (TAfdrukkenverkoopGrafiektweewielerForm)",
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
-        "Periodeafsluiten1 (TDoorboekingLBXForm)",
-        "DoorboekennaarADM1 (TDoorboekingADMForm)",
         "InvoerenKassamutaties1 (TInvoerenKassaMutatiesForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -357,6 +358,17 @@ void TOrviconPreviewForm::closeEvent(QCloseEvent *event)
     HighestPage = 0;
     hide();
     event->ignore(); // hidden, not closed: the print dialog that made the window frees it
+    emit closed();
+}
+
+void TOrviconPreviewForm::waitUntilClosed()
+{
+    if (!isVisible())
+        return;
+    QEventLoop loop;
+    connect(this, &TOrviconPreviewForm::closed, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void TOrviconPreviewForm::reject()

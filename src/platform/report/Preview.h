@@ -75,6 +75,10 @@ public:
     // Shows the window and lays the report out into it, page by page.
     std::shared_ptr<ReportDocument> previewReport(Report &report);
 
+    // Returns when the window is closed (at once when it is not shown): a run that goes on after
+    // the preview waits here.
+    void waitUntilClosed();
+
     void PageAvailable(int page);
     void Progress(int percent);
     void updatePageCounter();
@@ -85,6 +89,9 @@ public:
     void TLBtnNextClick();
     void TLBtnLastClick();
     void TLBtnPrintClick();
+
+signals:
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

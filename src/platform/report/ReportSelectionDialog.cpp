@@ -110,6 +110,8 @@ bool ReportSelectionDialog::DoorgaanBitBtnClick()
             } else {
                 ok = showResult(printReportDocument(*m_report->prepare()));
             }
+            if (ok)
+                afterOutput();
         }
     } catch (const std::exception &e) {
         Prompts::error(QString::fromUtf8(e.what()));

@@ -54,6 +54,10 @@ protected:
     // The report for the current choices; nullptr when there is nothing to print (after telling
     // the user why).
     virtual std::unique_ptr<Report> createReport() = 0;
+    // Runs once the report was shown or printed, while the run still holds "&Doorgaan" and the
+    // dialog: a run that goes on after its output (a question, the writing it confirms) does it here.
+    // Not called when there was no report or its output failed.
+    virtual void afterOutput() {}
     void done(int result) override;
     // "&Afsluiten" (SluitenBitBtn) beside "&Doorgaan": closes the dialog.
     QPushButton *addSluitenButton();

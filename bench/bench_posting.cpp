@@ -1,0 +1,158 @@
+// Posting half a year of a busy shop (about 10,000 invoices, 50,000 lines) to the bookkeeping on
+// SQLite: BM_PostingAdm and BM_PostingLbx select the lines, work out the target, mark the rows and
+// write the ADM file or the two Paradox tables in one unit; each should take 2 s or less.
+// BM_PostingOverview lays the overview of a month out from its selection, at 50 pages a second
+// or more (counter pages_per_s). BM_PostingSelection (the lines as the posting reads them) should
+// take at most twice BM_PostingSelectionBare (the same statement stepped through bare); the two
+// run in interleaved repetitions and the summary gives their medians.
+#include "BenchSalesYear.h"
+#include "MedianReporter.h"
+#include "reports/AdmFile.h"
+#include "reports/InvoicePosting.h"
+#include "reports/LbxTables.h"
+#include "reports/OnwDBADM.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int Repetitions = 5;
+const QDate HalfYear = BenchSalesYear::dayOf(BenchSalesYear::Invoices / 2);
+const QDate FirstMonth = QDate(2025, 1, 31);
+
+Database &db()
+{
+    return *BenchSalesYear::instance().db;
+}
+
+QTemporaryDir &outDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void unmark()
+{
+    db().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'"));
+}
+
+void post(benchmark::State &state, const std::function<std::unique_ptr<PostingTarget>()> &target)
+{
+    qint64 invoices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmark();
+        for (const QString &name : QDir(outDir().path()).entryList(QDir::Files))
+            QFile::remove(QDir(outDir().path()).filePath(name));
+        state.ResumeTiming();
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db(), HalfYear);
+        std::unique_ptr<PostingTarget> t = target();
+        t->prepare(lines);
+        PostingRun{}.commit(db(), lines, HalfYear, *t);
+        invoices = InvoicePosting::invoices(lines).size();
+    }
+    state.counters["invoices"] = double(invoices);
+}
+
+void BM_PostingAdm(benchmark::State &state)
+{
+    post(state, [] {
+        return std::make_unique<AdmFile>(
+            AdmFile::Settings{QDir(outDir().path()).filePath(QStringLiteral("REGEL.ASC")), {}, {}});
+    });
+}
+BENCHMARK(BM_PostingAdm)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PostingLbx(benchmark::State &state)
+{
+    post(state, [] {
+        LbxTables::Settings s;
+        s.folder = outDir().path();
+        s.rekBtwHoog = QStringLiteral("19001");
+        s.rekBtwLaag = QStringLiteral("19002");
+        s.rekDebiteuren = QStringLiteral("13000");
+        s.btw1 = 21;
+        s.btw2 = 9;
+        s.periode = 6;
+        s.boekjaar = 2025;
+        s.dagboek = 30;
+        return std::make_unique<LbxTables>(s);
+    });
+}
+BENCHMARK(BM_PostingLbx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PostingOverview(benchmark::State &state)
+{
+    unmark();
+    size_t pages = 0;
+    for (auto _ : state) {
+        TDoorboekingADMOverzichtQuickReport report(InvoicePosting::select(db(), FirstMonth), FirstMonth, true);
+        pages += report.prepare()->pages.size();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostingOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void selection(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(InvoicePosting::select(db(), HalfYear).size());
+}
+
+void selectionBare(benchmark::State &state)
+{
+    const InvoicePosting::Statement statement = InvoicePosting::selection(HalfYear);
+    for (auto _ : state) {
+        QSqlQuery query(db().connection());
+        query.setForwardOnly(true);
+        query.prepare(statement.sql);
+        for (int i = 0; i < statement.params.size(); ++i)
+            query.bindValue(i, statement.params[i].typeId() == QMetaType::QDate
+                                   ? QVariant(statement.params[i].toDate().toString(Qt::ISODate))
+                                   : statement.params[i]);
+        query.exec();
+        qint64 values = 0;
+        while (query.next())
+            for (int c = 0; c < 45; ++c)
+                values += query.value(c).isNull() ? 0 : 1;
+        benchmark::DoNotOptimize(values);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchSalesYear::instance();
+    unmark();
+    for (int rep = 1; rep <= Repetitions; ++rep) {
+        const std::string suffix = "#" + std::to_string(rep);
+        benchmark::RegisterBenchmark(("BM_PostingSelection" + suffix).c_str(), selection)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
+        benchmark::RegisterBenchmark(("BM_PostingSelectionBare" + suffix).c_str(), selectionBare)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
+    }
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double posting = reporter.median("BM_PostingSelection"), bare = reporter.median("BM_PostingSelectionBare");
+    if (posting >= 0 && bare > 0)
+        std::printf("\nmedians of %d interleaved repetitions: selection %.1f ms, bare %.1f ms, ratio %.2f\n",
+                    Repetitions, posting, bare, posting / bare);
+    benchmark::Shutdown();
+    return 0;
+}

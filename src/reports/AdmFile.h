@@ -1,0 +1,50 @@
+#pragma once
+
+#include "reports/PostingTarget.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The ADM file: a fixed-width line of 557 characters per taken line of main group 1 (a
+// two-wheeler) or 2 and 3 (a part or labour line), Windows-1252 with CR LF. Texts are cut to
+// their column; a number that does not fit stops the run, as a cut number would post a wrong
+// amount. The file is written through a temporary file and renamed into place, so a failure
+// never leaves half a file; the file it replaces is kept until the marks are committed.
+class AdmFile : public PostingTarget
+{
+public:
+    struct Settings {
+        QString path;               // where the file goes, on this machine
+        std::optional<qint64> klantNr; // the collective customer; nothing for each invoice's own
+        QString klantNaam;
+    };
+    explicit AdmFile(Settings settings);
+    ~AdmFile() override;
+
+    static constexpr int LineLength = 557;
+
+    // The line of a taken booking row, or nothing for a main group other than 1, 2 and 3.
+    // PostingFailure when a number does not fit its column.
+    static std::optional<QString> line(const InvoicePosting::Line &l, const Settings &settings);
+
+    void prepare(const QVector<InvoicePosting::Line> &lines) override;
+    QString replaceQuestion() const override;
+    void writeBeside() override;
+    void putInPlace() override;
+    void restore() override;
+    void finish() override;
+
+    const QByteArray &contents() const { return m_contents; }
+
+private:
+    QString backupPath() const;
+
+    Settings m_settings;
+    QByteArray m_contents;
+    std::unique_ptr<QSaveFile> m_file;
+    bool m_keptOld = false;
+    bool m_placed = false;
+};

@@ -1,0 +1,270 @@
+#include "reports/InvoicePosting.h"
+
+#include "platform/db/Database.h"
+#include "sales/SalesKinds.h"
+#include "sales/SalesTables.h"
+
+#include <QSet>
+
+namespace InvoicePosting
+{
+
+namespace
+{
+
+QString q(const char *identifier)
+{
+    return Database::quoteIdentifier(QString::fromLatin1(identifier));
+}
+
+QString t(const QString &table)
+{
+    return Database::quoteIdentifier(table);
+}
+
+// The columns read, in the order rowToLine takes them.
+const char *const Columns[] = {
+    "R.VerkoopNr", "R.VolgNr", "R.Klant", "R.Hoofdgroep", "R.Groep", "R.SubGroep", "R.Prijs", "R.Korting",
+    "R.InkoopPrijs", "R.BTW", "F.Datum", "K.VoorNaam", "K.Naam", "K.Straat", "K.Hsnr", "K.Pc", "K.Plaats",
+    "K.Kengetal", "K.Telefoon", "G.Naam", "G.Rek_Nieuw", "G.Rek_Gebruikt", "G.Rek_Inruil", "S.Naam",
+    "W.ArtikelNr", "W.SpecificatieNr", "M.Merk", "W.Type", "W.Uitvoering", "W.Kleur", "W.Soort",
+    "W.ArtikelSoort", "W.FrameHoogte", "W.Wielmaat", "W.FrameNr", "W.Slotmerk", "W.Slottype", "W.SlotNr",
+    "W.SleutelNr", "W.Verzekering", "W.Garantie", "O.Omschrijving", "A.Omschrijving", "B.Bedrag",
+    "B.Betaalwijze"};
+
+QString column(const char *qualified)
+{
+    const QString text = QString::fromLatin1(qualified);
+    return text.left(2) + Database::quoteIdentifier(text.mid(2));
+}
+
+// The one statement of the posting: the booking rows of invoices delivered before the bound day
+// (the day after the chosen date), with all they are printed with. `rows` narrows it further.
+QString selectSql(const QString &rows)
+{
+    QStringList columns;
+    for (const char *c : Columns)
+        columns << column(c);
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM %1 R JOIN %2 F ON F.%3 = R.%4"
+                          " LEFT JOIN %5 K ON K.%3 = R.%6"
+                          " LEFT JOIN %7 G ON G.%3 = R.%8"
+                          " LEFT JOIN %9 S ON S.%10 = R.%11")
+               .arg(t(SalesTables::Bookings), t(SalesTables::Header), q("Nummer"), q("VerkoopNr"), q("KLANT"),
+                    q("Klant"), q("GROEP"), q("Groep"), q("SUBGROEP"))
+               .arg(q("Subgroepnr"), q("SubGroep")) +
+           QStringLiteral(" LEFT JOIN %1 W ON W.%2 = R.%3 AND W.%4 = R.%4"
+                          " LEFT JOIN %5 M ON M.%6 = W.%7"
+                          " LEFT JOIN %8 O ON O.%2 = R.%3 AND O.%4 = R.%4"
+                          " LEFT JOIN %9 A ON A.%2 = R.%3 AND A.%4 = R.%4")
+               .arg(t(SalesTables::TwoWheelerLines), q("FactuurNr"), q("VerkoopNr"), q("VolgNr"), q("MERKEN"),
+                    q("Nummer"), q("Merk"), t(SalesTables::PartLines), t(SalesTables::LabourLines)) +
+           QStringLiteral(" LEFT JOIN %1 B ON B.%2 = R.%3"
+                          " WHERE F.%4 > 0 AND (F.%5 IS NULL OR F.%5 < ?) AND %6"
+                          " ORDER BY R.%3, R.%7")
+               .arg(t(SalesTables::Payments), q("FactuurNr"), q("VerkoopNr"), q("Status"), q("Afleverdatum"), rows,
+                    q("VolgNr"));
+}
+
+QDate dateOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+Money money(const QVariant &value)
+{
+    return Money::fromDouble(value.toDouble());
+}
+
+Line rowToLine(const SqlRow &row)
+{
+    int i = 0;
+    const auto next = [&row, &i] { return row.value(i++); };
+    const auto text = [&next] { return next().toString(); };
+    Line l;
+    l.verkoopNr = next().toInt();
+    l.volgNr = next().toInt();
+    l.klant = next().toInt();
+    l.hoofdgroep = next().toInt();
+    l.groep = next().toInt();
+    l.subGroep = next().toInt();
+    l.prijs = money(next());
+    l.korting = money(next());
+    l.inkoopprijs = money(next());
+    l.btw = next().toInt();
+    l.datum = dateOf(next());
+    l.voorNaam = text();
+    l.naam = text();
+    l.straat = text();
+    l.hsNr = text();
+    l.pc = text();
+    l.plaats = text();
+    l.kengetal = text();
+    l.telefoon = text();
+    l.groepNaam = text();
+    const QString rekNieuw = text();
+    const QString rekGebruikt = text();
+    const QString rekInruil = text();
+    l.subgroepNaam = text();
+    l.artikelNr = text();
+    l.specificatieNr = next().toLongLong();
+    l.merkNaam = text();
+    l.type = text();
+    l.uitvoering = text();
+    l.kleur = text();
+    l.soort = text();
+    l.artikelSoort = text();
+    l.frameHoogte = text();
+    l.wielmaat = next().toLongLong();
+    l.frameNr = text();
+    l.slotmerk = text();
+    l.slottype = text();
+    l.slotNr = text();
+    l.sleutelNr = text();
+    l.verzekering = text();
+    l.garantie = text();
+    const QString partText = text();
+    const QString labourText = text();
+    l.omschrijving = l.hoofdgroep == 3 ? labourText : partText;
+    l.betaald = money(next());
+    l.betaalwijze = text();
+    // A group row that is missing leaves the three accounts empty, so the line has none.
+    l.account = ledgerAccount(l.hoofdgroep, l.artikelSoort, rekNieuw, rekGebruikt, rekInruil);
+    return l;
+}
+
+// The paid amount belongs to an invoice's first taken line.
+void settlePayments(QVector<Line> &lines)
+{
+    int last = -1;
+    for (Line &l : lines) {
+        l.firstOfInvoice = l.verkoopNr != last;
+        last = l.verkoopNr;
+        if (!l.firstOfInvoice) {
+            l.betaald = {};
+            l.betaalwijze.clear();
+        }
+    }
+}
+
+QVariantList selectParams(const QDate &upTo)
+{
+    return {upTo.addDays(1)};
+}
+
+} // namespace
+
+QString ledgerAccount(int hoofdgroep, const QString &artikelSoort, const QString &rekNieuw,
+                      const QString &rekGebruikt, const QString &rekInruil)
+{
+    if (hoofdgroep != 1)
+        return rekNieuw;
+    const QString kind = artikelSoort.trimmed();
+    if (SalesKinds::isNew(kind, Qt::CaseInsensitive))
+        return rekNieuw;
+    if (SalesKinds::isUsed(kind, Qt::CaseInsensitive))
+        return rekGebruikt;
+    return rekInruil;
+}
+
+Statement selection(const QDate &upTo)
+{
+    QStringList marks;
+    QVariantList params = selectParams(upTo);
+    for (const QString &value : SalesKinds::postedBookingValues()) {
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    // A row without a mark is not posted: NOT IN on a NULL would leave it out.
+    const QString unposted =
+        QStringLiteral("COALESCE(R.%1, '') NOT IN (%2)").arg(q("Boeking"), marks.join(QStringLiteral(", ")));
+    return {selectSql(unposted), params};
+}
+
+QVector<Line> select(Database &db, const QDate &upTo)
+{
+    const Statement statement = selection(upTo);
+    QVector<Line> lines;
+    for (const SqlRow &row : db.select(statement.sql, statement.params))
+        lines.append(rowToLine(row));
+    settlePayments(lines);
+    return lines;
+}
+
+QList<Invoice> invoices(const QVector<Line> &lines)
+{
+    QList<Invoice> result;
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
+        if (result.isEmpty() || lines[result.last().first].verkoopNr != l.verkoopNr) {
+            Invoice invoice;
+            invoice.first = i;
+            invoice.betaald = l.betaald;
+            invoice.betaalwijze = l.betaalwijze;
+            result.append(invoice);
+        }
+        Invoice &invoice = result.last();
+        ++invoice.count;
+        invoice.bedrag += l.prijs;
+        invoice.korting += l.korting;
+    }
+    return result;
+}
+
+Totals totals(const QList<Invoice> &invoices)
+{
+    Totals t;
+    for (const Invoice &i : invoices) {
+        t.bedrag += i.bedrag;
+        t.korting += i.korting;
+        t.teBetalen += i.teBetalen();
+        t.betaald += i.betaald;
+        t.openstaand += i.openstaand();
+    }
+    return t;
+}
+
+void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std::function<void(int)> &progress)
+{
+    if (lines.isEmpty())
+        return;
+    const QStringList posted = SalesKinds::postedBookingValues();
+    // The marks first, an invoice at a time: they hold the rows against other workstations while
+    // they are compared. A row posted meanwhile is not updated, so the count tells.
+    int done = 0;
+    for (const Invoice &invoice : invoices(lines)) {
+        QStringList marks;
+        QVariantList params{QStringLiteral("J"), lines[invoice.first].verkoopNr, posted.value(0), posted.value(1)};
+        for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
+            marks << QStringLiteral("?");
+            params << lines[i].volgNr;
+        }
+        const QString update =
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND COALESCE(%2, '') NOT IN (?, ?) AND %4 IN (%5)")
+                .arg(t(SalesTables::Bookings), q("Boeking"), q("VerkoopNr"), q("VolgNr"), marks.join(QStringLiteral(", ")));
+        if (db.exec(update, params) != invoice.count)
+            throw ChangedMeanwhile();
+        done += invoice.count;
+        if (progress)
+            progress(done);
+    }
+    QSet<QPair<int, int>> shown;
+    for (const Line &l : lines)
+        shown.insert({l.verkoopNr, l.volgNr});
+    const QString range = QStringLiteral("R.%1 BETWEEN ? AND ?").arg(q("VerkoopNr"));
+    QVariantList params = selectParams(upTo);
+    params << lines.first().verkoopNr << lines.last().verkoopNr;
+    QVector<Line> now;
+    for (const SqlRow &row : db.select(selectSql(range), params)) {
+        Line l = rowToLine(row);
+        if (shown.contains({l.verkoopNr, l.volgNr}))
+            now.append(l);
+    }
+    settlePayments(now);
+    if (now != lines)
+        throw ChangedMeanwhile();
+}
+
+} // namespace InvoicePosting

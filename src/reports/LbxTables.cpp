@@ -1,0 +1,320 @@
+#include "reports/LbxTables.h"
+
+#include "platform/core/DutchFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace
+{
+
+using Type = ParadoxField::Type;
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool typeFits(Type expected, Type found)
+{
+    // Whole numbers may be short or long integers in a table the bookkeeping made.
+    const auto whole = [](Type t) { return t == Type::Short || t == Type::Long; };
+    return expected == found || (whole(expected) && whole(found));
+}
+
+int indexOf(const QList<ParadoxField> &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// The field of each name, ignoring case.
+QHash<QString, int> fieldIndexes(const QList<ParadoxField> &fields)
+{
+    QHash<QString, int> indexes;
+    for (int i = 0; i < fields.size(); ++i)
+        indexes.insert(fields[i].name.toLower(), i);
+    return indexes;
+}
+
+QVariantList inFieldOrder(const QHash<QString, int> &indexes, qsizetype fieldCount, const QVariantMap &row)
+{
+    QVariantList values(fieldCount);
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (const int i = indexes.value(it.key().toLower(), -1); i >= 0)
+            values[i] = it.value();
+    return values;
+}
+
+QString keyOf(const QVariantList &values, const QList<int> &key)
+{
+    QStringList parts;
+    for (int i : key) {
+        const QVariant v = values.value(i);
+        parts << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString());
+    }
+    return parts.join(QChar(0x1f));
+}
+
+double amount(Money m)
+{
+    return m.toDouble();
+}
+
+} // namespace
+
+const QString LbxTables::GbrName = QStringLiteral("DoorbGbr.db");
+const QString LbxTables::DebName = QStringLiteral("DoorbDeb.db");
+
+const QList<ParadoxField> &LbxTables::gbrFields()
+{
+    static const QList<ParadoxField> fields{
+        ParadoxField::alpha("RekeningNummer", 20), ParadoxField::alpha("FaktDatum", 10),
+        ParadoxField::of("Periode", Type::Long),   ParadoxField::of("Boekjaar", Type::Long),
+        ParadoxField::of("Volgnr", Type::Long),    ParadoxField::alpha("Omschrijving", 40),
+        ParadoxField::of("Dagboekkode", Type::Long), ParadoxField::alpha("Dagboeksoort", 3),
+        ParadoxField::of("Bedrag", Type::Currency), ParadoxField::of("Valutakode", Type::Long),
+        ParadoxField::of("Valutakoers", Type::Number), ParadoxField::of("ValutaPer", Type::Number),
+        ParadoxField::of("BedragV", Type::Currency), ParadoxField::alpha("Type", 1),
+        ParadoxField::of("Aantal", Type::Number)};
+    return fields;
+}
+
+const QList<ParadoxField> &LbxTables::debFields()
+{
+    static const QList<ParadoxField> fields{
+        ParadoxField::of("FaktNr", Type::Long),        ParadoxField::of("DebNr", Type::Long),
+        ParadoxField::alpha("FaktDatum", 10),          ParadoxField::of("Periode", Type::Long),
+        ParadoxField::of("Jaar", Type::Long),          ParadoxField::alpha("Naam", 50),
+        ParadoxField::alpha("Adres", 50),              ParadoxField::alpha("PostKode", 10),
+        ParadoxField::alpha("Woonplaats", 30),         ParadoxField::of("BedrExclBtw", Type::Currency),
+        ParadoxField::of("BtwL", Type::Currency),      ParadoxField::of("BtwH", Type::Currency),
+        ParadoxField::of("BedrInclBtw", Type::Currency), ParadoxField::of("BedrVreemdeVal", Type::Currency),
+        ParadoxField::of("Valutakode", Type::Long),    ParadoxField::of("Koers", Type::Number),
+        ParadoxField::of("KoersPer", Type::Number),    ParadoxField::alpha("Tegenrekening", 20),
+        ParadoxField::alpha("KodeInk", 10),            ParadoxField::alpha("BankInk", 10),
+        ParadoxField::alpha("Omschrijving", 40)};
+    return fields;
+}
+
+LbxTables::LbxTables(Settings settings) : m_settings(std::move(settings))
+{
+    m_gbr.path = QDir(m_settings.folder).filePath(GbrName);
+    m_deb.path = QDir(m_settings.folder).filePath(DebName);
+}
+
+LbxTables::~LbxTables()
+{
+    for (TableFile *table : {&m_gbr, &m_deb})
+        if (table->written && !table->placed)
+            QFile::remove(table->copyPath());
+}
+
+void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
+{
+    table.existed = QFileInfo::exists(table.path);
+    if (!table.existed) {
+        table.contents = {expected, 0, {}};
+        table.indexes = fieldIndexes(table.contents.fields);
+        return;
+    }
+    try {
+        table.contents = ParadoxTable::read(table.path);
+    } catch (const ParadoxError &e) {
+        throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
+    }
+    QStringList wrong;
+    for (const ParadoxField &f : expected) {
+        const int i = indexOf(table.contents.fields, f.name);
+        if (i < 0)
+            wrong << QStringLiteral("%1 ontbreekt").arg(f.name);
+        else if (!typeFits(f.type, table.contents.fields[i].type))
+            wrong << QStringLiteral("%1 is van soort %2 in plaats van %3")
+                         .arg(f.name, ParadoxTable::typeName(table.contents.fields[i].type),
+                              ParadoxTable::typeName(f.type));
+    }
+    table.indexes = fieldIndexes(table.contents.fields);
+    for (const ParadoxField &f : table.contents.fields)
+        if (indexOf(expected, f.name) < 0)
+            wrong << QStringLiteral("%1 hoort er niet in").arg(f.name);
+    if (!wrong.isEmpty())
+        throw PostingFailure(QStringLiteral("De tabel %1 heeft niet de velden van de boekhouding (%2). Er is niets "
+                                            "doorgeboekt.")
+                                 .arg(native(table.path), wrong.join(QStringLiteral(", "))));
+}
+
+void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
+{
+    if (!QFileInfo(m_settings.folder).isDir())
+        throw PostingFailure(QStringLiteral("De map %1 van de boekhouding bestaat niet. Er is niets doorgeboekt.")
+                                 .arg(native(m_settings.folder)));
+    open(m_gbr, gbrFields());
+    open(m_deb, debFields());
+
+    // The table's own key when it has one; otherwise account, date, period and year with Volgnr.
+    const QList<ParadoxField> &fields = m_gbr.contents.fields;
+    m_volgnr = indexOf(fields, QStringLiteral("Volgnr"));
+    m_gbrKey.clear();
+    if (m_gbr.contents.primaryKeyFields > 0) {
+        for (int i = 0; i < m_gbr.contents.primaryKeyFields; ++i)
+            m_gbrKey << i;
+    } else {
+        for (const char *name : {"RekeningNummer", "FaktDatum", "Periode", "Boekjaar", "Volgnr"})
+            m_gbrKey << indexOf(fields, QString::fromLatin1(name));
+    }
+    m_gbrKeys.clear();
+    for (const QVariantList &row : m_gbr.contents.rows)
+        m_gbrKeys.insert(keyOf(row, m_gbrKey));
+
+    QSet<qint64> debInvoices;
+    const int faktNr = indexOf(m_deb.contents.fields, QStringLiteral("FaktNr"));
+    for (const QVariantList &row : m_deb.contents.rows)
+        debInvoices.insert(row.value(faktNr).toLongLong());
+
+    const Settings &s = m_settings;
+    for (const InvoicePosting::Invoice &invoice : InvoicePosting::invoices(lines)) {
+        const InvoicePosting::Line &first = lines[invoice.first];
+        if (debInvoices.contains(first.verkoopNr))
+            throw PostingFailure(QStringLiteral("Factuur %1 staat al in %2. Er is niets doorgeboekt.")
+                                     .arg(first.verkoopNr)
+                                     .arg(native(m_deb.path)));
+        const QString omschrijving = QStringLiteral("Rovena Factuurnr.: %1").arg(first.verkoopNr);
+        const QString faktDatum = DutchFormat::date(first.datum);
+        const auto posting = [&](const QString &account, Money bedrag, const char *type) {
+            if (bedrag.isZero())
+                return;
+            addGbr({{QStringLiteral("RekeningNummer"), account},
+                    {QStringLiteral("FaktDatum"), faktDatum},
+                    {QStringLiteral("Periode"), s.periode},
+                    {QStringLiteral("Boekjaar"), s.boekjaar},
+                    {QStringLiteral("Volgnr"), 1},
+                    {QStringLiteral("Omschrijving"), omschrijving},
+                    {QStringLiteral("Dagboekkode"), s.dagboek},
+                    {QStringLiteral("Dagboeksoort"), QStringLiteral("ZOM")},
+                    {QStringLiteral("Bedrag"), amount(bedrag)},
+                    {QStringLiteral("Valutakode"), 0},
+                    {QStringLiteral("Valutakoers"), 0.0},
+                    {QStringLiteral("ValutaPer"), 0.0},
+                    {QStringLiteral("BedragV"), amount(bedrag)},
+                    {QStringLiteral("Type"), QString::fromLatin1(type)},
+                    {QStringLiteral("Aantal"), 0.0}});
+        };
+        Money btwL, btwH;
+        for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
+            const InvoicePosting::Line &l = lines[i];
+            const Money bedrag = l.prijs - l.korting;
+            const double rate = l.btw == 1 ? s.btw1 : l.btw == 2 ? s.btw2 : 0;
+            const Money vat = rate == 0 ? Money() : bedrag.vatIncluded(rate);
+            posting(l.account, bedrag - vat, "C");
+            posting(l.btw == 1 ? s.rekBtwHoog : l.btw == 2 ? s.rekBtwLaag : QString(), vat, "C");
+            (l.btw == 1 ? btwH : btwL) += l.btw == 1 || l.btw == 2 ? vat : Money();
+        }
+        // The debtor of the invoice's last taken line.
+        const InvoicePosting::Line &last = lines[invoice.first + invoice.count - 1];
+        const bool collective = s.klantNr.has_value();
+        const QString voorNaam = collective ? QString() : last.voorNaam;
+        const QString naam = collective ? s.klantNaam : last.naam;
+        const Money incl = invoice.teBetalen();
+        if (!incl.isZero())
+            add(m_deb, {{QStringLiteral("FaktNr"), first.verkoopNr},
+                        {QStringLiteral("DebNr"), collective ? *s.klantNr : qint64(last.klant)},
+                        {QStringLiteral("FaktDatum"), faktDatum},
+                        {QStringLiteral("Periode"), s.periode},
+                        {QStringLiteral("Jaar"), s.boekjaar},
+                        {QStringLiteral("Naam"), voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam},
+                        {QStringLiteral("Adres"), (collective ? QString() : last.straat) + QLatin1Char(' ') +
+                                                      (collective ? QString() : last.hsNr)},
+                        {QStringLiteral("PostKode"), collective ? QString() : last.pc},
+                        {QStringLiteral("Woonplaats"), collective ? QString() : last.plaats},
+                        {QStringLiteral("BedrExclBtw"), amount(incl - btwL - btwH)},
+                        {QStringLiteral("BtwL"), amount(btwL)},
+                        {QStringLiteral("BtwH"), amount(btwH)},
+                        {QStringLiteral("BedrInclBtw"), amount(incl)},
+                        {QStringLiteral("BedrVreemdeVal"), amount(incl)},
+                        {QStringLiteral("Valutakode"), 0},
+                        {QStringLiteral("Koers"), 0.0},
+                        {QStringLiteral("KoersPer"), 0.0},
+                        {QStringLiteral("Tegenrekening"), QString()},
+                        {QStringLiteral("KodeInk"), QString()},
+                        {QStringLiteral("BankInk"), QString()},
+                        {QStringLiteral("Omschrijving"), last.naam}});
+        posting(s.rekDebiteuren, incl, "D");
+    }
+}
+
+void LbxTables::add(TableFile &table, const QVariantMap &row)
+{
+    table.added.append(row);
+    table.contents.rows.append(inFieldOrder(table.indexes, table.contents.fields.size(), row));
+}
+
+void LbxTables::addGbr(QVariantMap row)
+{
+    // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks.
+    QVariantList values = inFieldOrder(m_gbr.indexes, m_gbr.contents.fields.size(), row);
+    while (m_gbrKeys.contains(keyOf(values, m_gbrKey))) {
+        if (!m_gbrKey.contains(m_volgnr))
+            throw PostingFailure(QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")
+                                     .arg(native(m_gbr.path)));
+        values[m_volgnr] = values[m_volgnr].toLongLong() + 1;
+    }
+    m_gbrKeys.insert(keyOf(values, m_gbrKey));
+    row.insert(QStringLiteral("Volgnr"), values[m_volgnr]);
+    m_gbr.added.append(row);
+    m_gbr.contents.rows.append(values);
+}
+
+void LbxTables::writeBeside()
+{
+    for (TableFile *table : {&m_gbr, &m_deb}) {
+        table->written = true;
+        try {
+            ParadoxTable::write(table->copyPath(), table->contents);
+        } catch (const ParadoxError &e) {
+            throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
+        }
+    }
+}
+
+void LbxTables::putInPlace()
+{
+    for (TableFile *table : {&m_gbr, &m_deb}) {
+        QFile::remove(table->keptPath());
+        if (table->existed && !QFile::rename(table->path, table->keptPath()))
+            throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
+                                     .arg(native(table->path)));
+        table->placed = true;
+        if (!QFile::rename(table->copyPath(), table->path))
+            throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
+                                     .arg(native(table->path)));
+    }
+}
+
+void LbxTables::restore()
+{
+    for (TableFile *table : {&m_gbr, &m_deb}) {
+        if (table->placed) {
+            if (QFileInfo::exists(table->copyPath()))
+                QFile::remove(table->copyPath());
+            else
+                QFile::remove(table->path);
+            if (table->existed)
+                QFile::rename(table->keptPath(), table->path);
+        } else if (table->written) {
+            QFile::remove(table->copyPath());
+        }
+        table->written = table->placed = false;
+    }
+}
+
+void LbxTables::finish()
+{
+    for (TableFile *table : {&m_gbr, &m_deb}) {
+        QFile::remove(table->keptPath());
+        table->written = table->placed = false;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/ParadoxTable.h"
+#include "reports/PostingTarget.h"
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+// The Lbx bookkeeping's import tables DoorbGbr.db (ledger postings) and DoorbDeb.db (debtor
+// invoices), Paradox tables in its data folder, which that program reads on its side. Per taken
+// line a revenue and a VAT credit, per invoice a debtor row and a debit on the debtors account, so
+// every invoice balances; rows of 0 are left out. A posting whose key is taken gets the next
+// Volgnr. The tables are written whole: each is copied beside itself with the new rows, and the
+// copies replace the originals only when both are complete; the originals are kept until the
+// marks are committed.
+class LbxTables : public PostingTarget
+{
+public:
+    struct Settings {
+        QString folder; // the bookkeeping's data folder, on this machine
+        std::optional<qint64> klantNr; // the collective debtor; nothing for each invoice's own customer
+        QString klantNaam;
+        QString rekBtwHoog, rekBtwLaag, rekDebiteuren;
+        double btw1 = 0, btw2 = 0; // percent
+        int periode = 0, boekjaar = 0, dagboek = 0;
+    };
+    explicit LbxTables(Settings settings);
+    ~LbxTables() override;
+
+    static const QString GbrName; // "DoorbGbr.db"
+    static const QString DebName; // "DoorbDeb.db"
+    // The fields a table is made with and must have (names ignoring case, integers S or I).
+    static const QList<ParadoxField> &gbrFields();
+    static const QList<ParadoxField> &debFields();
+
+    void prepare(const QVector<InvoicePosting::Line> &lines) override;
+    void writeBeside() override;
+    void putInPlace() override;
+    void restore() override;
+    void finish() override;
+
+    // The rows prepare() adds, by field name, in the order written.
+    const QList<QVariantMap> &newGbrRows() const { return m_gbr.added; }
+    const QList<QVariantMap> &newDebRows() const { return m_deb.added; }
+
+private:
+    struct TableFile {
+        QString path;
+        bool existed = false;
+        ParadoxContents contents; // what is there, and then the rows added
+        QHash<QString, int> indexes; // field index by lower-case name
+        QList<QVariantMap> added;
+        bool written = false, placed = false;
+        QString copyPath() const { return path + QStringLiteral(".nieuw"); }
+        QString keptPath() const { return path + QStringLiteral(".vorige"); }
+    };
+    void open(TableFile &table, const QList<ParadoxField> &expected);
+    void addGbr(QVariantMap row);
+    void add(TableFile &table, const QVariantMap &row);
+
+    Settings m_settings;
+    TableFile m_gbr, m_deb;
+    QList<int> m_gbrKey; // field indexes of DoorbGbr's key
+    int m_volgnr = -1;   // index of Volgnr
+    QSet<QString> m_gbrKeys;
+};

@@ -1,0 +1,137 @@
+#include "reports/PostingForm.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Prompts.h"
+#include "shell/ZomDatM.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PostingForm::PostingForm(const char *objectName, const QString &caption)
+{
+    using FormWidgets::named;
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption);
+    PeriodeTotEnMetMaskEdit = named(new DateEdit, "PeriodeTotEnMetMaskEdit");
+    PeriodeTotEnMetMaskEdit->setDate(QDate::currentDate());
+    Fields = new QFormLayout;
+    Fields->addRow(QStringLiteral("Doorboeken t/m afleverdatum"), PeriodeTotEnMetMaskEdit);
+    SelectionLayout->addLayout(Fields);
+    useUitvoerComboBox();
+    OptiesGroupBox = named(new QGroupBox(QStringLiteral("Opties")), "OptiesGroupBox");
+    KeuzeCheckBox = named(new QCheckBox(QStringLiteral("Proef doorboeking")), "KeuzeCheckBox");
+    KeuzeCheckBox->setChecked(true);
+    (new QVBoxLayout(OptiesGroupBox))->addWidget(KeuzeCheckBox);
+    SelectionLayout->addWidget(OptiesGroupBox);
+    VoortgangProgressBar = named(new QProgressBar, "VoortgangProgressBar");
+    VoortgangProgressBar->setValue(0);
+    SelectionLayout->addWidget(VoortgangProgressBar);
+    InstellingenLabel = named(new QLabel, "InstellingenLabel");
+    InstellingenLabel->setWordWrap(true);
+    InstellingenLabel->hide();
+    SelectionLayout->addWidget(InstellingenLabel);
+    SluitenBitBtn = addSluitenButton();
+    // After the run of the base, which shows or prints the overview and calls afterOutput().
+    connect(DoorgaanBitBtn, &QPushButton::clicked, this, [this] {
+        if (m_ran)
+            accept();
+    });
+}
+
+void PostingForm::refuseDefinitiveRun(const QString &message)
+{
+    m_refusal = message;
+    InstellingenLabel->setText(message);
+    InstellingenLabel->show();
+}
+
+bool PostingForm::dateIsValid(const QString &message)
+{
+    if (PeriodeTotEnMetMaskEdit->hasValidDate())
+        return true;
+    Prompts::information(message);
+    PeriodeTotEnMetMaskEdit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+std::unique_ptr<Report> PostingForm::createReport()
+{
+    m_ran = false;
+    m_target.reset();
+    m_lines.clear();
+    VoortgangProgressBar->setValue(0);
+    if (!fieldsAreValid())
+        return nullptr;
+    const bool trial = KeuzeCheckBox->isChecked();
+    if (!trial && !m_refusal.isEmpty()) {
+        Prompts::warning(m_refusal + QStringLiteral(" Definitief doorboeken kan niet."));
+        return nullptr;
+    }
+    m_upTo = PeriodeTotEnMetMaskEdit->date();
+    m_lines = InvoicePosting::select(*RovenaDataModule->RovenaDataBase, m_upTo);
+    if (m_lines.isEmpty()) {
+        m_ran = true;
+        Prompts::information(QStringLiteral("Er zijn geen factuurregels om door te boeken"));
+        return nullptr;
+    }
+    if (!trial) {
+        try {
+            std::unique_ptr<PostingTarget> target = makeTarget();
+            target->prepare(m_lines);
+            const QString question = target->replaceQuestion();
+            if (!question.isEmpty() && !Prompts::yesNo(question))
+                return nullptr;
+            m_target = std::move(target);
+        } catch (const PostingFailure &e) {
+            Prompts::error(e.message());
+            return nullptr;
+        }
+    }
+    m_ran = true;
+    return makeOverview(m_lines, m_upTo, trial);
+}
+
+void PostingForm::afterOutput()
+{
+    if (toScreen() && previewForm())
+        previewForm()->waitUntilClosed();
+    if (!m_target)
+        return;
+    if (Prompts::yesNo(QStringLiteral("Wilt U de factuurregels als geboekt opslaan")))
+        post();
+    m_target.reset();
+}
+
+void PostingForm::post()
+{
+    QString failure;
+    try {
+        VoortgangProgressBar->setMaximum(int(m_lines.size()));
+        PostingRun run;
+        run.progress = [this](int done) { VoortgangProgressBar->setValue(done); };
+        run.breakAt = breakAt;
+        run.commit(*RovenaDataModule->RovenaDataBase, m_lines, m_upTo, *m_target);
+        return;
+    } catch (const KeyViolation &) {
+        failure = QStringLiteral("Keyfout bij schrijven factrgl.db");
+    } catch (const InvoicePosting::ChangedMeanwhile &) {
+        failure = InvoicePosting::ChangedMeanwhileMessage;
+    } catch (const PostingFailure &e) {
+        failure = e.message();
+    } catch (const DatabaseError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // Shown once the transaction is gone: nothing of the run is kept.
+    VoortgangProgressBar->setValue(0);
+    Prompts::error(failure);
+}

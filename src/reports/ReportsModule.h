@@ -1,0 +1,8 @@
+#pragma once
+
+// Declares the management reports and the posting of invoices to the bookkeeping: their menu
+// items. Safe to call more than once.
+namespace ReportsModule
+{
+void declare();
+} // namespace ReportsModule

@@ -1,0 +1,155 @@
+#include "PostingFixture.h"
+
+#include "reports/InvoicePosting.h"
+
+namespace
+{
+
+template <class Engine> class InvoicePostingTest : public PostingFixture<Engine>
+{
+protected:
+    QStringList taken(const QDate &upTo = QDate(2026, 3, 31))
+    {
+        QStringList keys;
+        for (const InvoicePosting::Line &l : InvoicePosting::select(this->db(), upTo))
+            keys << QStringLiteral("%1/%2").arg(l.verkoopNr).arg(l.volgNr);
+        return keys;
+    }
+};
+TYPED_TEST_SUITE(InvoicePostingTest, Engines, EngineNames);
+
+TYPED_TEST(InvoicePostingTest, TakesTheUnpostedLinesOfInvoicesDeliveredByTheDate)
+{
+    if (this->IsSkipped())
+        return;
+    using B = typename PostingFixture<TypeParam>::Booking;
+    this->invoice(100, QDate(2026, 3, 2), 0); // an order
+    this->part(100, 1, 10);
+    this->invoice(9001); // some lines posted already, by either mark
+    this->part(9001, 1, 10, "1xBand", B{.boeking = QStringLiteral("J")});
+    this->part(9001, 2, 10, "1xBand", B{.boeking = QStringLiteral("j")});
+    this->part(9001, 3, 10, "1xBand", B{.boeking = QVariant()}); // no mark at all: not posted
+    this->part(9001, 4, 10, "1xBand", B{.boeking = QStringLiteral("N")});
+    this->part(9001, 5, 10, "1xBand", B{.boeking = QString()});
+    this->invoice(9002, QDate(2026, 3, 31)); // delivered on the last day
+    this->part(9002, 1, 10);
+    this->invoice(9003, QDate(2026, 4, 1)); // delivered after it
+    this->part(9003, 1, 10);
+    this->invoice(9004, QDate(2026, 3, 5), 2); // any status above 0 is an invoice
+    this->part(9004, 1, 10);
+    this->part(9005, 1, 10); // a line without a header
+    this->invoice(9006, QDate(2026, 3, 5)); // only posted lines: nothing of it
+    this->part(9006, 1, 10, "1xBand", B{.boeking = QStringLiteral("J")});
+
+    EXPECT_EQ(this->taken(), (QStringList{"9001/3", "9001/4", "9001/5", "9002/1", "9004/1"}));
+    // The invoice delivered later goes with a later date.
+    EXPECT_EQ(this->taken(QDate(2026, 4, 1)),
+              (QStringList{"9001/3", "9001/4", "9001/5", "9002/1", "9003/1", "9004/1"}));
+}
+
+TYPED_TEST(InvoicePostingTest, TheKindOfABikeChoosesItsGroupsAccount)
+{
+    if (this->IsSkipped())
+        return;
+    this->invoice(9001);
+    const std::pair<const char *, const char *> kinds[] = {
+        {"nieuw", "8000"}, {"NW", "8000"},    {"Gebruikt", "8010"}, {"Gebr", "8010"},
+        {"geb", "8010"},   {"Gb", "8010"},    {"Inruil", "8020"},   {"In", "8020"},
+        {"", "8020"},      {"Occasion", "8020"}};
+    int volgNr = 0;
+    for (const auto &[kind, account] : kinds)
+        this->bike(9001, ++volgNr, 1000, QString::fromUtf8(kind));
+    this->part(9001, ++volgNr, 20); // a part posts to its group's account for new
+    this->labour(9001, ++volgNr, 30, QStringLiteral("Remmen afstellen"));
+    typename PostingFixture<TypeParam>::Booking noGroup;
+    noGroup.groep = 99;
+    this->part(9001, ++volgNr, 5, QStringLiteral("1xBel"), noGroup);
+
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), QDate(2026, 3, 31));
+    ASSERT_EQ(lines.size(), volgNr);
+    for (int i = 0; i < int(std::size(kinds)); ++i)
+        EXPECT_EQ(lines[i].account, QString::fromLatin1(kinds[i].second)) << kinds[i].first;
+    EXPECT_EQ(lines[10].account, "8100");
+    EXPECT_EQ(lines[11].account, "8200");
+    EXPECT_EQ(lines[11].omschrijving, "Remmen afstellen");
+    EXPECT_EQ(lines[12].account, "");
+}
+
+TYPED_TEST(InvoicePostingTest, ThePaidAmountGoesWithTheInvoicesFirstTakenLine)
+{
+    if (this->IsSkipped())
+        return;
+    using B = typename PostingFixture<TypeParam>::Booking;
+    this->invoice(9001);
+    this->part(9001, 1, 10, "1xBand", B{.boeking = QStringLiteral("J")});
+    this->part(9001, 2, 20);
+    this->part(9001, 3, 30);
+    this->pay(9001, 55.5, "Kontant");
+    this->invoice(9002);
+    this->part(9002, 1, 40); // no payment row: nothing paid
+
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), QDate(2026, 3, 31));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].betaald, Money::fromCents(5550));
+    EXPECT_EQ(lines[0].betaalwijze, "Kontant");
+    EXPECT_TRUE(lines[1].betaald.isZero());
+    EXPECT_EQ(lines[1].betaalwijze, "");
+    EXPECT_TRUE(lines[2].firstOfInvoice);
+    EXPECT_TRUE(lines[2].betaald.isZero());
+
+    const QList<InvoicePosting::Invoice> invoices = InvoicePosting::invoices(lines);
+    ASSERT_EQ(invoices.size(), 2);
+    EXPECT_EQ(invoices[0].bedrag, Money::fromCents(5000)); // only the lines taken
+    EXPECT_EQ(invoices[0].openstaand(), -Money::fromCents(550));
+}
+
+TYPED_TEST(InvoicePostingTest, MarkingSetsExactlyTheRowsShown)
+{
+    if (this->IsSkipped())
+        return;
+    this->invoice(9001);
+    this->part(9001, 1, 10);
+    this->invoice(150, QDate(2026, 3, 2), 0);
+    this->part(150, 1, 10);
+    const QDate upTo(2026, 3, 31);
+    const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
+    // Another workstation invoices the order meanwhile: it is not among the rows shown.
+    this->otherWorkstation()->exec(QStringLiteral("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 150"));
+    {
+        Transaction tx(this->db());
+        InvoicePosting::mark(this->db(), shown, upTo);
+        tx.commit();
+    }
+    EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J"}));
+}
+
+TYPED_TEST(InvoicePostingTest, ARowChangedOrPostedMeanwhileStopsTheMarking)
+{
+    if (this->IsSkipped())
+        return;
+    const QDate upTo(2026, 3, 31);
+    const std::pair<const char *, const char *> changes[] = {
+        {"price", "UPDATE \"FACTRGL\" SET \"Prijs\" = 11 WHERE \"VerkoopNr\" = 9002"},
+        {"posted", "UPDATE \"FACTRGL\" SET \"Boeking\" = 'j' WHERE \"VerkoopNr\" = 9002"},
+        {"paid", "INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\") VALUES (9002, 5)"},
+        {"reopened", "UPDATE \"FACTUUR\" SET \"Status\" = 0 WHERE \"Nummer\" = 9002"}};
+    for (const auto &[what, sql] : changes) {
+        this->exec("DELETE FROM \"FACTRGL\"");
+        this->exec("DELETE FROM \"FACTUUR\"");
+        this->exec("DELETE FROM \"BETAAL\"");
+        this->exec("DELETE FROM \"RGLONDER\"");
+        this->invoice(9001);
+        this->part(9001, 1, 10);
+        this->invoice(9002);
+        this->part(9002, 1, 10);
+        const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
+        this->otherWorkstation()->exec(QString::fromUtf8(sql));
+        {
+            Transaction tx(this->db());
+            EXPECT_THROW(InvoicePosting::mark(this->db(), shown, upTo), InvoicePosting::ChangedMeanwhile) << what;
+        }
+        EXPECT_FALSE(this->marks().join(' ').contains(":J")) << what;
+    }
+}
+
+} // namespace
