@@ -1,10 +1,8 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/print/ReceiptPrinterJob.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -13,10 +11,10 @@
 namespace BarcodeTicket
 {
 
-// The four jobs, document name and bytes, in the order they are sent. The barcode's digits go as
-// stored: leading zeros kept, padded to ten digits when shorter; an empty barcode sends no digits.
-// Nothing when the barcode holds anything but digits.
-std::optional<QList<QPair<QString, QByteArray>>> documents(const QString &barcode);
+// The four jobs in the order they are sent. The barcode's digits go as stored: leading zeros
+// kept, padded to ten digits when shorter; an empty barcode sends no digits. Nothing when the
+// barcode holds anything but digits.
+std::optional<ReceiptPrinterJob> documents(const QString &barcode);
 
 // Sends the four jobs to printer, stopping at the first that fails. A barcode that is not all
 // digits sends nothing.
