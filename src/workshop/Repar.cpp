@@ -705,7 +705,8 @@ void TReparatiesForm::DoorgaanBitBtnClick()
                                                        q("Nummer")),
                                               {OrderNummer});
     if (header.isEmpty()) {
-        Prompts::information(DocumentMoves::NoHeaderMessage);
+        // The message as the workshop has always shown it (all lines were removed again).
+        Prompts::information(QStringLiteral("Er zijn regels ingevoerd"));
         return;
     }
     FactuurGenomen = false;

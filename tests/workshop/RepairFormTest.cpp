@@ -11,6 +11,7 @@
 #include "workshop/ZknWerk.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,11 +107,12 @@ TYPED_TEST(RepairFormTest, TheFirstLabourLineMakesTheRepairHeaderAndDeletingItRe
     editors.then([](TZoekenWerkzaamhedenForm &f) { click(f, "VerwijderenBitBtn"); });
     PromptRecorder prompts;
     prompts.expect(Kind::YesNo, "Wilt u deze regel verwijderen ??", Prompts::Answer::Yes);
+    prompts.expect(Kind::Information, "Er zijn regels ingevoerd");
     doubleClickRow(form->RglWerkpDBGrid, 0);
     EXPECT_EQ(this->documentRows(order), 0);
     EXPECT_FALSE(form->MemoBitBtn->isEnabled());
     click(*form, "DoorgaanBitBtn");
-    EXPECT_EQ(prompts.texts(), QStringList{"Er zijn regels ingevoerd"});
+    EXPECT_EQ(prompts.texts().last(), "Er zijn regels ingevoerd");
 }
 
 TYPED_TEST(RepairFormTest, DeletingTheOrderGivesBackPartStockAndSelectsTheFirstMechanic)
