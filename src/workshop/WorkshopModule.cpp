@@ -16,6 +16,7 @@
 #include "workshop/ZknWerk.h"
 
 #include <QTime>
+#include <iterator>
 #include <tuple>
 
 namespace
@@ -92,9 +93,24 @@ struct DemoRepair {
     }
 };
 
-// Bikes in for repair: open orders planned for yesterday, today and tomorrow, each with labour and
-// a part, and one finished as a repair note.
-void fillRepairDemo(Database &db)
+struct DemoOrder {
+    int customer, day, mechanic;
+    const char *merk, *type, *frameNr, *kenteken, *labour;
+    double amount;
+    int minutes;
+    const char *memo;
+};
+// Open orders planned for yesterday, today and tomorrow, and the one finished as a repair note.
+const DemoOrder DemoOrders[] = {
+    {4, -1, 0, "Gazelle", "Orange C7", "GZ2019A1187", "", "Kleine onderhoudsbeurt", 39.50, 45,
+     "Klant belt nog over de achterband"},
+    {8, 0, 1, "Batavus", "Finez", "BA2021K5530", "", "Remmen afstellen", 9.95, 15, ""},
+    {12, 1, 0, "Sparta", "Amazone", "SP2017E0042", "D-123-BB", "Versnellingen afstellen", 17.50, 20, ""},
+    {4, -3, 1, "Gazelle", "Orange C7", "GZ2019A1187", "", "Binnenband vervangen", 12.50, 20, ""}};
+
+} // namespace
+
+int addDemoRepairOrder(Database &db, int index)
 {
     const QList<SqlRow> mechanics =
         db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(q("Nummer"), q("PERSONL")));
@@ -104,49 +120,48 @@ void fillRepairDemo(Database &db)
             .arg(q("Code"), q("LevKey"), q("Omschryving"), q("VerkPrys"), q("Inkoopprijs1"), q("Subgroep"), q("Btw"),
                  q("Hoofdgroepnr"), q("Groepnr"))
             .arg(q("ARTIKEL"), q("SUBGROEP"), q("Subgroepnr")));
-    if (mechanics.isEmpty() || parts.isEmpty())
-        return;
+    if (parts.isEmpty())
+        return 0;
+    const DemoOrder &o = DemoOrders[index % std::size(DemoOrders)];
     const QDate today = QDate::currentDate();
-    struct Order {
-        int customer, day, mechanic;
-        const char *merk, *type, *frameNr, *kenteken, *labour;
-        double amount;
-        int minutes;
-        const char *memo;
-    };
-    const Order orders[] = {
-        {4, -1, 0, "Gazelle", "Orange C7", "GZ2019A1187", "", "Kleine onderhoudsbeurt", 39.50, 45,
-         "Klant belt nog over de achterband"},
-        {8, 0, 1, "Batavus", "Finez", "BA2021K5530", "", "Remmen afstellen", 9.95, 15, ""},
-        {12, 1, 0, "Sparta", "Amazone", "SP2017E0042", "D-123-BB", "Versnellingen afstellen", 17.50, 20, ""},
-        {4, -3, 1, "Gazelle", "Orange C7", "GZ2019A1187", "", "Binnenband vervangen", 12.50, 20, ""}};
-    int index = 0;
-    for (const Order &o : orders) {
-        DemoRepair repair{db, SalesNumbers::takeOrderNumber(db), {}};
-        repair.context.customer = o.customer;
-        repair.context.hourlyRate = Money::fromDouble(systemHourlyRate(db));
-        SalesDocuments::RepairHeader header;
-        header.mechanic = mechanics.value(o.mechanic % mechanics.size()).value(0).toInt();
-        header.merk = QString::fromLatin1(o.merk);
-        header.type = QString::fromLatin1(o.type);
-        header.frameNr = QString::fromLatin1(o.frameNr);
-        header.kenteken = QString::fromLatin1(o.kenteken);
-        header.datumGereed = today.addDays(o.day);
-        header.tijdGereed = QTime(o.day < 0 ? 17 : 10 + o.day, 30);
-        repair.context.repair = header;
-        repair.context.today = today.addDays(qMin(o.day, 0) - 1);
-        repair.labour(QString::fromLatin1(o.labour), o.amount, o.minutes);
-        repair.part(parts.value(index++ % parts.size()));
-        if (*o.memo)
-            SalesDocuments::writeMemo(db, repair.number, QString::fromLatin1(o.memo));
-        if (o.day < -1) {
-            RepairFinishing::Finish finish;
-            finish.orderNumber = repair.number;
-            finish.invoiceNow = true;
-            finish.datum = finish.afleverdatum = today.addDays(o.day);
-            finish.reparatieNr = QStringLiteral("R00002");
-            RepairFinishing::commit(db, finish);
-        }
+    Transaction tx(db);
+    DemoRepair repair{db, SalesNumbers::takeOrderNumber(db), {}};
+    repair.context.customer = o.customer;
+    repair.context.hourlyRate = Money::fromDouble(systemHourlyRate(db));
+    SalesDocuments::RepairHeader header;
+    header.mechanic = mechanics.isEmpty() ? 0 : mechanics.value(o.mechanic % mechanics.size()).value(0).toInt();
+    header.merk = QString::fromLatin1(o.merk);
+    header.type = QString::fromLatin1(o.type);
+    header.frameNr = QString::fromLatin1(o.frameNr);
+    header.kenteken = QString::fromLatin1(o.kenteken);
+    header.datumGereed = today.addDays(o.day);
+    header.tijdGereed = QTime(o.day < 0 ? 17 : 10 + o.day, 30);
+    repair.context.repair = header;
+    repair.context.today = today.addDays(qMin(o.day, 0) - 1);
+    repair.labour(QString::fromLatin1(o.labour), o.amount, o.minutes);
+    repair.part(parts.value(index % parts.size()));
+    if (*o.memo)
+        SalesDocuments::writeMemo(db, repair.number, QString::fromLatin1(o.memo));
+    tx.commit();
+    return repair.number;
+}
+
+namespace
+{
+
+void fillRepairDemo(Database &db)
+{
+    for (int index = 0; index < int(std::size(DemoOrders)); ++index) {
+        const int number = addDemoRepairOrder(db, index);
+        const DemoOrder &o = DemoOrders[index];
+        if (number == 0 || o.day >= -1)
+            continue;
+        RepairFinishing::Finish finish;
+        finish.orderNumber = number;
+        finish.invoiceNow = true;
+        finish.datum = finish.afleverdatum = QDate::currentDate().addDays(o.day);
+        finish.reparatieNr = QStringLiteral("R00002");
+        RepairFinishing::commit(db, finish);
     }
 }
 

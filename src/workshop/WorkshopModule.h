@@ -12,3 +12,6 @@ void declare();
 
 // The demo shop's workshop rows; needs the master data's demo rows.
 void fillWorkshopDemo(Database &db);
+// One of the demo shop's open repair orders (index from 0, repeating), with a labour and a part
+// line, under a new order number, which it returns; 0 when the shop has no parts on stock.
+int addDemoRepairOrder(Database &db, int index);
