@@ -36,14 +36,7 @@ protected:
         auto form = this->openForm();
         this->takeIn(*form);
         for (const auto &[kind, mainGroup, price] : {std::tuple{LineKind::Labour, 3, 30.0}, std::tuple{LineKind::Part, 2, 20.0}}) {
-            SalesDocuments::Line l;
-            l.kind = kind;
-            l.booking.mainGroup = mainGroup;
-            l.booking.price = Money::fromDouble(price);
-            l.booking.vat = 1;
-            l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Regel")}, {QStringLiteral("Prys"), price},
-                        {QStringLiteral("Btw"), 1}};
-            dialogs->save(l);
+            dialogs->save(repairLine(kind, mainGroup, price));
             click(*form, kind == LineKind::Labour ? "WerkzaamhedenBitButton" : "OnderdelenBitButton");
         }
         return form;
@@ -195,11 +188,7 @@ TEST_F(RepairDialogChecks, TheKindIsPreselectedByTheSettingAndTheA4ButtonsAreNot
     LineDialogStandIn dialogs;
     auto form = openForm();
     takeIn(*form);
-    SalesDocuments::Line l;
-    l.kind = LineKind::Labour;
-    l.booking.price = Money::fromDouble(10);
-    l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Regel")}, {QStringLiteral("Prys"), 10.0}};
-    dialogs.save(l);
+    dialogs.save(repairLine(LineKind::Labour, 3, 10));
     click(*form, "WerkzaamhedenBitButton");
     for (const auto &[setting, button] : {std::pair{"GEENNOTA", "GeenBonRadioButton"},
                                           std::pair{"OPDRACHTBON", "OpdrachtbonRadioButton"},
@@ -229,11 +218,7 @@ TEST_F(RepairDialogChecks, ARepairNumberLongerThanItsFieldIsRefusedNotCut)
     LineDialogStandIn dialogs;
     auto form = openForm();
     takeIn(*form);
-    SalesDocuments::Line l;
-    l.kind = LineKind::Labour;
-    l.booking.price = Money::fromDouble(10);
-    l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Regel")}, {QStringLiteral("Prys"), 10.0}};
-    dialogs.save(l);
+    dialogs.save(repairLine(LineKind::Labour, 3, 10));
     click(*form, "WerkzaamhedenBitButton");
     RepairFinishing::Finish finish;
     finish.orderNumber = form->OrderNummer;

@@ -6,6 +6,7 @@
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/SalesDocuments.h"
 #include "sales/SalesModule.h"
 #include "shell/Menu.h"
 #include "shell/SystemNumbers.h"
@@ -23,6 +24,19 @@
 // A workshop on either engine: customer 1001, the mechanics Piet (7) and Klaas (8), the order
 // counter at 814 and the invoice counter at 4710, an hourly rate of 42,50, parts and workshop
 // subgroups, a bell on stock, and the receipt printer sending its jobs to a folder.
+// A line as a line dialog saves it, VAT code 1.
+inline SalesDocuments::Line repairLine(SalesDocuments::LineKind kind, int mainGroup, double price)
+{
+    SalesDocuments::Line l;
+    l.kind = kind;
+    l.booking.mainGroup = mainGroup;
+    l.booking.price = Money::fromDouble(price);
+    l.booking.vat = 1;
+    l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Regel")}, {QStringLiteral("Prys"), price},
+                {QStringLiteral("Btw"), 1}};
+    return l;
+}
+
 template <class Engine> class RepairFixture : public ShellEngineFixture<Engine>
 {
 protected:

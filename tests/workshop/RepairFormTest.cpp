@@ -48,18 +48,6 @@ Werkzaamheden::Step freeLabour(const char *omschrijving, const char *prijs)
     };
 }
 
-SalesDocuments::Line line(LineKind kind, int mainGroup, double price)
-{
-    SalesDocuments::Line l;
-    l.kind = kind;
-    l.booking.mainGroup = mainGroup;
-    l.booking.price = Money::fromDouble(price);
-    l.booking.vat = 1;
-    l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Regel")}, {QStringLiteral("Prys"), price},
-                {QStringLiteral("Btw"), 1}};
-    return l;
-}
-
 } // namespace
 
 TYPED_TEST(RepairFormTest, TheFirstLabourLineMakesTheRepairHeaderAndDeletingItRemovesIt)
@@ -157,7 +145,7 @@ TYPED_TEST(RepairFormTest, NieuweOrderParksTheOrderWithItsMemoAndALookUpContinue
     const int order = form->OrderNummer;
     this->takeIn(*form);
     choose(*form, "MonteurComboBox", "Klaas");
-    dialogs.save(line(LineKind::Labour, 3, 30));
+    dialogs.save(repairLine(LineKind::Labour, 3, 30));
     click(*form, "WerkzaamhedenBitButton");
 
     ModalFormScript forms;
@@ -206,8 +194,8 @@ TEST_F(RepairFormChecks, MaterialIsMainGroupTwoAndTheRestIsLabour)
     LineDialogStandIn dialogs;
     auto form = openForm();
     takeIn(*form);
-    dialogs.save(line(LineKind::Part, 2, 20)).save(line(LineKind::Part, 3, 15));
-    dialogs.save(line(LineKind::Labour, 3, 30));
+    dialogs.save(repairLine(LineKind::Part, 2, 20)).save(repairLine(LineKind::Part, 3, 15));
+    dialogs.save(repairLine(LineKind::Labour, 3, 30));
     click(*form, "OnderdelenBitButton");
     click(*form, "OnderdelenBitButton");
     click(*form, "WerkzaamhedenBitButton");
@@ -225,7 +213,7 @@ TEST_F(RepairFormChecks, TheLineButtonsRepeatAsTheWorkshopSettingsSay)
         auto form = openForm();
         takeIn(*form);
         for (LineKind kind : {LineKind::Labour, LineKind::Part}) {
-            dialogs.save(line(kind, 3, 10)).save(line(kind, 3, 10));
+            dialogs.save(repairLine(kind, 3, 10)).save(repairLine(kind, 3, 10));
             click(*form, kind == LineKind::Labour ? "WerkzaamhedenBitButton" : "OnderdelenBitButton");
         }
         // Repeated: two saves and the cancel, per button; else one dialog each.
