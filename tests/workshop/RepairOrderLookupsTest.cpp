@@ -148,7 +148,7 @@ TYPED_TEST(RepairOrderLookupsTest, WorkInProgressListsOpenRepairsByPlanningAndOp
                                                  QDate::currentDate().addDays(-2))});
     ChosenOrders none;
     auto overdue = ModalForms::create<TOnderhandenWerkForm>(this->database(), none);
-    EXPECT_EQ(overdue->listedNumbers(), (QList<int>{102, 103, 104, 101}));
+    EXPECT_EQ(overdue->listedNumbers(), (QList<int>{104, 103, 102, 101})); // by time within the day
     EXPECT_EQ(overdue->FactuurDBGrid->currentRow(), 3);
     activate(*overdue);
     click(*overdue, "AfsluitenBitBtn");

@@ -174,7 +174,7 @@ TEST_F(RepairTicketTest, TheTicketFollowsItsSettingsAndValues)
          4,
          {LF_CR + "Elektrische fiets met middenmot12.345,67" + LF_CR,
           LF_CR + "Cargobike                     123.456,78" + LF_CR,
-          LF_CR + "Retour accu                     -1.234,50" + LF_CR,
+          LF_CR + "Retour accu" + QByteArray(20, ' ') + "-1.234,50" + LF_CR,
           "Totaal materiaal              134.567,95" + LF_CR}},
         {"printer commands in a text print as '?'", [](Document &d, Settings &) {
              d.arbeid = {line(1, "Remmen\x1b@ \x1dV1 stellen", 20, 1)};
