@@ -5,6 +5,8 @@
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 
+#include <tuple>
+
 namespace SalesDocuments
 {
 
@@ -57,7 +59,34 @@ void insertBooking(Database &db, int number, int sequence, const Booking &b)
 
 const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
 
+FieldValues repairFields(const RepairHeader &r, Money hourlyRate)
+{
+    return {{QStringLiteral("Werknemer"), r.mechanic},
+            {QStringLiteral("UurTarief"), hourlyRate.toDouble()},
+            {QStringLiteral("FrameNr"), r.frameNr.trimmed()},
+            {QStringLiteral("Kenteken"), r.kenteken.trimmed()},
+            {QStringLiteral("Merk"), r.merk.trimmed()},
+            {QStringLiteral("Type"), r.type.trimmed()},
+            {QStringLiteral("DatumGereed"), r.datumGereed},
+            {QStringLiteral("TijdGereed"), r.tijdGereed},
+            {QStringLiteral("Gereed"), QStringLiteral("N")},
+            {QStringLiteral("DocumentSoort"), 0}};
+}
+
 } // namespace
+
+QString repairHeaderProblem(Database &db, const RepairHeader &repair)
+{
+    const TableDef *header = db.tableDef(SalesTables::Header);
+    for (const auto &[field, label, text] :
+         {std::tuple{"FrameNr", "framenummer", repair.frameNr}, std::tuple{"Kenteken", "kenteken", repair.kenteken},
+          std::tuple{"Merk", "merk", repair.merk}, std::tuple{"Type", "type", repair.type}}) {
+        const FieldDef *def = header ? header->field(QString::fromLatin1(field)) : nullptr;
+        if (def && def->size > 0 && text.trimmed().size() > def->size)
+            return QStringLiteral("Het %1 mag ten hoogste %2 tekens hebben.").arg(QString::fromLatin1(label)).arg(def->size);
+    }
+    return {};
+}
 
 QString lineTable(LineKind kind)
 {
@@ -178,6 +207,11 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
                            q(SalesTables::Header), q(QStringLiteral("Nummer"))),
                   {number});
     HeaderChange change = HeaderChange::Unchanged;
+    if (t.bookingRows > 0 && context.repair) {
+        const QString problem = repairHeaderProblem(db, *context.repair);
+        if (!problem.isEmpty())
+            throw DocumentRefused(problem);
+    }
     if (t.bookingRows == 0) {
         if (!header.isEmpty()) {
             DocumentRows::remove(db, SalesTables::Header, key);
@@ -202,11 +236,16 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
         values.append({QStringLiteral("Klant"), context.customer});
     if (header.isEmpty()) {
         values += key;
-        values += workshop;
+        if (context.repair) {
+            values += repairFields(*context.repair, context.hourlyRate);
+            values.append({QStringLiteral("ReparatieNr"), QString()});
+        } else {
+            values += workshop;
+        }
         values += FieldValues{{QStringLiteral("Datum"), context.today},
                               {QStringLiteral("Afleverdatum"), context.today},
                               {QStringLiteral("Status"), 0},
-                              {QStringLiteral("Soort"), context.kind},
+                              {QStringLiteral("Soort"), context.repair ? RepairKind : context.kind},
                               {QStringLiteral("GecrediteerdeFactuur"), 0}};
         DocumentRows::insert(db, SalesTables::Header, values);
         change = HeaderChange::Inserted;
@@ -217,7 +256,9 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
             if (stored != t.amount() || storedDiscount != t.discount)
                 throw DocumentRefused(PostedMessage);
         }
-        if (!context.keepWorkshopFields)
+        if (context.repair)
+            values += repairFields(*context.repair, context.hourlyRate);
+        else if (!context.keepWorkshopFields)
             values += workshop;
         if (context.rewritesKind)
             values.append({QStringLiteral("Soort"), context.kind});

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 // The table work of a sales document (also a workshop repair note) on the six tables of
@@ -94,6 +95,18 @@ void changeLineFields(Database &db, int number, LineKind kind, int sequence, con
 // invoice (Status 1 or above): correct an invoice with a credit invoice.
 void deleteLine(Database &db, int number, LineKind kind, int sequence);
 
+// The workshop fields of a repair order (Soort "Particulier") as the repair form holds them.
+struct RepairHeader {
+    int mechanic = 0; // Werknemer: the PERSONL Nummer of the mechanic chosen; 0 when none is
+    QString frameNr, kenteken, merk, type;
+    QDate datumGereed;
+    QTime tijdGereed;
+};
+inline const QString RepairKind = QStringLiteral("Particulier");
+// The message that refuses a bike text longer than its header field (a text is never cut); empty
+// when every text fits.
+QString repairHeaderProblem(Database &db, const RepairHeader &repair);
+
 // What the owner knows when it rewrites the header.
 struct HeaderContext {
     int customer = 0;                   // the current customer; 0 (none found) keeps the header's
@@ -105,6 +118,9 @@ struct HeaderContext {
     // The sales order form's own orders: an existing header takes kind too, so the stored Soort
     // always matches the title the invoice prints.
     bool rewritesKind = false;
+    // A repair order: a new header gets Soort "Particulier" and an empty ReparatieNr; every write
+    // sets these workshop fields, with Gereed "N" and DocumentSoort 0 (ReparatieNr then stays).
+    std::optional<RepairHeader> repair;
     QDate today = QDate::currentDate();
 };
 enum class HeaderChange { Inserted, Updated, Deleted, Unchanged };

@@ -4,10 +4,19 @@
 #include "platform/db/TableDef.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/LineDialogs.h"
+#include "sales/SalesDocuments.h"
+#include "sales/SalesNumbers.h"
 #include "shell/MenuForms.h"
+#include "shell/SystemNumbers.h"
+#include "shell/ZomDatM.h"
+#include "stock/StockMutations.h"
 #include "workshop/OndCod.h"
+#include "workshop/Repar.h"
+#include "workshop/RepairFinishing.h"
 #include "workshop/ZknWerk.h"
 
+#include <QTime>
+#include <iterator>
 #include <tuple>
 
 namespace
@@ -26,6 +35,136 @@ void registerTables()
     TableDefs::add(codes);
 }
 
+QString q(const char *identifier)
+{
+    return Database::quoteIdentifier(QString::fromLatin1(identifier));
+}
+
+// A demo repair order written as the repair form and its line dialogs write one: each line with
+// its booking row and the header in one step, a part's stock booked with it.
+struct DemoRepair {
+    Database &db;
+    int number;
+    SalesDocuments::HeaderContext context;
+    int sequence = 0;
+
+    void line(SalesDocuments::LineKind kind, const FieldValues &fields, int mainGroup, int group, int subGroup,
+              Money price, int vat)
+    {
+        SalesDocuments::Line l;
+        l.kind = kind;
+        l.sequence = ++sequence;
+        l.fields = fields;
+        l.booking = {context.customer, mainGroup, group, subGroup, price, Money(), vat};
+        SalesDocuments::insertLine(db, number, l);
+        SalesDocuments::rewriteHeader(db, number, context);
+    }
+    void labour(const QString &description, double amount, int minutes)
+    {
+        line(SalesDocuments::LineKind::Labour,
+             {{QStringLiteral("CodeNr"), 0}, {QStringLiteral("Omschrijving"), description},
+              {QStringLiteral("Prys"), amount}, {QStringLiteral("Tijd"), minutes}, {QStringLiteral("Btw"), 2}},
+             3, 6, 16, Money::fromDouble(amount), 2);
+    }
+    // Code, LevKey, Omschryving, VerkPrys, Inkoopprijs1, Subgroep, Btw and the main group and group.
+    void part(const SqlRow &article)
+    {
+        const QString text = QStringLiteral("1x%1").arg(article.value(2).toString());
+        const Money price = Money::fromDouble(article.value(3).toDouble());
+        line(SalesDocuments::LineKind::Part,
+             {{QStringLiteral("ArtikelNr"), article.value(0)}, {QStringLiteral("LevKey"), article.value(1)},
+              {QStringLiteral("Omschrijving"), text}, {QStringLiteral("Prys"), price.toDouble()},
+              {QStringLiteral("InkoopPrys"), article.value(4)}, {QStringLiteral("Btw"), article.value(6)}},
+             article.value(7).toInt(), article.value(8).toInt(), article.value(5).toInt(), price,
+             article.value(6).toInt());
+        StockMutations::PartLine stock;
+        stock.artikelCode = article.value(0).toString();
+        stock.levKey = article.value(1).toString();
+        stock.documentNumber = number;
+        stock.lineNumber = sequence;
+        stock.omschrijving = text;
+        stock.quantity = 1;
+        stock.unitPrice = stock.lineTotal = price.toDouble();
+        stock.btwCode = article.value(6).toInt();
+        stock.hoofdGroep = article.value(7).toInt();
+        stock.groep = article.value(8).toInt();
+        stock.subGroep = article.value(5).toInt();
+        StockMutations::bookPartLine(db, stock);
+    }
+};
+
+struct DemoOrder {
+    int customer, day, mechanic;
+    const char *merk, *type, *frameNr, *kenteken, *labour;
+    double amount;
+    int minutes;
+    const char *memo;
+};
+// Open orders planned for yesterday, today and tomorrow, and the one finished as a repair note.
+const DemoOrder DemoOrders[] = {
+    {4, -1, 0, "Gazelle", "Orange C7", "GZ2019A1187", "", "Kleine onderhoudsbeurt", 39.50, 45,
+     "Klant belt nog over de achterband"},
+    {8, 0, 1, "Batavus", "Finez", "BA2021K5530", "", "Remmen afstellen", 9.95, 15, ""},
+    {12, 1, 0, "Sparta", "Amazone", "SP2017E0042", "D-123-BB", "Versnellingen afstellen", 17.50, 20, ""},
+    {4, -3, 1, "Gazelle", "Orange C7", "GZ2019A1187", "", "Binnenband vervangen", 12.50, 20, ""}};
+
+} // namespace
+
+int addDemoRepairOrder(Database &db, int index)
+{
+    const QList<SqlRow> mechanics =
+        db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(q("Nummer"), q("PERSONL")));
+    const QList<SqlRow> parts = db.select(
+        QStringLiteral("SELECT a.%1, a.%2, a.%3, a.%4, a.%5, a.%6, a.%7, s.%8, s.%9 FROM %10 a JOIN %11 s ON s.%12 = a.%6 "
+                       "WHERE a.%4 > 0 ORDER BY a.%1, a.%2 LIMIT 3")
+            .arg(q("Code"), q("LevKey"), q("Omschryving"), q("VerkPrys"), q("Inkoopprijs1"), q("Subgroep"), q("Btw"),
+                 q("Hoofdgroepnr"), q("Groepnr"))
+            .arg(q("ARTIKEL"), q("SUBGROEP"), q("Subgroepnr")));
+    if (parts.isEmpty())
+        return 0;
+    const DemoOrder &o = DemoOrders[index % std::size(DemoOrders)];
+    const QDate today = QDate::currentDate();
+    Transaction tx(db);
+    DemoRepair repair{db, SalesNumbers::takeOrderNumber(db), {}};
+    repair.context.customer = o.customer;
+    repair.context.hourlyRate = Money::fromDouble(systemHourlyRate(db));
+    SalesDocuments::RepairHeader header;
+    header.mechanic = mechanics.isEmpty() ? 0 : mechanics.value(o.mechanic % mechanics.size()).value(0).toInt();
+    header.merk = QString::fromLatin1(o.merk);
+    header.type = QString::fromLatin1(o.type);
+    header.frameNr = QString::fromLatin1(o.frameNr);
+    header.kenteken = QString::fromLatin1(o.kenteken);
+    header.datumGereed = today.addDays(o.day);
+    header.tijdGereed = QTime(o.day < 0 ? 17 : 10 + o.day, 30);
+    repair.context.repair = header;
+    repair.context.today = today.addDays(qMin(o.day, 0) - 1);
+    repair.labour(QString::fromLatin1(o.labour), o.amount, o.minutes);
+    repair.part(parts.value(index % parts.size()));
+    if (*o.memo)
+        SalesDocuments::writeMemo(db, repair.number, QString::fromLatin1(o.memo));
+    tx.commit();
+    return repair.number;
+}
+
+namespace
+{
+
+void fillRepairDemo(Database &db)
+{
+    for (int index = 0; index < int(std::size(DemoOrders)); ++index) {
+        const int number = addDemoRepairOrder(db, index);
+        const DemoOrder &o = DemoOrders[index];
+        if (number == 0 || o.day >= -1)
+            continue;
+        RepairFinishing::Finish finish;
+        finish.orderNumber = number;
+        finish.invoiceNow = true;
+        finish.datum = finish.afleverdatum = QDate::currentDate().addDays(o.day);
+        finish.reparatieNr = QStringLiteral("R00002");
+        RepairFinishing::commit(db, finish);
+    }
+}
+
 } // namespace
 
 void WorkshopModule::declare()
@@ -33,6 +172,8 @@ void WorkshopModule::declare()
     registerTables();
     registerMenuForm<TOnderhoudCoderingForm>(QStringLiteral("Coderinggegevens1"));
     registerMenuForm<TOnderhoudCoderingForm>(QStringLiteral("CoderenWerkzaamheden1"));
+    registerMenuForm<TReparatiesForm>(QStringLiteral("Reparaties1"), &ReparatiesForm,
+                                      {.prepare = [] { InvoerModus = QStringLiteral("NormaalRep"); }});
     LineDialogs::setOpener(SalesDocuments::LineKind::Labour, [](QWidget *, LineDialogOwner &owner) {
         auto editor = ModalForms::create<TZoekenWerkzaamhedenForm>(owner);
         ModalForms::show(editor.get());
@@ -61,4 +202,5 @@ void fillWorkshopDemo(Database &db)
                                "\"Tarief\", \"BtwKode\") VALUES (?, ?, ?, ?, ?, ?)"),
                 {code, subgroup, QString::fromUtf8(description), minutes, price == 0 ? QVariant() : QVariant(price),
                  vat});
+    fillRepairDemo(db);
 }

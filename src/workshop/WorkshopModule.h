@@ -10,5 +10,9 @@ namespace WorkshopModule
 void declare();
 } // namespace WorkshopModule
 
-// The demo shop's workshop rows; needs the master data's demo rows.
+// The demo shop's workshop rows: the work codes and the repair orders; needs the demo rows of the
+// master data, the stock and the sales.
 void fillWorkshopDemo(Database &db);
+// One of the demo shop's open repair orders (index from 0, repeating), with a labour and a part
+// line, under a new order number, which it returns; 0 when the shop has no parts on stock.
+int addDemoRepairOrder(Database &db, int index);

@@ -18,7 +18,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
         "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
         "FactuurBtwoverzicht1 (TAfdrukkenFactuurBtwOverzichtForm)",
-        "Reparaties1 (TReparatiesForm)",
         "DuplicaatWijzigenreparatienota1 (TDuplicaatReparatieForm)",
         "Reparatienotacrediteren1 (TReparatienotaCrediterenForm)",
         "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",

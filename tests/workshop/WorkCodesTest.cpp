@@ -5,6 +5,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/LineDialogFixture.h"
+#include "sales/SalesModule.h"
+#include "stock/StockModule.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -38,9 +40,13 @@ class WorkshopDemoTest : public MasterDataFixture
 protected:
     void SetUp() override
     {
+        StockModule::declare();
+        SalesModule::declare();
         WorkshopModule::declare();
         MasterDataFixture::SetUp();
         fillMasterDataDemo(db());
+        fillStockDemo(db());
+        fillSalesDemo(db());
         fillWorkshopDemo(db());
     }
 };
@@ -62,6 +68,25 @@ TEST_F(WorkshopDemoTest, DemoCodesAreFixedPriceAndTimedJobsOnWorkshopSubgroups)
     }
     EXPECT_GT(fixed, 0);
     EXPECT_LT(fixed, codes.size());
+}
+
+TEST_F(WorkshopDemoTest, DemoRepairsArePlannedAroundTodayWithBothKindsOfLinesAndOneIsANote)
+{
+    const QDate today = QDate::currentDate();
+    QList<QDate> planned;
+    for (const SqlRow &order : db().select(QStringLiteral(
+             "SELECT F.\"DatumGereed\", (SELECT COUNT(*) FROM \"RGLWERKP\" W WHERE W.\"FactuurNr\" = F.\"Nummer\"), "
+             "(SELECT COUNT(*) FROM \"RGLONDER\" O WHERE O.\"FactuurNr\" = F.\"Nummer\") FROM \"FACTUUR\" F "
+             "WHERE F.\"Soort\" = 'Particulier' AND F.\"Status\" = 0 ORDER BY F.\"DatumGereed\""))) {
+        planned << Database::fromDb(FieldDef::date(QStringLiteral("DatumGereed")), order[0]).toDate();
+        EXPECT_GE(order[1].toInt(), 1);
+        EXPECT_GE(order[2].toInt(), 1);
+    }
+    EXPECT_EQ(planned, (QList<QDate>{today.addDays(-1), today, today.addDays(1)}));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Soort\" = 'Particulier' "
+                                              "AND \"Status\" = 1 AND \"ReparatieNr\" = 'R00002'"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(WorkCodesTest, MaintenanceSavesACodeAndRefusesEmptyAndTakenCodes)

@@ -1,0 +1,6 @@
+#include "workshop/MemoRep.h"
+
+TMemoRepForm::TMemoRepForm(const QString &memo) : TMemoForm(memo)
+{
+    setObjectName(QStringLiteral("MemoRepForm"));
+}

@@ -1,0 +1,35 @@
+#include "workshop/RepairFinishing.h"
+
+#include "platform/db/Database.h"
+#include "sales/DocumentMoves.h"
+#include "sales/DocumentRows.h"
+#include "sales/SalesDocuments.h"
+#include "sales/SalesNumbers.h"
+#include "sales/SalesTables.h"
+
+namespace RepairFinishing
+{
+
+int commit(Database &db, const Finish &finish)
+{
+    const FieldDef *field = db.tableDef(SalesTables::Header)->field(QStringLiteral("ReparatieNr"));
+    if (field && field->size > 0 && finish.reparatieNr.trimmed().size() > field->size)
+        throw SalesDocuments::DocumentRefused(RepairNumberTooLongMessage);
+
+    Transaction tx(db);
+    if (!SalesDocuments::status(db, finish.orderNumber))
+        throw SalesDocuments::DocumentRefused(DocumentMoves::NoHeaderMessage);
+    const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
+    SalesDocuments::writeDates(db, finish.orderNumber, finish.datum, finish.afleverdatum);
+    DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("ReparatieNr"), finish.reparatieNr.trimmed()}},
+                         {{QStringLiteral("Nummer"), finish.orderNumber}});
+    if (invoice != 0) {
+        const Result moved = DocumentMoves::rekeyToInvoice(db, finish.orderNumber, invoice);
+        if (!moved.ok)
+            throw SalesDocuments::DocumentRefused(moved.message);
+    }
+    tx.commit();
+    return invoice;
+}
+
+} // namespace RepairFinishing

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "masterdata/CustomerBikes.h"
+#include "masterdata/CustomerFormOpener.h"
+#include "platform/core/Money.h"
+#include "sales/LineDialogOwner.h"
+#include "workshop/RepairOrderTarget.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+class DataGrid;
+class Database;
+class DateEdit;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RecordNavigator;
+class Table;
+class TableModel;
+
+// "Reparaties": a customer's two-wheeler taken in for repair, with its mechanic, planned ready
+// date and time, labour and part lines. The order is parked ("&Nieuwe order") and continued later
+// through the open-order look-ups, deleted with its part stock given back, or finished through
+// the workshop document dialog as a ticket, a quotation or a repair note, which takes its invoice
+// number. Then the next order starts.
+//
+// A repair order is a sales document of kind "Particulier": the line dialogs write its lines and,
+// in the same transaction, the header with the workshop fields this form holds. The current
+// customer is the number found in KLANT, never the edit's text; the mechanic is the staff number
+// the box carries. An order number taken is used up, also when the form closes at once.
+class TReparatiesForm : public QDialog,
+                        public LineDialogOwner,
+                        public CustomerFormOpener,
+                        public RepairFormFields,
+                        public RepairOrderTarget
+{
+    Q_OBJECT
+public:
+    TReparatiesForm(); // InvoerModus "NormaalRep", on the shared data module's connection
+    ~TReparatiesForm() override;
+
+    // Set while the form is made when it cannot open (no order number could be taken); its message
+    // has been shown.
+    bool NietOpenen = false;
+
+    int OrderNummer = 0;
+    int NieuwFactuurNummer = 0;
+    int VolgNummer = 0;
+    bool RegelWijzigen = false;
+    bool KlantGevonden = false;
+    QString ReparatieNummer;
+    QDate FactuurDatum;
+    QDate AfleverDatum;
+    bool FactuurGenomen = false;
+    Money TotaalPrijs, TotaalKorting, TotaalMateriaal, TotaalArbeid;
+    Money UurTarief; // with its cents
+    QString MemoInhoud;
+    bool WerkGekozen = false, RepNrGekozen = false, BarcodeGekozen = false;
+
+    Table *KlantTable;
+    Table *FactuurTable;
+    Table *FactrglTable;
+    Table *RglOnderTable;
+    Table *RglWerkpTable;
+
+    QLineEdit *ZoekEdit;
+    QPushButton *ZoekenNaamBitBtn, *ZoekenTelefoonBitBtn, *ZoekenPostcodeBitBtn, *ZoekenFrameNrBitBtn,
+        *ZoekenKentekenBitBtn;
+    RecordNavigator *KlantDBNavigator;
+    QLineEdit *VoorNaamEdit, *NaamEdit, *StraatEdit, *HsNrEdit, *PcEdit, *PlaatsEdit, *RekeningnummerEdit,
+        *KengetalEdit, *TelefoonEdit;
+    QPushButton *OnderhoudBitButton, *TeFactBitBtn, *ZoekenRepnrBitBtn, *ZoekenBarcodeBitBtn, *MemoBitBtn;
+    QPushButton *TweewielerButton;
+    QLineEdit *MerkEdit, *TypeEdit, *FramenummerEdit, *KentekenEdit;
+    QComboBox *MonteurComboBox;
+    DateEdit *GereedDatumEdit;
+    QLineEdit *GereedTijdMaskEdit;
+    QPushButton *OnderdelenBitButton, *WerkzaamhedenBitButton;
+    DataGrid *RglOnderDBGrid, *RglWerkpDBGrid;
+    QLabel *OrderLabel;
+    QLineEdit *OrdernummerEdit, *TotaalEdit;
+    QPushButton *DoorgaanBitBtn, *NieuweOrderBitBtn, *VerwijderenBitBtn, *AfsluitenBitBtn;
+
+    // The totals, and the header written, inserted or deleted with the order's booking rows.
+    void SchrijfFactuurTable();
+    // An open repair order chosen in a look-up becomes the form's order (only while the current
+    // order has no line).
+    void takeOpenOrder(int order, int customer, const QString &memo);
+
+    void DoorgaanBitBtnClick();
+    void NieuweOrderBitBtnClick();
+    void VerwijderenBitBtnClick();
+    void MemoBitBtnClick();
+    void TweewielerButtonClick();
+    void OnderhoudBitButtonClick();
+
+    // The mechanic's name shown, the planned ready time typed (invalid when not a time).
+    QString monteurNaam() const;
+    QTime gereedTijd() const;
+
+    // LineDialogOwner
+    int orderNumber() const override { return OrderNummer; }
+    int numberForSave(Database &db) override;
+    int takeLineNumber() override { return ++VolgNummer; }
+    void giveBackLineNumber(int sequence) override;
+    bool changesLine() const override { return RegelWijzigen; }
+    std::optional<int> currentLine(SalesDocuments::LineKind kind) const override;
+    int customerNumber() const override { return m_customer; }
+    bool throughDelivery() const override { return false; }
+    QString mode() const override;
+    bool isPosted() const override;
+    SalesDocuments::HeaderContext headerContext() const override;
+
+    // CustomerFormOpener
+    QString ZoekEditText() const override;
+
+    // RepairOrderTarget: the look-up's choice, taken up when it has closed.
+    void repairOrderChosen(RepairOrderLookup lookup, const ChosenRepairOrder &order) override;
+
+    // RepairFormFields
+    QString zoekText() const override;
+    QString naamText() const override;
+    QString framenummerText() const override;
+    QString gereedDatumText() const override;
+    QString monteurText() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void fillMechanics();
+    void selectFirstMechanic(bool evenWhenLeftEmpty);
+    void nextOrder(bool evenMechanicWhenLeftEmpty = false);
+    void showDocument(int number);
+    void refreshViews();
+    void lookUpCustomer(const QString &text);
+    void showCustomer(bool found);
+    void customerReached();
+    void setCustomerText(const QString &text);
+    template <class LookUp> void searchCustomer();
+    void setCustomerControlsEnabled(bool enabled);
+    void showMemoButton();
+    template <class LookUp> void openOrderLookUp(bool &flag);
+    bool &lookupFlag(RepairOrderLookup lookup);
+    void showHeaderFields();
+    bool mayAddLines();
+    bool bikeTextsFit();
+    void repeatLines(SalesDocuments::LineKind kind);
+    void openLineDialog(SalesDocuments::LineKind kind);
+    void gridDoubleClicked(SalesDocuments::LineKind kind);
+    void gereedDatumLeft();
+    bool handleFormKey(QKeyEvent *event, const QWidget *origin);
+    Table *lineTable(SalesDocuments::LineKind kind) const;
+    DataGrid *lineGrid(SalesDocuments::LineKind kind) const;
+
+    Database *m_db;
+    int m_customer = 0;     // KLANT Nummer of the customer found; 0 when none
+    bool m_hasLines = false; // the order has lines of this form's: its number is confirmed
+    int m_shownNumber = 0;
+    bool m_hadLinesBeforeDialog = false;
+    int m_volgNummerBeforeDialog = 0;
+    TableModel *m_partModel = nullptr;
+    TableModel *m_labourModel = nullptr;
+    std::optional<ChosenRepairOrder> m_chosen;
+};
+
+extern TReparatiesForm *ReparatiesForm;

@@ -1,0 +1,284 @@
+#include "workshop/WerkFakt.h"
+
+#include "platform/core/DutchFormat.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/SlotGuard.h"
+#include "shell/Menu.h"
+#include "shell/RovenaIni.h"
+#include "shell/ZomDatM.h"
+#include "workshop/Repar.h"
+#include "workshop/RepairDateRule.h"
+#include "workshop/RepairFinishing.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using FormWidgets::named;
+using Kind = RepairTicket::Kind;
+
+namespace
+{
+QString q(const char *identifier)
+{
+    return Database::quoteIdentifier(QString::fromLatin1(identifier));
+}
+
+Database &database()
+{
+    return *RovenaDataModule->RovenaDataBase;
+}
+
+QList<RepairTicket::Line> ticketLines(const char *table, int number)
+{
+    QList<RepairTicket::Line> lines;
+    for (const SqlRow &row : database().select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %1")
+                                                   .arg(q("VolgNr"), q("Omschrijving"), q("Prys"), q("Btw"),
+                                                        q(table), q("FactuurNr")),
+                                               {number}))
+        lines << RepairTicket::Line{row.value(0).toInt(), row.value(1).toString(),
+                                    Money::fromDouble(row.value(2).toDouble()), row.value(3).toInt()};
+    return lines;
+}
+} // namespace
+
+TWerkplaatsFactuurForm::TWerkplaatsFactuurForm(TReparatiesForm &form) : m_form(form)
+{
+    setObjectName(QStringLiteral("WerkplaatsFactuurForm"));
+    setWindowTitle(QStringLiteral("Werkplaatsfactuur"));
+    buildControls();
+    runGuarded([this] { fillFields(); });
+}
+
+void TWerkplaatsFactuurForm::buildControls()
+{
+    using FormWidgets::button;
+    const auto figure = [](const char *name) {
+        auto *edit = named(new QLineEdit, name);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignRight);
+        return edit;
+    };
+    OrdernummerEdit = figure("OrdernummerEdit");
+    FactuurdatumEdit = named(new DateEdit, "FactuurdatumEdit");
+    ReparatiedatumEdit = named(new DateEdit, "ReparatiedatumEdit");
+    for (DateEdit *edit : {FactuurdatumEdit, ReparatiedatumEdit})
+        RepairDateRule::watch(edit);
+    ReparatienummerEdit = named(new QLineEdit, "ReparatienummerEdit");
+    ReparatienummerEdit->setMaxLength(6);
+    MateriaalEdit = figure("MateriaalEdit");
+    ArbeidsloonEdit = figure("ArbeidsloonEdit");
+    TotaalBedragEdit = figure("TotaalBedragEdit");
+    TekstComboBox = named(new QComboBox, "TekstComboBox");
+    TekstComboBox->setEditable(true);
+    GeenBonRadioButton = named(new QRadioButton(QStringLiteral("Geen bon")), "GeenBonRadioButton");
+    OpdrachtbonRadioButton = named(new QRadioButton(QStringLiteral("Opdrachtbon")), "OpdrachtbonRadioButton");
+    OntvangstbonRadioButton = named(new QRadioButton(QStringLiteral("Ontvangstbon")), "OntvangstbonRadioButton");
+    PrijsopgaveRadioButton = named(new QRadioButton(QStringLiteral("Prijsopgave")), "PrijsopgaveRadioButton");
+    NotaRadioButton = named(new QRadioButton(QStringLiteral("Nota")), "NotaRadioButton");
+    BonprinterBitBtn = button("BonprinterBitBtn", QStringLiteral("&Bonprinter"), this);
+    FaktuurprinterBitBtn = button("FaktuurprinterBitBtn", QStringLiteral("&Faktuurprinter"), this);
+    VoorbeeldBitBtn = button("VoorbeeldBitBtn", QStringLiteral("&Voorbeeld"), this);
+    AfsluitenBitBtn = button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Ordernummer"), OrdernummerEdit);
+    fields->addRow(QStringLiteral("Factuurdatum"), FactuurdatumEdit);
+    fields->addRow(QStringLiteral("Reparatiedatum"), ReparatiedatumEdit);
+    fields->addRow(QStringLiteral("Reparatienummer"), ReparatienummerEdit);
+    fields->addRow(QStringLiteral("Materiaal"), MateriaalEdit);
+    fields->addRow(QStringLiteral("Arbeidsloon"), ArbeidsloonEdit);
+    fields->addRow(QStringLiteral("Totaal bedrag"), TotaalBedragEdit);
+    fields->addRow(QStringLiteral("Extra tekst"), TekstComboBox);
+    auto *kinds = named(new QGroupBox, "SoortGroupBox");
+    auto *kindLayout = new QVBoxLayout(kinds);
+    for (QRadioButton *b : {GeenBonRadioButton, OpdrachtbonRadioButton, OntvangstbonRadioButton,
+                            PrijsopgaveRadioButton, NotaRadioButton})
+        kindLayout->addWidget(b);
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 2);
+    top->addWidget(kinds, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {BonprinterBitBtn, FaktuurprinterBitBtn, VoorbeeldBitBtn, AfsluitenBitBtn})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(BonprinterBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWerkplaatsFactuurForm::BonprinterBitBtnClick));
+    // The A4 workshop invoice and its preview are not built yet.
+    connect(FaktuurprinterBitBtn, &QPushButton::clicked, this, [] { NogNietGereleased(); });
+    connect(VoorbeeldBitBtn, &QPushButton::clicked, this, [] { NogNietGereleased(); });
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TWerkplaatsFactuurForm::fillFields()
+{
+    OrdernummerEdit->setText(QString::number(m_form.OrderNummer));
+    MateriaalEdit->setText(DutchFormat::amount(m_form.TotaalMateriaal.toDouble()));
+    ArbeidsloonEdit->setText(DutchFormat::amount(m_form.TotaalArbeid.toDouble()));
+    TotaalBedragEdit->setText(DutchFormat::amount((m_form.TotaalPrijs - m_form.TotaalKorting).toDouble()));
+
+    const QString preselected = Hoofdmenu ? Hoofdmenu->ReparatieBon : RovenaSettings().read(RovenaIni::WerkplaatsReparatieBon);
+    const QList<QPair<const char *, QRadioButton *>> settingValues{{"OPDRACHTBON", OpdrachtbonRadioButton},
+                                                                   {"ONTVANGSTBON", OntvangstbonRadioButton},
+                                                                   {"PRIJSOPGAVE", PrijsopgaveRadioButton},
+                                                                   {"NOTA", NotaRadioButton}};
+    GeenBonRadioButton->setChecked(true);
+    for (const auto &[value, button] : settingValues)
+        if (preselected == QLatin1String(value))
+            button->setChecked(true);
+
+    for (const SqlRow &row :
+         database().select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Tekst"), q("TEKST"), q("Nummer"))))
+        TekstComboBox->addItem(row.value(0).toString());
+    TekstComboBox->setCurrentIndex(-1);
+    TekstComboBox->setEditText(QString());
+
+    FactuurdatumEdit->setDate(m_form.FactuurDatum);
+    ReparatiedatumEdit->setDate(m_form.AfleverDatum);
+    ReparatienummerEdit->setText(m_form.ReparatieNummer);
+}
+
+bool TWerkplaatsFactuurForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && FactuurdatumEdit->isEnabled())
+        FactuurdatumEdit->setFocus(Qt::OtherFocusReason);
+    return QDialog::event(event);
+}
+
+Kind TWerkplaatsFactuurForm::kind() const
+{
+    if (OpdrachtbonRadioButton->isChecked())
+        return Kind::Opdrachtbon;
+    if (OntvangstbonRadioButton->isChecked())
+        return Kind::Ontvangstbon;
+    if (PrijsopgaveRadioButton->isChecked())
+        return Kind::Prijsopgave;
+    if (NotaRadioButton->isChecked())
+        return Kind::Nota;
+    return Kind::GeenBon;
+}
+
+bool TWerkplaatsFactuurForm::datesAreValid()
+{
+    for (DateEdit *edit : {FactuurdatumEdit, ReparatiedatumEdit})
+        if (!edit->hasValidDate()) {
+            Prompts::error(QString::fromLatin1(RepairDateRule::Message));
+            edit->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    return true;
+}
+
+// The dates and the repair number, for a "Nota" with its invoice number, in one transaction.
+bool TWerkplaatsFactuurForm::write()
+{
+    if (m_invoiced)
+        return true;
+    RepairFinishing::Finish finish;
+    finish.orderNumber = m_form.OrderNummer;
+    finish.invoiceNow = kind() == Kind::Nota;
+    finish.datum = FactuurdatumEdit->date();
+    finish.afleverdatum = ReparatiedatumEdit->date();
+    finish.reparatieNr = ReparatienummerEdit->text();
+    int invoice = 0;
+    try {
+        invoice = RepairFinishing::commit(database(), finish);
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+        return false;
+    }
+    m_form.FactuurDatum = finish.datum;
+    m_form.AfleverDatum = finish.afleverdatum;
+    m_form.ReparatieNummer = finish.reparatieNr.trimmed();
+    Vastgelegd = true;
+    if (invoice != 0) {
+        m_form.FactuurGenomen = true;
+        m_form.NieuwFactuurNummer = invoice;
+        m_invoiced = true;
+        // What the note printed under its number stays as it is on a second try.
+        for (QWidget *w : std::initializer_list<QWidget *>{FactuurdatumEdit, ReparatiedatumEdit, ReparatienummerEdit,
+                                                           GeenBonRadioButton, OpdrachtbonRadioButton,
+                                                           OntvangstbonRadioButton, PrijsopgaveRadioButton,
+                                                           NotaRadioButton})
+            w->setEnabled(false);
+    }
+    return true;
+}
+
+void TWerkplaatsFactuurForm::BonprinterBitBtnClick()
+{
+    if (!datesAreValid())
+        return;
+    // Settings the ticket cannot read stop the step before anything is written.
+    RepairTicket::Settings settings;
+    if (kind() != Kind::GeenBon) {
+        if (const Result read = RepairTicket::readSettings(settings); !read.ok) {
+            Prompts::error(read.message);
+            return;
+        }
+    }
+    if (!write())
+        return;
+    if (kind() != Kind::GeenBon) {
+        const ReceiptPrinterJob job = RepairTicket::build(ticketDocument(), settings, QDateTime::currentDateTime());
+        if (const Result printed = job.print(); !printed.ok) {
+            Prompts::error(printed.message);
+            return;
+        }
+    }
+    accept();
+}
+
+RepairTicket::Document TWerkplaatsFactuurForm::ticketDocument() const
+{
+    RepairTicket::Document document;
+    document.kind = kind();
+    document.orderNummer = m_form.OrderNummer;
+    document.factuurNummer = m_invoiced ? m_form.NieuwFactuurNummer : 0;
+    document.reparatieNummer = ReparatienummerEdit->text().trimmed();
+    document.reparatieDatum = ReparatiedatumEdit->date();
+    document.monteur = m_form.monteurNaam();
+    document.frameNr = m_form.FramenummerEdit->text().trimmed();
+    document.kenteken = m_form.KentekenEdit->text().trimmed();
+    document.merk = m_form.MerkEdit->text().trimmed();
+    document.type = m_form.TypeEdit->text().trimmed();
+    document.extraTekst = TekstComboBox->currentText();
+
+    const int customer = m_form.customerNumber();
+    document.klant.nummer = customer;
+    const QList<SqlRow> klant = database().select(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %10 = ?")
+            .arg(q("VoorNaam"), q("Naam"), q("Straat"), q("Hsnr"), q("Pc"), q("Plaats"), q("Kengetal"), q("Telefoon"),
+                 q("KLANT"))
+            .arg(q("Nummer")),
+        {customer});
+    if (!klant.isEmpty()) {
+        const SqlRow &k = klant.first();
+        document.klant.voorNaam = k.value(0).toString().trimmed();
+        document.klant.naam = k.value(1).toString().trimmed();
+        document.klant.straat = k.value(2).toString().trimmed();
+        document.klant.hsnr = k.value(3).toString().trimmed();
+        document.klant.pc = k.value(4).toString().trimmed();
+        document.klant.plaats = k.value(5).toString().trimmed();
+        document.klant.kengetal = k.value(6).toString().trimmed();
+        document.klant.telefoon = k.value(7).toString().trimmed();
+    }
+    const int number = m_invoiced ? m_form.NieuwFactuurNummer : m_form.OrderNummer;
+    document.arbeid = ticketLines("RGLWERKP", number);
+    document.materiaal = ticketLines("RGLONDER", number);
+    return document;
+}
