@@ -190,6 +190,14 @@ TYPED_TEST(TwoWheelerSaleTest, EveryPathMovesAantalByTheBikesItMoves)
              return none;
          },
          2, 2},
+        {"order delete after the article was removed", 1, 1,
+         [&](const QString &a, BikeLineOwner &o) {
+             this->sell(o, a, 1);
+             db.exec(QStringLiteral("DELETE FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ?"), {a});
+             DocumentMoves::deleteOrder(db, o.number);
+             return none;
+         },
+         1, 1},
         {"credit", 2, 2,
          [&](const QString &a, BikeLineOwner &o) {
              this->sell(o, a, 1);

@@ -89,9 +89,12 @@ void import(const QStringList &ticked, PromptRecorder &prompts)
 // The fields of an article joined by "|", or "<none>".
 QString article(Database &db, const QString &nr, const QString &levKey, const QString &fields)
 {
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT %1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?").arg(fields),
-                  {nr, levKey});
+    QStringList columns;
+    for (const QString &field : fields.split(u','))
+        columns << Database::quoteIdentifier(field.trimmed());
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT %1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?").arg(columns.join(u", ")),
+        {nr, levKey});
     if (rows.isEmpty())
         return QStringLiteral("<none>");
     QStringList values;
