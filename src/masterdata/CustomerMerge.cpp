@@ -41,3 +41,16 @@ void CustomerMerge::merge(Database &db, int van, int naar)
         throw Refused(NaarGoneMessage);
     tx.commit();
 }
+
+bool CustomerMerge::carriesDocuments(Database &db, int klant)
+{
+    for (const char *table : {"FACTUUR", "FACTRGL"}) {
+        // A shop without the sales tables has no documents.
+        if (!db.tableDef(QString::fromLatin1(table)))
+            continue;
+        if (!db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(q(table), q("Klant")), {klant})
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}

@@ -28,4 +28,11 @@ inline const QString NaarGoneMessage = QStringLiteral("naar klantnummer niet aan
 // transaction is rolled back either way.
 void merge(Database &db, int van, int naar);
 
+// Whether a sales document (a header or a booking row) names the customer: then the customer cannot
+// be deleted, only merged into another.
+bool carriesDocuments(Database &db, int klant);
+inline const QString CarriesDocumentsMessage =
+    QStringLiteral("Deze klant staat op orders, facturen of reparatienota's en kan niet worden verwijderd.\n"
+                   "Is de klant dubbel ingevoerd, voeg hem dan samen met de andere via \"Klanten samenvoegen\".");
+
 } // namespace CustomerMerge

@@ -3,6 +3,7 @@
 #include "masterdata/AddressLabel.h"
 #include "masterdata/BankAccount.h"
 #include "masterdata/CustomerFormOpener.h"
+#include "masterdata/CustomerMerge.h"
 #include "masterdata/Historie.h"
 #include "masterdata/Histtwee.h"
 #include "masterdata/ZknKlanB.h"
@@ -267,6 +268,16 @@ void TOnderhoudKlantGegevensForm::handToOpener()
 {
     if (CustomerFormOpener *to = opener())
         to->KlantUitOnderhoud = ZoekEdit->text();
+}
+
+bool TOnderhoudKlantGegevensForm::beforeDelete()
+{
+    // Documents name their customer by number and would be left naming nobody; checked inside the
+    // delete's transaction. A customer's bikes and their service turns are found through its
+    // documents, so one without documents has none to take along.
+    if (CustomerMerge::carriesDocuments(*database_, KlantTable->field(QStringLiteral("Nummer")).asInteger()))
+        throw CustomerMerge::Refused(CustomerMerge::CarriesDocumentsMessage);
+    return true;
 }
 
 bool TOnderhoudKlantGegevensForm::mayPost()

@@ -175,12 +175,13 @@ FieldValues specimenOf(const BikeLine &line, const ArticleKey &article, int spec
             {QStringLiteral("Afdruk"), afdruk}};
 }
 
-void removeSpecimen(Database &db, const BikeLine &line)
+// The traded-in bike of a line out of stock; whether it was there.
+bool removeSpecimen(Database &db, const BikeLine &line)
 {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE UPPER(%2) = UPPER(?) AND UPPER(%3) = UPPER(?) AND %4 = ?")
+    return db.exec(QStringLiteral("DELETE FROM %1 WHERE UPPER(%2) = UPPER(?) AND UPPER(%3) = UPPER(?) AND %4 = ?")
                 .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("ArtikelNr")),
                      q(QStringLiteral("LevKey")), q(QStringLiteral("SpecNr"))),
-            {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt()});
+            {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt()}) > 0;
 }
 
 // A sold bike's article made again from its line, as it was when it was sold.
@@ -220,10 +221,9 @@ void creditStock(Database &db, const BikeLine &line, const QDate &today)
     const std::optional<ArticleKey> article = findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
     const int specNr = line["SpecificatieNr"].toInt();
     if (SalesKinds::isTradeIn(line.text("ArtikelSoort"))) {
-        if (article)
+        // Aantal follows the bike that leaves: one already gone (deleted by hand) leaves it as it is.
+        if (specNr > 0 && removeSpecimen(db, line) && article)
             changeQuantity(db, *article, -1);
-        if (specNr > 0)
-            removeSpecimen(db, line);
         return;
     }
     if (article)
@@ -249,6 +249,17 @@ bool soldElsewhere(Database &db, const BikeLine &line, int orderNumber)
         {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt(), orderNumber});
     return std::any_of(rows.cbegin(), rows.cend(),
                        [](const SqlRow &row) { return !SalesKinds::isTradeIn(row.value(0).toString()); });
+}
+
+// A trade-in line of this document whose bike is no longer in stock because another document sold it.
+bool tradeInSoldOn(Database &db, const BikeLine &line, int number)
+{
+    const int specNr = line["SpecificatieNr"].toInt();
+    if (specNr == 0)
+        return false;
+    const std::optional<ArticleKey> article = findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+    const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
+    return !specimenExists(db, key, specNr) && soldElsewhere(db, line, number);
 }
 
 } // namespace
@@ -313,6 +324,11 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today)
                              {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
         throw DocumentRefused(AlreadyCreditedMessage);
 
+    // A trade-in sold on cannot leave stock a second time: its resale rests on it.
+    for (const BikeLine &line : bikeLines(db, invoiceNumber))
+        if (SalesKinds::isTradeIn(line.text("ArtikelSoort")) && tradeInSoldOn(db, line, invoiceNumber))
+            throw DocumentRefused(SoldTradeInCreditMessage);
+
     const int credit = SalesNumbers::takeInvoiceNumber(db);
     copyRows(db, SalesTables::TwoWheelerLines, invoiceNumber, credit, {"Prys", "InkoopPrys"},
              {{"Verzekering", "N"},
@@ -348,20 +364,28 @@ void deleteOrder(Database &db, int orderNumber, const QDate &today)
             findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
         const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
         if (tradeIn) {
-            if (specNr != 0 && !specimenExists(db, key, specNr) && soldElsewhere(db, line, orderNumber))
+            if (tradeInSoldOn(db, line, orderNumber))
                 throw DocumentRefused(SoldTradeInMessage);
-            removeSpecimen(db, line);
-        } else if (specNr != 0) {
+            // Aantal follows the bike that leaves: one already gone (deleted by hand) leaves it as it is.
+            if (specNr != 0 && removeSpecimen(db, line) && article)
+                changeQuantity(db, *article, -1);
+            continue;
+        }
+        if (specNr != 0) {
             try {
+                // A bike coming back needs its article: made again, as the line delete does, when
+                // it is gone; otherwise the bike would stand under no article.
+                if (!article)
+                    recreateArticle(db, line);
                 DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
                                      specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today,
-                                                QStringLiteral("J")));
+                                                QStringLiteral("N")));
             } catch (const DatabaseError &) {
                 throw DocumentRefused(RestoreFailedMessage);
             }
         }
         if (article)
-            changeQuantity(db, *article, tradeIn ? -1 : 1);
+            changeQuantity(db, *article, 1);
     }
     PartLineStock::returnDocumentParts(db, orderNumber);
     for (const QString &table : SalesNumbers::documentTables())

@@ -41,12 +41,15 @@ inline const QString InvoiceDeleteMessage =
 // and naming the invoice it credits in GecrediteerdeFactuur. Two-wheeler stock follows the
 // lines' ArtikelSoort and undoes what the sale booked: a sold bike's article gets Aantal + 1
 // (made again with Aantal 1 when it is gone) and its specimen comes back with Afdruk "N" (under
-// the next free specimen number when its own is taken); a trade-in's article gets Aantal - 1 and
-// its specimen is removed when still there. Part stock stays as it is. Refused (SalesDocuments::
+// the next free specimen number when its own is taken); a trade-in's specimen is removed when still
+// there, and then its article gets Aantal - 1. Part stock stays as it is. Refused (SalesDocuments::
 // DocumentRefused, nothing written, no number taken) for an unknown number or an open order, for
-// an invoice credited before and for a credit invoice; any other failure rolls everything back
-// and raises with the engine's message.
+// an invoice credited before, for a credit invoice, and for an invoice whose traded-in bike another
+// document has sold on (SoldTradeInCreditMessage); any other failure rolls everything back and
+// raises with the engine's message.
 int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDate::currentDate());
+inline const QString SoldTradeInCreditMessage =
+    QStringLiteral("De ingeruilde tweewieler is al verkocht; de factuur kan niet worden gecrediteerd.");
 
 inline const QString RestoreFailedMessage =
     QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db");
@@ -54,9 +57,9 @@ inline const QString SoldTradeInMessage =
     QStringLiteral("De ingeruilde tweewieler is al verkocht; de order kan niet worden verwijderd.");
 
 // Deletes an open order whole: two-wheeler lines in key order put back what they took from stock
-// (a sold bike's specimen back with Afdruk "J" and its article's Aantal + 1; a trade-in's specimen
-// removed and its article's Aantal - 1), then every line, booking row, the header and the payment
-// row go. A specimen number taken meanwhile moves on to the next free one; any other failure to
+// (a sold bike's specimen back with Afdruk "N", for a new label, and its article's Aantal + 1, the
+// article made again with Aantal 1 when it is gone; a trade-in's specimen removed and then its
+// article's Aantal - 1), then every line, booking row, the header and the payment row go. A specimen number taken meanwhile moves on to the next free one; any other failure to
 // put a bike back raises DocumentRefused(RestoreFailedMessage) and nothing is deleted, so no bike
 // is lost. A trade-in whose bike has been sold on another document meanwhile refuses the delete
 // (SoldTradeInMessage): taking it out of stock would undo a sale. Every part line gives back

@@ -99,7 +99,7 @@ void sellBike(Database &db, Document &doc, double discount)
     };
     const FieldValues key{{QStringLiteral("ArtikelNr"), v("ArtikelNr")},
                           {QStringLiteral("LevKey"), v("LevKey")}};
-    deleteBike(db, v("LevKey").toString(), v("ArtikelNr").toString(), v("SpecNr").toInt());
+    ::sellBike(db, v("LevKey").toString(), v("ArtikelNr").toString(), v("SpecNr").toInt());
 
     const double price = v("Verkoopprys").toDouble();
     FieldValues line = key;

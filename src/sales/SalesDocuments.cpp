@@ -24,6 +24,14 @@ void requireUnposted(Database &db, int number)
         throw DocumentRefused(PostedMessage);
 }
 
+// The guard of every line write.
+void requireChangeableLines(Database &db, int number)
+{
+    requireUnposted(db, number);
+    if (isCreditLocked(db, number))
+        throw DocumentRefused(CreditLockedMessage);
+}
+
 FieldValues lineKey(int number, int sequence)
 {
     return {{QStringLiteral("FactuurNr"), number}, {QStringLiteral("VolgNr"), sequence}};
@@ -129,6 +137,15 @@ bool isPosted(Database &db, int number)
                 .isEmpty();
 }
 
+bool isCreditLocked(Database &db, int number)
+{
+    const QString credited = q(QStringLiteral("GecrediteerdeFactuur"));
+    return !db.select(QStringLiteral("SELECT 1 FROM %1 WHERE (%2 = ? AND %3 <> 0) OR %3 = ? LIMIT 1")
+                          .arg(q(SalesTables::Header), q(QStringLiteral("Nummer")), credited),
+                      {number, number})
+                .isEmpty();
+}
+
 std::optional<int> status(Database &db, int number)
 {
     const QList<SqlRow> rows =
@@ -143,7 +160,7 @@ std::optional<int> status(Database &db, int number)
 void insertLine(Database &db, int number, const Line &line)
 {
     Transaction tx(db);
-    requireUnposted(db, number);
+    requireChangeableLines(db, number);
     FieldValues values = lineKey(number, line.sequence);
     values += line.fields;
     DocumentRows::insert(db, lineTable(line.kind), values);
@@ -154,7 +171,7 @@ void insertLine(Database &db, int number, const Line &line)
 void changeLine(Database &db, int number, const Line &line)
 {
     Transaction tx(db);
-    requireUnposted(db, number);
+    requireChangeableLines(db, number);
     const QString table = lineTable(line.kind);
     if (!DocumentRows::exists(db, table, lineKey(number, line.sequence)))
         throw DocumentRefused(NoLineMessage);
@@ -169,7 +186,7 @@ void changeLine(Database &db, int number, const Line &line)
 void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields)
 {
     Transaction tx(db);
-    requireUnposted(db, number);
+    requireChangeableLines(db, number);
     if (DocumentRows::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
         throw DocumentRefused(NoLineMessage);
     tx.commit();
@@ -178,7 +195,7 @@ void changeLineFields(Database &db, int number, LineKind kind, int sequence, con
 void deleteLine(Database &db, int number, LineKind kind, int sequence)
 {
     Transaction tx(db);
-    requireUnposted(db, number);
+    requireChangeableLines(db, number);
     const QString table = lineTable(kind);
     if (!DocumentRows::exists(db, table, lineKey(number, sequence)))
         throw DocumentRefused(NoLineMessage);
@@ -281,8 +298,11 @@ int confirmNewOrderNumber(Database &db, int orderNumber)
 
 void writeMemo(Database &db, int number, const QString &memo)
 {
+    Transaction tx(db);
+    requireUnposted(db, number);
     DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
                          {{QStringLiteral("Nummer"), number}});
+    tx.commit();
 }
 
 void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum)

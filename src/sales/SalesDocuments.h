@@ -40,6 +40,10 @@ public:
 // A document with a posted booking row is locked: its lines, booking rows, header amounts and
 // dates stay as they are (its payment row stays writable).
 inline const QString PostedMessage = QStringLiteral("Factuur is al doorgeboekt naar Fin.adm");
+// A credit invoice, and the invoice it credits, are finished: the credit settled their stock, so a
+// line added, changed or deleted there would move stock a second time. Only printing is left.
+inline const QString CreditLockedMessage =
+    QStringLiteral("Een creditfactuur en een gecrediteerde factuur kunnen niet meer worden gewijzigd.");
 // Removing the last line of an invoice would remove its header and the invoice number with it.
 inline const QString LastInvoiceLineMessage =
     QStringLiteral("De laatste regel van een factuur kan niet worden verwijderd; maak een creditfactuur.");
@@ -59,6 +63,8 @@ Totals totals(Database &db, int number);
 
 // Whether any booking row of the document is posted (SalesKinds::isPostedBooking).
 bool isPosted(Database &db, int number);
+// Whether the document is a credit invoice or has been credited (CreditLockedMessage).
+bool isCreditLocked(Database &db, int number);
 // The header's Status; nothing when the document has no header.
 std::optional<int> status(Database &db, int number);
 
@@ -82,17 +88,17 @@ struct Line {
     Booking booking;
 };
 
-// Writes a new line with its booking row under the document number. Refused on a posted document;
-// a line or booking row already under that VolgNr raises KeyViolation.
+// Writes a new line with its booking row under the document number. Refused on a posted or a
+// credit-locked document; a line or booking row already under that VolgNr raises KeyViolation.
 void insertLine(Database &db, int number, const Line &line);
 // Rewrites the fields given and the booking row of an existing line; Boeking stays. Refused on a
-// posted document.
+// posted or a credit-locked document.
 void changeLine(Database &db, int number, const Line &line);
 // Sets some fields of an existing line without touching its booking row (the policy number and
-// coverage code the insurance hands back). Refused on a posted document.
+// coverage code the insurance hands back). Refused on a posted or a credit-locked document.
 void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields);
-// Removes a line and its booking row. Refused on a posted document, and for the last line of an
-// invoice (Status 1 or above): correct an invoice with a credit invoice.
+// Removes a line and its booking row. Refused on a posted or a credit-locked document, and for the
+// last line of an invoice (Status 1 or above): correct an invoice with a credit invoice.
 void deleteLine(Database &db, int number, LineKind kind, int sequence);
 
 // The workshop fields of a repair order (Soort "Particulier") as the repair form holds them.
@@ -136,7 +142,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
 // and keeps that one. Takes the document-number lock (SalesNumbers::lockDocumentNumbers).
 int confirmNewOrderNumber(Database &db, int orderNumber);
 
-// The order's memo (FACTUUR.Memo), in one update of its header.
+// The order's memo (FACTUUR.Memo), in one update of its header. Refused on a posted document.
 void writeMemo(Database &db, int number, const QString &memo);
 
 // The invoice date and delivery date of the finishing step. On a posted document only the dates

@@ -202,9 +202,8 @@ void bookSaleOut(Database &db, const SaleLine &line)
         return;
     const std::optional<ArticleKey> article = findArticle(db, line.artikelNr, line.levKey);
     if (line.specNr != 0) {
-        if (!article || !DocumentRows::exists(db, Bikes, bikeKey(*article, line.specNr)))
+        if (!article || !sellBike(db, article->levKey, article->artikelNr, line.specNr))
             throw DocumentRefused(SoldMessage);
-        deleteBike(db, article->levKey, article->artikelNr, line.specNr);
     } else if (article) {
         changeQuantity(db, *article, -1);
     }
@@ -354,7 +353,7 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
     } else if (!artikelNr.isEmpty() && !levKey.isEmpty()) {
         FieldValues bike{{QStringLiteral("Locatie"), QString()},
                          {QStringLiteral("Datum"), QDate::currentDate()},
-                         {QStringLiteral("Afdruk"), QStringLiteral("J")},
+                         {QStringLiteral("Afdruk"), QStringLiteral("N")},
                          {QStringLiteral("Inkoopprys"), value("InkoopPrys")},
                          {QStringLiteral("MotorNr"), QString()}};
         for (const char *f : {"FrameNr", "Kenteken", "MeldCode", "DatumAfgifte", "Slotmerk", "Slottype", "SlotNr",

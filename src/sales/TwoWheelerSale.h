@@ -69,7 +69,8 @@ struct Saved {
 Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::optional<int> changedSequence);
 
 // Deletes line sequence of the owner's document and undoes its stock booking: a sold bike comes
-// back (SpecNr 1 when the line had none; a taken number moves on) and its article's Aantal + 1, or
+// back (SpecNr 1 when the line had none; a taken number moves on; Afdruk "N", so it gets a new
+// label) and its article's Aantal + 1, or
 // the article is made again; a trade-in's bike leaves stock with its article's Aantal - 1,
 // refused with TradeInSoldMessage when that bike is gone already.
 void remove(Database &db, LineDialogOwner &owner, int sequence);

@@ -383,7 +383,9 @@ void TInvoerenVerkoopPartForm::openPicked()
                        static_cast<QWidget *>(NieuweOrderBitBtn), static_cast<QWidget *>(VerwijderenBitBtn)})
         w->setEnabled(false);
     OrderLabel->setText(QStringLiteral("Factuur"));
-    if (m_mode == Credit)
+    // A credit invoice, and the invoice it credits, can only be printed again: the credit settled
+    // their stock.
+    if (m_mode == Credit || SalesDocuments::isCreditLocked(*m_db, OrderNummer))
         for (QWidget *w : {static_cast<QWidget *>(NieuweTweewielerBitButton),
                            static_cast<QWidget *>(GebruikteTweewielerBitButton),
                            static_cast<QWidget *>(InruilenTweewielerBitButton),

@@ -667,6 +667,7 @@ bool TAscii2DB::Run::writeRecord()
             converted[i] = convert(streams[i], fd);
     }
     r.m_values.fill(QVariant());
+    r.m_stored.clear();
     r.m_new = true;
     auto valueOf = [&](int field) -> std::optional<QVariant> {
         for (int i = int(streams.size()) - 1; i >= 0; --i)
@@ -727,6 +728,7 @@ bool TAscii2DB::Run::writeRecord()
                             const int i = def.fieldIndex(name);
                             r.m_original << (i >= 0 ? existing.value(i) : existing.value(def.fields.size()));
                         }
+                        r.m_stored = r.m_values;
                         r.m_new = false;
                         found = true;
                     }

@@ -31,6 +31,9 @@ public:
     explicit ImportRow(const TableDef &def);
 
     bool isNew() const { return m_new; }
+    // An existing row's field as the table holds it, before the file's columns went in; null for a
+    // new row.
+    QVariant storedValue(int index) const { return m_stored.value(index); }
 
     int fieldCount() const override { return int(m_def.fields.size()); }
     const FieldDef &fieldDef(int index) const override { return m_def.fields.at(index); }
@@ -43,6 +46,7 @@ private:
     TableDef m_def;
     QVector<QVariant> m_values;
     QVector<QVariant> m_original; // the existing row's values; its key finds it again
+    QVector<QVariant> m_stored;   // the existing row's fields as read
     bool m_new = true;
 };
 

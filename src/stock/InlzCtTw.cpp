@@ -183,23 +183,31 @@ void TInlezenTweeWielerCatalogieForm::InlezenCatTwPrePost(TAscii2DB &, ImportRow
                                  "Btw", "Artikelsoort", "VerkoopTeller1", "VerkoopTeller2", "RAIcode", "Inkoopprys"})
             m_prePostFields << row.findField(QString::fromLatin1(name));
     const auto set = [&](int field, const QVariant &value) { row.setFieldValue(m_prePostFields[field], value); };
+    // What the catalogue carries: its columns, its model year and its brand's data.
     set(ModelJaar, m_modelJaar);
-    set(GroepNr, 1);
-    set(SubGroepNr, 1);
     set(Merk, m_merkNr);
+    set(LeverancierNr, m_leverancierNr);
     for (const int field : {Aantal, Minimum})
         if (row.fieldValue(m_prePostFields[field]).isNull())
             set(field, 0);
-    set(LeverancierNr, m_leverancierNr);
+    static const QStringList withoutRaiCode = {"Gazelle", "Locomotief", "Giant", "Loekie",
+                                               "Sparta",  "Kruitbosch", "Specialized"};
+    const bool locomotief = m_merk == QLatin1String("Locomotief");
+    if (withoutRaiCode.contains(m_merk))
+        set(RAIcode, 0);
+    // An article the shop has already keeps what the shop gave it: its group, VAT, kind, sales counters
+    // and, from the one catalogue whose prices are no purchase prices, its purchase price.
+    if (!row.isNew()) {
+        if (locomotief)
+            set(Inkoopprys, row.storedValue(m_prePostFields[Inkoopprys]));
+        return;
+    }
+    set(GroepNr, 1);
+    set(SubGroepNr, 1);
     set(Btw, 1);
     set(Artikelsoort, QStringLiteral("Nieuw"));
     set(VerkoopTeller1, 0);
     set(VerkoopTeller2, 0);
-    static const QStringList withoutRaiCode = {"Gazelle", "Locomotief", "Giant", "Loekie",
-                                               "Sparta",  "Kruitbosch", "Specialized"};
-    if (withoutRaiCode.contains(m_merk)) {
-        set(RAIcode, 0);
-        if (m_merk == QLatin1String("Locomotief"))
-            set(Inkoopprys, 0);
-    }
+    if (locomotief)
+        set(Inkoopprys, 0);
 }

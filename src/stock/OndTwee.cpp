@@ -19,6 +19,7 @@
 #include "stock/InBest.h"
 #include "stock/InvBest.h"
 #include "stock/OndSpec.h"
+#include "stock/PurchaseOrders.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknBarcd.h"
 #include "stock/ZknMrk.h"
@@ -498,6 +499,10 @@ bool TOnderhoudVoorraadTweewielersForm::beforePost()
 
 bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
 {
+    const QList<int> open = PurchaseOrders::openLines(*m_database, TweewielersTable->field(ArtikelNr).asString(),
+                                                      TweewielersTable->field(LevKey).asString());
+    if (!open.isEmpty())
+        throw DatabaseError(PurchaseOrders::openLinesMessage(open));
     m_database->exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()});
     return true;

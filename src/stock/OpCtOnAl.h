@@ -3,7 +3,7 @@
 #include "stock/PartsCleanup.h"
 
 // "Opschonen catalogi onderdelen alles": deletes every parts stock article without stock, of any
-// supplier, stock mutations or not. Negative stock stays.
+// supplier, stock mutations or not, after a question with their number. Negative stock stays.
 class TOpschonenOnderdelenAllesForm : public PartsCleanupForm
 {
     Q_OBJECT
@@ -13,4 +13,5 @@ public:
 
 protected:
     Selection selection() const override;
+    bool asksFirst() const override { return true; }
 };

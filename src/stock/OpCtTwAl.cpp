@@ -7,6 +7,7 @@
 #include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
 #include "stock/BikeCatalogueFiles.h"
+#include "stock/PartsCleanup.h"
 #include "stock/TwoWheelerCatalogueImport.h"
 
 #include <QHBoxLayout>
@@ -58,10 +59,9 @@ TOpschonenTweewielersAllesForm::TOpschonenTweewielersAllesForm(QWidget *parent) 
 void TOpschonenTweewielersAllesForm::OpschonenBitBtnClick()
 {
     Database &db = *RovenaDataModule->RovenaDataBase;
-    QList<BikeCatalogueFiles::ArticleKey> keys;
-    for (const SqlRow &row :
-         db.select(QStringLiteral("SELECT \"ArtikelNr\", \"LevKey\" FROM \"2WIELERS\" WHERE \"Aantal\" = 0")))
-        keys << BikeCatalogueFiles::ArticleKey{row.value(0).toString(), row.value(1).toString()};
+    const QList<BikeCatalogueFiles::ArticleKey> keys = bikeArticlesWithoutStock(db);
+    if (!confirmCleanup(int(keys.size())))
+        return;
     {
         HourGlass hourGlass;
         OpschonenBitBtn->setEnabled(false);

@@ -6,8 +6,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-// "Opschonen catalogi tweewielers alles": deletes every two-wheeler article without stock and
-// without bikes under it, then closes.
+// "Opschonen catalogi tweewielers alles": after a question with their number, deletes every
+// two-wheeler article without stock (no bikes under it, no open order line), then closes.
 class TOpschonenTweewielersAllesForm : public QDialog
 {
     Q_OBJECT

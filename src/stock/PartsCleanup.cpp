@@ -14,6 +14,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+bool confirmCleanup(int articles)
+{
+    if (articles == 0) {
+        Prompts::information(QStringLiteral("Er zijn geen artikelen zonder voorraad; er wordt niets verwijderd."));
+        return false;
+    }
+    return Prompts::yesNo((articles == 1 ? QStringLiteral("Er wordt 1 artikel zonder voorraad verwijderd.")
+                                         : QStringLiteral("Er worden %1 artikelen zonder voorraad verwijderd.").arg(articles)) +
+                          QStringLiteral("\nWilt u doorgaan met opschonen ?"));
+}
+
 PartsCleanupForm::PartsCleanupForm(Database &database, const QStringList &head, const QStringList &tail)
     : m_database(&database)
 {
@@ -55,6 +66,8 @@ void PartsCleanupForm::OpschonenBitBtnClick()
         QStringLiteral("SELECT \"Code\", \"LevKey\" FROM \"ARTIKEL\" WHERE %1 ORDER BY \"Code\", \"LevKey\"")
             .arg(chosen.condition),
         chosen.values);
+    if (asksFirst() && !confirmCleanup(int(keys.size())))
+        return;
     // Stock booked meanwhile by another workstation keeps its article.
     const QString remove =
         QStringLiteral("DELETE FROM \"ARTIKEL\" WHERE \"Code\" = ? AND \"LevKey\" = ? AND %1")

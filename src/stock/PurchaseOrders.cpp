@@ -120,6 +120,26 @@ bool deleteLine(Database &db, int nummer)
     return db.exec(QStringLiteral("DELETE FROM \"BESTEL\" WHERE \"Nummer\" = ?"), {nummer}) > 0;
 }
 
+QList<int> openLines(Database &db, const QString &artikelNr, const QString &levKey)
+{
+    QList<int> lines;
+    for (const SqlRow &row : db.select(QStringLiteral("SELECT \"Nummer\" FROM \"BESTEL\" WHERE \"ArtikelNr\" = ? AND "
+                                                      "\"LevKey\" = ? AND SUBSTR(\"Open\", 1, 1) = 'J' ORDER BY \"Nummer\""),
+                                       {artikelNr, levKey}))
+        lines << row.value(0).toInt();
+    return lines;
+}
+
+QString openLinesMessage(const QList<int> &lines)
+{
+    QStringList numbers;
+    for (int nummer : lines)
+        numbers << QString::number(nummer);
+    return QStringLiteral("Deze tweewieler staat nog in bestelling (bestelregel %1) en kan niet worden verwijderd.\n"
+                          "Verwijder eerst de open bestelregels via \"In bestelling\".")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
 Booked bookDelivery(Database &db, const Delivery &delivery)
 {
     Transaction transaction = db.transaction();

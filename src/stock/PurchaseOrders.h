@@ -52,6 +52,12 @@ bool changeLine(Database &db, int nummer, int aantal, int leverweek);
 // False when there is no such line.
 bool deleteLine(Database &db, int nummer);
 
+// The Nummer of every open line (Open beginning with "J") of the article of exactly this key, in
+// number order. An article with open lines is not deleted: its delivery could never be booked.
+QList<int> openLines(Database &db, const QString &artikelNr, const QString &levKey);
+// The refusal naming those lines.
+QString openLinesMessage(const QList<int> &lines);
+
 // What arrived for one order line.
 struct Delivery {
     int nummer = 0; // the order line

@@ -4,7 +4,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/TableDef.h"
+#include "stock/StockMutations.h"
 
+#include <QDateTime>
 #include <QHash>
 
 namespace StockCount
@@ -128,8 +130,6 @@ int applyPartsList(Database &db)
     const QList<SqlRow> rows = db.select(
         QStringLiteral("SELECT \"Code\", \"LevKey\", \"Opname\" FROM %1 ORDER BY \"Code\", \"LevKey\"")
             .arg(q(kind.scratchTable)));
-    const QString update =
-        QStringLiteral("UPDATE \"ARTIKEL\" SET \"Voorraad\" = ? WHERE \"Code\" = ? AND \"LevKey\" = ?");
     Transaction transaction(db);
     // The list as printed is what the user agreed to. A count entered or changed since, on another
     // workstation, would be emptied without being applied: then nothing changes. No count can come
@@ -143,8 +143,9 @@ int applyPartsList(Database &db)
                 QStringLiteral("De opname van artikel %1/%2 is gewijzigd nadat het overzicht "
                                "is gemaakt; maak het overzicht opnieuw.")
                     .arg(row.value(1).toString().trimmed(), row.value(0).toString().trimmed()));
+    const QDateTime now = QDateTime::currentDateTime();
     for (const SqlRow &row : rows)
-        db.exec(update, {row.value(2).toInt(), row.value(0), row.value(1)});
+        StockMutations::correctStock(db, row.value(0).toString(), row.value(1).toString(), row.value(2).toInt(), now);
     db.exec(QStringLiteral("DELETE FROM %1").arg(q(kind.countTable)));
     transaction.commit();
     return int(rows.size());

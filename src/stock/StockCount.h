@@ -40,8 +40,9 @@ void buildList(Database &db, const Kind &kind);
 void dropList(Database &db, const Kind &kind);
 
 // The parts correction over the list buildList made: in one transaction every article's stock
-// becomes its count (0 when not counted) and the counts are emptied, so a finished stocktaking is
-// never applied again. Writes no stock mutations. Returns the number of articles set. Throws a
+// becomes its count (0 when not counted), each change leaving its row in the stock-mutation
+// journal (StockMutations::correctStock), and the counts are emptied, so a finished stocktaking is
+// never applied again. Returns the number of articles set. Throws a
 // DatabaseError, changing nothing, when a count differs from the list's.
 int applyPartsList(Database &db);
 

@@ -200,6 +200,53 @@ bool StockMutations::bookTillLine(Database &db, const TillLine &line)
     return true;
 }
 
+int StockMutations::correctStock(Database &db, const QString &code, const QString &levKey, int count,
+                                 const QDateTime &now)
+{
+    Transaction transaction(db);
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT a.%1, a.%2, a.%3, a.%4, a.%5, a.%6, s.%7 FROM %8 a LEFT JOIN %9 s ON s.%10 = a.%6 "
+                       "WHERE a.%11 = ? AND a.%12 = ?")
+            .arg(q(QStringLiteral("Voorraad")), q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
+                 q(QStringLiteral("Btw")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")),
+                 q(QStringLiteral("Hoofdgroepnr")), q(Artikel), q(QStringLiteral("SUBGROEP")))
+            .arg(q(QStringLiteral("Subgroepnr")), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
+        {code, levKey});
+    if (rows.isEmpty())
+        return 0;
+    const SqlRow &article = rows.first();
+    const int change = count - article.value(0).toInt();
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                .arg(q(Artikel), q(QStringLiteral("Voorraad")), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
+            {count, code, levKey});
+    if (change != 0) {
+        const double price = cents(article.value(2).toDouble());
+        appendRow(db, {{QStringLiteral("Datum"), now.date()},
+                       {QStringLiteral("Tijd"), QTime(now.time().hour(), now.time().minute())},
+                       {QStringLiteral("ArtikelCode"), code},
+                       {QStringLiteral("LevKey"), levKey},
+                       {QStringLiteral("Soort"), StocktakingKind},
+                       {QStringLiteral("KassaBonNr"), 0},
+                       {QStringLiteral("KassaBonRegel"), 0},
+                       {QStringLiteral("KassaNr"), 0},
+                       {QStringLiteral("Bediende"), 0},
+                       {QStringLiteral("Omschrijving"), article.value(1).toString()},
+                       {QStringLiteral("Aantal"), change},
+                       {QStringLiteral("Prijs"), price},
+                       {QStringLiteral("Totaal"), cents(change * price)},
+                       {QStringLiteral("BtwCode"), article.value(3).toInt()},
+                       {QStringLiteral("BtwBedr"), 0},
+                       {QStringLiteral("InkoopPrijs"), 0},
+                       {QStringLiteral("HfdGroep"), article.value(6).toInt()},
+                       {QStringLiteral("Groep"), article.value(4).toInt()},
+                       {QStringLiteral("SubGroep"), article.value(5).toInt()},
+                       {QStringLiteral("FactuurNr"), 0},
+                       {QStringLiteral("FactuurVolgNr"), 0}});
+    }
+    transaction.commit();
+    return change;
+}
+
 void StockMutations::rekeyDocument(Database &db, int orderNumber, int invoiceNumber)
 {
     db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %3 = ? AND %2 = ?")

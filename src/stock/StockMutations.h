@@ -23,6 +23,8 @@ namespace StockMutations
 // of the till's checkout.
 inline const QString PartLineKind = QStringLiteral("Rep.nota ");
 inline const QString TillKind = QStringLiteral("Kassa");
+// The kind of the rows of the parts stocktaking's correction.
+inline const QString StocktakingKind = QStringLiteral("Opname");
 
 // A part line of a sales document or repair note as its dialog saves it.
 struct PartLine {
@@ -83,6 +85,13 @@ int bookPartLineChange(Database &db, const PartLine &before, const PartLine &aft
 // The till's checkout of one receipt line with an article code and FactuurNr 0: Voorraad −
 // Aantal and a row "Kassa" with Aantal, Totaal and BtwBedr negated, the rest as the line holds it.
 bool bookTillLine(Database &db, const TillLine &line);
+
+// The parts stocktaking sets an article's stock to its count, whether its stock is kept or not:
+// Voorraad := count, and, when that changed it, a row "Opname" with Aantal count − the stock before,
+// the article's description, price (Totaal Aantal × price), VAT and groups, dated now. The article
+// of exactly this key; returns the change (0: nothing written, also for a key that names none).
+int correctStock(Database &db, const QString &code, const QString &levKey, int count,
+                 const QDateTime &now = QDateTime::currentDateTime());
 
 // Re-keys the "Rep.nota " rows of one document (KassaBonNr and FactuurNr) from its order number to its
 // invoice number, inside the caller's transaction. Till rows are never touched.

@@ -45,14 +45,37 @@ QString bikeCatalogueBase(QListWidget *list, int row)
     return list->item(row)->data(Qt::UserRole).toString();
 }
 
+namespace
+{
+
+// An article without stock: Aantal exactly 0, no bikes left under it (a sale without a chosen bike
+// can leave Aantal 0 with bikes in the shop) and no open order line, whose delivery could never be
+// booked without it. On a row of 2WIELERS named a.
+const QString WithoutStock = QStringLiteral(
+    "a.\"Aantal\" = 0 AND NOT EXISTS (SELECT 1 FROM \"SPECIFIC\" s WHERE s.\"ArtikelNr\" = a.\"ArtikelNr\" AND "
+    "s.\"LevKey\" = a.\"LevKey\") AND NOT EXISTS (SELECT 1 FROM \"BESTEL\" b WHERE b.\"ArtikelNr\" = "
+    "a.\"ArtikelNr\" AND b.\"LevKey\" = a.\"LevKey\" AND SUBSTR(b.\"Open\", 1, 1) = 'J')");
+
+} // namespace
+
+QList<BikeCatalogueFiles::ArticleKey> bikeArticlesWithoutStock(Database &db)
+{
+    QList<BikeCatalogueFiles::ArticleKey> keys;
+    for (const SqlRow &row : db.select(QStringLiteral("SELECT a.\"ArtikelNr\", a.\"LevKey\" FROM \"2WIELERS\" a WHERE %1 "
+                                                      "ORDER BY a.\"ArtikelNr\", a.\"LevKey\"")
+                                           .arg(WithoutStock)))
+        keys << BikeCatalogueFiles::ArticleKey{row.value(0).toString(), row.value(1).toString()};
+    return keys;
+}
+
 int deleteBikeArticlesWithoutStock(Database &db, const QList<BikeCatalogueFiles::ArticleKey> &keys,
                                    QProgressBar *bar)
 {
-    // A sale without a chosen bike can leave Aantal 0 with bikes in the shop: their article stays.
-    static const QString remove = QStringLiteral(
-        "DELETE FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"Aantal\" = 0 AND NOT EXISTS "
-        "(SELECT 1 FROM \"SPECIFIC\" S WHERE S.\"ArtikelNr\" = \"2WIELERS\".\"ArtikelNr\" AND S.\"LevKey\" = "
-        "\"2WIELERS\".\"LevKey\")");
+    // Asked again per row: stock booked meanwhile by another workstation keeps its article.
+    static const QString remove = QStringLiteral("DELETE FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND "
+                                                 "EXISTS (SELECT 1 FROM \"2WIELERS\" a WHERE a.\"ArtikelNr\" = ? AND "
+                                                 "a.\"LevKey\" = ? AND %1)")
+                                      .arg(WithoutStock);
     bar->setRange(0, qMax(1, int(keys.size())));
     bar->setValue(0);
     int deleted = 0;
@@ -70,7 +93,7 @@ int deleteBikeArticlesWithoutStock(Database &db, const QList<BikeCatalogueFiles:
     }
     for (int i = 0; i < keys.size(); ++i) {
         for (const BikeCatalogueFiles::ArticleKey &key : stored.values(folded(keys[i].artikelNr, keys[i].levKey)))
-            deleted += db.exec(remove, {key.artikelNr, key.levKey});
+            deleted += db.exec(remove, {key.artikelNr, key.levKey, key.artikelNr, key.levKey});
         stored.remove(folded(keys[i].artikelNr, keys[i].levKey)); // a key listed twice deletes once
         if (i % 64 == 63 || i + 1 == keys.size()) {
             bar->setValue(i + 1);

@@ -20,8 +20,10 @@ class Database;
 class QProgressBar;
 namespace BikeCatalogueFiles { struct ArticleKey; }
 
-// Deletes, in one transaction, each listed article (its key compared ignoring case) whose Aantal is
-// exactly 0 and that has no bikes left under it; the bar advances one step per key. Returns the
-// number deleted.
+// The articles without stock, in key order: Aantal exactly 0, no bikes left under them and no open
+// order line.
+QList<BikeCatalogueFiles::ArticleKey> bikeArticlesWithoutStock(Database &db);
+// Deletes, in one transaction, each listed article (its key compared ignoring case) that is without
+// stock at that moment; the bar advances one step per key. Returns the number deleted.
 int deleteBikeArticlesWithoutStock(Database &db, const QList<BikeCatalogueFiles::ArticleKey> &keys,
                                    QProgressBar *bar);

@@ -226,3 +226,16 @@ int deleteBike(Database &db, const QString &levKey, const QString &artikelNr, in
     transaction.commit();
     return left;
 }
+
+bool sellBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr)
+{
+    Transaction transaction = db.transaction();
+    if (db.exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"SpecNr\" = ?"),
+                {artikelNr, levKey, specNr}) == 0)
+        return false;
+    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = COALESCE(\"Aantal\", 0) - 1 WHERE \"ArtikelNr\" = ? AND "
+                           "\"LevKey\" = ?"),
+            {artikelNr, levKey});
+    transaction.commit();
+    return true;
+}

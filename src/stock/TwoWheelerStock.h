@@ -15,6 +15,11 @@ void fillTwoWheelerDemo(Database &db);
 // compared as stored.
 int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &levKey);
 
-// Deletes one bike of the article and sets the article's Aantal to the bikes left, in one
-// transaction; returns that number.
+// The article form's own delete of a bike: the bike goes and the article's Aantal becomes the bikes
+// left, in one transaction; returns that number.
 int deleteBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr);
+
+// A bike sold: its row goes and the article's Aantal goes down by one, in one transaction, so a
+// count that was already off (a sale without a chosen bike) stays off by as much. False, with
+// nothing written, when that bike is not in stock.
+bool sellBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr);

@@ -1,6 +1,7 @@
 #include "masterdata/CustomerMerge.h"
 #include "masterdata/KlantSamv.h"
 #include "masterdata/ZknKlant.h"
+#include "masterdata/klant.h"
 
 #include "CustomerDocuments.h"
 #include "platform/ui/ModalForms.h"
@@ -243,4 +244,28 @@ TYPED_TEST(CustomerMergeTest, ALookUpFillsTheNumberFieldEnteredLast)
     EXPECT_EQ(text(form, "VanZoekEdit"), "30");
     EXPECT_EQ(focusedName(), "NaarZoekEdit");
     EXPECT_EQ(this->lines(form.NaarListBox).value(0), "Bakker");
+}
+
+// Documents name their customer by number: a customer on any of them is merged, never deleted.
+TYPED_TEST(CustomerMergeTest, TheCustomerFormDeletesOnlyACustomerWithoutDocuments)
+{
+    addCustomer(this->db(), 50, QStringLiteral("Smit"));
+    addBooking(this->db(), 2026005, 2, 50, 1); // a booking row alone names the customer too
+    auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
+    activate(*customers);
+    const auto remove = [&](const char *nummer, bool refused) {
+        type(*customers, "ZoekEdit", nummer);
+        PromptRecorder prompts;
+        prompts.expect(Kind::YesNo, "historische gegevens verwijderen ?", Prompts::Answer::Yes);
+        prompts.expect(Kind::YesNo, "Doorgaan met verwijderen ?", Prompts::Answer::Yes);
+        if (refused)
+            prompts.expect(Kind::Error, CustomerMerge::CarriesDocumentsMessage);
+        click(*customers, "VerwijderenBitBtn");
+    };
+    remove("30", true);
+    remove("50", true);
+    EXPECT_EQ(this->carried(30), "1 headers, 1 bookings, there");
+    EXPECT_EQ(this->carried(50), "0 headers, 1 bookings, there");
+    remove("40", false);
+    EXPECT_EQ(this->carried(40), "0 headers, 0 bookings, gone");
 }

@@ -257,12 +257,12 @@ TYPED_TEST(DocumentMovesTest, DeletingAnOrderPutsItsBikesBackAndRemovesTheDocume
     deleteOrder(db, 640);
     EXPECT_EQ(this->documentRows(640), 0);
     EXPECT_EQ(this->aantal("GZ", "GAZ").toInt(), 1);
-    EXPECT_EQ(this->specimen("GZ", "GAZ", 2), (QStringList{"FR-GZ", "J"}));
+    EXPECT_EQ(this->specimen("GZ", "GAZ", 2), (QStringList{"FR-GZ", "N"}));
     EXPECT_EQ(this->aantal("3", "INR").toInt(), 0);
     EXPECT_TRUE(this->specimen("3", "INR", 1).isEmpty());
     EXPECT_EQ(this->aantal("TAKEN", "SPA").toInt(), 1);
     EXPECT_EQ(this->specimen("TAKEN", "SPA", 5), (QStringList{"ANDER", "J"}));
-    EXPECT_EQ(this->specimen("TAKEN", "SPA", 6), (QStringList{"FR-T", "J"}));
+    EXPECT_EQ(this->specimen("TAKEN", "SPA", 6), (QStringList{"FR-T", "N"}));
 
     this->save(641, this->line(LineKind::Part, 1, 20));
     db.exec("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 641");

@@ -117,6 +117,27 @@ TEST_F(InvoicePickersTest, APostedInvoiceWarnsAndOpensWithItsLinesLocked)
     EXPECT_EQ(focusedName(), "ZoekEdit");
 }
 
+// A credit invoice opened as a duplicate can be printed again, nothing more: its lines stay.
+TEST_F(InvoicePickersTest, ACreditInvoiceOpensAsADuplicateWithItsLinesLocked)
+{
+    const int credit = DocumentMoves::makeCreditInvoice(db(), 12);
+    QStringList enabled;
+    forms.on<TInvoerenVerkoopPartForm>([&](TInvoerenVerkoopPartForm &f) {
+        EXPECT_EQ(f.OrderNummer, credit);
+        for (const char *name : {"NieuweTweewielerBitButton", "GebruikteTweewielerBitButton",
+                                 "InruilenTweewielerBitButton", "AccesssoiresBitButton", "WerkzaamhedenBitButton",
+                                 "Order2WielerDBGrid", "RglOnderDBGrid", "RglWerkpDBGrid", "DoorgaanBitButton"})
+            if (f.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled())
+                enabled << QString::fromLatin1(name);
+        return QDialog::Rejected;
+    });
+    auto form = ModalForms::create<TDuplicaatFactuurForm>();
+    activate(*form);
+    type(*form, "ZoekEdit", QString::number(credit));
+    click(*form, "DoorgaanBitButton");
+    EXPECT_EQ(enabled, QStringList{"DoorgaanBitButton"});
+}
+
 TEST_F(InvoicePickersTest, TheNameSearchListsOnlyThatCustomersInvoicesAndTheNumberSearchAllAgain)
 {
     QList<QList<int>> listed;

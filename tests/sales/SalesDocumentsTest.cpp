@@ -1,5 +1,6 @@
 #include "SalesFixture.h"
 
+#include "sales/DocumentMoves.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 
@@ -99,6 +100,7 @@ TYPED_TEST(SalesDocumentsTest, APostedDocumentRefusesEveryChangeOfItsLinesAndDat
             },
             [&] { deleteLine(this->database(), 80, LineKind::Part, 2); },
             [&] { writeDates(this->database(), 80, QDate(2020, 1, 1), QDate(2020, 1, 1)); },
+            [&] { writeMemo(this->database(), 80, QStringLiteral("Nagekeken")); },
         };
         for (const auto &write : writes) {
             Transaction tx(this->database());
@@ -115,6 +117,7 @@ TYPED_TEST(SalesDocumentsTest, APostedDocumentRefusesEveryChangeOfItsLinesAndDat
         EXPECT_EQ(this->rows("RGLONDER", "FactuurNr", 80), 2);
         EXPECT_DOUBLE_EQ(this->value("RGLONDER", "Prys", "VolgNr", 1).toDouble(), 10);
         EXPECT_DOUBLE_EQ(this->header(80, "Bedrag").toDouble(), 30);
+        EXPECT_TRUE(this->header(80, "Memo").toString().isEmpty());
         // Rewriting the header of a posted document is harmless while its amounts agree.
         EXPECT_EQ(rewriteHeader(this->database(), 80, this->context()), HeaderChange::Updated);
         // A reprint writes back the dates the invoice has: that is no change.
@@ -127,6 +130,40 @@ TYPED_TEST(SalesDocumentsTest, APostedDocumentRefusesEveryChangeOfItsLinesAndDat
         EXPECT_THROW(rewriteHeader(this->database(), 80, this->context()), DocumentRefused);
     }
     EXPECT_FALSE(SalesKinds::isPostedBooking(QStringLiteral("N")));
+}
+
+// The credit settled the stock of both documents: a line written to either would move it again.
+TYPED_TEST(SalesDocumentsTest, ACreditInvoiceAndTheInvoiceItCreditsRefuseEveryLineWrite)
+{
+    Database &db = this->database();
+    this->save(85, this->line(LineKind::Part, 1, 10));
+    this->save(85, this->line(LineKind::Part, 2, 20));
+    db.exec(QStringLiteral("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 85"));
+    EXPECT_FALSE(isCreditLocked(db, 85));
+    const int credit = DocumentMoves::makeCreditInvoice(db, 85);
+    for (const int number : {credit, 85}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(isCreditLocked(db, number));
+        const int rows = this->documentRows(number);
+        const QList<std::function<void()>> writes{
+            [&] { insertLine(db, number, this->line(LineKind::Part, 3, 5)); },
+            [&] { changeLine(db, number, this->line(LineKind::Part, 1, 99)); },
+            [&] { changeLineFields(db, number, LineKind::Part, 1, {{"Prys", 99}}); },
+            [&] { deleteLine(db, number, LineKind::Part, 2); },
+        };
+        for (const auto &write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a credited document took a line write";
+            } catch (const DocumentRefused &e) {
+                EXPECT_EQ(e.message(), CreditLockedMessage);
+            }
+        }
+        EXPECT_EQ(this->documentRows(number), rows);
+        EXPECT_DOUBLE_EQ(this->header(number, "Bedrag").toDouble(), number == credit ? -30 : 30);
+    }
+    // Its finishing still writes the dates it prints with.
+    EXPECT_NO_THROW(writeDates(db, credit, QDate(2026, 4, 2), QDate(2026, 4, 2)));
 }
 
 TYPED_TEST(SalesDocumentsTest, TheLastLineOfAnInvoiceStaysButAnOrderLosesItsHeaderWithIt)

@@ -452,7 +452,7 @@ TEST_F(TwoWheelerLineTest, DeletingALineRestoresItsStock)
         EXPECT_EQ(bikeNumbers("A1", "GAZ"), c.bikesAfter);
         EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), c.aantalAfter);
         EXPECT_EQ(bike("A1", "GAZ", c.restored, "FrameNr").toString(), "VERKOCHT");
-        EXPECT_EQ(bike("A1", "GAZ", c.restored, "Afdruk").toString(), "J");
+        EXPECT_EQ(bike("A1", "GAZ", c.restored, "Afdruk").toString(), "N"); // back in stock: a new label
         if (c.articleRemoved) {
             EXPECT_DOUBLE_EQ(articleValue("A1", "GAZ", "Verkoopprys").toDouble(), 1299);
         }

@@ -47,13 +47,28 @@ TYPED_TEST_SUITE(PartsCleanupTest, Engines, EngineNames);
 
 } // namespace
 
-TYPED_TEST(PartsCleanupTest, AllSuppliersLosesEveryArticleWithoutStockAndKeepsNegativeStock)
+TYPED_TEST(PartsCleanupTest, AllSuppliersAsksThenLosesEveryArticleWithoutStockAndKeepsNegativeStock)
 {
     auto form = ModalForms::create<TOpschonenOnderdelenAllesForm>();
     EXPECT_EQ(form->windowTitle(), "Opschonen catalogi onderdelen alles");
+    const QString question = "Er worden 4 artikelen zonder voorraad verwijderd.\nWilt u doorgaan met opschonen ?";
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::YesNo, question, Prompts::Answer::No);
+        EXPECT_FALSE(this->cleanUp(*form));
+        EXPECT_EQ(this->articles().size(), 6);
+    }
+    PromptRecorder prompts;
+    prompts.expect(Kind::YesNo, question, Prompts::Answer::Yes);
     EXPECT_TRUE(this->cleanUp(*form));
     EXPECT_EQ(this->articles(), QStringList({"HU/N1", "HU/P1"}));
     EXPECT_EQ(this->db().selectValue("SELECT COUNT(*) FROM \"VoMut\"").toInt(), 2);
+
+    // With nothing left to delete it says so and asks nothing.
+    auto again = ModalForms::create<TOpschonenOnderdelenAllesForm>();
+    prompts.expect(Kind::Information, "Er zijn geen artikelen zonder voorraad; er wordt niets verwijderd.");
+    EXPECT_FALSE(this->cleanUp(*again));
+    EXPECT_EQ(this->articles().size(), 2);
 }
 
 TYPED_TEST(PartsCleanupTest, OneSupplierExactlyAndOnlyArticlesWithoutMutations)
@@ -79,6 +94,7 @@ TYPED_TEST(PartsCleanupTest, AFailingDeleteIsSkippedAndCountedAndTheRunGoesOn)
     this->refuse("ARTIKEL", "DELETE", "Z1");
     auto form = ModalForms::create<TOpschonenOnderdelenAllesForm>();
     PromptRecorder prompts;
+    prompts.expect(Kind::YesNo, "Er worden 4 artikelen zonder voorraad verwijderd.", Prompts::Answer::Yes);
     prompts.expect(Kind::Warning, "1 artikelen konden niet worden verwijderd");
     EXPECT_TRUE(this->cleanUp(*form));
     EXPECT_EQ(this->articles(), QStringList({"HU/N1", "HU/P1", "HU/Z1"}));

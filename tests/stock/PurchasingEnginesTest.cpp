@@ -4,6 +4,7 @@
 #include "support/ShellEngineFixture.h"
 
 #include <QDate>
+#include <tuple>
 
 namespace
 {
@@ -122,4 +123,17 @@ TYPED_TEST(PurchasingEnginesTest, ADeliveryAddsToTheStockAsItIsWhenItIsWritten)
     ours.setStatementObserver({});
     EXPECT_TRUE(sold);
     EXPECT_EQ(ours.selectValue("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'").toInt(), 3);
+}
+
+TYPED_TEST(PurchasingEnginesTest, AnArticlesOpenLinesAreThoseWhoseOpenBeginsWithJ)
+{
+    if (this->IsSkipped())
+        return;
+    for (const auto &[nummer, artikelNr, open] : {std::tuple{1, "A1", "Ja"}, std::tuple{2, "A1", "Nee"},
+                                                  std::tuple{3, "A1", "J"}, std::tuple{4, "A2", "Ja"},
+                                                  std::tuple{5, "A1", ""}})
+        this->db().exec("INSERT INTO \"BESTEL\" (\"Nummer\", \"ArtikelNr\", \"LevKey\", \"Open\") VALUES (?, ?, 'GAZ', ?)",
+                        {nummer, artikelNr, open});
+    EXPECT_EQ(PurchaseOrders::openLines(this->db(), "A1", "GAZ"), (QList<int>{1, 3}));
+    EXPECT_TRUE(PurchaseOrders::openLines(this->db(), "A1", "BAT").isEmpty());
 }

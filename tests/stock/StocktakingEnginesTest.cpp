@@ -54,11 +54,17 @@ TYPED_TEST(StocktakingEnginesTest, TheCorrectionSetsEveryStockAndEmptiesTheCount
     EXPECT_THROW(StockCount::applyPartsList(this->db()), DatabaseError);
     EXPECT_EQ(this->stock(), "P1 10|P2 4|P3 0");
     EXPECT_EQ(this->table("SELECT \"Voorraad\" FROM \"ARTVO\""), "7");
+    const char *mutations = "SELECT \"ArtikelCode\", \"LevKey\", \"Soort\", \"Aantal\", \"Prijs\", \"Totaal\", "
+                            "\"Omschrijving\" FROM \"VoMut\" ORDER BY \"ArtikelCode\"";
+    EXPECT_EQ(this->table(mutations), "");
 
     this->db().exec(this->db().isPostgres() ? "DROP TRIGGER locked ON \"ARTIKEL\"" : "DROP TRIGGER locked");
+    this->db().exec("UPDATE \"ARTIKEL\" SET \"VerkPrys\" = 2.5 WHERE \"Code\" = 'P1'");
     EXPECT_EQ(StockCount::applyPartsList(this->db()), 3);
     EXPECT_EQ(this->stock(), "P1 7|P2 0|P3 0");
     EXPECT_EQ(this->table("SELECT COUNT(*) FROM \"ARTVO\""), "0");
+    // Every stock the correction changed leaves its trace; an unchanged one leaves none.
+    EXPECT_EQ(this->table(mutations), "P1 GAZ Opname -3 2.5 -7.5 Onderdeel|P2 GAZ Opname -4 0 0 Onderdeel");
     StockCount::dropList(this->db(), StockCount::parts());
 }
 

@@ -197,7 +197,7 @@ TEST_F(StocktakingTest, PartsCorrectionSetsEveryStockToItsCountAndEmptiesTheCoun
               "Opties: Afdrukken en aanpassen");
     EXPECT_EQ(stock(), QStringList({"P1=7", "P2=0", "P3=0", "P4=3"}));
     EXPECT_TRUE(counts("ARTVO").isEmpty());
-    EXPECT_EQ(count("VoMut"), 0);
+    EXPECT_EQ(count("VoMut"), 3); // one per changed stock: P1, P2 and P4
 }
 
 TEST_F(StocktakingTest, AFailingCorrectionLeavesEveryStockAndCountAsItWas)

@@ -248,7 +248,8 @@ TEST_F(TweewielersTest, ABikeDeletedInTheGridTakesAantalWithItEvenWhenTheChangeI
     EXPECT_EQ(articleValue("A1", "GAZ", "Kleur").toString(), ""); // the rest of the change is dropped
 }
 
-TEST_F(TweewielersTest, DeletingAnArticleRemovesItsBikesAndLeavesItsOrderLines)
+// An open order line could never be booked without its article: the delete waits until none is left.
+TEST_F(TweewielersTest, DeletingAnArticleRemovesItsBikesOnceNoOrderLineIsOpen)
 {
     addArticle("A1", "GAZ", 2);
     addBike("A1", "GAZ", 1);
@@ -256,10 +257,23 @@ TEST_F(TweewielersTest, DeletingAnArticleRemovesItsBikesAndLeavesItsOrderLines)
     addArticle("A2", "GAZ", 1);
     addBike("A2", "GAZ", 1);
     db().exec("INSERT INTO \"BESTEL\" (\"Nummer\", \"ArtikelNr\", \"LevKey\", \"Aantal\", \"Geleverd\", \"Open\") "
-              "VALUES (1, 'A1', 'GAZ', 2, 0, 'Ja')");
+              "VALUES (1, 'A1', 'GAZ', 2, 0, 'Ja'), (2, 'A1', 'GAZ', 1, 1, 'Nee'), (3, 'A1', 'GAZ', 1, 0, 'Ja')");
     auto form = openForm();
     findArticle(*form, "GAZ", "A1");
     EXPECT_EQ(form->InBestellingBitBtn->styleSheet(), "color: red");
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::YesNo, "Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?",
+                       Prompts::Answer::Yes);
+        prompts.expect(Kind::Error, "Deze tweewieler staat nog in bestelling (bestelregel 1, 3) en kan niet worden "
+                                    "verwijderd.");
+        click(*form, "VerwijderenBitBtn");
+    }
+    EXPECT_EQ(count("2WIELERS"), 2);
+    EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>({1, 2}));
+
+    db().exec("UPDATE \"BESTEL\" SET \"Open\" = 'Nee'");
+    findArticle(*form, "GAZ", "A1");
     PromptRecorder prompts;
     prompts.expect(Kind::YesNo, "Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?",
                    Prompts::Answer::Yes);
@@ -267,7 +281,7 @@ TEST_F(TweewielersTest, DeletingAnArticleRemovesItsBikesAndLeavesItsOrderLines)
     EXPECT_EQ(count("2WIELERS"), 1);
     EXPECT_EQ(bikeNumbers("A1", "GAZ"), QList<int>());
     EXPECT_EQ(bikeNumbers("A2", "GAZ"), QList<int>({1}));
-    EXPECT_EQ(count("BESTEL"), 1);
+    EXPECT_EQ(count("BESTEL"), 3);
     EXPECT_EQ(text(*form, "ZoekEditArt"), "A2");
     EXPECT_EQ(form->InBestellingBitBtn->styleSheet(), "");
 }

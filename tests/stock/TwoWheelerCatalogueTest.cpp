@@ -11,6 +11,7 @@
 #include "stock/TwoWheelerStock.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
+#include "support/ShellEngineFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,87 +39,101 @@ QByteArray line(const char *nr, const char *levKey, const char *type, const char
         .toLatin1();
 }
 
+QString folder() { return Paths::bikesCatalogueFolder(); }
+QString path(const QString &name) { return QDir(folder()).filePath(name); }
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+QByteArray readFile(const QString &name)
+{
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// The data and layout files only when given.
+void addCatalogue(const QString &base, const QString &merk, const QByteArray &data, const QByteArray &layout = Layout,
+                  const QString &modeljaar = "2027", const QString &leverancier = "fietsgroothandel noord",
+                  const QString &catalogus = "Fiets")
+{
+    IniFile(path(base + ".ini"))
+        .writeStrings({{"INITIALISATIE", "Catalogus", catalogus},
+                       {"INITIALISATIE", "Omschryving", base + " fietsen"},
+                       {"INITIALISATIE", "Modeljaar", modeljaar},
+                       {"INITIALISATIE", "Merk", merk},
+                       {"INITIALISATIE", "Leverancier", leverancier}});
+    if (!layout.isEmpty())
+        writeFile(base + ".vld", layout);
+    if (!data.isEmpty())
+        writeFile(base + ".txt", data);
+}
+QStringList offered(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+// Ticks the catalogues by description and reads them, the prompts answered by the recorder.
+void import(const QStringList &ticked, PromptRecorder &prompts)
+{
+    prompts.allowUnscriptedMessages();
+    auto form = ModalForms::create<TInlezenTweeWielerCatalogieForm>();
+    activate(*form);
+    for (int i = 0; i < form->TweewielCheckListBox->count(); ++i)
+        if (ticked.contains(form->TweewielCheckListBox->item(i)->text()))
+            form->TweewielCheckListBox->item(i)->setCheckState(Qt::Checked);
+    click(*form, "InlezenBitBtn");
+}
+// The fields of an article joined by "|", or "<none>".
+QString article(Database &db, const QString &nr, const QString &levKey, const QString &fields)
+{
+    QStringList columns;
+    for (const QString &field : fields.split(u','))
+        columns << Database::quoteIdentifier(field.trimmed());
+    const QList<SqlRow> rows = db.select(
+        QStringLiteral("SELECT %1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?").arg(columns.join(u", ")),
+        {nr, levKey});
+    if (rows.isEmpty())
+        return QStringLiteral("<none>");
+    QStringList values;
+    for (const QVariant &v : rows.first())
+        values << (v.isNull() ? QStringLiteral("null") : v.toString());
+    return values.join(u'|');
+}
+// An article as the shop keeps it: its own group, VAT, kind and sales counters.
+void addShopArticle(Database &db, const QString &nr, const QString &levKey, int aantal)
+{
+    db.exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Aantal\", \"Minimum\", \"GroepNr\", "
+            "\"SubGroepNr\", \"Btw\", \"Artikelsoort\", \"VerkoopTeller1\", \"VerkoopTeller2\", \"ModelJaar\", "
+            "\"Type\", \"Inkoopprys\") VALUES (?, ?, ?, 1, 3, 4, 2, 'Gebruikt', 5, 6, 2020, 'Oud', 250)",
+            {nr, levKey, aantal});
+}
+// The brands and suppliers the catalogues name.
+void addBrandsAndSuppliers(Database &db)
+{
+    int number = 0;
+    for (const char *brand : {"Gazelle", "Locomotief", "Batavus"})
+        db.exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (?, ?)", {++number, brand});
+    db.exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (1, 'Gazelle', 'GAZ'), "
+            "(2, 'Fietsgroothandel Noord', 'FGN')");
+    QDir().mkpath(folder());
+}
+
 class TwoWheelerCatalogueTest : public CatalogueFixture
 {
 protected:
     void SetUp() override
     {
         CatalogueFixture::SetUp();
-        int number = 0;
-        for (const char *brand : {"Gazelle", "Locomotief", "Batavus"})
-            db().exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (?, ?)", {++number, brand});
-        db().exec("INSERT INTO \"LEVERAN\" (\"Nummer\", \"Naam\", \"LevKey\") VALUES (1, 'Gazelle', 'GAZ'), "
-                  "(2, 'Fietsgroothandel Noord', 'FGN')");
-        QDir().mkpath(folder());
-    }
-    static QString folder() { return Paths::bikesCatalogueFolder(); }
-    static QString path(const QString &name) { return QDir(folder()).filePath(name); }
-    static void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString &name)
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    // The data and layout files only when given.
-    static void addCatalogue(const QString &base, const QString &merk, const QByteArray &data,
-                             const QByteArray &layout = Layout, const QString &modeljaar = "2027",
-                             const QString &leverancier = "fietsgroothandel noord",
-                             const QString &catalogus = "Fiets")
-    {
-        IniFile(path(base + ".ini"))
-            .writeStrings({{"INITIALISATIE", "Catalogus", catalogus},
-                           {"INITIALISATIE", "Omschryving", base + " fietsen"},
-                           {"INITIALISATIE", "Modeljaar", modeljaar},
-                           {"INITIALISATIE", "Merk", merk},
-                           {"INITIALISATIE", "Leverancier", leverancier}});
-        if (!layout.isEmpty())
-            writeFile(base + ".vld", layout);
-        if (!data.isEmpty())
-            writeFile(base + ".txt", data);
-    }
-    static QStringList offered(QListWidget *list)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
-    }
-    // Ticks the catalogues by description and reads them, the prompts answered by the recorder.
-    void import(const QStringList &ticked, PromptRecorder &prompts)
-    {
-        prompts.allowUnscriptedMessages();
-        auto form = ModalForms::create<TInlezenTweeWielerCatalogieForm>();
-        activate(*form);
-        for (int i = 0; i < form->TweewielCheckListBox->count(); ++i)
-            if (ticked.contains(form->TweewielCheckListBox->item(i)->text()))
-                form->TweewielCheckListBox->item(i)->setCheckState(Qt::Checked);
-        click(*form, "InlezenBitBtn");
+        addBrandsAndSuppliers(db());
     }
     QString article(const QString &nr, const QString &levKey, const QString &fields)
     {
-        const QList<SqlRow> rows =
-            db().select(QStringLiteral("SELECT %1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?")
-                            .arg(fields),
-                        {nr, levKey});
-        if (rows.isEmpty())
-            return QStringLiteral("<none>");
-        QStringList values;
-        for (const QVariant &v : rows.first())
-            values << (v.isNull() ? QStringLiteral("null") : v.toString());
-        return values.join(u'|');
+        return ::article(db(), nr, levKey, fields);
     }
-    void addArticle(const QString &nr, const QString &levKey, int aantal)
-    {
-        db().exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Aantal\", \"Minimum\", \"GroepNr\", "
-                  "\"SubGroepNr\", \"Btw\", \"Artikelsoort\", \"VerkoopTeller1\", \"VerkoopTeller2\", \"ModelJaar\", "
-                  "\"Type\") VALUES (?, ?, ?, 1, 3, 4, 2, 'Gebruikt', 5, 6, 2020, 'Oud')",
-                  {nr, levKey, aantal});
-    }
+    void addArticle(const QString &nr, const QString &levKey, int aantal) { addShopArticle(db(), nr, levKey, aantal); }
     static QStringList shownTexts(const PromptRecorder &prompts)
     {
         QStringList texts;
@@ -162,14 +177,43 @@ TEST_F(TwoWheelerCatalogueTest, ANewCatalogueAddsItsRowsWithTheCataloguesValues)
     EXPECT_FALSE(QFile::exists(path("gazelle-Fout.txt")));
 }
 
-TEST_F(TwoWheelerCatalogueTest, AReimportUpdatesTheFilesColumnsAndKeepsStockAndMinimum)
+namespace
 {
-    addArticle("BA-1", "FGN", 2);
+
+template <class Engine> class TwoWheelerReimportTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataModule::declare();
+        StockModule::declare();
+        ShellEngineFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        addBrandsAndSuppliers(*RovenaDataModule->RovenaDataBase);
+    }
+};
+TYPED_TEST_SUITE(TwoWheelerReimportTest, Engines, EngineNames);
+
+} // namespace
+
+// An article the shop has takes what the catalogue carries and keeps the shop's own fields; a new
+// one gets the defaults.
+TYPED_TEST(TwoWheelerReimportTest, AReimportTakesTheCataloguesDataAndKeepsTheShopsOwn)
+{
+    if (this->IsSkipped())
+        return;
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    addShopArticle(db, "BA-1", "FGN", 2);
+    addShopArticle(db, "LO-1", "FGN", 1);
     addCatalogue("batavus", "Batavus", line("BA-1", "FGN", "Mambo N7", "455,00") + line("BA-2", "FGN", "Finez", "1750"));
+    addCatalogue("loco", "Locomotief", line("LO-1", "FGN", "Stad", "300,00"));
     PromptRecorder prompts;
-    import({"batavus fietsen"}, prompts);
-    EXPECT_EQ(article("BA-1", "FGN", Filled), "2027|1|1|3|2|1|2|1|Nieuw|0|0|Mambo N7|455|7");
-    EXPECT_EQ(article("BA-2", "FGN", "Aantal, Minimum"), "0|0");
+    import({"batavus fietsen", "loco fietsen"}, prompts);
+    EXPECT_EQ(article(db, "BA-1", "FGN", Filled), "2027|3|4|3|2|1|2|2|Gebruikt|5|6|Mambo N7|455|7");
+    // The one catalogue whose prices are no purchase prices leaves the stored one.
+    EXPECT_EQ(article(db, "LO-1", "FGN", Filled), "2027|3|4|2|1|1|2|2|Gebruikt|5|6|Stad|250|0");
+    EXPECT_EQ(article(db, "BA-2", "FGN", Filled), "2027|1|1|3|0|0|2|1|Nieuw|0|0|Finez|1750|7");
 }
 
 TEST_F(TwoWheelerCatalogueTest, AnUnknownBrandOrSupplierSkipsItsCatalogueOnly)
@@ -365,15 +409,28 @@ TEST_F(TwoWheelerCleanupTest, SelectiveCleanupRefusesALayoutItCannotRead)
     }
 }
 
-TEST_F(TwoWheelerCleanupTest, FullCleanupKeepsStockNegativeStockAndArticlesWithBikes)
+TEST_F(TwoWheelerCleanupTest, FullCleanupAsksThenKeepsStockNegativeStockBikesAndOpenOrders)
 {
+    db().exec("INSERT INTO \"BESTEL\" (\"Nummer\", \"ArtikelNr\", \"LevKey\", \"Aantal\", \"Open\") VALUES "
+              "(2, 'OTHER', 'GAZ', 1, 'Ja')");
     auto form = ModalForms::create<TOpschonenTweewielersAllesForm>();
     EXPECT_TRUE(form->Memo1->toPlainText().startsWith(
         "Dit programma verwijdert alle artikelnummers van tweewielers uit \nhet systeem, waarvan de voorraad = 0.\n\n"));
     activate(*form);
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::YesNo, "Er wordt 1 artikel zonder voorraad verwijderd.\nWilt u doorgaan met opschonen ?",
+                       Answer::No);
+        click(*form, "OpschonenBitBtn");
+        EXPECT_EQ(articles().size(), 5);
+        EXPECT_TRUE(form->isVisible());
+    }
+    PromptRecorder prompts;
+    prompts.expect(Kind::YesNo, "Er wordt 1 artikel zonder voorraad verwijderd.", Answer::Yes);
     click(*form, "OpschonenBitBtn");
-    EXPECT_EQ(articles(), QStringList({"HASBIKE", "INSTOCK", "NEGATIVE"}));
-    untouched();
+    EXPECT_EQ(articles(), QStringList({"HASBIKE", "INSTOCK", "NEGATIVE", "OTHER"}));
+    EXPECT_EQ(count("SPECIFIC"), 1);
+    EXPECT_EQ(count("BESTEL"), 2);
     EXPECT_FALSE(form->isVisible());
 }
 
