@@ -64,7 +64,6 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
     auto *controlPanel = new QWidget(this);
     controlPanel->setObjectName(QStringLiteral("ControlPanel"));
     DBNavigator = new RecordNavigator(controlPanel);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
     InvoegenBitBtn = button("InvoegenBitBtn", QStringLiteral("&Nieuw"), controlPanel);
     VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen"), controlPanel);
     ZoekenBitBtn = button("ZoekenBitBtn", QStringLiteral("&Zoeken"), controlPanel);
@@ -115,14 +114,10 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
     if (!m_settings.navigatorName.isEmpty())
         DBNavigator->setObjectName(m_settings.navigatorName);
     DBNavigator->drive(table);
-    connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] {
-                showKeyOfRecord();
-                updateNavigator();
-            }));
+    connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] { showKeyOfRecord(); }));
 
     enterState(State::Browsing);
     showKeyOfRecord();
-    updateNavigator();
 }
 
 void MaintenanceForm::buildTextKey()
@@ -345,13 +340,6 @@ void MaintenanceForm::showPanelAgain()
         return;
     binder().load();
     panelShownAgain();
-}
-
-void MaintenanceForm::updateNavigator()
-{
-    if (!m_table || !m_table->isActive())
-        return;
-    DBNavigator->setPosition(m_table->bof(), m_table->eof());
 }
 
 void MaintenanceForm::focusZoekEdit()
