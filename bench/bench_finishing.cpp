@@ -85,17 +85,24 @@ int demoOrder(Database &db, int partLines = 5)
     return number;
 }
 
+// The finishing of a new demo order: invoiced now, paid in part by pin.
+SaleFinishing::Finish demoFinish(Database &db)
+{
+    SaleFinishing::Finish finish;
+    finish.documentNumber = demoOrder(db);
+    finish.invoiceNow = true;
+    finish.datum = finish.afleverdatum = QDate::currentDate();
+    finish.paid = Money::fromDouble(100);
+    finish.paymentKind = QStringLiteral("Pin");
+    return finish;
+}
+
 void BM_FinishingCommit(benchmark::State &state, QString)
 {
     Database &db = shop();
     for (auto _ : state) {
         state.PauseTiming();
-        SaleFinishing::Finish finish;
-        finish.documentNumber = demoOrder(db);
-        finish.invoiceNow = true;
-        finish.datum = finish.afleverdatum = QDate::currentDate();
-        finish.paid = Money::fromDouble(100);
-        finish.paymentKind = QStringLiteral("Pin");
+        const SaleFinishing::Finish finish = demoFinish(db);
         state.ResumeTiming();
         benchmark::DoNotOptimize(SaleFinishing::commit(db, finish));
     }
@@ -142,12 +149,7 @@ const CommitShape &commitShape()
 {
     static const CommitShape shape = [] {
         Database &db = shop();
-        SaleFinishing::Finish finish;
-        finish.documentNumber = demoOrder(db);
-        finish.invoiceNow = true;
-        finish.datum = finish.afleverdatum = QDate::currentDate();
-        finish.paid = Money::fromDouble(100);
-        finish.paymentKind = QStringLiteral("Pin");
+        const SaleFinishing::Finish finish = demoFinish(db);
         CommitShape out;
         for (const auto &[sql, params] : Interleaved::record(db, [&] { SaleFinishing::commit(db, finish); }))
             ++(sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ? out.reads : out.writes);

@@ -1,3 +1,4 @@
+#include "stock/CatalogueImport.h"
 #include "stock/CatalogueReaders.h"
 #include "stock/Catalogue.h"
 #include "stock/InlzCtKr.h"
@@ -14,7 +15,9 @@
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QSqlQuery>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QListWidget>
@@ -276,6 +279,60 @@ TYPED_TEST(CatalogueReadersEngineTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue
     EXPECT_TRUE(prompts.texts().at(0).contains("weiger")) << prompts.texts().at(0).toStdString();
     EXPECT_EQ(this->rows("JUN"), QStringList());
     EXPECT_EQ(this->rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
+}
+
+// An updating reader's run writes each line by key: on a catalogue that grew from nothing within the
+// run, each update must still be one probe of the key, on either engine and whatever the planner
+// was told of the table when the statement was made, never a scan of the rows.
+TYPED_TEST(CatalogueReadersEngineTest, AnUpdatingRunFindsEachRowByItsKey)
+{
+    Database &db = this->db();
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += QStringLiteral("a;b;c;K-%1;Ketting %1;11,40;;22,95;\n").arg(i).toLatin1();
+    QBuffer file(&lines);
+    file.open(QIODevice::ReadOnly);
+    QStringList updates;
+    QVariantList key; // the last update's values
+    db.setStatementObserver([&](const QString &sql, const QVariantList &params) {
+        if (!sql.startsWith("UPDATE"))
+            return;
+        if (!updates.contains(sql))
+            updates << sql;
+        key = params;
+    });
+    const CatalogueImportResult first = CatalogueImport::importDevice(db, *CatalogueLayouts::find("Kruitbosch"), file);
+    db.setStatementObserver({});
+    EXPECT_EQ(first.inserted, 2000);
+    ASSERT_EQ(updates.size(), 1);
+    QStringList plan;
+    if constexpr (TypeParam::postgres) {
+        // The plan the run's prepared statement gets: generic, for any key.
+        QString numbered;
+        int n = 0;
+        for (QChar c : updates[0])
+            numbered += c == u'?' ? QString("$%1").arg(++n) : QString(c);
+        ASSERT_EQ(n, key.size()) << updates[0].toStdString();
+        QStringList literals;
+        for (const QVariant &v : key)
+            literals << "'" + v.toString().replace("'", "''") + "'";
+        QSqlQuery q(db.connection());
+        ASSERT_TRUE(q.exec("PREPARE update_plan AS " + numbered));
+        ASSERT_TRUE(q.exec("SET plan_cache_mode = force_generic_plan"));
+        ASSERT_TRUE(q.exec("EXPLAIN EXECUTE update_plan (" + literals.join(", ") + ")"));
+        while (q.next())
+            plan << q.value(0).toString();
+        q.exec("DEALLOCATE update_plan");
+        q.exec("RESET plan_cache_mode");
+    } else {
+        for (const SqlRow &row : db.select("EXPLAIN QUERY PLAN " + updates[0], key))
+            plan << row.last().toString();
+    }
+    const QString all = plan.join('\n');
+    EXPECT_TRUE(all.contains(TypeParam::postgres ? "Index Scan using \"Catalogi_pkey\"" : "SEARCH"))
+        << all.toStdString();
+    for (const char *bad : {"Seq Scan", "SCAN "})
+        EXPECT_FALSE(all.contains(bad)) << all.toStdString();
 }
 
 namespace
