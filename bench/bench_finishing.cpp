@@ -122,6 +122,21 @@ void BM_OpenFinishingDialog(benchmark::State &state, QString)
     }
 }
 
+// The order of 250 part lines the layout runs on.
+InvoiceData &layoutData()
+{
+    static InvoiceData data = [] {
+        Database &db = shop();
+        InvoiceData d;
+        d.documentNumber = d.orderNumber = demoOrder(db, 250);
+        d.customerNumber = 1;
+        d.factuurDatum = d.afleverDatum = QDate::currentDate();
+        d.ontvangenBedrag = Money::fromDouble(100);
+        d.betaalwijze = QStringLiteral("Pin");
+        return d;
+    }();
+    return data;
+}
 void BM_InvoiceLayout(benchmark::State &state, QString)
 {
     Database &db = shop();
@@ -203,20 +218,6 @@ void BM_BareDialog(benchmark::State &state, QString)
 }
 
 // The floor of the invoice layout: the statements the layout ran, run again bare.
-InvoiceData &layoutData()
-{
-    static InvoiceData data = [] {
-        Database &db = shop();
-        InvoiceData d;
-        d.documentNumber = d.orderNumber = demoOrder(db, 250);
-        d.customerNumber = 1;
-        d.factuurDatum = d.afleverDatum = QDate::currentDate();
-        d.ontvangenBedrag = Money::fromDouble(100);
-        d.betaalwijze = QStringLiteral("Pin");
-        return d;
-    }();
-    return data;
-}
 void BM_InvoiceReadsBare(benchmark::State &state, QString)
 {
     Database &db = shop();

@@ -16,8 +16,8 @@
 #include "support/PromptRecorder.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QDir>
-#include <QSqlQuery>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QListWidget>
@@ -281,58 +281,51 @@ TYPED_TEST(CatalogueReadersEngineTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue
     EXPECT_EQ(this->rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
 }
 
-// An updating reader's run writes each line by key: on a catalogue that grew from nothing within the
-// run, each update must still be one probe of the key, on either engine and whatever the planner
-// was told of the table when the statement was made, never a scan of the rows.
+// An updating reader's run writes each line by key: on a catalogue that grows from nothing within
+// the run's one transaction, each line must still be one probe of the key, never a scan of the rows,
+// whatever the planner was told of the table before the run (here: analysed while empty).
 TYPED_TEST(CatalogueReadersEngineTest, AnUpdatingRunFindsEachRowByItsKey)
 {
     Database &db = this->db();
+    db.exec(TypeParam::postgres ? "ANALYZE \"Catalogi\"" : "ANALYZE");
+    const auto scans = [&db] {
+        db.exec("SELECT pg_stat_force_next_flush()");
+        return db.selectValue("SELECT seq_scan FROM pg_stat_user_tables WHERE relid = '\"Catalogi\"'::regclass")
+            .toLongLong();
+    };
+    const qint64 scansBefore = TypeParam::postgres ? scans() : 0;
     QByteArray lines;
     for (int i = 0; i < 2000; ++i)
         lines += QStringLiteral("a;b;c;K-%1;Ketting %1;11,40;;22,95;\n").arg(i).toLatin1();
-    QBuffer file(&lines);
-    file.open(QIODevice::ReadOnly);
-    QStringList updates;
-    QVariantList key; // the last update's values
-    db.setStatementObserver([&](const QString &sql, const QVariantList &params) {
-        if (!sql.startsWith("UPDATE"))
-            return;
-        if (!updates.contains(sql))
-            updates << sql;
-        key = params;
-    });
-    const CatalogueImportResult first = CatalogueImport::importDevice(db, *CatalogueLayouts::find("Kruitbosch"), file);
-    db.setStatementObserver({});
-    EXPECT_EQ(first.inserted, 2000);
-    ASSERT_EQ(updates.size(), 1);
-    QStringList plan;
-    if constexpr (TypeParam::postgres) {
-        // The plan the run's prepared statement gets: generic, for any key.
-        QString numbered;
-        int n = 0;
-        for (QChar c : updates[0])
-            numbered += c == u'?' ? QString("$%1").arg(++n) : QString(c);
-        ASSERT_EQ(n, key.size()) << updates[0].toStdString();
-        QStringList literals;
-        for (const QVariant &v : key)
-            literals << "'" + v.toString().replace("'", "''") + "'";
-        QSqlQuery q(db.connection());
-        ASSERT_TRUE(q.exec("PREPARE update_plan AS " + numbered));
-        ASSERT_TRUE(q.exec("SET plan_cache_mode = force_generic_plan"));
-        ASSERT_TRUE(q.exec("EXPLAIN EXECUTE update_plan (" + literals.join(", ") + ")"));
-        while (q.next())
-            plan << q.value(0).toString();
-        q.exec("DEALLOCATE update_plan");
-        q.exec("RESET plan_cache_mode");
-    } else {
-        for (const SqlRow &row : db.select("EXPLAIN QUERY PLAN " + updates[0], key))
-            plan << row.last().toString();
+    for (int run = 0; run < 2; ++run) {
+        QBuffer file(&lines);
+        file.open(QIODevice::ReadOnly);
+        QList<QPair<QString, QVariantList>> writes;
+        db.setStatementObserver([&](const QString &sql, const QVariantList &params) {
+            if (!sql.startsWith("SELECT pg_"))
+                writes.append({sql, params});
+        });
+        const CatalogueImportResult r = CatalogueImport::importDevice(db, *CatalogueLayouts::find("Kruitbosch"), file);
+        db.setStatementObserver({});
+        EXPECT_EQ(r.inserted, run == 0 ? 2000 : 0);
+        EXPECT_EQ(r.updated, run == 0 ? 0 : 2000);
+        ASSERT_FALSE(writes.isEmpty());
+        if constexpr (!TypeParam::postgres) {
+            // The update by key searches the key's index.
+            auto update = std::find_if(writes.rbegin(), writes.rend(),
+                                       [](const auto &w) { return w.first.startsWith("UPDATE"); });
+            ASSERT_NE(update, writes.rend());
+            const auto &[sql, params] = *update;
+            QStringList plan;
+            for (const SqlRow &row : db.select("EXPLAIN QUERY PLAN " + sql, params))
+                plan << row.last().toString();
+            EXPECT_TRUE(plan.join('\n').contains("SEARCH")) << plan.join('\n').toStdString();
+            EXPECT_FALSE(plan.join('\n').contains("SCAN ")) << plan.join('\n').toStdString();
+        }
     }
-    const QString all = plan.join('\n');
-    EXPECT_TRUE(all.contains(TypeParam::postgres ? "Index Scan using \"Catalogi_pkey\"" : "SEARCH"))
-        << all.toStdString();
-    for (const char *bad : {"Seq Scan", "SCAN "})
-        EXPECT_FALSE(all.contains(bad)) << all.toStdString();
+    EXPECT_EQ(this->rows("KRU").first(), "K-0|Ketting 0|11,40|22,95||W");
+    if constexpr (TypeParam::postgres)
+        EXPECT_EQ(scans(), scansBefore); // no line scanned the table
 }
 
 namespace
