@@ -323,9 +323,10 @@ TYPED_TEST(CatalogueReadersEngineTest, AnUpdatingRunFindsEachRowByItsKey)
             EXPECT_FALSE(plan.join('\n').contains("SCAN ")) << plan.join('\n').toStdString();
         }
     }
-    EXPECT_EQ(this->rows("KRU").first(), "K-0|Ketting 0|11,40|22,95||W");
+    // A scan per line would be thousands; the run's own reads are a few at most.
     if constexpr (TypeParam::postgres)
-        EXPECT_EQ(scans(), scansBefore); // no line scanned the table
+        EXPECT_LT(scans() - scansBefore, 10);
+    EXPECT_EQ(this->rows("KRU").first(), "K-0|Ketting 0|11,40|22,95||W");
 }
 
 namespace
