@@ -64,6 +64,7 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
     auto *controlPanel = new QWidget(this);
     controlPanel->setObjectName(QStringLiteral("ControlPanel"));
     DBNavigator = new RecordNavigator(controlPanel);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
     InvoegenBitBtn = button("InvoegenBitBtn", QStringLiteral("&Nieuw"), controlPanel);
     VerwijderenBitBtn = button("VerwijderenBitBtn", QStringLiteral("&Verwijderen"), controlPanel);
     ZoekenBitBtn = button("ZoekenBitBtn", QStringLiteral("&Zoeken"), controlPanel);
