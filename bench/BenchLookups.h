@@ -60,8 +60,9 @@ inline void readScreen(const QAbstractItemModel &model, int visible)
 // Every value of every row the statement gives.
 inline void readBare(QSqlQuery &q)
 {
+    const int columns = q.record().count();
     while (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
+        for (int c = 0; c < columns; ++c)
             benchmark::DoNotOptimize(q.value(c).toString());
     q.finish();
 }
@@ -69,7 +70,8 @@ inline void readBare(QSqlQuery &q)
 using BenchFn = void (*)(benchmark::State &, QString);
 struct Pair {
     std::string name;
-    BenchFn layer, bare; // bare may be null: the layer's time is reported alone
+    BenchFn layer, bare; // bare (QtSql) may be null: the layer's time is reported alone
+    BenchFn capi = nullptr; // the same statement through the engine's C API
 };
 
 // Registers every pair for every engine, repetitions times, with the given options per benchmark.
@@ -82,7 +84,8 @@ void registerPairs(const std::vector<QString> &engines, const std::vector<Pair> 
             for (const Pair &p : pairs) {
                 const std::string base = engine.toStdString() + "/" + p.name;
                 const std::string suffix = "#" + std::to_string(rep + 1);
-                for (auto [kind, fn] : {std::pair{"/layer", p.layer}, std::pair{"/bare", p.bare}}) {
+                for (auto [kind, fn] :
+                     {std::pair{"/layer", p.layer}, std::pair{"/bare", p.bare}, std::pair{"/capi", p.capi}}) {
                     if (!fn)
                         continue;
                     auto *bm = benchmark::RegisterBenchmark((base + kind + suffix).c_str(), fn, engine);
@@ -95,15 +98,19 @@ void registerPairs(const std::vector<QString> &engines, const std::vector<Pair> 
 inline void printSummary(const MedianReporter &reporter, const std::vector<QString> &engines,
                          const std::vector<Pair> &pairs)
 {
-    std::printf("%-44s %12s %12s %8s\n", "operation", "layer (us)", "bare (us)", "ratio");
+    std::printf("%-44s %11s %11s %11s %9s %9s\n", "operation", "layer (us)", "QtSql (us)", "C API (us)",
+                "/ QtSql", "/ C API");
+    const auto cell = [](double v) { return v > 0 ? QString::number(v, 'f', 1) : QStringLiteral("-"); };
     for (const QString &engine : engines)
         for (const Pair &p : pairs) {
             const std::string base = engine.toStdString() + "/" + p.name;
-            const double l = reporter.median(base + "/layer"), b = reporter.median(base + "/bare");
-            if (l >= 0 && b > 0)
-                std::printf("%-44s %12.1f %12.1f %8.2f\n", base.c_str(), l, b, l / b);
-            else if (l >= 0)
-                std::printf("%-44s %12.1f %12s %8s\n", base.c_str(), l, "-", "-");
+            const double l = reporter.median(base + "/layer"), b = reporter.median(base + "/bare"),
+                         c = reporter.median(base + "/capi");
+            if (l < 0)
+                continue;
+            std::printf("%-44s %11.1f %11s %11s %9s %9s\n", base.c_str(), l, qPrintable(cell(b)),
+                        qPrintable(cell(c)), qPrintable(b > 0 ? QString::number(l / b, 'f', 2) : QStringLiteral("-")),
+                        qPrintable(c > 0 ? QString::number(l / c, 'f', 2) : QStringLiteral("-")));
         }
 }
 

@@ -1,15 +1,21 @@
 // Backup and restore of the data folder: the demo shop, and a database of 1,000,000 customers
-// (ROVENA_BENCH_ROWS to change it), on SQLite and, when ROVENA_TEST_PG is set, on PostgreSQL.
-// Run: build/bench/bench_backup. Prints the seconds of the backup (snapshot, archive, read back and
-// check) and of the restore (extract and check, then the swap) and the archive's size.
+// (ROVENA_BENCH_ROWS to change it), on SQLite and, when ROVENA_TEST_PG is set, on PostgreSQL. Run:
+// build/bench/bench_backup. Five interleaved runs of each against a bare baseline in the same run:
+// on SQLite a plain copy of the data folder's files to the medium (the backup) and back into a fresh
+// folder (the restore); on PostgreSQL the bare pg_dump of the schema (the backup) and pg_restore
+// reading that dump back (the restore). Prints each run, the medians and ranges, and the ratios.
 #include "BenchDemoShop.h"
 #include "BenchEngines.h"
+#include "Interleaved.h"
 
 #include "shell/DataBackup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -22,21 +28,69 @@ int rows()
     return qEnvironmentVariableIsEmpty("ROVENA_BENCH_ROWS") ? 1000000 : qEnvironmentVariableIntValue("ROVENA_BENCH_ROWS");
 }
 
-void run(const char *what, Database &db, const QString &drive)
+void copyFiles(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), QDir(to).filePath(f.fileName()));
+}
+
+void runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, arguments);
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0)
+        throw DatabaseError(program + QStringLiteral(" failed"));
+}
+
+QString pgConnInfo(const ConnectionSettings &s)
+{
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.database, s.user);
+}
+
+void run(const std::string &what, Database &db, const QString &drive)
 {
     const ConnectionSettings settings = db.settings();
-    QElapsedTimer timer;
-    timer.start();
-    const QString archive = DataBackup::make(settings, drive);
-    const double made = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    DataBackup::Restore restore(settings, archive);
-    const double checked = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    restore.swapIn(db);
-    const double swapped = timer.nsecsElapsed() / 1e9;
-    std::printf("%-34s backup %7.2f s   restore %7.2f s (extract and check %.2f s, swap %.2f s)   archive %.1f MB\n",
-                what, made, checked + swapped, checked, swapped, QFileInfo(archive).size() / 1e6);
+    const bool pg = db.isPostgres();
+    QTemporaryDir bareFolder;
+    QString archive;
+    int run = 0;
+    Interleaved::run(
+        what.c_str(),
+        {{what + " backup",
+          [&] { return Interleaved::seconds([&] { archive = DataBackup::make(settings, drive); }); },
+          [&] {
+              const QString target = QDir(bareFolder.path()).filePath(QString::number(++run));
+              return Interleaved::seconds([&] {
+                  if (pg)
+                      runTool(QStringLiteral("pg_dump"), {"--format=custom", "--file=" + target,
+                                                          "--schema=\"" + settings.schema + "\"",
+                                                          "--dbname=" + pgConnInfo(settings)});
+                  else
+                      copyFiles(settings.dataFolder, target);
+              });
+          },
+          pg ? "bare pg_dump" : "file copy"},
+         {what + " restore",
+          [&] {
+              return Interleaved::seconds([&] {
+                  DataBackup::Restore restore(settings, archive);
+                  restore.swapIn(db);
+              });
+          },
+          [&] {
+              const QString source = QDir(bareFolder.path()).filePath(QString::number(run));
+              return Interleaved::seconds([&] {
+                  if (pg)
+                      runTool(QStringLiteral("pg_restore"), {"--file=/dev/null", source});
+                  else
+                      copyFiles(source, source + QStringLiteral("-back"));
+              });
+          },
+          pg ? "pg_restore of the bare dump" : "file copy back"}});
+    std::printf("archive %.1f MB\n\n", QFileInfo(archive).size() / 1e6);
     std::fflush(stdout);
 }
 
@@ -56,13 +110,12 @@ void fillCustomers(Database &db)
 
 void runCustomers(const char *engine, ConnectionSettings settings)
 {
-    const QByteArray label = QStringLiteral("%1 customers, %2").arg(rows()).arg(QLatin1String(engine)).toUtf8();
-    const char *what = label.constData();
+    const std::string what = QStringLiteral("%1 customers, %2").arg(rows()).arg(QLatin1String(engine)).toStdString();
     QTemporaryDir data;
     QTemporaryDir drive;
     settings.dataFolder = data.path();
     Database db(settings);
-    std::fprintf(stderr, "filling %d customers (%s)...\n", rows(), what);
+    std::fprintf(stderr, "filling %d customers (%s)...\n", rows(), what.c_str());
     fillCustomers(db);
     run(what, db, drive.path());
     if (settings.driver == ConnectionSettings::Driver::PostgreSQL) {

@@ -59,7 +59,7 @@ void BM_ServiceWarrantyCards(benchmark::State &state)
     }
     state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ServiceWarrantyCards)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceWarrantyCards)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_PurchaseDeclarations(benchmark::State &state)
 {
@@ -72,7 +72,7 @@ void BM_PurchaseDeclarations(benchmark::State &state)
     }
     state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PurchaseDeclarations)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PurchaseDeclarations)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

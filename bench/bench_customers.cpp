@@ -1,12 +1,13 @@
 // The customer look-ups on a customer file of 1,000,000 customers with Dutch names, places,
-// telephone numbers, postcodes and barcodes (ROVENA_BENCH_ROWS to change it), against the bare
-// indexed statement that fetches the same rows in the same order through the same driver.
+// telephone numbers, postcodes and barcodes (ROVENA_BENCH_ROWS to change it), against the very
+// statements the dialog runs, through QtSql and through the engine's own C API (sqlite3, libpq).
 // Run: build/bench/bench_customers (PostgreSQL too when ROVENA_TEST_PG is set).
 //
 // Each iteration types one letter into the dialog offscreen, as a user types (key event, search
-// field, narrowing, grid), until its first 30 rows are ready; the bare case runs its prepared
-// statement for the same text with LIMIT 30. Dialog and bare runs alternate, REPETITIONS times;
-// the summary gives the median per letter.
+// field, narrowing, grid), until the rows the grid shows are read; the bare cases run the
+// statements the dialog ran for that letter (recorded once, before the timing), prepared, and read
+// every value they give. The three alternate, REPETITIONS times; the summary gives the medians per
+// letter. The dialog should take at most twice the C API's time.
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/ZknKlanB.h"
 #include "masterdata/ZknKlanN.h"
@@ -17,6 +18,7 @@
 #include "platform/db/TableDef.h"
 #include "platform/ui/DataGrid.h"
 
+#include "BenchCApi.h"
 #include "BenchLookups.h"
 
 #include <QApplication>
@@ -38,7 +40,6 @@ namespace
 {
 
 constexpr int Repetitions = 5;
-constexpr int Ready = 30; // the rows that must be ready after each letter
 
 const QStringList Surnames = {
     "de Jong", "Jansen", "de Vries", "van den Berg", "van Dijk", "Bakker", "Janssen", "Visser", "Smit",
@@ -122,21 +123,8 @@ void fill(Database &db)
     db.exec(db.isPostgres() ? "ANALYZE \"KLANT\"" : "ANALYZE");
 }
 
-QString fieldList()
-{
-    QStringList fields;
-    for (const FieldDef &f : TableDefs::find(QStringLiteral("KLANT"))->fields)
-        fields << Database::quoteIdentifier(f.name);
-    return fields.join(QStringLiteral(", "));
-}
-
-QString folded(const char *field)
-{
-    return Database::quoteIdentifier(foldedColumnName(QString::fromLatin1(field)));
-}
-
-// One narrowing: the dialog, the edit typed into (with what the other edit holds), the letters
-// typed one by one, and the bare statement of the same rows (its ranges in the order bound).
+// One narrowing: the dialog, the edit typed into (with what the other edit holds) and the letters
+// typed one by one.
 struct Case {
     std::string name;
     std::function<std::unique_ptr<LookupDialog>(Database &)> make;
@@ -144,111 +132,128 @@ struct Case {
     QString other; // the name dialog: the name, typed before the place
     QString typed;
     int fixedLetters; // letters of typed in the edit before the timed ones
-    QString where;    // bare: the conditions, each "col >= ? AND col < ?"
-    QStringList bound; // bare: the texts whose prefix ranges are bound, %1 standing for the typed text
-    QString order;
 };
-
-QString orderBy(const Database &db, const QStringList &cols)
-{
-    QStringList parts;
-    for (const QString &c : cols)
-        parts << c + (db.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString());
-    parts << QStringLiteral("\"Nummer\"");
-    return parts.join(QStringLiteral(", "));
-}
 
 template <class Dialog> std::function<std::unique_ptr<LookupDialog>(Database &)> maker()
 {
     return [](Database &db) { return std::unique_ptr<LookupDialog>(new Dialog(db)); };
 }
 
-std::vector<Case> cases(const Database &db)
+std::vector<Case> cases()
 {
-    const QString range = QStringLiteral("%1 >= ? AND %1 < ?");
     std::vector<Case> all;
     for (int letters = 1; letters <= 4; ++letters)
         all.push_back({"Name" + std::to_string(letters), maker<TZoekenKlantenForm>(), "KlantenZoekveld1Edit", {},
-                       QStringLiteral("JANS").left(letters), letters - 1, range.arg(folded("Naam")), {"%1"},
-                       orderBy(db, {folded("Naam")})});
+                       QStringLiteral("JANS").left(letters), letters - 1});
     // The place typed letter by letter after the name.
     all.push_back({"NameWithPlace", maker<TZoekenKlantenForm>(), "KlantenZoekveld2Edit", QStringLiteral("JAN"),
-                   QStringLiteral("AMS"), 0,
-                   range.arg(folded("Naam")) + QStringLiteral(" AND ") + range.arg(folded("Plaats")),
-                   {"JAN", "%1"}, orderBy(db, {folded("Naam")})});
-    all.push_back({"PlaceAlone", maker<TZoekenKlantenForm>(), "KlantenZoekveld2Edit", {}, QStringLiteral("AMS"), 0,
-                   range.arg(folded("Plaats")), {"%1"}, orderBy(db, {folded("Plaats"), folded("Naam")})});
+                   QStringLiteral("AMS"), 0});
+    all.push_back({"PlaceAlone", maker<TZoekenKlantenForm>(), "KlantenZoekveld2Edit", {}, QStringLiteral("AMS"), 0});
     all.push_back({"Telephone", maker<TZoekenKlantenTelefoonForm>(), "TelefoonZoekveldEdit", {},
-                   QStringLiteral("1234"), 0, range.arg(folded("Telefoon")), {"%1"},
-                   orderBy(db, {folded("Telefoon")})});
+                   QStringLiteral("1234"), 0});
     all.push_back({"Postcode", maker<TZoekenKlantenPostcodeForm>(), "PostcodeZoekveldEdit", {},
-                   QStringLiteral("3512"), 0, range.arg(folded("Pc")), {"%1"}, orderBy(db, {folded("Pc")})});
+                   QStringLiteral("3512"), 0});
     all.push_back({"Barcode", maker<TZoekenKlantenBarcodeForm>(), "BarcodeZoekveldEdit", {},
-                   QStringLiteral("871000"), 0, range.arg(folded("Barcode")), {"%1"},
-                   orderBy(db, {folded("Barcode")})});
+                   QStringLiteral("871000"), 0});
     return all;
 }
 
-void readReady(const QAbstractItemModel &model)
-{
-    QAbstractItemModel &m = const_cast<QAbstractItemModel &>(model);
-    while (m.rowCount() < Ready && m.canFetchMore({}))
-        m.fetchMore({});
-    const int n = std::min(Ready, m.rowCount());
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < m.columnCount(); ++c)
-            benchmark::DoNotOptimize(m.index(r, c).data(Qt::EditRole).toString());
-}
+// The dialog of a case, shown offscreen, its edits as the case starts.
+struct OpenDialog {
+    std::unique_ptr<LookupDialog> dialog;
+    QLineEdit *edit;
+    QString start;
+    int visible;
+    OpenDialog(Database &db, const Case &c) : dialog(c.make(db))
+    {
+        dialog->show(); // offscreen
+        QApplication::processEvents();
+        edit = dialog->findChild<QLineEdit *>(QString::fromLatin1(c.edit));
+        if (!c.other.isEmpty())
+            dialog->findChild<QLineEdit *>(QStringLiteral("KlantenZoekveld1Edit"))->setText(c.other);
+        start = c.typed.left(c.fixedLetters);
+        edit->setText(start);
+        visible = BenchLookups::visibleRows(*dialog->Grid);
+    }
+};
 
 void dialogLetters(benchmark::State &state, QString engine, Case c)
 {
-    Database &db = *engines().at(engine);
-    std::unique_ptr<LookupDialog> dialog = c.make(db);
-    dialog->show(); // offscreen
-    QApplication::processEvents();
-    auto *edit = dialog->findChild<QLineEdit *>(QString::fromLatin1(c.edit));
-    if (!c.other.isEmpty())
-        dialog->findChild<QLineEdit *>(QStringLiteral("KlantenZoekveld1Edit"))->setText(c.other);
-    const QString start = c.typed.left(c.fixedLetters);
-    edit->setText(start);
+    OpenDialog open(*engines().at(engine), c);
     int step = c.fixedLetters;
     for (auto _ : state) {
-        QTest::keyClick(edit, c.typed[step].toLatin1());
-        readReady(*dialog->Grid->model());
+        QTest::keyClick(open.edit, c.typed[step].toLatin1());
+        BenchLookups::readScreen(*open.dialog->Grid->model(), open.visible);
         if (++step == c.typed.size()) {
             state.PauseTiming();
-            edit->setText(start);
+            open.edit->setText(open.start);
             step = c.fixedLetters;
             state.ResumeTiming();
         }
     }
 }
 
+// The statements the dialog runs for each timed letter of the case, as it ran them.
+using Statements = QList<QPair<QString, QVariantList>>;
+const std::vector<Statements> &statementsOf(const QString &engine, const Case &c)
+{
+    static std::map<std::string, std::vector<Statements>> known;
+    const std::string key = engine.toStdString() + "/" + c.name;
+    auto it = known.find(key);
+    if (it != known.end())
+        return it->second;
+    Database &db = *engines().at(engine);
+    OpenDialog open(db, c);
+    std::vector<Statements> steps;
+    for (int step = c.fixedLetters; step < c.typed.size(); ++step) {
+        Statements run;
+        db.setStatementObserver([&run](const QString &sql, const QVariantList &params) { run.append({sql, params}); });
+        QTest::keyClick(open.edit, c.typed[step].toLatin1());
+        BenchLookups::readScreen(*open.dialog->Grid->model(), open.visible);
+        db.setStatementObserver({});
+        steps.push_back(run);
+    }
+    return known[key] = steps;
+}
+
+// The dialog's statements through QtSql, prepared once.
 void bareLetters(benchmark::State &state, QString engine, Case c)
 {
     Database &db = *engines().at(engine);
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM \"KLANT\" WHERE %2 ORDER BY %3 LIMIT %4")
-                  .arg(fieldList(), c.where, c.order)
-                  .arg(Ready));
-    int step = c.fixedLetters;
+    const std::vector<Statements> &steps = statementsOf(engine, c);
+    std::map<QString, QSqlQuery> prepared;
+    for (const Statements &run : steps)
+        for (const auto &st : run)
+            if (!prepared.count(st.first))
+                prepared.emplace(st.first, BenchLookups::bare(db, st.first));
+    size_t step = 0;
     for (auto _ : state) {
-        const QString typed = c.typed.left(step + 1);
-        int at = 0;
-        for (const QString &b : c.bound) {
-            const QString prefix = DbValue::fold(QString(b).replace(QStringLiteral("%1"), typed));
-            q.bindValue(at++, prefix);
-            q.bindValue(at++, Database::prefixUpperBound(prefix));
+        for (const auto &[sql, params] : steps[step]) {
+            QSqlQuery &q = prepared.at(sql);
+            for (int i = 0; i < params.size(); ++i)
+                q.bindValue(i, params[i]);
+            q.exec();
+            BenchLookups::readBare(q);
         }
-        q.exec();
-        const int columns = q.record().count();
-        while (q.next())
-            for (int col = 0; col < columns; ++col)
-                benchmark::DoNotOptimize(q.value(col).toString());
-        q.finish();
-        if (++step == c.typed.size())
-            step = c.fixedLetters;
+        step = (step + 1) % steps.size();
+    }
+}
+
+// The dialog's statements through the engine's C API, prepared once.
+void capiLetters(benchmark::State &state, QString engine, Case c)
+{
+    Database &db = *engines().at(engine);
+    const std::vector<Statements> &steps = statementsOf(engine, c);
+    std::map<QString, std::unique_ptr<CApiStatement>> prepared;
+    for (const Statements &run : steps)
+        for (const auto &st : run)
+            if (!prepared.count(st.first))
+                prepared.emplace(st.first, std::make_unique<CApiStatement>(db, st.first));
+    size_t step = 0;
+    for (auto _ : state) {
+        for (const auto &[sql, params] : steps[step])
+            prepared.at(sql)->run(params);
+        step = (step + 1) % steps.size();
     }
 }
 
@@ -272,7 +277,7 @@ int main(int argc, char **argv)
     std::vector<std::string> names;
     for (int rep = 0; rep < Repetitions; ++rep)
         for (const auto &[engine, db] : engines())
-            for (const Case &c : cases(*db)) {
+            for (const Case &c : cases()) {
                 const std::string base = engine.toStdString() + "/" + c.name;
                 if (rep == 0)
                     names.push_back(base);
@@ -280,19 +285,24 @@ int main(int argc, char **argv)
                 for (auto *bm : {benchmark::RegisterBenchmark((base + "/dialog" + suffix).c_str(), dialogLetters,
                                                               engine, c),
                                  benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), bareLetters,
+                                                              engine, c),
+                                 benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiLetters,
                                                               engine, c)})
                     bm->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
             }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmedians of %d interleaved repetitions, %d customers, first %d rows per letter\n", Repetitions,
-                rows(), Ready);
-    std::printf("%-32s %12s %12s %8s\n", "narrowing", "dialog (us)", "bare (us)", "ratio");
+    std::printf("\nmedians of %d interleaved repetitions, %d customers, the rows the grid shows per letter\n"
+                "(QtSql and C API: the statements the dialog ran for that letter)\n",
+                Repetitions, rows());
+    std::printf("%-32s %12s %12s %12s %9s %9s\n", "narrowing", "dialog (us)", "QtSql (us)", "C API (us)", "/ QtSql",
+                "/ C API");
     for (const std::string &base : names) {
-        const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare");
-        if (d >= 0 && b > 0)
-            std::printf("%-32s %12.1f %12.1f %8.2f\n", base.c_str(), d, b, d / b);
+        const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
+                     c = reporter.median(base + "/capi");
+        if (d >= 0 && b > 0 && c > 0)
+            std::printf("%-32s %12.1f %12.1f %12.1f %9.2f %9.2f\n", base.c_str(), d, b, c, d / b, d / c);
     }
     benchmark::Shutdown();
     return 0;

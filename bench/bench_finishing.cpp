@@ -1,9 +1,12 @@
 // Finishing a sale on the demo shop: the commit of a demo order (a bike, a trade-in, five part
 // lines and two labour lines) with its invoice number, payment, dates and re-keying (at most
 // 20 ms), the finishing dialog opening on the order form (at most 100 ms), and the invoice layout
-// (at least 50 pages a second).
+// (at least 50 pages a second, on wall time); each beside a bare baseline, five interleaved
+// repetitions.
 #include "BenchDemoShop.h"
-#include "BenchMain.h"
+#include "BenchLookups.h"
+#include "Interleaved.h"
+#include "MedianReporter.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
@@ -17,6 +20,13 @@
 #include "shell/ZomDatM.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -75,23 +85,30 @@ int demoOrder(Database &db, int partLines = 5)
     return number;
 }
 
-void BM_FinishingCommit(benchmark::State &state)
+// The finishing of a new demo order: invoiced now, paid in part by pin.
+SaleFinishing::Finish demoFinish(Database &db)
+{
+    SaleFinishing::Finish finish;
+    finish.documentNumber = demoOrder(db);
+    finish.invoiceNow = true;
+    finish.datum = finish.afleverdatum = QDate::currentDate();
+    finish.paid = Money::fromDouble(100);
+    finish.paymentKind = QStringLiteral("Pin");
+    return finish;
+}
+
+void BM_FinishingCommit(benchmark::State &state, QString)
 {
     Database &db = shop();
     for (auto _ : state) {
         state.PauseTiming();
-        SaleFinishing::Finish finish;
-        finish.documentNumber = demoOrder(db);
-        finish.invoiceNow = true;
-        finish.datum = finish.afleverdatum = QDate::currentDate();
-        finish.paid = Money::fromDouble(100);
-        finish.paymentKind = QStringLiteral("Pin");
+        const SaleFinishing::Finish finish = demoFinish(db);
         state.ResumeTiming();
         benchmark::DoNotOptimize(SaleFinishing::commit(db, finish));
     }
 }
 
-void BM_OpenFinishingDialog(benchmark::State &state)
+void BM_OpenFinishingDialog(benchmark::State &state, QString)
 {
     Database &db = shop();
     InvoerModus = QStringLiteral("Normaal");
@@ -105,15 +122,25 @@ void BM_OpenFinishingDialog(benchmark::State &state)
     }
 }
 
-void BM_InvoiceLayout(benchmark::State &state)
+// The order of 250 part lines the layout runs on.
+InvoiceData &layoutData()
+{
+    static InvoiceData data = [] {
+        Database &db = shop();
+        InvoiceData d;
+        d.documentNumber = d.orderNumber = demoOrder(db, 250);
+        d.customerNumber = 1;
+        d.factuurDatum = d.afleverDatum = QDate::currentDate();
+        d.ontvangenBedrag = Money::fromDouble(100);
+        d.betaalwijze = QStringLiteral("Pin");
+        return d;
+    }();
+    return data;
+}
+void BM_InvoiceLayout(benchmark::State &state, QString)
 {
     Database &db = shop();
-    InvoiceData data;
-    data.documentNumber = data.orderNumber = demoOrder(db, 250);
-    data.customerNumber = 1;
-    data.factuurDatum = data.afleverDatum = QDate::currentDate();
-    data.ontvangenBedrag = Money::fromDouble(100);
-    data.betaalwijze = QStringLiteral("Pin");
+    const InvoiceData &data = layoutData();
     qint64 pages = 0;
     for (auto _ : state) {
         TFaktuurQuickReport report(db, data);
@@ -125,28 +152,116 @@ void BM_InvoiceLayout(benchmark::State &state)
         }
         pages += qint64(document->pages.size());
     }
-    state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+
+// The commit's statements, counted once: the baseline writes as many rows of a scratch table bare,
+// reads as many of them back by key, and commits once, as the commit does.
+struct CommitShape {
+    int writes = 0, reads = 0;
+};
+const CommitShape &commitShape()
+{
+    static const CommitShape shape = [] {
+        Database &db = shop();
+        const SaleFinishing::Finish finish = demoFinish(db);
+        CommitShape out;
+        for (const auto &[sql, params] : Interleaved::record(db, [&] { SaleFinishing::commit(db, finish); }))
+            ++(sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ? out.reads : out.writes);
+        db.exec(QStringLiteral("CREATE TABLE bench_writes (i INTEGER PRIMARY KEY, t TEXT)"));
+        return out;
+    }();
+    return shape;
+}
+
+void BM_BareCommit(benchmark::State &state, QString)
+{
+    Database &db = shop();
+    const CommitShape shape = commitShape();
+    int next = 0;
+    for (auto _ : state) {
+        Transaction tx(db);
+        QSqlQuery write(db.connection()), read(db.connection());
+        write.prepare(QStringLiteral("INSERT INTO bench_writes (i, t) VALUES (?, ?)"));
+        read.prepare(QStringLiteral("SELECT t FROM bench_writes WHERE i = ?"));
+        const int first = next;
+        for (int i = 0; i < shape.writes; ++i) {
+            write.bindValue(0, next++);
+            write.bindValue(1, QStringLiteral("regel %1").arg(i));
+            write.exec();
+        }
+        for (int i = 0; i < shape.reads; ++i) {
+            read.bindValue(0, first + i % std::max(1, shape.writes));
+            read.exec();
+            while (read.next())
+                benchmark::DoNotOptimize(read.value(0).toString());
+        }
+        read.finish();
+        tx.commit();
+    }
+}
+
+// The floor of the finishing dialog: a bare dialog with as many edits and buttons, shown and closed.
+void BM_BareDialog(benchmark::State &state, QString)
+{
+    for (auto _ : state) {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        for (int i = 0; i < 12; ++i)
+            layout->addWidget(new QLineEdit(&dialog));
+        for (const char *text : {"&Doorgaan", "&Afsluiten"})
+            layout->addWidget(new QPushButton(QString::fromLatin1(text), &dialog));
+        dialog.show();
+        QApplication::processEvents();
+        dialog.close();
+    }
+}
+
+// The floor of the invoice layout: the statements the layout ran, run again bare.
+void BM_InvoiceReadsBare(benchmark::State &state, QString)
+{
+    Database &db = shop();
+    static const Interleaved::Statements statements = Interleaved::record(db, [&] {
+        TFaktuurQuickReport report(db, layoutData());
+        Result result;
+        report.layOutDocument(result);
+    });
+    for (auto _ : state)
+        Interleaved::replayReads(db, statements);
 }
 
 } // namespace
 
-BENCHMARK(BM_FinishingCommit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFinishingDialog)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InvoiceLayout)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        // The settings file of a data folder of the run's own, with the demo shop's VAT rates.
-        const QString data = settingsDir().path() + QStringLiteral("/data");
-        QDir().mkpath(data);
-        EngineSettings::setFilePathForTesting(settingsDir().path() + QStringLiteral("/engine.ini"));
-        EngineSettings::Alias alias;
-        alias.driver = QStringLiteral("SQLITE");
-        alias.path = data;
-        EngineSettings::setAlias(alias);
-        RovenaSettings ini;
-        ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
-                   {RovenaIni::Btw2, QStringLiteral("9")}});
-    });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The settings file of a data folder of the run's own, with the demo shop's VAT rates.
+    const QString data = settingsDir().path() + QStringLiteral("/data");
+    QDir().mkpath(data);
+    EngineSettings::setFilePathForTesting(settingsDir().path() + QStringLiteral("/engine.ini"));
+    EngineSettings::Alias alias;
+    alias.driver = QStringLiteral("SQLITE");
+    alias.path = data;
+    EngineSettings::setAlias(alias);
+    RovenaSettings ini;
+    ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
+               {RovenaIni::Btw2, QStringLiteral("9")}});
+
+    const std::vector<BenchLookups::Pair> pairs = {{"Commit", BM_FinishingCommit, BM_BareCommit},
+                                                   {"OpenDialog", BM_OpenFinishingDialog, BM_BareDialog},
+                                                   {"InvoiceLayout250Parts", BM_InvoiceLayout, BM_InvoiceReadsBare}};
+    BenchLookups::registerPairs({QStringLiteral("Demo")}, pairs, 5,
+                                [](const BenchLookups::Pair &, benchmark::internal::Benchmark *bm) {
+                                    bm->Unit(benchmark::kMillisecond)->MinTime(0.2);
+                                });
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nmedians of 5 interleaved repetitions (bare: the commit's count of writes and reads into a "
+                "scratch table and one commit; a bare dialog; the layout's statements run again)\n");
+    BenchLookups::printSummary(reporter, {QStringLiteral("Demo")}, pairs);
+    benchmark::Shutdown();
+    return 0;
 }

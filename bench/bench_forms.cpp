@@ -1,10 +1,12 @@
 // Opens each maintenance form and look-up on the demo shop's data, offscreen, and closes it again:
-// the time from the menu item to a form that shows its first record (each should stay under 100 ms).
+// the time from the menu item to a form that shows its first record (each should stay under 100 ms),
+// beside a bare dialog of the same kind, five interleaved repetitions.
 // The two-wheeler stock form also shows its article's bikes; the two bike forms show a customer's
 // bikes with their service turns.
 #include "BenchDemoShop.h"
 #include "BenchLineDialogs.h"
-#include "BenchMain.h"
+#include "BenchLookups.h"
+#include "MedianReporter.h"
 #include "insurance/OndVerz.h"
 #include "insurance/ZknVerz.h"
 #include "masterdata/CustomerBikes.h"
@@ -52,13 +54,21 @@
 #include "workshop/ZknWerk.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
-template <class Form> void BM_OpenForm(benchmark::State &state)
+template <class Form> void BM_OpenForm(benchmark::State &state, QString)
 {
     BenchDemoShop::instance();
     for (auto _ : state) {
@@ -70,7 +80,7 @@ template <class Form> void BM_OpenForm(benchmark::State &state)
 }
 
 // The history of the demo customer with every kind of document, from the customer form.
-void BM_OpenHistory(benchmark::State &state)
+void BM_OpenHistory(benchmark::State &state, QString)
 {
     BenchDemoShop::instance();
     auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
@@ -84,7 +94,7 @@ void BM_OpenHistory(benchmark::State &state)
 }
 
 // The two-wheeler history of the demo customer who bought a bike and had it repaired.
-void BM_OpenBikeHistory(benchmark::State &state)
+void BM_OpenBikeHistory(benchmark::State &state, QString)
 {
     BenchDemoShop::instance();
     auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
@@ -98,7 +108,7 @@ void BM_OpenBikeHistory(benchmark::State &state)
 }
 
 // The same customer's bikes as the repair form opens them, on the frame number of the repair.
-void BM_OpenCustomerBikes(benchmark::State &state)
+void BM_OpenCustomerBikes(benchmark::State &state, QString)
 {
     BenchDemoShop::instance();
     struct Repair : RepairFormFields {
@@ -120,54 +130,102 @@ void BM_OpenCustomerBikes(benchmark::State &state)
     }
 }
 
-} // namespace
+// The floor every form stands on: a bare dialog with a search field, a grid of ten rows and a
+// button row, shown and closed as the forms are.
+void BM_BareDialog(benchmark::State &state, QString)
+{
+    BenchDemoShop::instance();
+    for (auto _ : state) {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLineEdit(&dialog));
+        auto *grid = new QTableWidget(10, 4, &dialog);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 4; ++c)
+                grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1-%2").arg(r).arg(c)));
+        layout->addWidget(grid);
+        auto *buttons = new QHBoxLayout;
+        for (const char *text : {"&Nieuw", "&Wijzigen", "&Verwijderen", "&Afsluiten"})
+            buttons->addWidget(new QPushButton(QString::fromLatin1(text), &dialog));
+        layout->addLayout(buttons);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.close();
+    }
+}
 
-BENCHMARK(BM_OpenHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenBikeHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCustomerBikes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TKlantenOverzichtForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TKlantenSamenvoegenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudGroepenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudSubGroepenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudMerkenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudLeverancierForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudSlotenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenGroepenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenSubGroepenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenMerkenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenLeverancierForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudVoorraadTweewielersForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenTypeForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenBarcodeForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenMerkForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenFrameNrForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TBesteladviesForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TLeveringenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudKlantGegevensForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenKlantenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenKlantenTelefoonForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TInvoerenVerkoopPartForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TDuplicaatFactuurForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TFactuurcrediterenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TInvoerenbetalingenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenFactuurForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenFactuurFramenummerForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenFactuurKentekenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenFactuurOpenForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudCoderingForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenCoderingForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TOnderhoudVerzekeraarsForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm<TZoekenVerzekeraarForm>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>)
-    ->Unit(benchmark::kMillisecond);
+constexpr int Repetitions = 5;
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    using Fn = void (*)(benchmark::State &, QString);
+    const std::vector<std::pair<std::string, Fn>> forms = {
+        {"OpenHistory", BM_OpenHistory},
+        {"OpenBikeHistory", BM_OpenBikeHistory},
+        {"OpenCustomerBikes", BM_OpenCustomerBikes},
+        {"TKlantenOverzichtForm", BM_OpenForm<TKlantenOverzichtForm>},
+        {"TKlantenSamenvoegenForm", BM_OpenForm<TKlantenSamenvoegenForm>},
+        {"TOnderhoudGroepenForm", BM_OpenForm<TOnderhoudGroepenForm>},
+        {"TOnderhoudSubGroepenForm", BM_OpenForm<TOnderhoudSubGroepenForm>},
+        {"TOnderhoudMerkenForm", BM_OpenForm<TOnderhoudMerkenForm>},
+        {"TOnderhoudLeverancierForm", BM_OpenForm<TOnderhoudLeverancierForm>},
+        {"TOnderhoudSlotenForm", BM_OpenForm<TOnderhoudSlotenForm>},
+        {"TZoekenGroepenForm", BM_OpenForm<TZoekenGroepenForm>},
+        {"TZoekenSubGroepenForm", BM_OpenForm<TZoekenSubGroepenForm>},
+        {"TZoekenMerkenForm", BM_OpenForm<TZoekenMerkenForm>},
+        {"TZoekenLeverancierForm", BM_OpenForm<TZoekenLeverancierForm>},
+        {"TOnderhoudVoorraadTweewielersForm", BM_OpenForm<TOnderhoudVoorraadTweewielersForm>},
+        {"TZoekenTypeForm", BM_OpenForm<TZoekenTypeForm>},
+        {"TZoekenBarcodeForm", BM_OpenForm<TZoekenBarcodeForm>},
+        {"TZoekenMerkForm", BM_OpenForm<TZoekenMerkForm>},
+        {"TZoekenFrameNrForm", BM_OpenForm<TZoekenFrameNrForm>},
+        {"TBesteladviesForm", BM_OpenForm<TBesteladviesForm>},
+        {"TLeveringenForm", BM_OpenForm<TLeveringenForm>},
+        {"TOnderhoudKlantGegevensForm", BM_OpenForm<TOnderhoudKlantGegevensForm>},
+        {"TZoekenKlantenForm", BM_OpenForm<TZoekenKlantenForm>},
+        {"TZoekenKlantenTelefoonForm", BM_OpenForm<TZoekenKlantenTelefoonForm>},
+        {"TInvoerenVerkoopPartForm", BM_OpenForm<TInvoerenVerkoopPartForm>},
+        {"TDuplicaatFactuurForm", BM_OpenForm<TDuplicaatFactuurForm>},
+        {"TFactuurcrediterenForm", BM_OpenForm<TFactuurcrediterenForm>},
+        {"TInvoerenbetalingenForm", BM_OpenForm<TInvoerenbetalingenForm>},
+        {"TZoekenFactuurForm", BM_OpenForm<TZoekenFactuurForm>},
+        {"TZoekenFactuurFramenummerForm", BM_OpenForm<TZoekenFactuurFramenummerForm>},
+        {"TZoekenFactuurKentekenForm", BM_OpenForm<TZoekenFactuurKentekenForm>},
+        {"TZoekenFactuurOpenForm", BM_OpenForm<TZoekenFactuurOpenForm>},
+        {"TOnderhoudCoderingForm", BM_OpenForm<TOnderhoudCoderingForm>},
+        {"TZoekenCoderingForm", BM_OpenForm<TZoekenCoderingForm>},
+        {"TOnderhoudVerzekeraarsForm", BM_OpenForm<TOnderhoudVerzekeraarsForm>},
+        {"TZoekenVerzekeraarForm", BM_OpenForm<TZoekenVerzekeraarForm>},
+        {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler/new", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>(state); }},
+        {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>(state); }},
+        {"LineDialog/TZoekenAccessoiresForm/Part", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>(state); }},
+        {"LineDialog/TZoekenWerkzaamhedenForm/Labour", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>(state); }},
+    };
+    // Every form and the bare dialog in turn, five times over: a busy moment falls on both.
+    std::vector<BenchLookups::Pair> pairs = {{"BareDialog", BM_BareDialog, nullptr}};
+    for (const auto &[name, fn] : forms)
+        pairs.push_back({name, fn, nullptr});
+    BenchLookups::registerPairs({QStringLiteral("Demo")}, pairs, Repetitions,
+                                [](const BenchLookups::Pair &, benchmark::internal::Benchmark *bm) {
+                                    bm->Unit(benchmark::kMillisecond)->MinTime(0.2);
+                                });
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.median("Demo/BareDialog/layer");
+    std::printf("\nmedians of %d interleaved repetitions, each form against a bare dialog (%.2f ms)\n", Repetitions,
+                bare / 1000);
+    std::printf("%-64s %10s %8s\n", "form", "ms", "ratio");
+    for (const auto &[name, fn] : forms) {
+        const double t = reporter.median("Demo/" + name + "/layer");
+        if (t >= 0 && bare > 0)
+            std::printf("%-64s %10.2f %8.1f\n", name.c_str(), t / 1000, t / bare);
+    }
+    benchmark::Shutdown();
+    return 0;
 }

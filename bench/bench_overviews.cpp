@@ -76,7 +76,7 @@ void BM_PartsStockList(benchmark::State &state)
     }
     state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PartsStockList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PartsStockList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_TradeInOverview(benchmark::State &state)
 {
@@ -88,7 +88,7 @@ void BM_TradeInOverview(benchmark::State &state)
     }
     state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TradeInOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TradeInOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -89,7 +89,7 @@ void BM_StockMutationReport(benchmark::State &state)
     state.counters["pages_per_s"] =
         benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StockMutationReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockMutationReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

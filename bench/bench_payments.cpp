@@ -70,7 +70,7 @@ void BM_PaymentOverview(benchmark::State &state)
     state.counters["pages_per_s"] =
         benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PaymentOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PaymentOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The till's open-invoice look-up over the same invoices, from creating it to its first showing.
 void BM_OpenInvoiceLookUp(benchmark::State &state)

@@ -60,7 +60,7 @@ void BM_PartsCountOverview(benchmark::State &state)
     state.counters["pages_per_s"] =
         benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PartsCountOverview)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PartsCountOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PartsCountList(benchmark::State &state)
 {
@@ -68,7 +68,7 @@ void BM_PartsCountList(benchmark::State &state)
     for (auto _ : state)
         StockCount::buildList(db, StockCount::parts());
 }
-BENCHMARK(BM_PartsCountList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PartsCountList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

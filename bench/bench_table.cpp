@@ -9,6 +9,7 @@
 // rows come from, and is left out. "Table" cases use a bare Table cursor. Each bare case reads the same
 // visible rows in the same order with one prepared statement. Layer and bare runs alternate,
 // REPETITIONS times; the summary gives the median of the repetitions.
+#include "BenchCApi.h"
 #include "BenchLookups.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
@@ -186,6 +187,13 @@ struct LookupTable {
     void narrow(const QString &text) { table.setPrefixFilter("Naam", text, true); }
 };
 
+QString firstScreenSql(const Database &db, int visible)
+{
+    const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
+    return QString("SELECT %1 FROM \"BENCH\" ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" LIMIT %4")
+        .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString())
+        .arg(visible);
+}
 // ---- first screen: open the table and show the rows that fit ----------------------------
 void lookupFirstScreen(benchmark::State &state, QString engine)
 {
@@ -200,10 +208,7 @@ void bareFirstScreen(benchmark::State &state, QString engine)
 {
     Database &db = dbOf(engine);
     const QString folded = Database::quoteIdentifier(foldedColumnName("Naam"));
-    QSqlQuery q =
-        bare(db, QString("SELECT %1 FROM \"BENCH\" ORDER BY %2%3, \"LevKey\", \"ArtikelNr\" LIMIT %4")
-                     .arg(Cols, folded, db.isPostgres() ? QString(" NULLS FIRST") : QString())
-                     .arg(visibleFor(engine)));
+    QSqlQuery q = bare(db, firstScreenSql(db, visibleFor(engine)));
     for (auto _ : state) {
         q.exec();
         readBare(q);
@@ -441,6 +446,82 @@ void bareAppend(benchmark::State &state, QString engine)
     state.SetItemsProcessed(state.iterations() * Appends);
 }
 
+// ---- the same statements through the engine's C API ---------------------------------------
+QVariantList prefixParams(const QString &typed)
+{
+    const QString prefix = DbValue::fold(typed);
+    return {prefix, Database::prefixUpperBound(prefix)};
+}
+void capiFirstScreen(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    CApiStatement st(db, firstScreenSql(db, visibleFor(engine)));
+    for (auto _ : state)
+        st.run();
+}
+void capiNarrowing(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    CApiStatement st(db, bareNarrowSql(db, QString::number(visibleFor(engine))));
+    int step = 0;
+    for (auto _ : state) {
+        st.run(prefixParams(Typed.left(step + 1)));
+        if (++step == Typed.size())
+            step = 0;
+    }
+}
+void capiNoMatch(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    CApiStatement st(db, bareNarrowSql(db, QString::number(visibleFor(engine))));
+    for (auto _ : state)
+        st.run(prefixParams(NoMatch));
+}
+void capiTableNarrowing(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    CApiStatement st(db, bareNarrowSql(db, QString::number(visibleFor(engine))));
+    int step = 0;
+    for (auto _ : state) {
+        st.run(prefixParams(Typed.left(step % Typed.size() + 1)), 2);
+        ++step;
+    }
+}
+void capiLocate(benchmark::State &state, QString engine)
+{
+    CApiStatement st(dbOf(engine), "SELECT " + Cols + " FROM \"BENCH\" WHERE \"LevKey\" = ? AND \"ArtikelNr\" = ?");
+    for (auto _ : state) {
+        const auto [lev, art] = randomKey();
+        if (st.run({lev, art}, 2) != 1)
+            state.SkipWithError("not found");
+    }
+}
+void capiNext(benchmark::State &state, QString engine)
+{
+    CApiStatement st(dbOf(engine), "SELECT " + Cols +
+                                       " FROM \"BENCH\" WHERE \"LevKey\" >= ? ORDER BY \"LevKey\", \"ArtikelNr\" LIMIT 10000");
+    for (auto _ : state)
+        st.run({"L50"}, 2);
+}
+void capiAppend(benchmark::State &state, QString engine)
+{
+    Database &db = dbOf(engine);
+    for (auto _ : state) {
+        {
+            Transaction tx(db);
+            CApiStatement st(db, "INSERT INTO \"BENCHAPP\" (" + Cols + ") VALUES (?, ?, ?, ?)");
+            for (int i = 0; i < Appends; ++i)
+                st.run({QString("L%1").arg(i % 100, 2, 10, QChar('0')), QString("A%1").arg(i, 7, 10, QChar('0')),
+                        QString("Naam %1").arg(i), i / 10.0});
+            tx.commit();
+        }
+        state.PauseTiming();
+        emptyAppendTable(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Appends);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -457,15 +538,15 @@ int main(int argc, char **argv)
         engines()["PostgreSQL"] = Engine{std::make_unique<Database>(s)};
         fill(dbOf("PostgreSQL"));
     }
-    const std::vector<Pair> pairs = {{"Lookup/FirstScreen", lookupFirstScreen, bareFirstScreen},
-                                     {"Lookup/NarrowPerLetter", lookupNarrowing, bareNarrowing},
-                                     {"Lookup/NoMatchLetter", lookupNoMatch, bareNoMatch},
-                                     {"Dialog/NarrowPerLetter", dialogNarrowing, bareNarrowing},
-                                     {"Dialog/NoMatchLetter", dialogNoMatch, bareNoMatch},
-                                     {"Table/NarrowPerLetter", tableNarrowing, bareTableNarrowing},
-                                     {"Table/LocateByKey", tableLocate, bareLocate},
-                                     {"Table/Next10000", tableNext, bareNext},
-                                     {"Table/Append100000", tableAppend, bareAppend}};
+    const std::vector<Pair> pairs = {{"Lookup/FirstScreen", lookupFirstScreen, bareFirstScreen, capiFirstScreen},
+                                     {"Lookup/NarrowPerLetter", lookupNarrowing, bareNarrowing, capiNarrowing},
+                                     {"Lookup/NoMatchLetter", lookupNoMatch, bareNoMatch, capiNoMatch},
+                                     {"Dialog/NarrowPerLetter", dialogNarrowing, bareNarrowing, capiNarrowing},
+                                     {"Dialog/NoMatchLetter", dialogNoMatch, bareNoMatch, capiNoMatch},
+                                     {"Table/NarrowPerLetter", tableNarrowing, bareTableNarrowing, capiTableNarrowing},
+                                     {"Table/LocateByKey", tableLocate, bareLocate, capiLocate},
+                                     {"Table/Next10000", tableNext, bareNext, capiNext},
+                                     {"Table/Append100000", tableAppend, bareAppend, capiAppend}};
     std::vector<QString> engineNames;
     for (const auto &[engine, e] : engines())
         engineNames.push_back(engine);

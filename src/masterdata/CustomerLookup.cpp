@@ -12,11 +12,6 @@
 const QString BikeLineFrameIndex = QStringLiteral("2Wiel_FrameNr");
 const QString BikeLinePlateIndex = QStringLiteral("2Wiel_Kenteken");
 
-namespace
-{
-constexpr int ReadAtOnce = 31;
-} // namespace
-
 CustomerLookupDialog::CustomerLookupDialog(Database &database, const Member &member) : m_member(member)
 {
     setObjectName(QString::fromLatin1(member.objectName));
@@ -42,11 +37,14 @@ CustomerLookupDialog::CustomerLookupDialog(Database &database, const Member &mem
     settings.maxLength = member.maxLength;
     settings.navigator = true;
     settings.nothingChosenMessage = QStringLiteral("Er is geen klant geselecteerd");
+    // Per row, the key, the columns and the field searched; the order adds its own fields. The
+    // members and their openers read nothing else of the chosen row.
+    QStringList fields = {settings.keyField, settings.searchField};
+    for (const ModelColumn &c : member.columns)
+        if (!fields.contains(c.field, Qt::CaseInsensitive))
+            fields << c.field;
+    SearchTable->setFieldList(fields);
     setUp(*SearchTable, settings);
-    // Each narrowing reads a page and a half of matches at once: paging on through a shop's
-    // customers then needs no second statement.
-    Grid->setMinimumWindow(ReadAtOnce);
-    SearchTable->setWindowSize(Grid->windowRows());
 
     if (bikes)
         for (int i = 0; i < member.columns.size(); ++i)

@@ -1,7 +1,6 @@
 #include "shell/Passwords.h"
 
 #include <QByteArray>
-#include <atomic>
 #include <sodium.h>
 
 namespace
@@ -27,24 +26,31 @@ void wipeBytes(QByteArray &bytes)
     bytes.clear();
 }
 
-// A hash nobody knows the text of. Checking a typed text against it takes as long as a real check,
+// What checks of unknown log-ins are made against: a hash string with the limits of a real one, a
+// random salt and a random digest. Checking a typed text against it runs Argon2id with those limits,
 // so a log-in without a (valid) password hash, or no log-in at all, is not answered sooner than a
-// wrong password: the time taken does not tell which log-ins exist.
-std::atomic<bool> decoyMade{false};
+// wrong password: the time taken does not tell which log-ins exist. No text can match it, and the
+// outcome is ignored anyway; making it costs no hash run, so start-up does not pay for one.
+QByteArray makeDecoy()
+{
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char digest[32];
+    randombytes_buf(salt, sizeof salt);
+    randombytes_buf(digest, sizeof digest);
+    const auto base64 = [](const unsigned char *bytes, size_t size) {
+        QByteArray out(int(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)), '\0');
+        sodium_bin2base64(out.data(), size_t(out.size()), bytes, size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+        out.chop(1); // the terminating zero
+        return out;
+    };
+    return QByteArray("$argon2id$v=19$m=") + QByteArray::number(qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)) +
+           ",t=" + QByteArray::number(qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE)) + ",p=1$" +
+           base64(salt, sizeof salt) + '$' + base64(digest, sizeof digest);
+}
 
 const QByteArray &decoyHash()
 {
-    static const QByteArray decoy = [] {
-        unsigned char secret[32];
-        randombytes_buf(secret, sizeof secret);
-        char out[crypto_pwhash_STRBYTES];
-        const int rc =
-            crypto_pwhash_str(out, reinterpret_cast<const char *>(secret), sizeof secret,
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
-        sodium_memzero(secret, sizeof secret);
-        decoyMade = true;
-        return rc == 0 ? QByteArray(out) : QByteArray();
-    }();
+    static const QByteArray decoy = makeDecoy();
     return decoy;
 }
 
@@ -53,15 +59,9 @@ const QByteArray &decoyHash()
 namespace Passwords
 {
 
-void prepareDecoy()
+QByteArray decoy()
 {
-    if (sodiumReady())
-        decoyHash();
-}
-
-bool decoyPrepared()
-{
-    return decoyMade;
+    return sodiumReady() ? decoyHash() : QByteArray();
 }
 
 void wipe(QString &text)

@@ -15,10 +15,9 @@ QString hash(QString &typed);
 // value, or anything that is not such a hash, never matches, and takes as long as a check.
 bool verify(const QString &storedHash, QString &typed);
 
-// Makes the hash that checks of unknown log-ins are timed against. Start-up calls it, so the first
-// unknown log-in takes no longer than any other check.
-void prepareDecoy();
-bool decoyPrepared();
+// The hash that checks of unknown log-ins are made against: the limits of a real hash, so such a
+// check costs what a real one costs, the first one too. Empty when libsodium is not usable.
+QByteArray decoy();
 
 // Overwrites the text's characters before letting it go.
 void wipe(QString &text);

@@ -6,7 +6,6 @@
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 #include "shell/Menu.h"
-#include "shell/Passwords.h"
 #include "shell/ZomDatM.h"
 
 #include <QApplication>
@@ -61,7 +60,6 @@ int RunRovena(QSize screenSize)
         QCoreApplication::installTranslator(qtTexts);
 
     ControleerLocalShare(true);
-    Passwords::prepareDecoy();
 
     if (!screenSize.isValid()) {
         const QScreen *screen = QGuiApplication::primaryScreen();

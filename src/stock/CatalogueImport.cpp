@@ -42,7 +42,7 @@ QString q(const char *name)
 }
 
 // The fields an update writes, one bit each.
-enum UpdateField { SetDescription = 1, SetPurchase = 2, SetSale = 4, SetBarcode = 8, SetMarge = 16 };
+enum UpdateField { SetDescription = 1, SetPurchase = 2, SetSale = 4, SetBarcode = 8, SetMarge = 16, Upsert = 32 };
 
 } // namespace
 
@@ -58,11 +58,22 @@ CatalogueWriter::CatalogueWriter(Database &db, const Layout &layout)
                            q("Barcode"), q("InkoopPrijs"), q("VerkoopPrijs"), q("Marge"), q("Gemuteerd"));
 }
 
-const QString &CatalogueWriter::updateSql(int fields)
+const QString &CatalogueWriter::upsertSql(int fields)
 {
-    auto it = m_updates.find(fields);
+    const int key = fields | Upsert;
+    auto it = m_updates.find(key);
     if (it != m_updates.end())
         return *it;
+    QString insert = m_insertSql;
+    insert.chop(QStringLiteral("DO NOTHING").size());
+    return *m_updates.insert(key, insert.replace(QStringLiteral("ON CONFLICT "),
+                                                 QStringLiteral("ON CONFLICT (%1, %2) DO UPDATE SET ")
+                                                     .arg(q("Code"), q("LevKey"))) +
+                                      setList(fields) + QStringLiteral(" RETURNING (xmax = 0)"));
+}
+
+QString CatalogueWriter::setList(int fields)
+{
     QStringList sets;
     if (fields & SetDescription)
         sets << q("Omschrijving") + QStringLiteral(" = ?");
@@ -75,8 +86,16 @@ const QString &CatalogueWriter::updateSql(int fields)
     if (fields & SetMarge)
         sets << q("Marge") + QStringLiteral(" = 0");
     sets << q("Gemuteerd") + QStringLiteral(" = 'W'");
+    return sets.join(u", ");
+}
+
+const QString &CatalogueWriter::updateSql(int fields)
+{
+    auto it = m_updates.find(fields);
+    if (it != m_updates.end())
+        return *it;
     return *m_updates.insert(fields, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                                         .arg(Database::quoteIdentifier(CatalogueTable), sets.join(u", "),
+                                         .arg(Database::quoteIdentifier(CatalogueTable), setList(fields),
                                               q("Code"), q("LevKey")));
 }
 
@@ -109,6 +128,13 @@ CatalogueWriter::Result CatalogueWriter::write(const Line &line)
         }
         if (!only)
             fields |= SetMarge;
+        if (m_db.isPostgres()) {
+            // One statement that finds the row through the key's index whatever the planner knows of
+            // the table: a run that fills an empty catalogue in one transaction would otherwise keep
+            // the plan made while the table was empty, a scan per line.
+            const QVariantList row = {code, m_layout.levKey, description, barcode, line.purchase, line.sale};
+            return m_db.selectValue(upsertSql(fields), row + values).toBool() ? Result::Inserted : Result::Updated;
+        }
         values << code << m_layout.levKey;
         const QString &sql = updateSql(fields);
         if (m_db.exec(sql, values) > 0)

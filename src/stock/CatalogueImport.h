@@ -25,6 +25,8 @@ public:
 
 private:
     const QString &updateSql(int fields);
+    const QString &upsertSql(int fields); // PostgreSQL: insert, or update the row of that key
+    static QString setList(int fields);
 
     Database &m_db;
     const CatalogueLayouts::Layout &m_layout;

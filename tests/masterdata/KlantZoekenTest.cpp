@@ -13,6 +13,7 @@
 #include "support/PromptRecorder.h"
 
 #include <QLineEdit>
+#include <functional>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -74,6 +75,47 @@ TEST_F(KlantZoekenTest, NameThenPlaceThenPlaceAlone)
     click(*dialog, "SelecterenBitBtn");
     EXPECT_TRUE(dialog->Geselecteerd);
     EXPECT_EQ(dialog->GekozenKlant, 1);
+}
+
+// A letter reads, per row, no more than the key, the columns shown and the fields the rows are in
+// the order of, and as many rows as the grid shows and one more.
+TEST_F(KlantZoekenTest, ALetterReadsTheShownColumnsOfOneScreen)
+{
+    struct Member {
+        std::function<std::unique_ptr<CustomerLookupDialog>()> make;
+        const char *edit;
+        QStringList read;
+    };
+    const QStringList address = {"Nummer", "Naam", "VoorNaam", "Straat", "Hsnr", "Plaats"};
+    const Member members[] = {
+        {[] { return ModalForms::create<TZoekenKlantenForm>(); }, "KlantenZoekveld1Edit", address},
+        {[] { return ModalForms::create<TZoekenKlantenTelefoonForm>(); }, "TelefoonZoekveldEdit",
+         address + QStringList{"Telefoon"}},
+        {[] { return ModalForms::create<TZoekenKlantenPostcodeForm>(); }, "PostcodeZoekveldEdit",
+         address + QStringList{"Pc"}},
+        {[] { return ModalForms::create<TZoekenKlantenBarcodeForm>(); }, "BarcodeZoekveldEdit",
+         {"Nummer", "Naam", "VoorNaam", "Plaats", "Barcode"}},
+    };
+    for (const Member &m : members) {
+        auto dialog = m.make();
+        activate(*dialog);
+        QStringList selects;
+        db().setStatementObserver([&selects](const QString &sql, const QVariantList &) {
+            if (sql.startsWith("SELECT") && sql.contains("FROM \"KLANT\""))
+                selects << sql;
+        });
+        typeMore(*dialog, m.edit, "1");
+        db().setStatementObserver({});
+        ASSERT_EQ(selects.size(), 1) << m.edit;
+        const QString list = selects[0].section(" FROM ", 0, 0).mid(QString("SELECT ").size());
+        for (QString column : list.split(", ")) {
+            column.remove('"').remove("__fold_");
+            EXPECT_TRUE(m.read.contains(column)) << m.edit << ": " << column.toStdString();
+        }
+        const int limit = selects[0].section(" LIMIT ", 1).toInt();
+        EXPECT_GE(limit, dialog->Grid->visibleRowCount() + 1) << m.edit;
+        EXPECT_LE(limit, dialog->Grid->visibleRowCount() + 2) << m.edit;
+    }
 }
 
 TEST_F(KlantZoekenTest, TheEmptyTextShowsAllInNameOrderAndTypedCharactersAreLiteral)

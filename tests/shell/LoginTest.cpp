@@ -136,6 +136,22 @@ TEST(Passwords, HashesAreSaltedAndOnlyTheRightTextMatches)
     EXPECT_FALSE(Passwords::verify("Fiets2", clear));
 }
 
+// An unknown log-in is checked against the decoy: it must carry the limits of a real hash, so that
+// the check costs what a wrong password costs, and no text may pass it.
+TEST(Passwords, TheDecoyHasTheLimitsOfARealHashAndMatchesNothing)
+{
+    QString typed = "Fiets2";
+    const QByteArray real = Passwords::hash(typed).toLatin1(), decoy = Passwords::decoy();
+    const auto limits = [](const QByteArray &h) { return h.left(h.indexOf('$', h.indexOf("m="))); };
+    ASSERT_TRUE(decoy.startsWith("$argon2id$v=19$m=")) << decoy.toStdString();
+    EXPECT_EQ(limits(decoy), limits(real));
+    EXPECT_EQ(decoy.count('$'), real.count('$'));
+    EXPECT_EQ(decoy.size(), real.size()); // salt and digest of a real hash's length
+    EXPECT_EQ(Passwords::decoy(), decoy); // one per run
+    for (QString t : {QString("Fiets2"), QString(""), QString::fromLatin1(decoy)})
+        EXPECT_FALSE(Passwords::verify(QString::fromLatin1(decoy), t));
+}
+
 class RightsRule : public StaffTest
 {
 protected:

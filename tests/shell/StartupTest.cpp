@@ -79,7 +79,5 @@ TEST(Startup, SmallScreenMakesNoDataModuleNorMainWindow)
     EXPECT_EQ(RunRovena(QSize(799, 600)), 0);
     EXPECT_EQ(RovenaDataModule, nullptr);
     EXPECT_EQ(Hoofdmenu, nullptr);
-    // The decoy for unknown log-ins is made at start-up, not by the first unknown log-in.
-    EXPECT_TRUE(Passwords::decoyPrepared());
     EngineSettings::setFilePathForTesting(QString());
 }

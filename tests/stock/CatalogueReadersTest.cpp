@@ -1,3 +1,4 @@
+#include "stock/CatalogueImport.h"
 #include "stock/CatalogueReaders.h"
 #include "stock/Catalogue.h"
 #include "stock/InlzCtKr.h"
@@ -14,6 +15,8 @@
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 
+#include <QBuffer>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -276,6 +279,54 @@ TYPED_TEST(CatalogueReadersEngineTest, ADatabaseFailureUndoesOnlyItsOwnCatalogue
     EXPECT_TRUE(prompts.texts().at(0).contains("weiger")) << prompts.texts().at(0).toStdString();
     EXPECT_EQ(this->rows("JUN"), QStringList());
     EXPECT_EQ(this->rows("KRU"), QStringList({"K-1|Ketting|11,40|22,95|8715560001450|N"}));
+}
+
+// An updating reader's run writes each line by key: on a catalogue that grows from nothing within
+// the run's one transaction, each line must still be one probe of the key, never a scan of the rows,
+// whatever the planner was told of the table before the run (here: analysed while empty).
+TYPED_TEST(CatalogueReadersEngineTest, AnUpdatingRunFindsEachRowByItsKey)
+{
+    Database &db = this->db();
+    db.exec(TypeParam::postgres ? "ANALYZE \"Catalogi\"" : "ANALYZE");
+    const auto scans = [&db] {
+        db.exec("SELECT pg_stat_force_next_flush()");
+        return db.selectValue("SELECT seq_scan FROM pg_stat_user_tables WHERE relid = '\"Catalogi\"'::regclass")
+            .toLongLong();
+    };
+    const qint64 scansBefore = TypeParam::postgres ? scans() : 0;
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += QStringLiteral("a;b;c;K-%1;Ketting %1;11,40;;22,95;\n").arg(i).toLatin1();
+    for (int run = 0; run < 2; ++run) {
+        QBuffer file(&lines);
+        file.open(QIODevice::ReadOnly);
+        QList<QPair<QString, QVariantList>> writes;
+        db.setStatementObserver([&](const QString &sql, const QVariantList &params) {
+            if (!sql.startsWith("SELECT pg_"))
+                writes.append({sql, params});
+        });
+        const CatalogueImportResult r = CatalogueImport::importDevice(db, *CatalogueLayouts::find("Kruitbosch"), file);
+        db.setStatementObserver({});
+        EXPECT_EQ(r.inserted, run == 0 ? 2000 : 0);
+        EXPECT_EQ(r.updated, run == 0 ? 0 : 2000);
+        ASSERT_FALSE(writes.isEmpty());
+        if constexpr (!TypeParam::postgres) {
+            // The update by key searches the key's index.
+            auto update = std::find_if(writes.rbegin(), writes.rend(),
+                                       [](const auto &w) { return w.first.startsWith("UPDATE"); });
+            ASSERT_NE(update, writes.rend());
+            const auto &[sql, params] = *update;
+            QStringList plan;
+            for (const SqlRow &row : db.select("EXPLAIN QUERY PLAN " + sql, params))
+                plan << row.last().toString();
+            EXPECT_TRUE(plan.join('\n').contains("SEARCH")) << plan.join('\n').toStdString();
+            EXPECT_FALSE(plan.join('\n').contains("SCAN ")) << plan.join('\n').toStdString();
+        }
+    }
+    // A scan per line would be thousands; the run's own reads are a few at most.
+    if constexpr (TypeParam::postgres)
+        EXPECT_LT(scans() - scansBefore, 10);
+    EXPECT_EQ(this->rows("KRU").first(), "K-0|Ketting 0|11,40|22,95||W");
 }
 
 namespace

@@ -106,10 +106,20 @@ void Table::buildColumns()
         m_keyColumns.append(ensureColumn(hiddenKeyName()));
     for (const QString &k : m_def.primaryKey)
         m_keyColumns.append(ensureColumn(k));
+    const QStringList folded = foldedFields(m_def);
+    if (!m_fieldList.isEmpty()) {
+        // A component restricted to some fields reads those, the key, and the folded copies its
+        // filters need; the order adds the fields of the index it is in and their copies
+        // (buildOrder).
+        for (int c = 0; c < m_visibleCount; ++c)
+            if (folded.contains(m_cols[c].def.name, Qt::CaseInsensitive))
+                m_cols.append({FieldDef::memo(foldedColumnName(m_cols[c].def.name)), false, c});
+        return;
+    }
     for (const IndexDef &ix : m_def.indexes)
         for (const QString &f : ix.fields)
             ensureColumn(f);
-    for (const QString &f : foldedFields(m_def)) {
+    for (const QString &f : folded) {
         const int source = ensureColumn(f);
         m_cols.append({FieldDef::memo(foldedColumnName(m_cols[source].def.name)), false, source});
     }
@@ -198,7 +208,12 @@ void Table::buildOrder()
     for (const QString &f : fields) {
         const int c = ensureColumn(f);
         const bool isKey = m_keyColumns.contains(c);
-        const int folded = ci ? foldedColumn(c) : -1;
+        int folded = ci ? foldedColumn(c) : -1;
+        if (ci && folded < 0 && foldedFields(m_def).contains(m_cols[c].def.name, Qt::CaseInsensitive)) {
+            // A hidden order field of a restricted component: its copy is read from now on.
+            m_cols.append({FieldDef::memo(foldedColumnName(m_cols[c].def.name)), false, c});
+            folded = m_cols.size() - 1;
+        }
         m_order.append({folded >= 0 ? folded : c, !isKey || folded >= 0});
     }
     m_indexLength = m_order.size();

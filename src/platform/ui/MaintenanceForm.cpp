@@ -115,14 +115,10 @@ void MaintenanceForm::setUp(Table &table, const Settings &settings)
     if (!m_settings.navigatorName.isEmpty())
         DBNavigator->setObjectName(m_settings.navigatorName);
     DBNavigator->drive(table);
-    connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] {
-                showKeyOfRecord();
-                updateNavigator();
-            }));
+    connect(m_table, &Dataset::recordChanged, this, guardedSlot([this] { showKeyOfRecord(); }));
 
     enterState(State::Browsing);
     showKeyOfRecord();
-    updateNavigator();
 }
 
 void MaintenanceForm::buildTextKey()
@@ -345,13 +341,6 @@ void MaintenanceForm::showPanelAgain()
         return;
     binder().load();
     panelShownAgain();
-}
-
-void MaintenanceForm::updateNavigator()
-{
-    if (!m_table || !m_table->isActive())
-        return;
-    DBNavigator->setPosition(m_table->bof(), m_table->eof());
 }
 
 void MaintenanceForm::focusZoekEdit()

@@ -177,7 +177,6 @@ private:
     bool findTypedTextKey();
     QWidget *firstKeyEdit() const;
     void setKeyEditable(bool editable);
-    void updateNavigator();
     void focusZoekEdit();
     void orderTabs();
     QString keyText() const;

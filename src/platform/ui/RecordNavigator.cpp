@@ -46,6 +46,14 @@ void RecordNavigator::drive(Table &table)
     connect(this, &RecordNavigator::priorClicked, t, guardedSlot([t] { t->prior(); }));
     connect(this, &RecordNavigator::nextClicked, t, guardedSlot([t] { t->next(); }));
     connect(this, &RecordNavigator::lastClicked, t, guardedSlot([t] { t->last(); }));
+    // The buttons follow the table: first and prior off at its start, next and last at its end.
+    const auto follow = [this, t] {
+        if (t->isActive())
+            setPosition(t->bof(), t->eof());
+    };
+    connect(t, &Dataset::recordChanged, this, follow);
+    connect(t, &Dataset::dataReset, this, follow);
+    follow();
 }
 
 void RecordNavigator::setPosition(bool atStart, bool atEnd)

@@ -157,6 +157,27 @@ TYPED_TEST(LookupTest, NarrowsInTheOrderOfItsIndexWithOneStatementPerTypedLetter
     EXPECT_EQ(table.indexFields(), QStringList{"Nummer"}); // closing puts the key order back
 }
 
+// The navigator's buttons follow the rows: nothing before the first, nothing after the last.
+TYPED_TEST(LookupTest, TheNavigatorFollowsThePosition)
+{
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table, "Naam", true);
+    activate(form);
+    RecordNavigator &nav = *form.DBNavigator;
+    EXPECT_EQ(nav.objectName(), "DBNavigator");
+    const auto enabled = [&nav] {
+        return QList<bool>{nav.firstButton()->isEnabled(), nav.priorButton()->isEnabled(),
+                           nav.nextButton()->isEnabled(), nav.lastButton()->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, true, true}));
+    QTest::mouseClick(nav.lastButton(), Qt::LeftButton);
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, false, false}));
+    QTest::mouseClick(nav.priorButton(), Qt::LeftButton);
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true}));
+    typeMore(form, "KlantenZoekveldEdit", "b"); // a narrowing starts at the first match again
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, true, true}));
+}
+
 // An engine failure behind the navigator, the grid's selection or Selecteren stops at the look-up:
 // one box each, and once the engine answers again the look-up goes on as before.
 TYPED_TEST(LookupTest, EngineErrorsBehindNavigatorAndSelectionShowOneBoxEach)

@@ -1,0 +1,172 @@
+// Start-up: from starting the process to the main window on screen, the program's own (the demo
+// shop made by rovena-datafolder, SQLite) against a bare Qt main window, each in a process of its
+// own, alternating REPETITIONS times in the same run. Prints both times per run, their medians and
+// ranges, the ratio (it should stay at 2 or below) and the peak resident memory of each child.
+// Run: build/bench/bench_startup (offscreen unless QT_QPA_PLATFORM names another platform).
+#include "app/Modules.h"
+#include "platform/sys/FilePermissions.h"
+#include "platform/sys/SessionBus.h"
+#include "platform/ui/RovenaApplication.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+constexpr int Repetitions = 5;
+
+// The peak resident memory of this process so far, in MB (VmHWM).
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// Ends the child as soon as a main window of the program is exposed, saying its peak memory.
+class MappedWatch : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            auto *window = static_cast<QWindow *>(watched);
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow *>(top) && top->windowHandle() == window && window->isExposed()) {
+                    std::printf("mapped %.1f\n", peakMegabytes());
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                }
+        }
+        return false;
+    }
+};
+
+int childBare(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    MappedWatch watch;
+    app.installEventFilter(&watch);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Bare"));
+    window.setCentralWidget(new QWidget(&window));
+    window.showMaximized();
+    return QApplication::exec();
+}
+
+// What the program's main does, with the watch.
+int childProgram(int argc, char **argv)
+{
+    FilePermissions::restrictNewFiles();
+    avoidSessionBusAutolaunch();
+    RovenaApplication app(argc, argv);
+    MappedWatch watch;
+    app.installEventFilter(&watch);
+    declareModules();
+    return RunRovena();
+}
+
+struct Sample {
+    double ms = -1, peakMb = -1;
+};
+
+Sample runChild(const QString &kind, const QProcessEnvironment &env)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind});
+    Sample s;
+    while (child.waitForReadyRead(30000)) {
+        if (!child.canReadLine())
+            continue;
+        const QByteArray line = child.readLine().trimmed();
+        if (line.startsWith("mapped ")) {
+            s.ms = timer.nsecsElapsed() / 1e6;
+            s.peakMb = line.mid(7).toDouble();
+            break;
+        }
+    }
+    if (!child.waitForFinished(10000))
+        child.kill();
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
+        return qstrcmp(argv[2], "bare") == 0 ? childBare(1, argv) : childProgram(1, argv);
+
+    QCoreApplication app(argc, argv);
+    // A home of the run's own: the engine settings, the demo shop's data folder and the user's
+    // settings of the children all live there.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../rovena-datafolder")),
+               {QStringLiteral("--demo-if-missing")});
+    if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
+        std::fprintf(stderr, "bench_startup: rovena-datafolder did not make the demo shop\n");
+        return 1;
+    }
+
+    std::vector<double> bare, program, bareMb, programMb;
+    std::printf("%-4s %14s %14s %8s\n", "run", "bare (ms)", "program (ms)", "ratio");
+    for (int rep = 0; rep < Repetitions; ++rep) {
+        const Sample b = runChild(QStringLiteral("bare"), env);
+        const Sample p = runChild(QStringLiteral("program"), env);
+        if (b.ms < 0 || p.ms < 0) {
+            std::fprintf(stderr, "bench_startup: a child ended before its main window was on screen\n");
+            return 1;
+        }
+        bare.push_back(b.ms);
+        program.push_back(p.ms);
+        bareMb.push_back(b.peakMb);
+        programMb.push_back(p.peakMb);
+        std::printf("%-4d %14.1f %14.1f %8.2f\n", rep + 1, b.ms, p.ms, p.ms / b.ms);
+        std::fflush(stdout);
+    }
+    std::vector<double> ratios;
+    for (size_t i = 0; i < bare.size(); ++i)
+        ratios.push_back(program[i] / bare[i]);
+    const auto [rmin, rmax] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("\nmedians of %d interleaved runs: bare main window %.1f ms (peak %.0f MB), program %.1f ms "
+                "(peak %.0f MB), ratio %.2f (range %.2f-%.2f; at most 2)\n",
+                Repetitions, median(bare), median(bareMb), median(program), median(programMb), median(ratios),
+                *rmin, *rmax);
+    return 0;
+}
