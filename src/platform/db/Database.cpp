@@ -62,11 +62,15 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 } // namespace
 
-QString Database::connectionFailure(bool postgres, const QString &engineText)
+QString Database::connectionFailure(bool postgres, const QString &engineText, const QString &file)
 {
     const QString t = engineText.toLower();
     QString advice;
-    if (!postgres)
+    if (!postgres && (t.contains(u"database is locked") || t.contains(u"database table is locked")))
+        advice = QStringLiteral("Een andere werkplek of een ander programma houdt de gegevens in %1 bezet. "
+                                "Wacht tot het klaar is of sluit het af, en start het programma opnieuw.")
+                     .arg(QDir::toNativeSeparators(file.isEmpty() ? QStringLiteral("de gegevensmap") : file));
+    else if (!postgres)
         advice = QStringLiteral("De gegevensmap kan niet worden geopend of beschreven. Controleer of de map "
                                 "bestaat en of u er schrijfrechten op hebt, en start het programma opnieuw.");
     else if (t.contains(u"no password supplied"))
@@ -146,7 +150,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
                                     QStringLiteral("8"));
         } catch (const DatabaseError &e) {
             close();
-            throw DatabaseError(connectionFailure(false, e.message()), e.nativeCode());
+            throw DatabaseError(connectionFailure(false, e.message(), file), e.nativeCode());
         }
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -180,10 +184,11 @@ void Database::openConnection(QSqlDatabase &db)
     if (db.open())
         return;
     const QSqlError e = db.lastError();
+    const QString file = isPostgres() ? QString() : db.databaseName();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
-    throw DatabaseError(connectionFailure(isPostgres(), engineText(e)), e.nativeErrorCode());
+    throw DatabaseError(connectionFailure(isPostgres(), engineText(e), file), e.nativeErrorCode());
 }
 
 Database::~Database()
@@ -192,6 +197,11 @@ Database::~Database()
 }
 
 std::unique_ptr<Database> Database::openAlias(const QString &alias)
+{
+    return std::make_unique<Database>(aliasSettings(alias));
+}
+
+ConnectionSettings Database::aliasSettings(const QString &alias)
 {
     std::optional<EngineSettings::Alias> found = EngineSettings::alias(alias);
     if (!found && alias.compare(QLatin1String("Rovena"), Qt::CaseInsensitive) == 0)
@@ -211,7 +221,7 @@ std::unique_ptr<Database> Database::openAlias(const QString &alias)
     // several workstations, needs the rollback journal, also when the setting is missing.
     s.localShare =
         EngineSettings::localShare().trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
-    return std::make_unique<Database>(s);
+    return s;
 }
 
 void Database::close()

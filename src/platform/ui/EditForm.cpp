@@ -1,6 +1,7 @@
 #include "platform/ui/EditForm.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/HelpContext.h"
@@ -148,8 +149,22 @@ EditForm::EditForm(QWidget *parent)
 EditForm::~EditForm()
 {
     // A change still open is dropped: nothing half-typed is written.
-    if (m_source && m_source->isEditing())
-        m_source->cancel();
+    endOpenEdit();
+}
+
+void EditForm::endOpenEdit()
+{
+    if (!m_source || !m_source->isEditing())
+        return;
+    QList<QObject *> senders = {m_source.data()};
+    if (auto *record = qobject_cast<TableRecord *>(m_source.data()); record && record->tableIfAlive())
+        senders << record->tableIfAlive();
+    QList<QObject *> form = findChildren<QObject *>();
+    form << this;
+    for (QObject *sender : senders)
+        for (QObject *receiver : form)
+            QObject::disconnect(sender, nullptr, receiver, nullptr);
+    m_source->cancel();
 }
 
 void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)

@@ -90,7 +90,10 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
     ZoekEdit->installEventFilter(this);
 }
 
-MaintenanceForm::~MaintenanceForm() = default;
+MaintenanceForm::~MaintenanceForm()
+{
+    endOpenEdit();
+}
 
 void MaintenanceForm::setUp(Table &table, const Settings &settings)
 {
