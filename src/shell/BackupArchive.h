@@ -21,7 +21,7 @@ inline constexpr const char *PostgresDump = "rovena.dump";
 // What a restore takes at most: the database snapshot, and each other file of the data folder
 // (the settings file, exports), which are small beside it. A backup of a larger file is refused
 // when it is read back, so no backup is made that cannot be restored.
-inline constexpr qint64 MaxSnapshotBytes = qint64(16) * 1024 * 1024 * 1024;
+inline constexpr qint64 MaxSnapshotBytes = qint64(4) * 1024 * 1024 * 1024;
 inline constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 
 struct Failure {

@@ -329,6 +329,7 @@ Restore::~Restore() = default;
 
 void Restore::swapIn(Database &db)
 {
+    RestoreJournal::reachedStep(QStringLiteral("uitgepakt"));
     const QString snapshot = snapshotName(m_settings);
     QStringList files = m_names;
     if (isPostgres(m_settings))

@@ -562,6 +562,14 @@ TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTh
             EXPECT_EQ(sessions, 0);
         }
 
+        // A new file damaged after the database took its place: the next start cannot finish, and
+        // puts the old database back.
+        const bool damaged = !TypeParam::postgres && lastStep == "geplaatst rovena.sqlite";
+        if (damaged) {
+            const QStringList staged = QDir(data + "/TempUpd").entryList({"terugzetten-*"}, QDir::Dirs);
+            ASSERT_EQ(staged.size(), 1);
+            writeFile(data + "/TempUpd/" + staged[0] + "/rovena.ini", "beschadigd");
+        }
         // The next start.
         QString message;
         try {
@@ -574,7 +582,11 @@ TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTh
         EXPECT_TRUE(after == old || after == fresh)
             << after.texts.join(',').toStdString() << " " << after.mailCode.toStdString() << " " << after.extra.toStdString();
         outcomes << (after == fresh ? "nieuw" : "oud");
-        if (!finished && lastStep != "klaar") {
+        if (damaged) {
+            EXPECT_EQ(after, old);
+            EXPECT_TRUE(message.contains("Niet alle bestanden uit de reservekopie waren heel (rovena.ini)")) << message.toStdString();
+        }
+        if (!finished && lastStep != "klaar" && lastStep != "uitgepakt") {
             EXPECT_TRUE(message.startsWith("Het terugzetten van een reservekopie is onderbroken.")) << message.toStdString();
         }
         if constexpr (!TypeParam::postgres) {
@@ -610,13 +622,7 @@ TEST_F(RestoreTest, AnEntryBeyondItsCapOrTheFreeSpaceIsRefusedBeforeItIsWritten)
         header.replace(100, 7, "0000644");
         header.replace(108, 7, "0000000");
         header.replace(116, 7, "0000000");
-        if (size < (qint64(1) << 33)) {
-            header.replace(124, 11, QByteArray::number(size, 8).rightJustified(11, '0'));
-        } else { // beyond octal's reach: the base-256 form, a flag bit and the size big-endian
-            for (int i = 0; i < 12; ++i)
-                header[124 + 11 - i] = char((size >> (8 * i)) & 0xff);
-            header[124] = char(0x80);
-        }
+        header.replace(124, 11, QByteArray::number(size, 8).rightJustified(11, '0'));
         header.replace(136, 11, "00000000000");
         header[156] = '0';
         header.replace(257, 6, QByteArray("ustar\0", 6));
@@ -637,7 +643,7 @@ TEST_F(RestoreTest, AnEntryBeyondItsCapOrTheFreeSpaceIsRefusedBeforeItIsWritten)
     };
     QList<Case> cases = {
         {"a file beyond its cap", claimed("groot.bin", 3LL * 1024 * 1024 * 1024), "\"groot.bin\" van 3072 MB"},
-        {"a database beyond its cap", claimed("rovena.sqlite", BackupArchive::MaxSnapshotBytes + 1), "hoogstens 16384 MB"},
+        {"a database beyond its cap", claimed("rovena.sqlite", BackupArchive::MaxSnapshotBytes + 1), "hoogstens 4096 MB"},
     };
     if (free < BackupArchive::MaxSnapshotBytes)
         cases.append({"beyond the free space", claimed("rovena.sqlite", free), "past niet op de schijf"});
