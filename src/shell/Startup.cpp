@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "platform/db/AliasSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
@@ -75,7 +76,7 @@ int RunRovena(QSize screenSize)
     // cannot use is shown and ends the run, without a main window.
     try {
         // A restore that was stopped is finished or rolled back before anything opens the data.
-        const QString recovered = RestoreJournal::recover(Database::aliasSettings());
+        const QString recovered = RestoreJournal::recover(aliasSettings());
         if (!recovered.isEmpty())
             Prompts::warning(recovered);
         RovenaDataModule = new TRovenaDataModule();

@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/AliasSettings.h"
+
 #include "platform/db/DbValue.h"
 
 #include "platform/sys/EngineSettings.h"
@@ -60,9 +62,9 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace
 
-QString Database::connectionFailure(bool postgres, const QString &engineText, const QString &file)
+// file: the SQLite database, named when another program holds it.
+QString failureText(bool postgres, const QString &engineText, const QString &file)
 {
     const QString t = engineText.toLower();
     QString advice;
@@ -94,6 +96,13 @@ QString Database::connectionFailure(bool postgres, const QString &engineText, co
         advice = QStringLiteral("Er kan geen verbinding met de database worden gemaakt. Controleer de "
                                 "instellingen van de database en probeer het opnieuw.");
     return engineText.isEmpty() ? advice : advice + u'\n' + engineText;
+}
+
+} // namespace
+
+QString Database::connectionFailure(bool postgres, const QString &engineText)
+{
+    return failureText(postgres, engineText, QString());
 }
 
 ConnectionSettings ConnectionSettings::sqlite(const QString &dataFolder)
@@ -150,7 +159,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
                                     QStringLiteral("8"));
         } catch (const DatabaseError &e) {
             close();
-            throw DatabaseError(connectionFailure(false, e.message(), file), e.nativeCode());
+            throw DatabaseError(failureText(false, e.message(), file), e.nativeCode());
         }
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -188,7 +197,7 @@ void Database::openConnection(QSqlDatabase &db)
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
-    throw DatabaseError(connectionFailure(isPostgres(), engineText(e), file), e.nativeErrorCode());
+    throw DatabaseError(failureText(isPostgres(), engineText(e), file), e.nativeErrorCode());
 }
 
 Database::~Database()
@@ -198,10 +207,10 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::openAlias(const QString &alias)
 {
-    return std::make_unique<Database>(aliasSettings(alias));
+    return std::make_unique<Database>(::aliasSettings(alias));
 }
 
-ConnectionSettings Database::aliasSettings(const QString &alias)
+ConnectionSettings aliasSettings(const QString &alias)
 {
     std::optional<EngineSettings::Alias> found = EngineSettings::alias(alias);
     if (!found && alias.compare(QLatin1String("Rovena"), Qt::CaseInsensitive) == 0)

@@ -50,9 +50,6 @@ public:
 
     // The program's own connection: alias settings from the engine settings file.
     static std::unique_ptr<Database> openAlias(const QString &alias = QStringLiteral("Rovena"));
-    // The alias's connection settings, without opening anything; throws DatabaseError for an
-    // unknown alias.
-    static ConnectionSettings aliasSettings(const QString &alias = QStringLiteral("Rovena"));
 
     void close();
     bool isOpen() const;
@@ -112,9 +109,8 @@ public:
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
     // The Dutch message for a connection that failed: what to do, then the engine's own text
-    // (without server, port or user names) on a second line. file: the SQLite database, named
-    // when another program holds it.
-    static QString connectionFailure(bool postgres, const QString &engineText, const QString &file = QString());
+    // (without server, port or user names) on a second line.
+    static QString connectionFailure(bool postgres, const QString &engineText);
 
 private:
     friend class Transaction;

@@ -5,6 +5,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/HelpContext.h"
+#include "platform/ui/OpenEdit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordSource.h"
 #include "platform/ui/SlotGuard.h"
@@ -149,22 +150,23 @@ EditForm::EditForm(QWidget *parent)
 EditForm::~EditForm()
 {
     // A change still open is dropped: nothing half-typed is written.
-    endOpenEdit();
+    endOpenEdit(this, m_source);
 }
 
-void EditForm::endOpenEdit()
+void endOpenEdit(QObject *form, RecordSource *source)
 {
-    if (!m_source || !m_source->isEditing())
+    if (!source || !source->isEditing())
         return;
-    QList<QObject *> senders = {m_source.data()};
-    if (auto *record = qobject_cast<TableRecord *>(m_source.data()); record && record->tableIfAlive())
-        senders << record->tableIfAlive();
-    QList<QObject *> form = findChildren<QObject *>();
-    form << this;
+    QList<QObject *> senders = {source};
+    // Editing, so the table is there.
+    if (auto *record = qobject_cast<TableRecord *>(source))
+        senders << &record->table();
+    QList<QObject *> receivers = form->findChildren<QObject *>();
+    receivers << form;
     for (QObject *sender : senders)
-        for (QObject *receiver : form)
+        for (QObject *receiver : receivers)
             QObject::disconnect(sender, nullptr, receiver, nullptr);
-    m_source->cancel();
+    source->cancel();
 }
 
 void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)

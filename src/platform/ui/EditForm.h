@@ -52,9 +52,6 @@ protected:
     FieldBinder &binder() const { return *m_binder; }
     RecordSource *source() const { return m_source; }
     void setSource(RecordSource *source);
-    // Drops a change still open without any object of the form hearing it: each destructor of the
-    // bases calls it first, as the derived parts of the form (and their slots) may be gone.
-    void endOpenEdit();
     const FormWidgets::EditButtons &editButtons() const { return m_buttons; }
 
     // Sets the buttons and the panel for the state, then calls stateEntered().

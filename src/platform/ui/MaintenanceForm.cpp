@@ -4,6 +4,7 @@
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/OpenEdit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/RecordSource.h"
@@ -92,7 +93,7 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
 
 MaintenanceForm::~MaintenanceForm()
 {
-    endOpenEdit();
+    endOpenEdit(this, source());
 }
 
 void MaintenanceForm::setUp(Table &table, const Settings &settings)

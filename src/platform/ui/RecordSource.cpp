@@ -17,11 +17,6 @@ Table &TableRecord::table() const
     return *m_table;
 }
 
-Table *TableRecord::tableIfAlive() const
-{
-    return m_table.data();
-}
-
 bool TableRecord::hasRecord() const
 {
     return m_table && m_table->isActive();

@@ -51,8 +51,6 @@ public:
     explicit TableRecord(Table &table, QObject *parent = nullptr);
 
     Table &table() const;
-    // Null once the table is gone.
-    Table *tableIfAlive() const;
 
     bool hasRecord() const override;
     bool isEditing() const override;
