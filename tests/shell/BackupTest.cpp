@@ -96,9 +96,16 @@ protected:
             Database server(admin);
             server.select(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"),
                           {plainRole});
-            server.exec(QStringLiteral("DROP OWNED BY %1").arg(Database::quoteIdentifier(plainRole)));
-            server.exec(QStringLiteral("DROP ROLE %1").arg(Database::quoteIdentifier(plainRole)));
+            server.exec(serialised(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(Database::quoteIdentifier(plainRole))));
         }
+    }
+
+    // Parallel tests change the one database's rights: one at a time, or the server refuses the
+    // second ("tuple concurrently updated").
+    static QString serialised(const QString &statements)
+    {
+        return QStringLiteral("DO $$BEGIN PERFORM pg_advisory_xact_lock(6301); EXECUTE '%1'; END$$")
+            .arg(QString(statements).replace(u'\'', QStringLiteral("''")).replace(QStringLiteral("; "), QStringLiteral("'; EXECUTE '")));
     }
 
     // A restore refuses a superuser, as the test server's own user is: the shop works as a plain
@@ -111,7 +118,7 @@ protected:
         const QString schema = Database::quoteIdentifier(this->settings.schema);
         Database server(admin);
         server.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
-        server.exec(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(Database::quoteIdentifier(admin.database), role));
+        server.exec(serialised(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(Database::quoteIdentifier(admin.database), role)));
         server.exec(QStringLiteral("ALTER SCHEMA %1 OWNER TO %2").arg(schema, role));
         for (const SqlRow &row : server.select(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ?"),
                                                {this->settings.schema}))
