@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUrl>
 #include <archive.h>
 #include <archive_entry.h>
@@ -23,6 +24,7 @@ namespace
 {
 
 constexpr qint64 Chunk = 256 * 1024;
+constexpr qint64 FreeSpaceReserve = qint64(64) * 1024 * 1024;
 
 struct ReadCloser {
     void operator()(archive *a) const { archive_read_free(a); }
@@ -69,6 +71,16 @@ void removeTaken(const QString &folder, const QStringList &taken)
 
 } // namespace
 
+bool syncFile(const QString &path)
+{
+    return syncPath(path, O_RDONLY);
+}
+
+bool syncFolder(const QString &path)
+{
+    return syncPath(path, O_RDONLY | O_DIRECTORY);
+}
+
 bool isBackupName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 200 || name == u"." || name == u"..")
@@ -77,8 +89,9 @@ bool isBackupName(const QString &name)
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
     const QString lower = name.toLower();
+    // TempUpd is the work folder's name: no file of the data folder has it.
     return !(lower.endsWith(u"-journal") || lower.endsWith(u"-wal") || lower.endsWith(u"-shm") ||
-             lower == u"rovena.presence");
+             lower == u"rovena.presence" || lower == u"tempupd");
 }
 
 QStringList ordinaryFiles(const QString &dataFolder)
@@ -140,7 +153,7 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
     if (archive_write_close(out.get()) != ARCHIVE_OK)
         abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, archiveText(out.get())));
     out.reset();
-    if (!syncPath(temporary, O_RDONLY)) {
+    if (!syncFile(temporary)) {
         const QString why = systemText();
         QFile::remove(temporary);
         fail(QStringLiteral("Het archief %1 kan niet worden weggeschreven:\r%2").arg(temporary, why));
@@ -156,7 +169,7 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
         QFile::remove(temporary);
         fail(QStringLiteral("Het archief %1 kan niet worden opgeslagen:\r%2").arg(path, why));
     }
-    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    syncFolder(QFileInfo(path).absolutePath());
 }
 
 QStringList extract(const QString &path, const QString &folder)
@@ -175,6 +188,9 @@ QStringList extract(const QString &path, const QString &folder)
     };
     QSet<QString> seen;
     QByteArray buffer(int(Chunk), Qt::Uninitialized);
+    // Everything taken must fit on the disk beside what is there, with room for the journals.
+    const qint64 room = QStorageInfo(folder).bytesAvailable() - FreeSpaceReserve;
+    qint64 total = 0;
     for (;;) {
         archive_entry *entry = nullptr;
         const int status = archive_read_next_header(in.get(), &entry);
@@ -192,6 +208,26 @@ QStringList extract(const QString &path, const QString &folder)
         if (seen.contains(name.toLower()))
             refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" twee keer.").arg(path, name));
         seen.insert(name.toLower());
+
+        // The size a header gives is what is read: an entry is refused before it is written.
+        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        const bool snapshot = name == QLatin1String(SqliteSnapshot) || name == QLatin1String(PostgresDump);
+        const qint64 cap = snapshot ? MaxSnapshotBytes : MaxFileBytes;
+        if (size < 0 || size > cap)
+            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" van %3 MB; een %4 van een reservekopie is hoogstens "
+                                  "%5 MB. Zo'n reservekopie wordt niet gebruikt.")
+                       .arg(path, name)
+                       .arg(size / (1024 * 1024))
+                       .arg(snapshot ? QStringLiteral("database") : QStringLiteral("bestand"))
+                       .arg(cap / (1024 * 1024)));
+        total += size;
+        if (total > room)
+            refuse(QStringLiteral("De reservekopie %1 past niet op de schijf van de gegevensmap: er is %2 MB vrij, "
+                                  "de bestanden vragen er %3 MB (tot en met \"%4\").")
+                       .arg(path)
+                       .arg(std::max<qint64>(room, 0) / (1024 * 1024))
+                       .arg(total / (1024 * 1024))
+                       .arg(name));
 
         // NewOnly: created afresh, never through an entry that is already there.
         QFile out(QDir(folder).filePath(name));

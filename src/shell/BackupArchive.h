@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,12 @@ inline constexpr const char *FileName = "zomback.tar.gz";
 // The snapshot's name in the archive, one per engine.
 inline constexpr const char *SqliteSnapshot = "rovena.sqlite";
 inline constexpr const char *PostgresDump = "rovena.dump";
+
+// What a restore takes at most: the database snapshot, and each other file of the data folder
+// (the settings file, exports), which are small beside it. A backup of a larger file is refused
+// when it is read back, so no backup is made that cannot be restored.
+inline constexpr qint64 MaxSnapshotBytes = qint64(4) * 1024 * 1024 * 1024;
+inline constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 
 struct Failure {
     QString message;
@@ -39,8 +46,13 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
 // Extracts the archive into folder, which must be empty, and returns the names taken. The whole
 // archive is refused, with what was written removed again, when an entry is not a plain file
 // with a backup name (an absolute path, "..", a folder, a link, a device), or a name comes twice.
-// Only plain files are ever created in folder; nothing is written anywhere else.
+// Only plain files are ever created in folder; nothing is written anywhere else. An entry beyond
+// its cap above, or entries beyond the free space of folder's disk, refuse the archive too.
 QStringList extract(const QString &path, const QString &folder);
+
+// Makes a file's data, or a folder's entries, reach the medium; false when that failed.
+bool syncFile(const QString &path);
+bool syncFolder(const QString &path);
 
 // The SQLite file opens read-only, passes the engine's integrity check and holds the company table.
 void checkSqlite(const QString &file);

@@ -2,14 +2,16 @@
 
 #include "platform/db/LiveTables.h"
 #include "platform/sys/FilePermissions.h"
+#include "shell/RestoreJournal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QScopeGuard>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace DataBackup
 {
@@ -50,20 +52,40 @@ QString conninfo(const ConnectionSettings &s)
     if (!s.user.isEmpty())
         parts << QStringLiteral("user=") + quoted(s.user);
     parts << QStringLiteral("dbname=") + quoted(s.database);
+    // The server's list of sessions shows whose restore or backup it is.
+    parts << QStringLiteral("application_name=") + quoted(QStringLiteral("rovena-%1").arg(::getpid()));
     return parts.join(u' ');
 }
 
 // Runs a PostgreSQL client program with an argument list (no shell) and waits for it. It never
-// asks for a password: libpq takes it from PGPASSFILE, ~/.pgpass or the environment.
-QString runClient(const QString &program, const QStringList &arguments, const QString &what)
+// asks for a password: libpq takes it from PGPASSFILE, ~/.pgpass or the environment. The client
+// runs in a process group of its own that goes with the program: a psql that outlived a stopped
+// program would go on replacing the schema while the data folder's files stay old.
+QString runClient(const QString &program, const QStringList &arguments, const QString &what,
+                  const QString &startedStep = QString())
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([parent = ::getpid()] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start();
     if (!process.waitForStarted(-1))
         fail(QStringLiteral("%1: het programma %2 kan niet worden gestart:\r%3").arg(what, program, process.errorString()));
+    const qint64 group = process.processId();
+    const auto stop = qScopeGuard([&] {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(-group), SIGKILL);
+            process.waitForFinished(-1);
+        }
+    });
+    if (!startedStep.isEmpty())
+        RestoreJournal::reachedStep(startedStep);
     process.waitForFinished(-1);
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -138,7 +160,7 @@ QString clearingStatement(const ConnectionSettings &s)
 // it: a table made after the backup would stay, or stop every restore. The schema is cleared
 // instead and the backup's script run after it, all in one transaction: a failure anywhere
 // leaves the database as it was.
-void restorePostgres(const ConnectionSettings &s, const QString &dump)
+void restorePostgres(const ConnectionSettings &s, const QString &dump, const QString &mark)
 {
     const QString what = QStringLiteral("Het terugzetten van de database is mislukt");
     // A folder of its own: the extracted backup's folder may hold a file of any backup name.
@@ -152,8 +174,36 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump)
                // A lock nobody gives up ends the restore, as it ends the dump, instead of hanging it.
                QStringLiteral("--command=SET LOCAL lock_timeout = %1").arg(s.busyTimeoutMs),
                QStringLiteral("--command=") + clearingStatement(s), QStringLiteral("--file=") + script,
+               // Last in the transaction: the next start sees from it whether the restore committed.
+               QStringLiteral("--command=COMMENT ON TABLE %1.%2 IS '%3'")
+                   .arg(Database::quoteIdentifier(schemaOf(s)), Database::quoteIdentifier(QStringLiteral("BEDRIJF")), mark),
                QStringLiteral("--dbname=") + conninfo(s)},
-              what);
+              what, QStringLiteral("psql gestart"));
+}
+
+// The backup's script runs with the rights of the alias's role: a superuser, or a role that may
+// start programs on the server, would run whatever a crafted dump holds (COPY ... TO PROGRAM).
+void checkRestoringRole(const ConnectionSettings &s)
+{
+    QString role;
+    bool mighty = false;
+    try {
+        Database db(s);
+        const QList<SqlRow> rows = db.select(QStringLiteral(
+            "SELECT rolname, rolsuper OR pg_has_role(oid, 'pg_execute_server_program', 'MEMBER') "
+            "FROM pg_roles WHERE rolname = current_user"));
+        if (!rows.isEmpty()) {
+            role = rows.first()[0].toString();
+            mighty = rows.first()[1].toBool();
+        }
+    } catch (const DatabaseError &e) {
+        fail(QStringLiteral("De rechten van de gebruiker van de database kunnen niet worden nagegaan:\r%1").arg(e.message()));
+    }
+    if (mighty)
+        fail(QStringLiteral("De gebruiker \"%1\" van de database is beheerder van de databaseserver of mag er "
+                            "programma's op starten. Met die rechten wordt geen reservekopie teruggezet: gebruik de "
+                            "gewone gebruiker van de winkel (zie de README).")
+                 .arg(role));
 }
 
 // One read transaction over the whole copy: the snapshot is the database as one moment left it,
@@ -196,16 +246,6 @@ void checkSnapshot(const ConnectionSettings &settings, const QString &file)
         checkDump(settings, file);
     else
         BackupArchive::checkSqlite(file);
-}
-
-QString systemText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool moveFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -264,8 +304,15 @@ Restore::Restore(const ConnectionSettings &settings, const QString &archive)
     try {
         if (!QFile::exists(archive))
             fail(QStringLiteral("Er staat geen reservekopie %1.").arg(archive));
+        if (isPostgres(settings))
+            checkRestoringRole(settings);
         m_names = BackupArchive::extract(archive, m_folder->path());
         const QString snapshot = snapshotName(settings);
+        // A backup of this engine never holds the other's snapshot.
+        if (m_names.contains(snapshot) && m_names.contains(isPostgres(settings) ? Snapshot : Dump))
+            fail(QStringLiteral("De reservekopie %1 bevat een database van twee soorten; zo'n reservekopie wordt niet "
+                                "gebruikt.")
+                     .arg(archive));
         if (!m_names.contains(snapshot)) {
             const bool otherEngine = m_names.contains(isPostgres(settings) ? Snapshot : Dump);
             fail(otherEngine ? QStringLiteral("De reservekopie %1 is van een database van een andere soort dan deze.")
@@ -282,52 +329,41 @@ Restore::~Restore() = default;
 
 void Restore::swapIn(Database &db)
 {
-    const QDir data(m_settings.dataFolder);
+    RestoreJournal::reachedStep(QStringLiteral("uitgepakt"));
     const QString snapshot = snapshotName(m_settings);
-    if (isPostgres(m_settings)) {
-        // The connection holds no lock outside a transaction, so the program's open tables stand in
-        // nobody's way; they are closed once the tables they read have been replaced.
-        restorePostgres(m_settings, m_folder->filePath(snapshot));
-        LiveTables::closeAll(db);
-        db.forgetPreparedStatements();
-    } else {
-        LiveTables::closeAll(db);
-        db.close();
-        const QString live = data.filePath(Snapshot);
-        const QDir safety(workFolder(m_settings.dataFolder));
-        // The journals go with the safety copy: it stays whole, and the restored file meets none.
-        const QStringList sidecars = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
-        for (const QString &suffix : sidecars)
-            QFile::remove(safety.filePath(Snapshot + suffix));
-        // What was set aside goes back when the swap cannot be finished, so the data folder never
-        // stays without its database.
-        QStringList setAside;
-        const auto putBack = [&] {
-            for (const QString &suffix : setAside)
-                moveFile(safety.filePath(Snapshot + suffix), live + suffix);
-        };
-        for (const QString &suffix : sidecars) {
-            if (!QFile::exists(live + suffix))
-                continue;
-            if (!moveFile(live + suffix, safety.filePath(Snapshot + suffix))) {
-                const QString why = systemText();
-                putBack();
-                fail(QStringLiteral("De huidige database %1 kan niet opzij worden gezet:\r%2").arg(live + suffix, why));
-            }
-            setAside << suffix;
-        }
-        QFile::remove(live + QStringLiteral("-shm"));
-        if (!moveFile(m_folder->filePath(Snapshot), live)) {
-            const QString why = systemText();
-            putBack();
-            fail(QStringLiteral("De database uit de reservekopie kan niet op zijn plaats worden gezet:\r%1").arg(why));
-        }
-    }
-
+    QStringList files = m_names;
+    if (isPostgres(m_settings))
+        files.removeAll(snapshot);
+    RestoreJournal::Swap swap(m_settings, m_folder->path(), files);
     QStringList notReplaced;
-    for (const QString &name : m_names)
-        if (name != snapshot && !moveFile(m_folder->filePath(name), data.filePath(name)))
-            notReplaced << name;
+    try {
+        if (isPostgres(m_settings)) {
+            swap.begin();
+            // From here the journal says what the folder holds; the next start finishes with it.
+            m_folder->setAutoRemove(false);
+            try {
+                restorePostgres(m_settings, m_folder->filePath(snapshot), RestoreJournal::databaseMark(swap.token()));
+            } catch (const Failure &) {
+                swap.abandon();
+                throw;
+            }
+            swap.databaseCommitted();
+            // The connection holds no lock outside a transaction, so the program's open tables
+            // stood in nobody's way; they are closed once the tables they read have been replaced.
+            LiveTables::closeAll(db);
+            db.forgetPreparedStatements();
+        } else {
+            LiveTables::closeAll(db);
+            db.close();
+            swap.begin();
+            m_folder->setAutoRemove(false);
+        }
+        notReplaced = swap.finish();
+    } catch (const RestoreJournal::Failure &f) {
+        // On SQLite the old files are back (the program ends, its database closed); on
+        // PostgreSQL the database may be the restored one already.
+        fail(f.message, isPostgres(m_settings));
+    }
     if (!notReplaced.isEmpty())
         fail(QStringLiteral("De database is teruggezet, maar deze bestanden uit de reservekopie niet:\r%1")
                  .arg(notReplaced.join(QStringLiteral(", "))),

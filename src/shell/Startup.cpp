@@ -1,11 +1,13 @@
 #include "shell/Startup.h"
 
+#include "platform/db/AliasSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 #include "shell/Menu.h"
+#include "shell/RestoreJournal.h"
 #include "shell/ZomDatM.h"
 
 #include <QApplication>
@@ -71,6 +73,10 @@ int RunRovena(QSize screenSize)
     // An engine error here (no alias, a data folder out of reach) or a setting the main window
     // cannot use is shown and ends the run, without a main window.
     try {
+        // A restore that was stopped is finished or rolled back before anything opens the data.
+        const QString recovered = RestoreJournal::recover(aliasSettings());
+        if (!recovered.isEmpty())
+            Prompts::warning(recovered);
         RovenaDataModule = new TRovenaDataModule();
         RovenaDataModule->CreateMissingTables();
         Hoofdmenu = new THoofdmenu(screenSize.width());
@@ -78,6 +84,9 @@ int RunRovena(QSize screenSize)
         Prompts::error(QString::fromStdString(e.what()));
         delete RovenaDataModule;
         RovenaDataModule = nullptr;
+        return 1;
+    } catch (const RestoreJournal::Failure &f) {
+        Prompts::error(f.message);
         return 1;
     }
     Hoofdmenu->showMaximized();

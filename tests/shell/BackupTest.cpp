@@ -9,6 +9,9 @@
 #include "platform/ui/ProgramEnd.h"
 #include "shell/BackupArchive.h"
 #include "shell/BackupDriveComboBox.h"
+#include "shell/DataBackup.h"
+#include "shell/RestoreJournal.h"
+#include "shell/Startup.h"
 #include "shell/RovenaIni.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
@@ -20,10 +23,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStorageInfo>
+#include <QThread>
 #include <archive.h>
 #include <archive_entry.h>
+#include <csignal>
+#include <unistd.h>
 
 using namespace FormDriver;
 
@@ -71,12 +80,54 @@ protected:
         ShellEngineFixture<Engine>::SetUp();
         if (this->IsSkipped())
             return;
+        if constexpr (Engine::postgres)
+            workAsPlainRole();
         driveA = this->dataFolder() + "/../A";
         QDir().mkpath(driveA);
         EngineSettings::setDriveFolder(QLatin1Char('A'), driveA);
         this->addCompany();
         this->db().exec("INSERT INTO \"TEKST\" (\"Nummer\", \"Tekst\") VALUES (1, 'Bedankt voor uw aankoop')");
         this->writeIni("DEFAULTS", "MAILCODE1", "Nieuwsbrief");
+    }
+
+    void TearDown() override
+    {
+        ShellEngineFixture<Engine>::TearDown();
+        if (!plainRole.isEmpty()) {
+            Database server(admin);
+            server.select(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ?"),
+                          {plainRole});
+            server.exec(serialised(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(Database::quoteIdentifier(plainRole))));
+        }
+    }
+
+    // Parallel tests change the one database's rights: one at a time, or the server refuses the
+    // second ("tuple concurrently updated").
+    static QString serialised(const QString &statements)
+    {
+        return QStringLiteral("DO $$BEGIN PERFORM pg_advisory_xact_lock(6301); EXECUTE '%1'; END$$")
+            .arg(QString(statements).replace(u'\'', QStringLiteral("''")).replace(QStringLiteral("; "), QStringLiteral("'; EXECUTE '")));
+    }
+
+    // A restore refuses a superuser, as the test server's own user is: the shop works as a plain
+    // role that owns its schema, as an installed shop's user owns its database.
+    void workAsPlainRole()
+    {
+        admin = this->settings;
+        plainRole = this->settings.schema + QStringLiteral("_winkel");
+        const QString role = Database::quoteIdentifier(plainRole);
+        const QString schema = Database::quoteIdentifier(this->settings.schema);
+        Database server(admin);
+        server.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        server.exec(serialised(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(Database::quoteIdentifier(admin.database), role)));
+        server.exec(QStringLiteral("ALTER SCHEMA %1 OWNER TO %2").arg(schema, role));
+        for (const SqlRow &row : server.select(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ?"),
+                                               {this->settings.schema}))
+            server.exec(QStringLiteral("ALTER TABLE %1.%2 OWNER TO %3")
+                            .arg(schema, Database::quoteIdentifier(row[0].toString()), role));
+        this->settings.user = plainRole;
+        delete RovenaDataModule;
+        RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(this->settings));
     }
 
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
@@ -175,6 +226,8 @@ protected:
     const QString snapshotName =
         QString::fromLatin1(Engine::postgres ? BackupArchive::PostgresDump : BackupArchive::SqliteSnapshot);
     QString driveA;
+    ConnectionSettings admin; // PostgreSQL: the server's superuser
+    QString plainRole;
 };
 TYPED_TEST_SUITE(BackupTest, Engines, EngineNames);
 
@@ -377,11 +430,12 @@ TEST_F(PostgresBackupTest, InThePublicSchemaARestoreTakesAwayATableMadeAfterTheB
     ConnectionSettings shop = settings;
     shop.schema.clear();
     shop.database = settings.schema;
-    Database(settings).exec(QStringLiteral("CREATE DATABASE %1").arg(Database::quoteIdentifier(shop.database)));
+    Database(admin).exec(QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                             .arg(Database::quoteIdentifier(shop.database), Database::quoteIdentifier(plainRole)));
     const auto dropDatabase = qScopeGuard([&] {
         delete RovenaDataModule;
         RovenaDataModule = nullptr;
-        Database(settings).exec(
+        Database(admin).exec(
             QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(Database::quoteIdentifier(shop.database)));
     });
     delete RovenaDataModule;
@@ -412,27 +466,280 @@ class RestoreTest : public BackupTest<SqliteEngine>
 {
 };
 
-TEST_F(RestoreTest, ASwapThatCannotBeFinishedPutsTheCurrentDatabaseBack)
+TEST_F(RestoreTest, ASwapThatCannotBeFinishedPutsEveryOldFileBack)
 {
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
+    writeFile(dataFolder() + "/zz-laatste.txt", "uit de reservekopie");
     makeBackupOn("A:");
     db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
-    // An empty journal beside the database (not hot, so harmless) whose place in TempUpd a folder
-    // holds: the database is set aside, its journal cannot be.
-    writeFile(dataFolder() + "/rovena.sqlite-journal", {});
-    QDir().mkpath(dataFolder() + "/TempUpd/rovena.sqlite-journal/bezet");
+    writeIni("DEFAULTS", "MAILCODE1", "Gewijzigd");
+    // The last file of the backup cannot take its place: a folder of that name stands there now.
+    QFile::remove(dataFolder() + "/zz-laatste.txt");
+    QDir().mkpath(dataFolder() + "/zz-laatste.txt/bezet");
 
     prompts.clear();
     restore(prompts);
     ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(prompts.texts()[2].startsWith("Het terugzetten van de reservekopie is niet gelukt.\r"));
-    EXPECT_TRUE(prompts.texts()[2].contains("kan niet opzij worden gezet")) << prompts.texts()[2].toStdString();
+    EXPECT_TRUE(prompts.texts()[2].contains("zz-laatste.txt")) << prompts.texts()[2].toStdString();
     EXPECT_TRUE(ProgramEnd::wasRequested());
     Database reopened(ConnectionSettings::sqlite(dataFolder()));
     EXPECT_EQ(texts(reopened), QStringList{"Gewijzigd"});
+    EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Gewijzigd");
+    EXPECT_FALSE(QFile::exists(RestoreJournal::journalFile(dataFolder())));
 }
 
+// The state a restore test compares: the texts, a setting and a file of the data folder.
+struct FolderState {
+    QStringList texts;
+    QString mailCode;
+    QByteArray extra;
+    bool operator==(const FolderState &) const = default;
+};
+
+// The parent runs this test binary again as the child that does the real restore and kills
+// itself (SIGKILL: nothing of it runs on) at the step given.
+TEST(RestoreChild, DoesTheRestoreAndStopsAtTheGivenStep)
+{
+    const QByteArray stopAt = qgetenv("ROVENA_RESTORE_STOP");
+    if (stopAt.isEmpty())
+        GTEST_SKIP() << "only as the child of a stopped restore";
+    ConnectionSettings s = qEnvironmentVariableIsEmpty("ROVENA_RESTORE_PG")
+                               ? ConnectionSettings::sqlite(qEnvironmentVariable("ROVENA_RESTORE_DATA"))
+                               : ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_RESTORE_PG"));
+    s.dataFolder = qEnvironmentVariable("ROVENA_RESTORE_DATA");
+    s.schema = qEnvironmentVariable("ROVENA_RESTORE_SCHEMA");
+    int left = stopAt.toInt();
+    RestoreJournal::setStepObserver([&](const QString &step) {
+        std::printf("stap %s\n", qPrintable(step));
+        std::fflush(stdout);
+        if (--left == 0)
+            ::kill(::getpid(), SIGKILL);
+    });
+    Database db(s);
+    try {
+        DataBackup::Restore restore(s, qEnvironmentVariable("ROVENA_RESTORE_ARCHIVE"));
+        restore.swapIn(db);
+    } catch (const DataBackup::Failure &f) {
+        FAIL() << f.message.toStdString();
+    }
+    RestoreJournal::setStepObserver({});
+}
+
+TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTheNextStart)
+{
+    const QString data = this->dataFolder();
+    writeFile(data + "/extra.txt", "nieuw");
+    {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        this->makeBackupOn("A:");
+        ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt")) << prompts.texts().join('|').toStdString();
+    }
+    // The child works on the files alone: no connection of this process may hold the old ones.
+    delete RovenaDataModule;
+    RovenaDataModule = nullptr;
+    const auto state = [&] {
+        Database now(this->settings);
+        return FolderState{this->texts(now), RovenaSettings().read(RovenaIni::MailCode1), readFile(data + "/extra.txt")};
+    };
+    const FolderState fresh = state();
+    const QString kept = data + "/../oud";
+    QDir().mkpath(kept);
+    const auto makeOld = [&] {
+        QDir(data + "/TempUpd").removeRecursively();
+        if constexpr (TypeParam::postgres) {
+            Database(this->settings).exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Oud'");
+        } else {
+            for (const char *suffix : {"-journal", "-wal", "-shm"})
+                QFile::remove(data + "/rovena.sqlite" + suffix);
+            QFile::remove(data + "/rovena.sqlite");
+            ASSERT_TRUE(QFile::copy(kept + "/rovena.sqlite", data + "/rovena.sqlite"));
+        }
+        writeFile(data + "/rovena.ini", readFile(kept + "/rovena.ini"));
+        writeFile(data + "/extra.txt", "oud");
+    };
+    {
+        Database(this->settings).exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Oud'");
+        this->writeIni("DEFAULTS", "MAILCODE1", "Oud");
+        writeFile(data + "/extra.txt", "oud");
+        if constexpr (!TypeParam::postgres) {
+            ASSERT_TRUE(QFile::copy(data + "/rovena.sqlite", kept + "/rovena.sqlite"));
+        }
+        ASSERT_TRUE(QFile::copy(data + "/rovena.ini", kept + "/rovena.ini"));
+    }
+    const FolderState old = state();
+    ASSERT_NE(old, fresh);
+
+    QSet<QString> outcomes;
+    bool finished = false;
+    for (int stop = 1; stop < 40 && !finished; ++stop) {
+        makeOld();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROVENA_RESTORE_STOP", QString::number(stop));
+        env.insert("ROVENA_RESTORE_DATA", data);
+        env.insert("ROVENA_RESTORE_ARCHIVE", this->driveA + "/" + Archive);
+        if constexpr (TypeParam::postgres) {
+            env.insert("ROVENA_RESTORE_PG", QString("host=%1;port=%2;database=%3;user=%4")
+                                                .arg(this->settings.host)
+                                                .arg(this->settings.port)
+                                                .arg(this->settings.database, this->settings.user));
+            env.insert("ROVENA_RESTORE_SCHEMA", this->settings.schema);
+        }
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=RestoreChild.DoesTheRestoreAndStopsAtTheGivenStep"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QString lastStep;
+        for (const QString &line : output.split('\n'))
+            if (line.startsWith("stap "))
+                lastStep = line.mid(5);
+        SCOPED_TRACE(QString("stopped after %1 steps, at \"%2\"").arg(stop).arg(lastStep).toStdString());
+        finished = child.exitStatus() == QProcess::NormalExit;
+        if (finished) {
+            ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+        }
+
+        if constexpr (TypeParam::postgres) {
+            // The killed program's psql went with it: no session of its restore stays on the server.
+            Database server(this->settings);
+            const QString name = QString("rovena-%1").arg(child.processId());
+            int sessions = 1;
+            for (int i = 0; i < 100 && sessions > 0; ++i) {
+                sessions = server.selectValue("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?", {name}).toInt();
+                if (sessions > 0)
+                    QThread::msleep(100);
+            }
+            EXPECT_EQ(sessions, 0);
+        }
+
+        // A new file damaged after the database took its place: the next start cannot finish, and
+        // puts the old database back.
+        const bool damaged = !TypeParam::postgres && lastStep == "geplaatst rovena.sqlite";
+        if (damaged) {
+            const QStringList staged = QDir(data + "/TempUpd").entryList({"terugzetten-*"}, QDir::Dirs);
+            ASSERT_EQ(staged.size(), 1);
+            writeFile(data + "/TempUpd/" + staged[0] + "/rovena.ini", "beschadigd");
+        }
+        // The next start.
+        QString message;
+        try {
+            message = RestoreJournal::recover(this->settings);
+        } catch (const RestoreJournal::Failure &f) {
+            ADD_FAILURE() << f.message.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(RestoreJournal::journalFile(data)));
+        const FolderState after = state();
+        EXPECT_TRUE(after == old || after == fresh)
+            << after.texts.join(',').toStdString() << " " << after.mailCode.toStdString() << " " << after.extra.toStdString();
+        outcomes << (after == fresh ? "nieuw" : "oud");
+        if (damaged) {
+            EXPECT_EQ(after, old);
+            EXPECT_TRUE(message.contains("Niet alle bestanden uit de reservekopie waren heel (rovena.ini)")) << message.toStdString();
+        }
+        if (!finished && lastStep != "klaar" && lastStep != "uitgepakt") {
+            EXPECT_TRUE(message.startsWith("Het terugzetten van een reservekopie is onderbroken.")) << message.toStdString();
+        }
+        if constexpr (!TypeParam::postgres) {
+            Database reopened(this->settings);
+            EXPECT_EQ(reopened.selectValue("PRAGMA integrity_check").toString(), "ok");
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(outcomes, QSet<QString>({"oud", "nieuw"}));
+}
+
+TEST_F(RestoreTest, AStartWithoutTheDatabaseWhileTempUpdHoldsOneStopsInsteadOfMakingANewShop)
+{
+    delete RovenaDataModule;
+    RovenaDataModule = nullptr;
+    QDir().mkpath(dataFolder() + "/TempUpd");
+    ASSERT_TRUE(QFile::rename(dataFolder() + "/rovena.sqlite", dataFolder() + "/TempUpd/rovena.sqlite"));
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Error, "rovena.sqlite ontbreekt, maar in de map");
+    EXPECT_EQ(RunRovena(QSize(1024, 768)), 1);
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_EQ(RovenaDataModule, nullptr);
+    EXPECT_FALSE(QFile::exists(dataFolder() + "/rovena.sqlite"));
+    EXPECT_TRUE(QFile::exists(dataFolder() + "/TempUpd/rovena.sqlite"));
+}
+
+TEST_F(RestoreTest, AnEntryBeyondItsCapOrTheFreeSpaceIsRefusedBeforeItIsWritten)
+{
+    // A tar header that claims a size, with hardly any data behind it: the claim alone refuses it.
+    const auto claimed = [](const QByteArray &name, qint64 size) {
+        QByteArray header(512, '\0');
+        header.replace(0, name.size(), name);
+        header.replace(100, 7, "0000644");
+        header.replace(108, 7, "0000000");
+        header.replace(116, 7, "0000000");
+        header.replace(124, 11, QByteArray::number(size, 8).rightJustified(11, '0'));
+        header.replace(136, 11, "00000000000");
+        header[156] = '0';
+        header.replace(257, 6, QByteArray("ustar\0", 6));
+        header.replace(263, 2, "00");
+        header.replace(148, 8, QByteArray(8, ' '));
+        unsigned sum = 0;
+        for (const char c : header)
+            sum += static_cast<unsigned char>(c);
+        header.replace(148, 7, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0');
+        return header + QByteArray(512, 'x');
+    };
+    const QByteArray sound = snapshot();
+    const qint64 free = QStorageInfo(dataFolder()).bytesAvailable();
+    struct Case {
+        const char *name;
+        QByteArray entry;
+        const char *message;
+    };
+    QList<Case> cases = {
+        {"a file beyond its cap", claimed("groot.bin", 3LL * 1024 * 1024 * 1024), "\"groot.bin\" van 3072 MB"},
+        {"a database beyond its cap", claimed("rovena.sqlite", BackupArchive::MaxSnapshotBytes + 1), "hoogstens 4096 MB"},
+    };
+    if (free < BackupArchive::MaxSnapshotBytes)
+        cases.append({"beyond the free space", claimed("rovena.sqlite", free), "past niet op de schijf"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(driveA + "/" + Archive, c.entry);
+        expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
+        EXPECT_EQ(texts(db()), QStringList{"Bedankt voor uw aankoop"});
+    }
+    // The same through the backup's own names: a backup never holds the work folder or the other
+    // engine's snapshot.
+    for (const Member &m : {Member{"TempUpd", "x"}, Member{"rovena.dump", "x"}}) {
+        SCOPED_TRACE(m.name.constData());
+        writeArchive({{"rovena.sqlite", sound}, m});
+        expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", m.name == "TempUpd" ? "\"TempUpd\"" : "twee soorten");
+    }
+}
+
+TEST_F(PostgresBackupTest, ARestoreIsRefusedForARoleThatIsSuperuserOrMayRunProgramsOnTheServer)
+{
+    if (IsSkipped())
+        return;
+    PromptRecorder made;
+    made.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+    const ConnectionSettings plain = settings;
+    const struct {
+        const char *name;
+        bool asAdmin;
+    } cases[] = {{"superuser", true}, {"pg_execute_server_program", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConnectionSettings as = c.asAdmin ? admin : plain;
+        if (!c.asAdmin)
+            Database(admin).exec(QStringLiteral("GRANT pg_execute_server_program TO %1").arg(Database::quoteIdentifier(plainRole)));
+        delete RovenaDataModule;
+        RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(as));
+        expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", "\"" + as.user + "\"");
+        EXPECT_EQ(texts(db()), QStringList{"Gewijzigd"});
+    }
+}
 
 TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefusedAndChangesNothing)
 {

@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/AliasSettings.h"
+
 #include "platform/db/DbValue.h"
 
 #include "platform/sys/EngineSettings.h"
@@ -60,13 +62,17 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace
 
-QString Database::connectionFailure(bool postgres, const QString &engineText)
+// file: the SQLite database, named when another program holds it.
+QString failureText(bool postgres, const QString &engineText, const QString &file)
 {
     const QString t = engineText.toLower();
     QString advice;
-    if (!postgres)
+    if (!postgres && (t.contains(u"database is locked") || t.contains(u"database table is locked")))
+        advice = QStringLiteral("Een andere werkplek of een ander programma houdt de gegevens in %1 bezet. "
+                                "Wacht tot het klaar is of sluit het af, en start het programma opnieuw.")
+                     .arg(QDir::toNativeSeparators(file.isEmpty() ? QStringLiteral("de gegevensmap") : file));
+    else if (!postgres)
         advice = QStringLiteral("De gegevensmap kan niet worden geopend of beschreven. Controleer of de map "
                                 "bestaat en of u er schrijfrechten op hebt, en start het programma opnieuw.");
     else if (t.contains(u"no password supplied"))
@@ -90,6 +96,13 @@ QString Database::connectionFailure(bool postgres, const QString &engineText)
         advice = QStringLiteral("Er kan geen verbinding met de database worden gemaakt. Controleer de "
                                 "instellingen van de database en probeer het opnieuw.");
     return engineText.isEmpty() ? advice : advice + u'\n' + engineText;
+}
+
+} // namespace
+
+QString Database::connectionFailure(bool postgres, const QString &engineText)
+{
+    return failureText(postgres, engineText, QString());
 }
 
 ConnectionSettings ConnectionSettings::sqlite(const QString &dataFolder)
@@ -146,7 +159,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
                                     QStringLiteral("8"));
         } catch (const DatabaseError &e) {
             close();
-            throw DatabaseError(connectionFailure(false, e.message()), e.nativeCode());
+            throw DatabaseError(failureText(false, e.message(), file), e.nativeCode());
         }
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -180,10 +193,11 @@ void Database::openConnection(QSqlDatabase &db)
     if (db.open())
         return;
     const QSqlError e = db.lastError();
+    const QString file = isPostgres() ? QString() : db.databaseName();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
-    throw DatabaseError(connectionFailure(isPostgres(), engineText(e)), e.nativeErrorCode());
+    throw DatabaseError(failureText(isPostgres(), engineText(e), file), e.nativeErrorCode());
 }
 
 Database::~Database()
@@ -192,6 +206,11 @@ Database::~Database()
 }
 
 std::unique_ptr<Database> Database::openAlias(const QString &alias)
+{
+    return std::make_unique<Database>(::aliasSettings(alias));
+}
+
+ConnectionSettings aliasSettings(const QString &alias)
 {
     std::optional<EngineSettings::Alias> found = EngineSettings::alias(alias);
     if (!found && alias.compare(QLatin1String("Rovena"), Qt::CaseInsensitive) == 0)
@@ -211,7 +230,7 @@ std::unique_ptr<Database> Database::openAlias(const QString &alias)
     // several workstations, needs the rollback journal, also when the setting is missing.
     s.localShare =
         EngineSettings::localShare().trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
-    return std::make_unique<Database>(s);
+    return s;
 }
 
 void Database::close()

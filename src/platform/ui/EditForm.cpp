@@ -1,9 +1,11 @@
 #include "platform/ui/EditForm.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/HelpContext.h"
+#include "platform/ui/OpenEdit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordSource.h"
 #include "platform/ui/SlotGuard.h"
@@ -148,8 +150,23 @@ EditForm::EditForm(QWidget *parent)
 EditForm::~EditForm()
 {
     // A change still open is dropped: nothing half-typed is written.
-    if (m_source && m_source->isEditing())
-        m_source->cancel();
+    endOpenEdit(this, m_source);
+}
+
+void endOpenEdit(QObject *form, RecordSource *source)
+{
+    if (!source || !source->isEditing())
+        return;
+    QList<QObject *> senders = {source};
+    // Editing, so the table is there.
+    if (auto *record = qobject_cast<TableRecord *>(source))
+        senders << &record->table();
+    QList<QObject *> receivers = form->findChildren<QObject *>();
+    receivers << form;
+    for (QObject *sender : senders)
+        for (QObject *receiver : receivers)
+            QObject::disconnect(sender, nullptr, receiver, nullptr);
+    source->cancel();
 }
 
 void EditForm::present(const char *objectName, const QString &caption, int helpContext, OnClose onClose)

@@ -4,6 +4,7 @@
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/OpenEdit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/RecordSource.h"
@@ -90,7 +91,10 @@ MaintenanceForm::MaintenanceForm(QWidget *parent) : EditForm(parent)
     ZoekEdit->installEventFilter(this);
 }
 
-MaintenanceForm::~MaintenanceForm() = default;
+MaintenanceForm::~MaintenanceForm()
+{
+    endOpenEdit(this, source());
+}
 
 void MaintenanceForm::setUp(Table &table, const Settings &settings)
 {

@@ -21,26 +21,37 @@ void showEscapedError(std::exception_ptr error = std::current_exception());
 // Runs the body; returns false when it threw (the error has then been shown).
 bool runGuarded(const std::function<void()> &body);
 
+namespace SlotGuardDetail
+{
+// The choice between all of the arguments and none is made here, outside the lambdas: a compiler
+// may not discard the branch of an `if constexpr` that depends on an enclosing lambda's arguments.
+template <typename F, typename... Args> void call(F &&slot, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<F, Args...>)
+        std::invoke(std::forward<F>(slot), std::forward<Args>(args)...);
+    else
+        std::invoke(std::forward<F>(slot));
+}
+
+template <typename Object, typename Member, typename... Args> void callMember(Member member, Object *object, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<Member, Object *, Args...>)
+        std::invoke(member, object, std::forward<Args>(args)...);
+    else
+        std::invoke(member, object);
+}
+} // namespace SlotGuardDetail
+
 template <typename F> auto guardedSlot(F slot)
 {
     return [slot = std::move(slot)](auto &&...args) {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
-                std::invoke(slot, std::forward<decltype(args)>(args)...);
-            else
-                std::invoke(slot);
-        });
+        runGuarded([&] { SlotGuardDetail::call(slot, std::forward<decltype(args)>(args)...); });
     };
 }
 
 template <typename Object, typename Member> auto guardedSlot(Object *object, Member member)
 {
     return [object, member](auto &&...args) {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<Member, Object *, decltype(args)...>)
-                std::invoke(member, object, std::forward<decltype(args)>(args)...);
-            else
-                std::invoke(member, object);
-        });
+        runGuarded([&] { SlotGuardDetail::callMember(member, object, std::forward<decltype(args)>(args)...); });
     };
 }

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <sqlite3.h>
 
 namespace
 {
@@ -212,6 +214,7 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
         {true, "database does not exist", "De database bestaat niet"},
         {false, "unable to open database file", "De gegevensmap kan niet worden geopend of beschreven"},
         {false, "attempt to write a readonly database", "De gegevensmap"},
+        {false, "database is locked", "Een andere werkplek of een ander programma houdt de gegevens"},
     };
     for (const Case &c : cases) {
         const QString message = Database::connectionFailure(c.postgres, c.engine);
@@ -230,6 +233,27 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().startsWith("De gegevensmap kan niet")) << e.what();
         EXPECT_TRUE(e.message().contains(u'\n')) << e.what();
+    }
+    // Another program holds the shared file (the rollback journal of a shared data folder): the
+    // message says so and names the file, instead of sending the user to the folder's rights.
+    {
+        ConnectionSettings shared = ConnectionSettings::sqlite(dir.filePath("gedeeld"));
+        shared.localShare = true;
+        shared.busyTimeoutMs = 50;
+        Database(shared).exec("CREATE TABLE t (x INTEGER)");
+        sqlite3 *other = nullptr;
+        const QString file = dir.filePath("gedeeld/rovena.sqlite");
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+        const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        try {
+            Database db(shared);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().startsWith("Een andere werkplek of een ander programma houdt de gegevens in " +
+                                               QDir::toNativeSeparators(file) + " bezet"))
+                << e.what();
+        }
     }
     QStringList targets = {"host=127.0.0.1;port=1;database=zzonbekend;user=niemand"};
     QStringList expected = {"De databaseserver is niet bereikbaar"};

@@ -166,6 +166,53 @@ TEST_F(MaintenanceFormTest, ClosingWhileInsertingWritesNothing)
     EXPECT_FALSE(form.groups.isActive());
 }
 
+// A form whose table is its child, as most forms make theirs, with a slot of its own on the
+// table: the table outlives the form's own destructor and the bases'.
+class ListeningForm : public MaintenanceForm
+{
+public:
+    ListeningForm(Database &db, int &heardAfterEnd)
+        : groups(new Table(db, QStringLiteral("GROEPTEST"), this)), m_heardAfterEnd(heardAfterEnd)
+    {
+        (new QVBoxLayout(GegevensPanel))->addWidget(NaamDBEdit);
+        NaamDBEdit->setObjectName(QStringLiteral("NaamDBEdit"));
+        Settings settings;
+        settings.nameEdit = NaamDBEdit;
+        setUp(*groups, settings);
+        binder().bind(NaamDBEdit, QStringLiteral("Naam"));
+        connect(groups, &Dataset::recordChanged, this, [this] { m_heardAfterEnd += m_ended ? 1 : 0; });
+        connect(groups, &Dataset::stateChanged, this, [this] { m_heardAfterEnd += m_ended ? 1 : 0; });
+    }
+    ~ListeningForm() override { m_ended = true; }
+    Table *groups;
+    QLineEdit *NaamDBEdit = new QLineEdit(GegevensPanel);
+
+private:
+    bool m_ended = false;
+    int &m_heardAfterEnd;
+};
+
+TEST_F(MaintenanceFormTest, AFormDestroyedWhileEditingDropsTheChangeWithoutRunningItsSlots)
+{
+    add(1, "Fietsen");
+    for (const bool inserting : {false, true}) {
+        SCOPED_TRACE(inserting ? "inserting" : "changing");
+        int heardAfterEnd = 0;
+        {
+            auto form = std::make_unique<ListeningForm>(*db, heardAfterEnd);
+            activate(*form);
+            click(*form, inserting ? "InvoegenBitBtn" : "WijzigenBitBtn");
+            if (inserting)
+                type(*form, "ZoekEdit", "2");
+            type(*form, "NaamDBEdit", "Half");
+            ASSERT_NE(form->state(), MaintenanceForm::State::Browsing);
+        }
+        EXPECT_EQ(heardAfterEnd, 0);
+        EXPECT_EQ(nameOf(1), "Fietsen");
+        EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM \"GROEPTEST\"").toInt(), 1);
+    }
+}
+
 TEST_F(MaintenanceFormTest, BrowsingShowsThePanelInItsColoursWithoutTakingInput)
 {
     add(1, "Fietsen");
