@@ -10,6 +10,7 @@
 #include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
 #include "stock/StockModule.h"
+#include "till/TillModule.h"
 #include "workshop/WorkshopModule.h"
 
 inline void declareModules()
@@ -20,4 +21,5 @@ inline void declareModules()
     SalesModule::declare();
     WorkshopModule::declare();
     InsuranceModule::declare();
+    TillModule::declare();
 }
