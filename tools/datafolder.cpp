@@ -11,6 +11,7 @@
 #include "stock/CatalogueReaders.h"
 #include "stock/StockModule.h"
 #include "stock/TwoWheelerCatalogueImport.h"
+#include "till/TillModule.h"
 #include "workshop/WorkshopModule.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
@@ -61,6 +62,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         fillStockDemo(db);
         fillSalesDemo(db);
         fillWorkshopDemo(db);
+        fillTillDemo(db);
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);

@@ -32,7 +32,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
         "Periodeafsluiten1 (TDoorboekingLBXForm)",
         "DoorboekennaarADM1 (TDoorboekingADMForm)",
-        "InvoerenKassamutaties1 (TInvoerenKassaMutatiesForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
         "Dagrapport1 (TAfdrukkenRapportenForm)",
