@@ -12,6 +12,7 @@
 #include "stock/CatalogueReaders.h"
 #include "stock/StockModule.h"
 #include "stock/TwoWheelerCatalogueImport.h"
+#include "till/TillModule.h"
 #include "workshop/WorkshopModule.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
@@ -47,6 +48,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         fillSalesDemo(db);
         fillWorkshopDemo(db);
         fillInsuranceDemo(db);
+        fillTillDemo(db);
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);

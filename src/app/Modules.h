@@ -11,6 +11,7 @@
 #include "sales/SalesModule.h"
 #include "shell/ShellModule.h"
 #include "stock/StockModule.h"
+#include "till/TillModule.h"
 #include "workshop/WorkshopModule.h"
 
 inline void declareModules()
@@ -21,5 +22,6 @@ inline void declareModules()
     SalesModule::declare();
     WorkshopModule::declare();
     InsuranceModule::declare();
+    TillModule::declare();
     ReportsModule::declare();
 }

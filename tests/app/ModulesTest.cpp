@@ -28,7 +28,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Verkoopgrafiek1 (TAfdrukkenverkoopGrafiektweewielerForm)",
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
-        "InvoerenKassamutaties1 (TInvoerenKassaMutatiesForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
         "Dagrapport1 (TAfdrukkenRapportenForm)",

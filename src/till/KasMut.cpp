@@ -1,0 +1,313 @@
+#include "till/KasMut.h"
+
+#include "platform/core/DutchFormat.h"
+#include "platform/print/PrcPrn.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/ProgramEnd.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/SlotGuard.h"
+#include "platform/ui/WindowsColour.h"
+#include "shell/OutsidePrograms.h"
+#include "shell/ZomDatM.h"
+#include "till/AanmBed.h"
+#include "till/AanmGraf.h"
+#include "till/KasOpen.h"
+#include "till/TillDevices.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TInvoerenKassaMutatiesForm *InvoerenKassaMutatiesForm = nullptr;
+
+namespace
+{
+const QString Calculator = QStringLiteral("Rekenmachine");
+
+QPushButton *keyButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void paint(QPushButton *button, const QColor &face, const QColor &text)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::ButtonText, text);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+} // namespace
+
+TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataModule->RovenaDataBase)
+{
+    setObjectName(QStringLiteral("InvoerenKassaMutatiesForm"));
+    // No close box: the till is left through its end button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    buildFace();
+
+    if (const std::optional<QString> stop = engine.readSettings()) {
+        refuse(*stop, true);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Invoeren kassa mutaties                                                    KASSA ") +
+                   QString::number(engine.context.KassaNummer));
+    F5BitBtn->setText(engine.settings.bon ? QStringLiteral("F5  = &Bonprinter (aan)")
+                                          : QStringLiteral("F5  = &Bonprinter (uit)"));
+    paint(F5BitBtn, F5BitBtn->palette().color(QPalette::Button), engine.settings.bon ? Qt::black : Qt::red);
+
+    const QDate today = QDate::currentDate();
+    if (const std::optional<QString> notice = engine.oldOpenReceiptsNotice(today))
+        Prompts::information(*notice);
+
+    const TillSessions::StartCheck session = engine.sessionCheck(today);
+    if (session.kind == TillSessions::StartCheck::Kind::NeedsOpening) {
+        Prompts::information(QStringLiteral("Kassa van datum ") + DutchFormat::date(today) +
+                             QStringLiteral(" moet nog geopend worden!"));
+        auto opening = ModalForms::create<TKassaOpenenForm>(engine.context.KassaNummer, false, today);
+        ModalForms::show(opening.get());
+        if (!opening->Geopend) {
+            refuse(QStringLiteral("Kassa niet geopend; kassa wordt niet opgestart!"), true);
+            return;
+        }
+    } else if (session.kind == TillSessions::StartCheck::Kind::EarlierDayOpen) {
+        refuse(QStringLiteral("Kasopmaak van ") + DutchFormat::date(session.datum) +
+                   QStringLiteral(" nog niet uitgevoerd !\nkassa wordt niet opgestart!"),
+               false);
+        return;
+    }
+
+    for (const TillEngine::Button &button : engine.buttons()) {
+        QPushButton *face = Buttons.value(button.knop);
+        face->setText(button.caption);
+        paint(face, WindowsColour::toColor(button.knopKleur), WindowsColour::toColor(button.tekstKleur));
+    }
+}
+
+TInvoerenKassaMutatiesForm::~TInvoerenKassaMutatiesForm() = default;
+
+void TInvoerenKassaMutatiesForm::buildFace()
+{
+    auto *grid = new QGridLayout;
+    for (int row = 1; row <= 7; ++row)
+        for (int column = 1; column <= 3; ++column) {
+            const int knop = 10 * row + column;
+            auto *button = new QPushButton(this);
+            button->setObjectName(QStringLiteral("Button%1").arg(knop));
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setMinimumSize(150, 40);
+            // A button adds its line or settles the receipt once receipt entry is built.
+            button->setEnabled(false);
+            grid->addWidget(button, row - 1, column - 1);
+            Buttons.insert(knop, button);
+        }
+
+    ESCBitBtn = keyButton(this, "ESCBitBtn", "ESC = &Bediende   ");
+    AfsluitenBitBtn = keyButton(this, "AfsluitenBitBtn", "&Einde");
+    CalculatorBitBtn = keyButton(this, "CalculatorBitBtn", "&Rekenmachine");
+    CalculatorBitBtn->setVisible(OutsidePrograms::command(Calculator).has_value());
+    F2BitBtn = keyButton(this, "F2BitBtn", "F2  = &Handinvoer ");
+    F3BitBtn = keyButton(this, "F3BitBtn", "F3  = &Factuur       ");
+    F4BitBtn = keyButton(this, "F4BitBtn", "F4  = &Korting         ");
+    F5BitBtn = keyButton(this, "F5BitBtn", "F5  = &Bonprinter (aan)");
+    F6BitBtn = keyButton(this, "F6BitBtn", "F6  = Retouren      ");
+    F7BitBtn = keyButton(this, "F7BitBtn", "F7  = Kopie bon    ");
+    F8BitBtn = keyButton(this, "F8BitBtn", "F8  = In / Uit kas  ");
+    F9BitBtn = keyButton(this, "F9BitBtn", "  F9   = Datacollector");
+    F10BitBtn = keyButton(this, "F10BitBtn", "F10 = &Nul bon       ");
+    F11BitBtn = keyButton(this, "F11BitBtn", "F11 = &Correctie     ");
+    F12BitBtn = keyButton(this, "F12BitBtn", "F12 = A&frekenen  ");
+    HomeBitBtn = keyButton(this, "HomeBitBtn", "Home = &Zoek artikel");
+    CtrlZBitBtn = keyButton(this, "CtrlZBitBtn", "Ctrl+Z = ZoekopGroep");
+    ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
+    ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
+    // Receipt entry, checkout, printing and the side dialogs come with their own functions.
+    for (QPushButton *key : {F2BitBtn, F3BitBtn, F4BitBtn, F5BitBtn, F6BitBtn, F7BitBtn, F8BitBtn, F9BitBtn,
+                             F10BitBtn, F11BitBtn, F12BitBtn, HomeBitBtn, CtrlZBitBtn, ToevoegenBitBtn,
+                             ZoekenFactuurBitBtn})
+        key->setEnabled(false);
+
+    InvoerEdit = new QLineEdit(this);
+    InvoerEdit->setObjectName(QStringLiteral("InvoerEdit"));
+    FactuurNummerEdit = new QLineEdit(this);
+    FactuurNummerEdit->setObjectName(QStringLiteral("FactuurNummerEdit"));
+    FactuurNummerEdit->setToolTip(QStringLiteral("F3 = Zoeken factuur"));
+    FactuurNummerEdit->setEnabled(false);
+    TotaalEdit = new QLineEdit(QStringLiteral("0,00"), this);
+    TotaalEdit->setObjectName(QStringLiteral("TotaalEdit"));
+    TotaalEdit->setReadOnly(true);
+    TotaalEdit->setFocusPolicy(Qt::NoFocus);
+    TotaalEdit->setAlignment(Qt::AlignRight);
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    InfoLabel = label("InfoLabel");
+    BonnummerLabel = label("BonnummerLabel");
+    FactuurnummerLabel = label("FactuurnummerLabel");
+    BediendeLabel = label("BediendeLabel");
+    DatumLabel = label("DatumLabel");
+    TijdLabel = label("TijdLabel");
+
+    auto *info = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerLabel, FactuurnummerLabel, BediendeLabel, DatumLabel,
+                                                       TijdLabel, InfoLabel})
+        info->addWidget(w);
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(InvoerEdit);
+    entry->addWidget(FactuurNummerEdit);
+    entry->addWidget(ToevoegenBitBtn);
+    entry->addWidget(ZoekenFactuurBitBtn);
+    entry->addWidget(TotaalEdit);
+    auto *keys = new QGridLayout;
+    const QList<QPushButton *> keyOrder{ESCBitBtn, F2BitBtn,  F3BitBtn,  F4BitBtn,   F5BitBtn,         F6BitBtn,
+                                        F7BitBtn,  F8BitBtn,  F9BitBtn,  F10BitBtn,  F11BitBtn,        F12BitBtn,
+                                        HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
+    for (int i = 0; i < keyOrder.size(); ++i)
+        keys->addWidget(keyOrder[i], i / 4, i % 4);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(info);
+    layout->addLayout(entry);
+    auto *body = new QHBoxLayout;
+    body->addLayout(grid);
+    body->addLayout(keys);
+    layout->addLayout(body);
+
+    connect(ESCBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::ESCBitBtnClick));
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInvoerenKassaMutatiesForm::AfsluitenBitBtnClick));
+    connect(CalculatorBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInvoerenKassaMutatiesForm::CalculatorBitBtnClick));
+}
+
+void TInvoerenKassaMutatiesForm::refuse(const QString &message, bool error)
+{
+    if (error)
+        Prompts::error(message);
+    else
+        Prompts::information(message);
+    NietOpenen = true;
+}
+
+void TInvoerenKassaMutatiesForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    runGuarded([this] { FormShow(); });
+}
+
+void TInvoerenKassaMutatiesForm::FormShow()
+{
+    engine.printerName = receiptPrinterName();
+    F9BitBtn->setEnabled(false);
+    InfoLabel->hide();
+    engine.context.BediendeNummer = 0;
+    engine.bonnummer = 0;
+    BonnummerLabel->setText(QStringLiteral("0"));
+    FactuurnummerLabel->clear();
+    engine.capture(QDateTime::currentDateTime());
+    DatumLabel->setText(engine.moment.datumText());
+    TijdLabel->setText(engine.moment.tijdText());
+    ESCBitBtnClick();
+    if (m_closing)
+        return;
+    TillContext &c = engine.context;
+    c.CorrectieActie.clear();
+    c.GekozenBetaalwijze1.clear();
+    c.GekozenBetaalwijze2.clear();
+    c.GekozenBetaalwijze3.clear();
+    c.GekozenBedrag1 = c.GekozenBedrag2 = c.GekozenBedrag3 = c.WisselgeldBedrag = Money();
+    InvoerEdit->setFocus(Qt::OtherFocusReason);
+    greet();
+}
+
+void TInvoerenKassaMutatiesForm::greet()
+{
+    const Result sent = engine.send(TillDevices::DisplayGroet(QTime::currentTime()));
+    if (!sent.ok)
+        Prompts::error(sent.message);
+}
+
+void TInvoerenKassaMutatiesForm::showTotals()
+{
+    BonnummerLabel->setText(QString::number(engine.bonnummer));
+    TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
+}
+
+void TInvoerenKassaMutatiesForm::ESCBitBtnClick()
+{
+    greet();
+    InfoLabel->clear();
+    InfoLabel->hide();
+    InvoerEdit->clear();
+    engine.beginLogOn();
+    TotaalEdit->setText(QStringLiteral("0,00"));
+    BonnummerLabel->setText(QStringLiteral("0"));
+    if (engine.settings.aanmeldenGrafisch) {
+        auto dialog = ModalForms::create<TAanmeldenGrafischForm>(engine.context);
+        ModalForms::show(dialog.get());
+    } else {
+        auto dialog = ModalForms::create<TAanmeldenBediendeForm>(engine.context);
+        ModalForms::show(dialog.get());
+    }
+    if (!engine.finishLogOn()) {
+        // No cashier: the program ends.
+        // Queued: the first log-on runs while the till is being shown, before its dialog loop runs.
+        m_closing = true;
+        ProgramEnd::request();
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    BediendeLabel->setText(engine.bediendeNaam);
+    engine.resume();
+    showTotals();
+}
+
+void TInvoerenKassaMutatiesForm::AfsluitenBitBtnClick()
+{
+    greet();
+    if (engine.anyOpenReceiptOfTill() &&
+        !Prompts::yesNo(QStringLiteral("Een of meerdere bonnen nog niet afgerekend; toch afsluiten ?"))) {
+        ESCBitBtnClick();
+        if (!m_closing)
+            InvoerEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_closing = true;
+    accept();
+}
+
+void TInvoerenKassaMutatiesForm::CalculatorBitBtnClick()
+{
+    OutsidePrograms::start(Calculator, QStringLiteral("de rekenmachine"));
+}
+
+void TInvoerenKassaMutatiesForm::keyPressEvent(QKeyEvent *event)
+{
+    // The form sees the keys first: Esc logs a cashier on instead of closing the till.
+    if (event->key() == Qt::Key_Escape) {
+        runGuarded([this] { ESCBitBtnClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TInvoerenKassaMutatiesForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !ProgramEnd::wasRequested()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "till/TillEngine.h"
+
+#include <QDialog>
+#include <QMap>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Invoeren kassa mutaties": the keyboard till. It starts only on an open session of today, logs
+// a cashier on and gives them back their open receipt; the function keys act through its buttons.
+class TInvoerenKassaMutatiesForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TInvoerenKassaMutatiesForm(); // FormCreate
+    ~TInvoerenKassaMutatiesForm() override;
+
+    bool NietOpenen = false;
+    TillEngine engine;
+    TillContext &context() { return engine.context; }
+
+    // Button11 ... Button73 by number.
+    QMap<int, QPushButton *> Buttons;
+    QPushButton *ESCBitBtn, *AfsluitenBitBtn, *CalculatorBitBtn;
+    QPushButton *F2BitBtn, *F3BitBtn, *F4BitBtn, *F5BitBtn, *F6BitBtn, *F7BitBtn, *F8BitBtn, *F9BitBtn,
+        *F10BitBtn, *F11BitBtn, *F12BitBtn, *HomeBitBtn, *CtrlZBitBtn, *ToevoegenBitBtn, *ZoekenFactuurBitBtn;
+    QLineEdit *InvoerEdit, *FactuurNummerEdit, *TotaalEdit;
+    QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
+
+    void FormShow();
+    void ESCBitBtnClick();
+    void AfsluitenBitBtnClick();
+    void CalculatorBitBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void refuse(const QString &message, bool error);
+    void greet();
+    void showTotals();
+    void buildFace();
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+extern TInvoerenKassaMutatiesForm *InvoerenKassaMutatiesForm;

@@ -1,0 +1,244 @@
+#include "till/ReceiptStore.h"
+
+#include "platform/core/DutchFormat.h"
+#include "platform/core/WeekNummer.h"
+#include "platform/db/Database.h"
+#include "sales/DocumentRows.h"
+#include "till/TillTables.h"
+
+#include <QDateTime>
+
+namespace
+{
+
+QString q(const QString &name)
+{
+    return Database::quoteIdentifier(name);
+}
+
+Money money(const QVariant &value)
+{
+    return Money::fromDouble(value.toDouble());
+}
+
+// Every till's first line waits here for the others' header writes: SQLite's write transactions
+// are serialised already, PostgreSQL takes a transaction-scoped advisory lock of the receipts.
+void lockReceiptNumbers(Database &db)
+{
+    if (!db.isPostgres())
+        return;
+    static constexpr qint64 ReceiptNumbersLock = 0x526f764b6173; // an arbitrary key of this program
+    db.select(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {ReceiptNumbersLock});
+}
+
+const QString Lapsed = QStringLiteral("*******");
+
+void writeTotals(Database &db, int bonnummer, const ReceiptTotals &t)
+{
+    DocumentRows::update(db, TillTables::Headers,
+                         {{QStringLiteral("TotBedrag"), t.total.toDouble()},
+                          {QStringLiteral("TotBasisNul"), t.basisNul.toDouble()},
+                          {QStringLiteral("TotBasisLaag"), t.basisLaag.toDouble()},
+                          {QStringLiteral("TotBasisHoog"), t.basisHoog.toDouble()},
+                          {QStringLiteral("TotBtwLaag"), t.btwLaag.toDouble()},
+                          {QStringLiteral("TotBtwHoog"), t.btwHoog.toDouble()},
+                          {QStringLiteral("TotKorting"), t.korting.toDouble()},
+                          {QStringLiteral("TotInkoop"), t.inkoop.toDouble()}},
+                         {{QStringLiteral("Bonnummer"), bonnummer}});
+}
+
+int createHeader(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale)
+{
+    lockReceiptNumbers(db);
+    const int number = db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                          .arg(q(QStringLiteral("Bonnummer")), q(TillTables::Headers)))
+                           .toInt() +
+                       1;
+    FieldValues values{{QStringLiteral("Bonnummer"), number},
+                       {QStringLiteral("Datum"), moment.datum},
+                       {QStringLiteral("Tijd"), moment.tijd},
+                       {QStringLiteral("WeekNr"), WeekNummer(moment.datum)},
+                       {QStringLiteral("Bediende"), owner.bediende},
+                       {QStringLiteral("KassaNr"), owner.kassaNr},
+                       {QStringLiteral("Status"), noSale ? ReceiptStatus::NulBon : ReceiptStatus::Open}};
+    if (noSale)
+        values.append({QStringLiteral("Betaalwijze1"), ReceiptStatus::NulBon});
+    DocumentRows::insert(db, TillTables::Headers, values);
+    return number;
+}
+
+} // namespace
+
+QString ReceiptMoment::datumText() const
+{
+    return DutchFormat::date(datum);
+}
+
+QString ReceiptMoment::tijdText() const
+{
+    return DutchFormat::time(tijd);
+}
+
+ReceiptMoment VastleggenDatumTijd(const QDateTime &now)
+{
+    const QTime t = now.time();
+    return {now.date(), QTime(t.hour(), t.minute(), t.second())};
+}
+
+Money VatRates::vatOf(int btwCode, Money totaal) const
+{
+    if (btwCode == 1)
+        return totaal.vatIncluded(btw1);
+    if (btwCode == 2)
+        return totaal.vatIncluded(btw2);
+    return {};
+}
+
+namespace ReceiptStore
+{
+
+int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale)
+{
+    Transaction tx(db);
+    const int number = createHeader(db, moment, owner, noSale);
+    tx.commit();
+    return number;
+}
+
+int nextLineNumber(Database &db, int bonnummer)
+{
+    return db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                              .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer"))),
+                          {bonnummer})
+               .toInt() +
+           1;
+}
+
+AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
+                  const ReceiptLine &line, const VatRates &rates)
+{
+    Transaction tx(db);
+    AddedLine added;
+    added.bonnummer = bonnummer > 0 ? bonnummer : createHeader(db, moment, owner, false);
+    added.bonregel = nextLineNumber(db, added.bonnummer);
+    DocumentRows::insert(db, TillTables::Lines,
+                         {{QStringLiteral("Bonnummer"), added.bonnummer},
+                          {QStringLiteral("Bonregel"), added.bonregel},
+                          {QStringLiteral("Datum"), moment.datum},
+                          {QStringLiteral("Tijd"), moment.tijd},
+                          {QStringLiteral("Bediende"), owner.bediende},
+                          {QStringLiteral("KassaNr"), owner.kassaNr},
+                          {QStringLiteral("ArtikelCode"), line.artikelCode},
+                          {QStringLiteral("LevKey"), line.levKey},
+                          {QStringLiteral("Omschrijving"), line.omschrijving},
+                          {QStringLiteral("Aantal"), line.aantal},
+                          {QStringLiteral("Prijs"), line.prijs.toDouble()},
+                          {QStringLiteral("Totaal"), line.totaal.toDouble()},
+                          {QStringLiteral("Korting"), line.korting.toDouble()},
+                          {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
+                          {QStringLiteral("BtwCode"), line.btwCode},
+                          {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
+                          {QStringLiteral("Barcode"), line.barcode},
+                          {QStringLiteral("HfdGroep"), line.hfdGroep},
+                          {QStringLiteral("Groep"), line.groep},
+                          {QStringLiteral("Subgroep"), line.subgroep},
+                          {QStringLiteral("Kassagroep"), QStringLiteral("1")},
+                          {QStringLiteral("Klant"), line.klant},
+                          {QStringLiteral("FactuurNr"), line.factuurNr},
+                          {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
+                          {QStringLiteral("Grootboekrek"), QString()},
+                          {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
+    TotalenBerekenen(db, added.bonnummer);
+    tx.commit();
+    return added;
+}
+
+bool deleteLine(Database &db, int bonnummer, int bonregel)
+{
+    Transaction tx(db);
+    DocumentRows::remove(db, TillTables::Lines,
+                         {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
+    const ReceiptTotals totals = TotalenBerekenen(db, bonnummer);
+    const bool lapsed = totals.lines == 0;
+    if (lapsed) {
+        writeTotals(db, bonnummer, ReceiptTotals{});
+        DocumentRows::update(db, TillTables::Headers,
+                             {{QStringLiteral("Status"), ReceiptStatus::Vervallen},
+                              {QStringLiteral("Betaalwijze1"), Lapsed}},
+                             {{QStringLiteral("Bonnummer"), bonnummer}});
+    }
+    tx.commit();
+    return lapsed;
+}
+
+ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)
+{
+    ReceiptTotals t;
+    const auto rows = db.select(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? ORDER BY %9")
+            .arg(q(QStringLiteral("Totaal")), q(QStringLiteral("BtwCode")), q(QStringLiteral("BtwBedr")),
+                 q(QStringLiteral("Korting")), q(QStringLiteral("Inkoopprijs")), q(QStringLiteral("Aantal")),
+                 q(TillTables::Lines), q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel"))),
+        {bonnummer});
+    for (const SqlRow &row : rows) {
+        const Money totaal = money(row[0]);
+        t.total += totaal;
+        switch (row[1].toInt()) {
+        case 0:
+            t.basisNul += totaal;
+            break;
+        case 1:
+            t.basisHoog += totaal;
+            t.btwHoog += money(row[2]);
+            break;
+        case 2:
+            t.basisLaag += totaal;
+            t.btwLaag += money(row[2]);
+            break;
+        default:
+            break;
+        }
+        t.korting += money(row[3]);
+        t.inkoop += money(row[4]) * row[5].toDouble();
+        ++t.lines;
+    }
+    if (t.lines > 0)
+        writeTotals(db, bonnummer, t);
+    return t;
+}
+
+QList<int> openReceipts(Database &db, int kassaNr, int bediende)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                      .arg(q(QStringLiteral("Bonnummer")), q(TillTables::Headers), q(QStringLiteral("Status")),
+                           q(QStringLiteral("KassaNr")));
+    QVariantList params{ReceiptStatus::Open, kassaNr};
+    if (bediende != 0) {
+        sql += QStringLiteral(" AND %1 = ?").arg(q(QStringLiteral("Bediende")));
+        params << bediende;
+    }
+    sql += QStringLiteral(" ORDER BY %1").arg(q(QStringLiteral("Bonnummer")));
+    QList<int> numbers;
+    for (const SqlRow &row : db.select(sql, params))
+        numbers << row[0].toInt();
+    return numbers;
+}
+
+QDate firstOpenOfAnotherDay(Database &db, int kassaNr, const QDate &today)
+{
+    const FieldDef datum = FieldDef::date(QStringLiteral("Datum"));
+    // Walking the open receipts in number order, the first one of another day is reported.
+    const auto rows = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5")
+                                    .arg(q(QStringLiteral("Datum")), q(TillTables::Headers),
+                                         q(QStringLiteral("Status")), q(QStringLiteral("KassaNr")),
+                                         q(QStringLiteral("Bonnummer"))),
+                                {ReceiptStatus::Open, kassaNr});
+    for (const SqlRow &row : rows) {
+        const QDate date = Database::fromDb(datum, row[0]).toDate();
+        if (date != today)
+            return date;
+    }
+    return {};
+}
+
+} // namespace ReceiptStore

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/core/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+class Database;
+
+// The statuses of a receipt header, stored as these texts. Every status but Open is final.
+namespace ReceiptStatus
+{
+inline const QString Open = QStringLiteral("Open");
+inline const QString Afgerekend = QStringLiteral("Afgerekend");
+inline const QString NulBon = QStringLiteral("NulBon");
+inline const QString Verwijderd = QStringLiteral("Verwijderd");
+inline const QString Vervallen = QStringLiteral("Vervallen");
+} // namespace ReceiptStatus
+
+// The moment a receipt is captured at: its header and every line after it take this date and time
+// until the next capture.
+struct ReceiptMoment {
+    QDate datum;
+    QTime tijd; // to the second
+
+    QString datumText() const; // "dd-mm-yyyy"
+    QString tijdText() const;  // "hh:mm:ss"
+};
+ReceiptMoment VastleggenDatumTijd(const QDateTime &now);
+
+// Who rings the receipt up, where.
+struct ReceiptOwner {
+    int kassaNr = 0;
+    int bediende = 0;
+};
+
+// The VAT rates high (code 1) and low (code 2); code 0 carries none.
+struct VatRates {
+    double btw1 = 0;
+    double btw2 = 0;
+    // The VAT contained in the line total, rounded to cents, with the total's sign.
+    Money vatOf(int btwCode, Money totaal) const;
+};
+
+// One receipt line as a source gives it; the store adds number, moment, owner and VAT.
+struct ReceiptLine {
+    QString artikelCode, levKey, omschrijving;
+    int aantal = 1;
+    Money prijs, totaal, korting;
+    int btwCode = 1;
+    Money inkoopprijs;
+    QString barcode;
+    int hfdGroep = 0, groep = 0, subgroep = 0;
+    int klant = 0, factuurNr = 0, factuurVolgNr = 0, specificatieNr = 0;
+};
+
+struct ReceiptTotals {
+    Money total, basisNul, basisLaag, basisHoog, btwLaag, btwHoog, korting, inkoop;
+    int lines = 0;
+};
+
+// The receipts of every till: plain functions on a Database, every value bound. Each call that
+// writes is one transaction of its own (or a part of the caller's).
+namespace ReceiptStore
+{
+
+// Creates the header of a new receipt and returns its number: the highest number of all tills and
+// statuses + 1, taken inside the write transaction while every other till waits, so no number is
+// given twice. noSale makes a "NulBon" header, else an "Open" one.
+int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale = false);
+
+// The number the next line of the receipt gets: the highest line number + 1.
+int nextLineNumber(Database &db, int bonnummer);
+
+struct AddedLine {
+    int bonnummer = 0;
+    int bonregel = 0;
+};
+// Adds the line to receipt bonnummer, or, when bonnummer is 0, to a new receipt made in the same
+// transaction, and recomputes the totals: the header, the line and the totals commit together.
+AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
+                  const ReceiptLine &line, const VatRates &rates);
+
+// Deletes the line and recomputes the totals in one transaction. Deleting the last line lapses the
+// receipt: "Vervallen", "*******" as its first payment kind and every total 0. True when the receipt
+// lapsed.
+bool deleteLine(Database &db, int bonnummer, int bonregel);
+
+// Recomputes the receipt's totals from its lines; writes them into the header only when it has
+// lines (a header without lines keeps its empty totals).
+ReceiptTotals TotalenBerekenen(Database &db, int bonnummer);
+
+// The open receipts of a till in number order, of one cashier or (bediende 0) of all.
+QList<int> openReceipts(Database &db, int kassaNr, int bediende = 0);
+// The date of the first open receipt of the till (in number order) not dated today, if any.
+QDate firstOpenOfAnotherDay(Database &db, int kassaNr, const QDate &today);
+
+} // namespace ReceiptStore

@@ -1,0 +1,75 @@
+#include "till/TillDevices.h"
+
+#include "platform/core/DutchFormat.h"
+#include "platform/print/EscPos.h"
+#include "platform/print/ReceiptColumns.h"
+#include "platform/print/ReceiptEncoding.h"
+
+namespace
+{
+
+ReceiptPrinterJob displayJob(const QByteArray &text)
+{
+    ReceiptPrinterJob job;
+    job.add(TillDevices::DisplaySelectedName, EscPos::selectDisplay() + EscPos::initialise());
+    job.add(TillDevices::DisplayLinesName, text);
+    job.add(ReceiptPrinterJob::PrinterSelectedName, EscPos::selectPrinter());
+    return job;
+}
+
+QString format(const char *mask, Money amount)
+{
+    return DutchFormat::formatFloat(QString::fromLatin1(mask), amount.toDouble());
+}
+
+ReceiptColumns row()
+{
+    return ReceiptColumns(configuredReceiptCodePage());
+}
+
+// The display's own sign before the amounts of a line (byte 133 of its character table).
+const QByteArray AmountSign(1, char(133));
+
+} // namespace
+
+namespace TillDevices
+{
+
+ReceiptPrinterJob DisplayGroet(const QTime &now)
+{
+    return displayJob(EscPos::displayClock(now) + encodeReceiptText(QStringLiteral("Bedankt !"), configuredReceiptCodePage()));
+}
+
+ReceiptPrinterJob DisplayRegel(int aantal, const QString &omschrijving, Money prijs, Money totaal)
+{
+    const QByteArray first = row().right(QString::number(aantal), 3).label(QStringLiteral("x ")).left(omschrijving, 13).bytes();
+    const QByteArray second = row()
+                                  .command(AmountSign)
+                                  .label(QStringLiteral(" "))
+                                  .right(format("###0.00", prijs), 7)
+                                  .label(QStringLiteral("= "))
+                                  .right(format("#,##0.00", totaal), 8)
+                                  .bytes();
+    return displayJob(first + EscPos::lineEnd() + second);
+}
+
+ReceiptPrinterJob DisplayTeBetalen(Money total)
+{
+    return displayJob(row().left(QStringLiteral("Te betalen "), 11).right(format("#,##0.00", total), 8).bytes());
+}
+
+ReceiptPrinterJob DisplayBetaald(Money betaald, Money wisselgeld)
+{
+    QByteArray text = row().left(QStringLiteral("Betaald"), 11).right(format("##,##0.00", betaald), 8).bytes() +
+                      EscPos::lineEnd();
+    if (!wisselgeld.isZero())
+        text += row().left(QStringLiteral("Wisselgeld"), 11).right(format("##,##0.00", wisselgeld), 8).bytes();
+    return displayJob(text);
+}
+
+ReceiptPrinterJob DisplayRegelVerwijderd()
+{
+    return displayJob(encodeReceiptText(QStringLiteral("Regel verwijderd"), configuredReceiptCodePage()));
+}
+
+} // namespace TillDevices

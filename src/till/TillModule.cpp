@@ -1,0 +1,117 @@
+#include "till/TillModule.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/WindowsColour.h"
+#include "sales/DocumentRows.h"
+#include "shell/Menu.h"
+#include "shell/MenuForms.h"
+#include "shell/Passwords.h"
+#include "shell/ZomDatM.h"
+#include "till/KasMut.h"
+#include "till/ReceiptStore.h"
+#include "till/TillSessions.h"
+#include "till/TillTables.h"
+
+void TillModule::declare()
+{
+    TillTables::declare();
+    MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
+        // The touch-screen face comes on the same engine.
+        if (Hoofdmenu && Hoofdmenu->KassaTouch == QLatin1String("JA"))
+            NogNietGereleased();
+        else
+            OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
+    });
+}
+
+void fillTillDemo(Database &db)
+{
+    // Till passwords of the demo staff (the README names them).
+    const QList<QPair<int, const char *>> passwords{{1, "1111"}, {2, "2222"}, {3, "3333"}};
+    for (const auto &[nummer, password] : passwords) {
+        QString typed = QString::fromLatin1(password);
+        DocumentRows::update(db, QStringLiteral("PERSONL"), {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
+                             {{QStringLiteral("Nummer"), nummer}});
+    }
+
+    // Group buttons on the demo's subgroups, and two payment buttons.
+    struct DemoButton {
+        int knop;
+        const char *soort, *tekst, *sneltoets;
+        qint32 kleur, tekstKleur;
+        int hoofdgroep, groep, subgroep, btw;
+        const char *afrekenWijze;
+    };
+    const QList<DemoButton> buttons{
+        {11, "Groep", "Bandenplak", "B", WindowsColour::ButtonFace, 0, 3, 6, 16, 1, ""},
+        {12, "Groep", "Binnenband", "I", WindowsColour::ButtonFace, 0, 2, 3, 8, 1, ""},
+        {13, "Groep", "Verlichting", "V", 0x0080FFFF, 0, 2, 4, 11, 1, ""},
+        {21, "Groep", "Sloten", "S", 0x0080FFFF, 0, 2, 4, 12, 1, ""},
+        {22, "Groep", "Onderhoud", "O", 0x00FFC080, 0, 3, 7, 18, 1, ""},
+        {71, "Afrekenwijze", "Kontant", "K", 0x0000C000, 0x00FFFFFF, 0, 0, 0, 0, "Kontant"},
+        {72, "Afrekenwijze", "Pin", "P", 0x00C00000, 0x00FFFFFF, 0, 0, 0, 0, "Pin"}};
+    for (const DemoButton &b : buttons) {
+        const bool group = QLatin1String(b.soort) == QLatin1String("Groep");
+        DocumentRows::insert(db, TillTables::Buttons,
+                             {{QStringLiteral("Knop"), b.knop},
+                              {QStringLiteral("Soort"), QString::fromLatin1(b.soort)},
+                              {QStringLiteral("KnopTekst"), QString::fromLatin1(b.tekst)},
+                              {QStringLiteral("KnopKleur"), b.kleur},
+                              {QStringLiteral("TekstKleur"), b.tekstKleur},
+                              {QStringLiteral("BonTekst"), group ? QString::fromLatin1(b.tekst) : QString()},
+                              {QStringLiteral("HoofdGroep"), b.hoofdgroep},
+                              {QStringLiteral("Groep"), b.groep},
+                              {QStringLiteral("SubGroep"), b.subgroep},
+                              {QStringLiteral("BtwCode"), b.btw},
+                              {QStringLiteral("Sneltoets"), QString::fromLatin1(b.sneltoets)},
+                              {QStringLiteral("Negatief"), QStringLiteral("N")},
+                              {QStringLiteral("Geblokkeerd"), QStringLiteral("N")},
+                              {QStringLiteral("AfrekenWijze"), QString::fromLatin1(b.afrekenWijze)}});
+    }
+
+    // Yesterday's day on till 1: opened with 150,00, two receipts settled, cashed up and closed.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const VatRates rates{21, 9};
+    const ReceiptOwner owner{1, 3};
+    const ReceiptMoment morning{yesterday, QTime(10, 12, 5)}, afternoon{yesterday, QTime(15, 40, 31)};
+    auto settle = [&db](int bon, const char *kind) {
+        const double total = db.selectValue(QStringLiteral("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?"),
+                                            {bon})
+                                 .toDouble();
+        DocumentRows::update(db, TillTables::Headers,
+                             {{QStringLiteral("Status"), ReceiptStatus::Afgerekend},
+                              {QStringLiteral("Betaalwijze1"), QString::fromLatin1(kind)},
+                              {QStringLiteral("BedrBetw1"), total},
+                              {QStringLiteral("Wisselgeld"), 0.0}},
+                             {{QStringLiteral("Bonnummer"), bon}});
+        return total;
+    };
+    ReceiptLine plak;
+    plak.omschrijving = QStringLiteral("Bandenplak");
+    plak.prijs = plak.totaal = Money::fromDouble(12.50);
+    plak.hfdGroep = 3;
+    plak.groep = 6;
+    plak.subgroep = 16;
+    const int first = ReceiptStore::addLine(db, 0, morning, owner, plak, rates).bonnummer;
+    ReceiptLine lamp;
+    lamp.omschrijving = QStringLiteral("Achterlicht LED");
+    lamp.aantal = 2;
+    lamp.prijs = Money::fromDouble(8.95);
+    lamp.totaal = lamp.prijs * 2;
+    lamp.inkoopprijs = Money::fromDouble(4.10);
+    lamp.hfdGroep = 2;
+    lamp.groep = 4;
+    lamp.subgroep = 11;
+    ReceiptStore::addLine(db, first, morning, owner, lamp, rates);
+    const double cash = settle(first, "Kontant");
+    const int second = ReceiptStore::addLine(db, 0, afternoon, owner, lamp, rates).bonnummer;
+    settle(second, "Pin");
+    TillSessions::open(db, 1, yesterday, 3, Money::fromDouble(150));
+    DocumentRows::update(db, TillTables::Sessions,
+                         {{QStringLiteral("Status"), TillSessions::Gesloten},
+                          {QStringLiteral("BediendeTelling"), 3},
+                          {QStringLiteral("ComputerSaldo"), 150 + cash},
+                          {QStringLiteral("GeteldSaldo"), 150 + cash},
+                          {QStringLiteral("EindSaldo"), 150.0}},
+                         {{QStringLiteral("Datum"), yesterday}, {QStringLiteral("KassaNr"), 1}});
+}

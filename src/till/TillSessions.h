@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Money.h"
+
+#include <QDate>
+
+class Database;
+
+// The till sessions: one row per date and till, opened at the till and closed by the cash-up.
+namespace TillSessions
+{
+inline const QString Open = QStringLiteral("Open");
+inline const QString Gesloten = QStringLiteral("Gesloten");
+
+struct StartCheck {
+    enum class Kind {
+        Ready,          // today's session is open
+        NeedsOpening,   // no open session of this till
+        EarlierDayOpen, // an open session of an earlier day waits for its cash-up
+    };
+    Kind kind = Kind::NeedsOpening;
+    QDate datum; // EarlierDayOpen: the date of that session
+};
+
+// Looks at this till's open sessions only; the oldest open one decides.
+StartCheck check(Database &db, int kassaNr, const QDate &today);
+
+// The start balance proposed for today: today's own start balance when today's session exists
+// (opened again after its cash-up), else the end balance of the till's latest session, else 0.
+Money proposal(Database &db, int kassaNr, const QDate &today);
+
+// Opens today's session of the till, or opens today's row again: status "Open", the opener and the
+// start balance, every cash-up figure 0 and the remark empty. One transaction.
+void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Money startSaldo);
+} // namespace TillSessions

@@ -1,0 +1,227 @@
+#include "till/AanmBed.h"
+#include "till/KasMut.h"
+#include "till/KasOpen.h"
+#include "till/TillDevices.h"
+#include "till/TillTables.h"
+
+#include "TillFixture.h"
+#include "platform/print/PrcPrn.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/ProgramEnd.h"
+#include "platform/ui/WindowsColour.h"
+#include "stock/RawJobFolder.h"
+#include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
+#include "support/PromptRecorder.h"
+
+#include "platform/core/DutchFormat.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+using namespace FormDriver;
+using Kind = Prompts::Kind;
+
+namespace
+{
+
+const QDate Today = QDate::currentDate();
+
+class TillStartTest : public TillFixture<SqliteEngine>
+{
+protected:
+    void SetUp() override
+    {
+        TillFixture<SqliteEngine>::SetUp();
+        writeIni("FINANCIEEL", "BTW1", "21");
+        writeIni("FINANCIEEL", "BTW2", "9");
+        EngineSettings::setDriveFolder('C', driveC.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
+        QDir().mkpath(jobs());
+        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
+                                 QStringLiteral("folder:") + jobs());
+        addStaff(1, "Anna", "anna1");
+        addStaff(2, "Bert", "bert2");
+    }
+    QString jobs() const { return jobsDir.path() + QStringLiteral("/jobs"); }
+    void setTill(const QString &number)
+    {
+        IniFile(driveC.path() + "/Rovena/Kassa.ini").writeString("KASSA", "KASSANUMMER", number);
+    }
+    void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
+    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
+    {
+        DocumentRows::insert(db(), TillTables::Headers,
+                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
+                              {"Bediende", bediende}, {"Status", status}});
+        DocumentRows::insert(db(), TillTables::Lines,
+                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
+                              {"BtwBedr", 0.0}});
+    }
+    // Logs cashier nummer on with the password when the log-on dialog is shown.
+    void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
+    {
+        forms.on<TAanmeldenBediendeForm>([=](TAanmeldenBediendeForm &logon) {
+            logon.BediendeComboBox->setCurrentIndex(logon.BediendeComboBox->findData(nummer));
+            type(logon, "WachtwoordEdit", password);
+            pressKey(logon, "WachtwoordEdit", Qt::Key_Return);
+            return QDialog::Rejected;
+        });
+    }
+    QTemporaryDir driveC, settingsDir, jobsDir;
+};
+
+} // namespace
+
+TEST_F(TillStartTest, WithoutASessionTheTillAsksToOpenAndCancelStopsIt)
+{
+    ModalFormScript forms;
+    forms.answer<TKassaOpenenForm>(QDialog::Rejected);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "Kassa van datum " + DutchFormat::date(Today) + " moet nog geopend worden!");
+    prompts.expect(Kind::Error, "Kassa niet geopend; kassa wordt niet opgestart!");
+    TInvoerenKassaMutatiesForm till;
+    EXPECT_TRUE(till.NietOpenen);
+    EXPECT_EQ(forms.timesShown<TKassaOpenenForm>(), 1);
+    EXPECT_EQ(till.context().KassaNummer, 1); // no Kassa.ini
+    EXPECT_EQ(count("KasSaldo"), 0);
+}
+
+TEST_F(TillStartTest, AnOpenSessionOfYesterdayRefusesEvenWithTodaysOpen)
+{
+    openToday();
+    addSession(Today.addDays(-1), 1, "Open", 100, 0);
+    addSession(Today.addDays(-2), 2, "Open", 100, 0);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "Kasopmaak van " + DutchFormat::date(Today.addDays(-1)) +
+                                          " nog niet uitgevoerd !\nkassa wordt niet opgestart!");
+    TInvoerenKassaMutatiesForm till;
+    EXPECT_TRUE(till.NietOpenen);
+}
+
+TEST_F(TillStartTest, TheTillNumberAndTheVatRatesMustBeNumbers)
+{
+    openToday(1);
+    openToday(7);
+    struct Case {
+        const char *kassaNr;
+        const char *btw2;
+        int till; // 0: the start stops
+        const char *message;
+    };
+    for (const Case &c : {Case{"", "9", 1, ""}, Case{"7", "9", 7, ""}, Case{"zeven", "9", 0, "\"zeven\""},
+                          Case{"1", "laag", 0, "BTW2"}}) {
+        SCOPED_TRACE(c.kassaNr);
+        setTill(c.kassaNr);
+        writeIni("FINANCIEEL", "BTW2", c.btw2);
+        PromptRecorder prompts;
+        if (!c.till)
+            prompts.expect(Kind::Error, c.message);
+        TInvoerenKassaMutatiesForm till;
+        EXPECT_EQ(till.NietOpenen, c.till == 0);
+        if (c.till) {
+            EXPECT_EQ(till.context().KassaNummer, c.till);
+            EXPECT_TRUE(till.windowTitle().endsWith("KASSA " + QString::number(c.till)));
+        }
+    }
+}
+
+TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
+{
+    openToday();
+    DocumentRows::insert(db(), TillTables::Buttons,
+                         {{"Knop", 11}, {"Sneltoets", "B"}, {"KnopTekst", "Bandenplak"},
+                          {"KnopKleur", WindowsColour::ButtonFace}, {"TekstKleur", 0}});
+    DocumentRows::insert(db(), TillTables::Buttons,
+                         {{"Knop", 12}, {"Sneltoets", "P"}, {"KnopTekst", "Pin"}, {"KnopKleur", 0x000000FF},
+                          {"TekstKleur", 0x00FFFFFF}});
+    DocumentRows::insert(db(), TillTables::Buttons, {{"Knop", 14}, {"Sneltoets", "Q"}, {"KnopTekst", "Weg"}});
+    TInvoerenKassaMutatiesForm till;
+    ASSERT_FALSE(till.NietOpenen);
+    EXPECT_EQ(till.Buttons.size(), 21);
+    EXPECT_FALSE(till.Buttons.contains(14));
+    EXPECT_EQ(till.Buttons[11]->text(), "(B) Bandenplak");
+    EXPECT_EQ(till.Buttons[11]->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(till.Buttons[12]->palette().color(QPalette::Button), QColor(Qt::red));
+    EXPECT_EQ(till.Buttons[12]->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(till.Buttons[13]->text(), "");
+    for (QPushButton *button : till.Buttons)
+        EXPECT_NE(button->text(), "(Q) Weg");
+    EXPECT_EQ(WindowsColour::fromColor(QColor(0x12, 0x34, 0x56)), 0x00563412);
+}
+
+TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
+{
+    openToday();
+    addReceipt(5, 1, 2);
+    addReceipt(8, 1, 2);
+    addReceipt(9, 2, 2);               // another till
+    addReceipt(10, 1, 1);              // another cashier
+    addReceipt(11, 1, 2, "Afgerekend"); // settled
+    addReceipt(3, 1, 1, "Open", Today.addDays(-2)); // only reported
+    ModalFormScript forms;
+    logOnAs(forms, 2, "bert2");
+    forms.on<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &till) {
+        EXPECT_EQ(text(till, "BediendeLabel"), "Bert");
+        EXPECT_EQ(text(till, "BonnummerLabel"), "8");
+        EXPECT_EQ(text(till, "TotaalEdit"), "20,00");
+        EXPECT_EQ(focusedName(), "InvoerEdit");
+        return QDialog::Accepted;
+    });
+    ModalForms::Holder<TInvoerenKassaMutatiesForm> till;
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, "Er zijn nog openstaande bonnen van: " +
+                                              DutchFormat::date(Today.addDays(-2)) +
+                                              "\nDeze moeten eerst afgehandeld worden!");
+        till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+    }
+    ASSERT_FALSE(till->NietOpenen);
+    ModalForms::show(till.get());
+    EXPECT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), 1);
+    // The greeting went to the display when the till was shown and at the log-on.
+    const QList<QByteArray> sent = takeRawJobs(jobs());
+    ASSERT_EQ(sent.size(), 6);
+    EXPECT_TRUE(sent[1].startsWith(QByteArray("\x1f\x54", 2)));
+    EXPECT_TRUE(sent[1].endsWith("Bedankt !"));
+}
+
+TEST_F(TillStartTest, TheEndAsksForAnotherCashiersOpenReceipt)
+{
+    openToday();
+    addReceipt(4, 1, 1);
+    ModalFormScript forms;
+    logOnAs(forms, 2, "bert2");
+    bool closed = false;
+    forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
+        EXPECT_EQ(text(till, "BonnummerLabel"), "0");
+        PromptRecorder prompts;
+        prompts.expect(Kind::YesNo, "Een of meerdere bonnen nog niet afgerekend; toch afsluiten ?",
+                       Prompts::Answer::No);
+        prompts.expect(Kind::YesNo, "toch afsluiten ?", Prompts::Answer::Yes);
+        click(till, "AfsluitenBitBtn"); // No: a cashier logs on again
+        click(till, "AfsluitenBitBtn");
+        closed = !till.isVisible();
+        return QDialog::Rejected;
+    });
+    auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+    ModalForms::show(till.get());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(forms.timesShown<TAanmeldenBediendeForm>(), 2);
+}
+
+TEST_F(TillStartTest, AFailedLogOnEndsTheProgram)
+{
+    openToday();
+    ModalFormScript forms;
+    forms.answer<TAanmeldenBediendeForm>(QDialog::Rejected);
+    auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+    till->show();
+    EXPECT_TRUE(ProgramEnd::wasRequested());
+}
