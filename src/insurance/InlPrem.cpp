@@ -259,8 +259,11 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
         return QStringLiteral("meer dan %1 foute regels in %2, zie %3.")
             .arg(c.MaxRecordErrors())
             .arg(native(files.data), native(files.errors));
+    // Such a stop is at one line (a key column without a number, say): the user mends that line.
     if (code != 0 && code != 20 && code != 25)
-        return QStringLiteral("%1 (%2).").arg(TAscii2DB::ErrorText(code), native(files.data));
+        return QStringLiteral("%1 (%2, regel %3).")
+            .arg(TAscii2DB::ErrorText(code), native(files.data))
+            .arg(c.ErrorLine());
     QString line =
         QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);
     if (rejectedLines(n) > 0)

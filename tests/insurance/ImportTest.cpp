@@ -205,6 +205,11 @@ TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
          {},
          "noemt het veld BOGUS\"; --, dat de tabel Risico2 niet kent"},
         {"field without width", [this] { this->write("ABCDDK.vld", {"Dekking"}); }, {}, "heeft geen breedte"},
+        // Letters that hold no number leave a key column empty, which no table takes.
+        {"key without a number",
+         [this] { this->write("ABCDR1.txt", {"10001109", "XXXX1199"}); },
+         {},
+         "ABCDR1.txt, regel 2)"},
         {"101 bad lines",
          [this, &badLines] { this->write("ABCDR2.txt", badLines); },
          {},
@@ -236,7 +241,7 @@ TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
         // The lines rejected are kept all the same, up to the one that stopped the import.
         QFile errors(this->path("FoutR2.txt"));
         EXPECT_EQ(errors.open(QIODevice::ReadOnly) ? errors.readAll().count('\n') : 0,
-                  &c == &cases[4] ? 101 : 0)
+                  &c == &cases[5] ? 101 : 0)
             << c.name;
     }
 }
