@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -14,10 +16,15 @@ namespace
 class LineBuilder
 {
 public:
-    explicit LineBuilder(const InvoicePosting::Line &line) : m_line(line) {}
+    explicit LineBuilder(const InvoicePosting::Line &line) : m_line(line) { m_text.reserve(AdmFile::LineLength + 2); }
 
     // Left-aligned, cut to the column.
-    void text(int width, const QString &value) { m_text += value.left(width).leftJustified(width, QLatin1Char(' ')); }
+    void text(int width, const QString &value)
+    {
+        const qsizetype used = std::min<qsizetype>(width, value.size());
+        m_text += QStringView(value).first(used);
+        m_text.resize(m_text.size() + width - used, QLatin1Char(' '));
+    }
     // Left-aligned like a text, but a number is never cut.
     void number(int width, const QString &value, const char *what)
     {
@@ -130,6 +137,7 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
         throw PostingFailure(QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
                                  .arg(QDir::toNativeSeparators(m_settings.path)));
     QString text;
+    text.reserve(lines.size() * (LineLength + 2));
     for (const InvoicePosting::Line &l : lines)
         if (const std::optional<QString> row = line(l, m_settings))
             text += *row + QStringLiteral("\r\n");

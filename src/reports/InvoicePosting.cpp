@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace InvoicePosting
 {
 
@@ -16,6 +18,9 @@ QString q(const char *identifier)
 {
     return Database::quoteIdentifier(QString::fromLatin1(identifier));
 }
+
+// Rows marked per statement: 2 parameters each, well below the engines' limits.
+constexpr int MarkChunk = 200;
 
 QString t(const QString &table)
 {
@@ -186,8 +191,10 @@ Statement selection(const QDate &upTo)
 QVector<Line> select(Database &db, const QDate &upTo)
 {
     const Statement statement = selection(upTo);
+    const QList<SqlRow> rows = db.select(statement.sql, statement.params);
     QVector<Line> lines;
-    for (const SqlRow &row : db.select(statement.sql, statement.params))
+    lines.reserve(rows.size());
+    for (const SqlRow &row : rows)
         lines.append(rowToLine(row));
     settlePayments(lines);
     return lines;
@@ -231,24 +238,26 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
     if (lines.isEmpty())
         return;
     const QStringList posted = SalesKinds::postedBookingValues();
-    // The marks first, an invoice at a time: they hold the rows against other workstations while
-    // they are compared. A row posted meanwhile is not updated, so the count tells.
-    int done = 0;
-    for (const Invoice &invoice : invoices(lines)) {
-        QStringList marks;
-        QVariantList params{QStringLiteral("J"), lines[invoice.first].verkoopNr, posted.value(0), posted.value(1)};
-        for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
-            marks << QStringLiteral("?");
-            params << lines[i].volgNr;
+    // The marks first, a fixed number of rows per statement: they hold the rows against other
+    // workstations while they are compared. A row posted meanwhile is not updated, so the count
+    // tells. The last chunk repeats its last row, so that one statement text serves every chunk.
+    QStringList terms;
+    for (int i = 0; i < MarkChunk; ++i)
+        terms << QStringLiteral("(%1 = ? AND %2 = ?)").arg(q("VerkoopNr"), q("VolgNr"));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE COALESCE(%2, '') NOT IN (?, ?) AND (%3)")
+                               .arg(t(SalesTables::Bookings), q("Boeking"), terms.join(QStringLiteral(" OR ")));
+    for (qsizetype from = 0; from < lines.size(); from += MarkChunk) {
+        const qsizetype count = std::min<qsizetype>(MarkChunk, lines.size() - from);
+        QVariantList params{QStringLiteral("J"), posted.value(0), posted.value(1)};
+        params.reserve(3 + 2 * MarkChunk);
+        for (int i = 0; i < MarkChunk; ++i) {
+            const Line &l = lines[from + std::min<qsizetype>(i, count - 1)];
+            params << l.verkoopNr << l.volgNr;
         }
-        const QString update =
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND COALESCE(%2, '') NOT IN (?, ?) AND %4 IN (%5)")
-                .arg(t(SalesTables::Bookings), q("Boeking"), q("VerkoopNr"), q("VolgNr"), marks.join(QStringLiteral(", ")));
-        if (db.exec(update, params) != invoice.count)
+        if (db.exec(update, params) != count)
             throw ChangedMeanwhile();
-        done += invoice.count;
         if (progress)
-            progress(done);
+            progress(int(from + count));
     }
     QSet<QPair<int, int>> shown;
     for (const Line &l : lines)
@@ -257,11 +266,10 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
     QVariantList params = selectParams(upTo);
     params << lines.first().verkoopNr << lines.last().verkoopNr;
     QVector<Line> now;
-    for (const SqlRow &row : db.select(selectSql(range), params)) {
-        Line l = rowToLine(row);
-        if (shown.contains({l.verkoopNr, l.volgNr}))
-            now.append(l);
-    }
+    now.reserve(lines.size());
+    for (const SqlRow &row : db.select(selectSql(range), params))
+        if (shown.contains({row[0].toInt(), row[1].toInt()}))
+            now.append(rowToLine(row));
     settlePayments(now);
     if (now != lines)
         throw ChangedMeanwhile();

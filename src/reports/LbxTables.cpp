@@ -32,32 +32,32 @@ int indexOf(const QList<ParadoxField> &fields, const QString &name)
     return -1;
 }
 
-// The field of each name, ignoring case.
-QHash<QString, int> fieldIndexes(const QList<ParadoxField> &fields)
+// The table's index of each expected field (the table has them all by now).
+QList<int> fieldOrder(const QList<ParadoxField> &fields, const QList<ParadoxField> &expected)
 {
-    QHash<QString, int> indexes;
-    for (int i = 0; i < fields.size(); ++i)
-        indexes.insert(fields[i].name.toLower(), i);
-    return indexes;
+    QList<int> order;
+    for (const ParadoxField &f : expected)
+        order << indexOf(fields, f.name);
+    return order;
 }
 
-QVariantList inFieldOrder(const QHash<QString, int> &indexes, qsizetype fieldCount, const QVariantMap &row)
+QVariantList inTableOrder(const QList<int> &order, qsizetype fieldCount, const QVariantList &row)
 {
     QVariantList values(fieldCount);
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        if (const int i = indexes.value(it.key().toLower(), -1); i >= 0)
-            values[i] = it.value();
+    for (qsizetype i = 0; i < row.size(); ++i)
+        values[order[i]] = row[i];
     return values;
 }
 
 QString keyOf(const QVariantList &values, const QList<int> &key)
 {
-    QStringList parts;
+    QString text;
     for (int i : key) {
-        const QVariant v = values.value(i);
-        parts << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString());
+        const QVariant &v = values[i];
+        text += v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
+        text += QChar(0x1f);
     }
-    return parts.join(QChar(0x1f));
+    return text;
 }
 
 double amount(Money m)
@@ -119,7 +119,7 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
     table.existed = QFileInfo::exists(table.path);
     if (!table.existed) {
         table.contents = {expected, 0, {}};
-        table.indexes = fieldIndexes(table.contents.fields);
+        table.order = fieldOrder(table.contents.fields, expected);
         return;
     }
     try {
@@ -137,7 +137,6 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
                          .arg(f.name, ParadoxTable::typeName(table.contents.fields[i].type),
                               ParadoxTable::typeName(f.type));
     }
-    table.indexes = fieldIndexes(table.contents.fields);
     for (const ParadoxField &f : table.contents.fields)
         if (indexOf(expected, f.name) < 0)
             wrong << QStringLiteral("%1 hoort er niet in").arg(f.name);
@@ -145,6 +144,7 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
         throw PostingFailure(QStringLiteral("De tabel %1 heeft niet de velden van de boekhouding (%2). Er is niets "
                                             "doorgeboekt.")
                                  .arg(native(table.path), wrong.join(QStringLiteral(", "))));
+    table.order = fieldOrder(table.contents.fields, expected);
 }
 
 void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
@@ -187,21 +187,10 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
         const auto posting = [&](const QString &account, Money bedrag, const char *type) {
             if (bedrag.isZero())
                 return;
-            addGbr({{QStringLiteral("RekeningNummer"), account},
-                    {QStringLiteral("FaktDatum"), faktDatum},
-                    {QStringLiteral("Periode"), s.periode},
-                    {QStringLiteral("Boekjaar"), s.boekjaar},
-                    {QStringLiteral("Volgnr"), 1},
-                    {QStringLiteral("Omschrijving"), omschrijving},
-                    {QStringLiteral("Dagboekkode"), s.dagboek},
-                    {QStringLiteral("Dagboeksoort"), QStringLiteral("ZOM")},
-                    {QStringLiteral("Bedrag"), amount(bedrag)},
-                    {QStringLiteral("Valutakode"), 0},
-                    {QStringLiteral("Valutakoers"), 0.0},
-                    {QStringLiteral("ValutaPer"), 0.0},
-                    {QStringLiteral("BedragV"), amount(bedrag)},
-                    {QStringLiteral("Type"), QString::fromLatin1(type)},
-                    {QStringLiteral("Aantal"), 0.0}});
+            // RekeningNummer, FaktDatum, Periode, Boekjaar, Volgnr, Omschrijving, Dagboekkode,
+            // Dagboeksoort, Bedrag, Valutakode, Valutakoers, ValutaPer, BedragV, Type, Aantal
+            addGbr({account, faktDatum, s.periode, s.boekjaar, 1, omschrijving, s.dagboek, QStringLiteral("ZOM"),
+                    amount(bedrag), 0, 0.0, 0.0, amount(bedrag), QString::fromLatin1(type), 0.0});
         };
         Money btwL, btwH;
         for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
@@ -220,42 +209,44 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
         const QString naam = collective ? s.klantNaam : last.naam;
         const Money incl = invoice.teBetalen();
         if (!incl.isZero())
-            add(m_deb, {{QStringLiteral("FaktNr"), first.verkoopNr},
-                        {QStringLiteral("DebNr"), collective ? *s.klantNr : qint64(last.klant)},
-                        {QStringLiteral("FaktDatum"), faktDatum},
-                        {QStringLiteral("Periode"), s.periode},
-                        {QStringLiteral("Jaar"), s.boekjaar},
-                        {QStringLiteral("Naam"), voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam},
-                        {QStringLiteral("Adres"), (collective ? QString() : last.straat) + QLatin1Char(' ') +
-                                                      (collective ? QString() : last.hsNr)},
-                        {QStringLiteral("PostKode"), collective ? QString() : last.pc},
-                        {QStringLiteral("Woonplaats"), collective ? QString() : last.plaats},
-                        {QStringLiteral("BedrExclBtw"), amount(incl - btwL - btwH)},
-                        {QStringLiteral("BtwL"), amount(btwL)},
-                        {QStringLiteral("BtwH"), amount(btwH)},
-                        {QStringLiteral("BedrInclBtw"), amount(incl)},
-                        {QStringLiteral("BedrVreemdeVal"), amount(incl)},
-                        {QStringLiteral("Valutakode"), 0},
-                        {QStringLiteral("Koers"), 0.0},
-                        {QStringLiteral("KoersPer"), 0.0},
-                        {QStringLiteral("Tegenrekening"), QString()},
-                        {QStringLiteral("KodeInk"), QString()},
-                        {QStringLiteral("BankInk"), QString()},
-                        {QStringLiteral("Omschrijving"), last.naam}});
+            // FaktNr, DebNr, FaktDatum, Periode, Jaar, Naam, Adres, PostKode, Woonplaats, BedrExclBtw,
+            // BtwL, BtwH, BedrInclBtw, BedrVreemdeVal, Valutakode, Koers, KoersPer, Tegenrekening,
+            // KodeInk, BankInk, Omschrijving
+            add(m_deb, {first.verkoopNr,
+                        collective ? *s.klantNr : qint64(last.klant),
+                        faktDatum,
+                        s.periode,
+                        s.boekjaar,
+                        voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam,
+                        (collective ? QString() : last.straat) + QLatin1Char(' ') +
+                                                      (collective ? QString() : last.hsNr),
+                        collective ? QString() : last.pc,
+                        collective ? QString() : last.plaats,
+                        amount(incl - btwL - btwH),
+                        amount(btwL),
+                        amount(btwH),
+                        amount(incl),
+                        amount(incl),
+                        0,
+                        0.0,
+                        0.0,
+                        QString(),
+                        QString(),
+                        QString(),
+                        last.naam});
         posting(s.rekDebiteuren, incl, "D");
     }
 }
 
-void LbxTables::add(TableFile &table, const QVariantMap &row)
+void LbxTables::add(TableFile &table, const QVariantList &row)
 {
-    table.added.append(row);
-    table.contents.rows.append(inFieldOrder(table.indexes, table.contents.fields.size(), row));
+    table.contents.rows.append(inTableOrder(table.order, table.contents.fields.size(), row));
 }
 
-void LbxTables::addGbr(QVariantMap row)
+void LbxTables::addGbr(const QVariantList &row)
 {
     // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks.
-    QVariantList values = inFieldOrder(m_gbr.indexes, m_gbr.contents.fields.size(), row);
+    QVariantList values = inTableOrder(m_gbr.order, m_gbr.contents.fields.size(), row);
     while (m_gbrKeys.contains(keyOf(values, m_gbrKey))) {
         if (!m_gbrKey.contains(m_volgnr))
             throw PostingFailure(QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")
@@ -263,9 +254,7 @@ void LbxTables::addGbr(QVariantMap row)
         values[m_volgnr] = values[m_volgnr].toLongLong() + 1;
     }
     m_gbrKeys.insert(keyOf(values, m_gbrKey));
-    row.insert(QStringLiteral("Volgnr"), values[m_volgnr]);
-    m_gbr.added.append(row);
-    m_gbr.contents.rows.append(values);
+    m_gbr.contents.rows.append(std::move(values));
 }
 
 void LbxTables::writeBeside()

@@ -3,7 +3,6 @@
 #include "platform/db/ParadoxTable.h"
 #include "reports/PostingTarget.h"
 
-#include <QHash>
 #include <QSet>
 #include <optional>
 
@@ -40,24 +39,20 @@ public:
     void restore() override;
     void finish() override;
 
-    // The rows prepare() adds, by field name, in the order written.
-    const QList<QVariantMap> &newGbrRows() const { return m_gbr.added; }
-    const QList<QVariantMap> &newDebRows() const { return m_deb.added; }
-
 private:
     struct TableFile {
         QString path;
         bool existed = false;
         ParadoxContents contents; // what is there, and then the rows added
-        QHash<QString, int> indexes; // field index by lower-case name
-        QList<QVariantMap> added;
+        QList<int> order; // the table's index of each field of gbrFields() or debFields()
         bool written = false, placed = false;
         QString copyPath() const { return path + QStringLiteral(".nieuw"); }
         QString keptPath() const { return path + QStringLiteral(".vorige"); }
     };
     void open(TableFile &table, const QList<ParadoxField> &expected);
-    void addGbr(QVariantMap row);
-    void add(TableFile &table, const QVariantMap &row);
+    // A row's values in the order of gbrFields() or debFields().
+    void addGbr(const QVariantList &row);
+    void add(TableFile &table, const QVariantList &row);
 
     Settings m_settings;
     TableFile m_gbr, m_deb;
