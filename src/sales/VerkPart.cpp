@@ -1,9 +1,6 @@
 #include "sales/VerkPart.h"
 
 #include "masterdata/BrandDelegate.h"
-#include "masterdata/ZknKlanN.h"
-#include "masterdata/ZknKlanP.h"
-#include "masterdata/ZknKlant.h"
 #include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Table.h"
@@ -102,14 +99,6 @@ bool *stopFlag(LineKind kind)
         return nullptr;
     return kind == LineKind::Part ? &Hoofdmenu->StopHerhalenAccessoires : &Hoofdmenu->StopHerhalenWerkzaamheden;
 }
-// Whether the widget is, or lies inside, an edit or a grid: those keep F2 and the arrow keys.
-bool inEditOrGrid(const QWidget *widget, const QWidget *form)
-{
-    for (const QWidget *w = widget; w && w != form; w = w->parentWidget())
-        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w))
-            return true;
-    return false;
-}
 } // namespace
 
 TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm() : TInvoerenVerkoopPartForm(Normaal, PickedInvoice{}) {}
@@ -160,62 +149,27 @@ void TInvoerenVerkoopPartForm::buildControls()
     using FormWidgets::button;
 
     // The customer panel.
-    ZoekEdit = named(new QLineEdit, "ZoekEdit");
-    ZoekEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ZoekEdit));
-    ZoekenNaamBitBtn = button("ZoekenNaamBitBtn", QStringLiteral("Naa&m"), this);
-    ZoekenTelefoonBitBtn = button("ZoekenTelefoonBitBtn", QStringLiteral("Te&lnr"), this);
-    ZoekenPostcodeBitBtn = button("ZoekenPostcodeBitBtn", QStringLiteral("&Pc"), this);
-    KlantDBNavigator = named(new RecordNavigator(this), "KlantDBNavigator");
+    makeCustomerControls(this, *m_db, *KlantTable, Searches::Basic, QStringLiteral("&Onderhoud klant"));
+    m_lookUpEnablesNavigator = true;
     KlantDBNavigator->firstButton()->setToolTip(QStringLiteral("Eertste Record"));
     KlantDBNavigator->priorButton()->setToolTip(QStringLiteral("Vorige Record"));
     KlantDBNavigator->nextButton()->setToolTip(QStringLiteral("Volgende Record"));
     KlantDBNavigator->lastButton()->setToolTip(QStringLiteral("Laatste Record"));
     KlantNrDBEdit = named(new QLineEdit(this), "KlantNrDBEdit");
     KlantNrDBEdit->setVisible(false);
-    VoorNaamEdit = readOnlyEdit("VoorNaamEdit");
-    NaamEdit = readOnlyEdit("NaamEdit");
-    StraatEdit = readOnlyEdit("StraatEdit");
-    HsNrEdit = readOnlyEdit("HsNrEdit");
-    PcEdit = readOnlyEdit("PcEdit");
-    PlaatsEdit = readOnlyEdit("PlaatsEdit");
-    RekeningnummerEdit = readOnlyEdit("RekeningnummerEdit");
-    KengetalEdit = readOnlyEdit("KengetalEdit");
-    TelefoonEdit = readOnlyEdit("TelefoonEdit");
     ParticulierRadioButton = named(new QRadioButton(QStringLiteral("Particulier")), "ParticulierRadioButton");
     DoorleveringRadioButton = named(new QRadioButton(QStringLiteral("Doorlevering")), "DoorleveringRadioButton");
     ParticulierRadioButton->setChecked(true);
-    OnderhoudBitButton = button("OnderhoudBitButton", QStringLiteral("&Onderhoud klant"), this);
-    OnderhoudBitButton->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
     TeFactBitBtn = button("TeFactBitBtn", QStringLiteral("&Te factureren"), this);
     MemoBitBtn = button("MemoBitBtn", QStringLiteral("&Maak memo"), this);
 
-    auto *customer = named(new QGroupBox, "KlantPanel");
-    auto *grid = new QGridLayout(customer);
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addWidget(ZoekEdit);
-    for (QWidget *w : {static_cast<QWidget *>(ZoekenNaamBitBtn), static_cast<QWidget *>(ZoekenTelefoonBitBtn),
-                       static_cast<QWidget *>(ZoekenPostcodeBitBtn), static_cast<QWidget *>(KlantDBNavigator)})
-        numberRow->addWidget(w);
-    grid->addWidget(new QLabel(QStringLiteral("Klantnummer")), 0, 0);
-    grid->addLayout(numberRow, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Naam")), 1, 0);
-    grid->addWidget(FormWidgets::pair(VoorNaamEdit, NaamEdit, 1, 3), 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Adres")), 2, 0);
-    grid->addWidget(FormWidgets::pair(StraatEdit, HsNrEdit, 3, 1), 2, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Plaats")), 3, 0);
-    grid->addWidget(FormWidgets::pair(PcEdit, PlaatsEdit, 1, 3), 3, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Bank/Giro")), 4, 0);
-    grid->addWidget(RekeningnummerEdit, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Telefoon")), 5, 0);
-    grid->addWidget(FormWidgets::pair(KengetalEdit, TelefoonEdit, 1, 3), 5, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(ParticulierRadioButton);
     side->addWidget(DoorleveringRadioButton);
     for (QPushButton *b : {OnderhoudBitButton, TeFactBitBtn, MemoBitBtn})
         side->addWidget(b);
     side->addStretch();
-    grid->addLayout(side, 1, 4, 5, 1);
+    QGroupBox *customer = customerGroup(side);
 
     // The two-wheeler lines.
     NieuweTweewielerBitButton = button("NieuweTweewielerBitButton", QStringLiteral("&Nieuwe Tweewieler"), this);
@@ -294,22 +248,7 @@ void TInvoerenVerkoopPartForm::buildControls()
     RglWerkpDBGrid->setTableModel(m_labourModel);
 
     // Wiring.
-    connect(ZoekEdit, &QLineEdit::textChanged, this,
-            guardedSlot([this](const QString &text) { lookUpCustomer(text); }));
     using Self = TInvoerenVerkoopPartForm;
-    connect(ZoekenNaamBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::searchCustomer<TZoekenKlantenForm>));
-    connect(ZoekenTelefoonBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenTelefoonForm>));
-    connect(ZoekenPostcodeBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenPostcodeForm>));
-    KlantDBNavigator->drive(*KlantTable);
-    connect(KlantTable, &Dataset::recordChanged, this, [this] {
-        if (KlantTable->isActive())
-            KlantDBNavigator->setPosition(KlantTable->bof(), KlantTable->eof());
-    });
-    for (auto signal : {&RecordNavigator::firstClicked, &RecordNavigator::priorClicked,
-                        &RecordNavigator::nextClicked, &RecordNavigator::lastClicked})
-        connect(KlantDBNavigator, signal, this, guardedSlot(this, &Self::customerReached));
     connect(OnderhoudBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::OnderhoudBitButtonClick));
     connect(ParticulierRadioButton, &QRadioButton::toggled, this, guardedSlot(this, &Self::kindChanged));
     connect(TeFactBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::TeFactBitBtnClick));
@@ -336,10 +275,7 @@ void TInvoerenVerkoopPartForm::buildControls()
     connect(VerwijderenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::VerwijderenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    // F2 and the arrow keys reach the form from any control that is no edit or grid.
-    for (QWidget *child : findChildren<QWidget *>())
-        if (!inEditOrGrid(child, this))
-            child->installEventFilter(this);
+    routeFormKeys(this);
 }
 
 void TInvoerenVerkoopPartForm::readSettings()
@@ -455,57 +391,9 @@ void TInvoerenVerkoopPartForm::refreshLines()
         table->refresh();
 }
 
-// Only a whole number found in KLANT is the current customer; the edit's text itself goes nowhere.
-void TInvoerenVerkoopPartForm::lookUpCustomer(const QString &text)
+void TInvoerenVerkoopPartForm::customerShown(bool found)
 {
-    KlantDBNavigator->setEnabled(true);
-    bool whole = false;
-    const qlonglong number = text.toLongLong(&whole);
-    const bool found = !text.isEmpty() && whole && number > 0 && number <= std::numeric_limits<int>::max() &&
-                       KlantTable->findKey({int(number)});
-    showCustomer(found);
-}
-
-void TInvoerenVerkoopPartForm::showCustomer(bool found)
-{
-    KlantGevonden = found;
-    m_customer = found ? KlantTable->field(QStringLiteral("Nummer")).asInteger() : 0;
-    const QList<QPair<QLineEdit *, const char *>> fields{
-        {VoorNaamEdit, "VoorNaam"}, {NaamEdit, "Naam"}, {StraatEdit, "Straat"},
-        {HsNrEdit, "Hsnr"},         {PcEdit, "Pc"},     {PlaatsEdit, "Plaats"},
-        {RekeningnummerEdit, "Rekeningnummer"}, {KengetalEdit, "Kengetal"}, {TelefoonEdit, "Telefoon"}};
-    for (const auto &[edit, field] : fields)
-        edit->setText(found ? KlantTable->field(QString::fromLatin1(field)).asString() : QString());
     KlantNrDBEdit->setText(found ? QString::number(m_customer) : QString());
-}
-
-// The navigator moved KLANT: its customer becomes the current one.
-void TInvoerenVerkoopPartForm::customerReached()
-{
-    if (KlantTable->isEmpty())
-        return;
-    const QString number = KlantTable->field(QStringLiteral("Nummer")).asString();
-    KlantNrDBEdit->setText(number);
-    setCustomerText(number);
-}
-
-void TInvoerenVerkoopPartForm::setCustomerText(const QString &text)
-{
-    if (ZoekEdit->text() == text)
-        lookUpCustomer(text); // the customer may have changed behind the same number
-    else
-        ZoekEdit->setText(text);
-}
-
-template <class LookUp> void TInvoerenVerkoopPartForm::searchCustomer()
-{
-    {
-        auto lookUp = ModalForms::create<LookUp>(*m_db);
-        ModalForms::show(lookUp.get());
-        if (lookUp->Geselecteerd)
-            ZoekEdit->setText(QString::number(lookUp->GekozenKlant));
-    }
-    ZoekEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TInvoerenVerkoopPartForm::OnderhoudBitButtonClick()
@@ -713,14 +601,6 @@ void TInvoerenVerkoopPartForm::SchrijfFactuurTable()
     TeFactBitBtn->setEnabled(totals.bookingRows == 0);
 }
 
-void TInvoerenVerkoopPartForm::setCustomerControlsEnabled(bool enabled)
-{
-    for (QWidget *w : {static_cast<QWidget *>(ZoekEdit), static_cast<QWidget *>(ZoekenNaamBitBtn),
-                       static_cast<QWidget *>(ZoekenTelefoonBitBtn), static_cast<QWidget *>(ZoekenPostcodeBitBtn),
-                       static_cast<QWidget *>(KlantDBNavigator), static_cast<QWidget *>(OnderhoudBitButton)})
-        w->setEnabled(enabled);
-}
-
 void TInvoerenVerkoopPartForm::TeFactBitBtnClick()
 {
     if (VolgNummer != 0)
@@ -898,34 +778,6 @@ void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()
     NieuweOrderStap();
 }
 
-// F2 and the arrow keys belong to the form while the focus is in none of its edits and grids;
-// those keep them, also when they pass a key on to their parents.
-bool TInvoerenVerkoopPartForm::handleFormKey(QKeyEvent *event, const QWidget *origin)
-{
-    if ((event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) ||
-        inEditOrGrid(origin, this) || inEditOrGrid(QApplication::focusWidget(), this))
-        return false;
-    switch (event->key()) {
-    case Qt::Key_F2:
-        if (ZoekenNaamBitBtn->isEnabled())
-            runGuarded([this] { searchCustomer<TZoekenKlantenForm>(); });
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (KlantDBNavigator->isEnabled())
-            runGuarded([this, up = event->key() == Qt::Key_Up] {
-                if (up)
-                    KlantTable->prior();
-                else
-                    KlantTable->next();
-                customerReached();
-            });
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TInvoerenVerkoopPartForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -936,14 +788,14 @@ bool TInvoerenVerkoopPartForm::eventFilter(QObject *watched, QEvent *event)
             }
     }
     if (event->type() == QEvent::KeyPress &&
-        handleFormKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
+        handleCustomerKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void TInvoerenVerkoopPartForm::keyPressEvent(QKeyEvent *event)
 {
-    if (!handleFormKey(event, QApplication::focusWidget()))
+    if (!handleCustomerKey(event, QApplication::focusWidget()))
         QDialog::keyPressEvent(event);
 }
 

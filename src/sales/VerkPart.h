@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/CustomerFormOpener.h"
+#include "sales/CustomerPanel.h"
 #include "platform/core/Money.h"
 #include "sales/LineDialogOwner.h"
 
@@ -36,7 +37,10 @@ struct PickedInvoice {
 // The line dialogs write the lines (LineDialogOwner); the form rewrites the header after each. The
 // current customer is the number found in KLANT, never the edit's text. An order number taken is
 // used up, also when the form closes at once.
-class TInvoerenVerkoopPartForm : public QDialog, public LineDialogOwner, public CustomerFormOpener
+class TInvoerenVerkoopPartForm : public QDialog,
+                                 public CustomerPanel,
+                                 public LineDialogOwner,
+                                 public CustomerFormOpener
 {
     Q_OBJECT
 public:
@@ -55,7 +59,6 @@ public:
     QString TweewielerSoort;
     bool RegelWijzigen = false;
     bool OrderGekozen = false;
-    bool KlantGevonden = false;
     Money TotaalPrijs;
     Money TotaalKorting;
     Money OrderUurtarief;
@@ -75,14 +78,9 @@ public:
     Table *RglOnderTable;
     Table *RglWerkpTable;
 
-    QLineEdit *ZoekEdit;
-    QPushButton *ZoekenNaamBitBtn, *ZoekenTelefoonBitBtn, *ZoekenPostcodeBitBtn;
-    RecordNavigator *KlantDBNavigator;
     QLineEdit *KlantNrDBEdit;
-    QLineEdit *VoorNaamEdit, *NaamEdit, *StraatEdit, *HsNrEdit, *PcEdit, *PlaatsEdit, *RekeningnummerEdit,
-        *KengetalEdit, *TelefoonEdit;
     QRadioButton *ParticulierRadioButton, *DoorleveringRadioButton;
-    QPushButton *OnderhoudBitButton, *TeFactBitBtn, *MemoBitBtn;
+    QPushButton *TeFactBitBtn, *MemoBitBtn;
     QPushButton *NieuweTweewielerBitButton, *GebruikteTweewielerBitButton, *InruilenTweewielerBitButton;
     DataGrid *Order2WielerDBGrid;
     QPushButton *AccesssoiresBitButton;
@@ -125,6 +123,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
+    void customerShown(bool found) override;
 
 private:
     TInvoerenVerkoopPartForm(const QString &mode, PickedInvoice picked);
@@ -135,11 +134,6 @@ private:
     void NieuweOrderStap(bool focusCustomer = true);
     void showDocument(int number);
     void refreshLines();
-    void lookUpCustomer(const QString &text);
-    void showCustomer(bool found);
-    void customerReached();
-    void setCustomerText(const QString &text);
-    template <class LookUp> void searchCustomer();
     void OnderhoudBitButtonClick();
     void kindChanged();
     bool mayOpenLine(bool partButton);
@@ -156,15 +150,12 @@ private:
     void DoorgaanBitButtonClick();
     void AfterSaleSteps();
     void VerwijderenBitBtnClick();
-    void setCustomerControlsEnabled(bool enabled);
-    bool handleFormKey(QKeyEvent *event, const QWidget *origin);
     Table *lineTable(SalesDocuments::LineKind kind) const;
     DataGrid *lineGrid(SalesDocuments::LineKind kind) const;
 
     Database *m_db;
     QString m_mode;
     PickedInvoice m_picked;
-    int m_customer = 0;       // KLANT Nummer of the customer found; 0 when none
     bool m_repairOrder = false; // a picked repair order keeps its kind and workshop fields
     // The document on screen has lines of this form's: its number is confirmed (numberForSave).
     bool m_hasLines = false;

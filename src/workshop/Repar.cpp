@@ -1,11 +1,6 @@
 #include "workshop/Repar.h"
 
 #include "masterdata/KlHisTw.h"
-#include "masterdata/ZknKlanF.h"
-#include "masterdata/ZknKlanH.h"
-#include "masterdata/ZknKlanN.h"
-#include "masterdata/ZknKlanP.h"
-#include "masterdata/ZknKlant.h"
 #include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Table.h"
@@ -66,17 +61,11 @@ ModelColumn column(const char *field, const char *title, const char *format = ""
     return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString::fromLatin1(format)};
 }
 
-QLineEdit *readOnlyEdit(const char *name)
+QLineEdit *figureEdit(const char *name)
 {
     auto *edit = named(new QLineEdit, name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLineEdit *figureEdit(const char *name)
-{
-    QLineEdit *edit = readOnlyEdit(name);
     edit->setAlignment(Qt::AlignRight);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffffe1; }"));
     return edit;
@@ -94,16 +83,6 @@ bool *stopFlag(LineKind kind)
     if (!Hoofdmenu)
         return nullptr;
     return kind == LineKind::Part ? &Hoofdmenu->StopHerhalenAccessoires : &Hoofdmenu->StopHerhalenWerkzaamheden;
-}
-
-// Whether the widget is, or lies inside, an edit, a box or a grid: those keep F2 and the arrows.
-bool inEditOrGrid(const QWidget *widget, const QWidget *form)
-{
-    for (const QWidget *w = widget; w && w != form; w = w->parentWidget())
-        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
-            qobject_cast<const QComboBox *>(w))
-            return true;
-    return false;
 }
 
 // Enables a button again however the step that disabled it ends.
@@ -150,54 +129,17 @@ void TReparatiesForm::buildControls()
     using FormWidgets::button;
 
     // The customer.
-    ZoekEdit = named(new QLineEdit, "ZoekEdit");
-    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ZoekEdit));
-    ZoekenNaamBitBtn = button("ZoekenNaamBitBtn", QStringLiteral("Naa&m"), this);
-    ZoekenTelefoonBitBtn = button("ZoekenTelefoonBitBtn", QStringLiteral("Te&lnr"), this);
-    ZoekenPostcodeBitBtn = button("ZoekenPostcodeBitBtn", QStringLiteral("&Pc"), this);
-    ZoekenFrameNrBitBtn = button("ZoekenFrameNrBitBtn", QStringLiteral("&Frame"), this);
-    ZoekenKentekenBitBtn = button("ZoekenKentekenBitBtn", QStringLiteral("&Kent."), this);
-    KlantDBNavigator = named(new RecordNavigator(this), "KlantDBNavigator");
-    VoorNaamEdit = readOnlyEdit("VoorNaamEdit");
-    NaamEdit = readOnlyEdit("NaamEdit");
-    StraatEdit = readOnlyEdit("StraatEdit");
-    HsNrEdit = readOnlyEdit("HsNrEdit");
-    PcEdit = readOnlyEdit("PcEdit");
-    PlaatsEdit = readOnlyEdit("PlaatsEdit");
-    RekeningnummerEdit = readOnlyEdit("RekeningnummerEdit");
-    KengetalEdit = readOnlyEdit("KengetalEdit");
-    TelefoonEdit = readOnlyEdit("TelefoonEdit");
-    OnderhoudBitButton = button("OnderhoudBitButton", QStringLiteral("Onderhoud &klant"), this);
-    OnderhoudBitButton->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
+    makeCustomerControls(this, *m_db, *KlantTable, Searches::WithBikeFields, QStringLiteral("Onderhoud &klant"));
     TeFactBitBtn = button("TeFactBitBtn", QStringLiteral("Onder&handen werk"), this);
     ZoekenRepnrBitBtn = button("ZoekenRepnrBitBtn", QStringLiteral("&Zoeken op rep.nr."), this);
     ZoekenBarcodeBitBtn = button("ZoekenBarcodeBitBtn", QStringLiteral("Zoeken op &barc.  "), this);
     MemoBitBtn = button("MemoBitBtn", QStringLiteral("&Maak memo"), this);
 
-    auto *customer = named(new QGroupBox, "KlantPanel");
-    auto *grid = new QGridLayout(customer);
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addWidget(ZoekEdit);
-    for (QWidget *w : std::initializer_list<QWidget *>{ZoekenNaamBitBtn, ZoekenTelefoonBitBtn, ZoekenPostcodeBitBtn,
-                                                       ZoekenFrameNrBitBtn, ZoekenKentekenBitBtn, KlantDBNavigator})
-        numberRow->addWidget(w);
-    grid->addWidget(new QLabel(QStringLiteral("Klantnummer")), 0, 0);
-    grid->addLayout(numberRow, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Naam")), 1, 0);
-    grid->addWidget(FormWidgets::pair(VoorNaamEdit, NaamEdit, 1, 3), 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Adres")), 2, 0);
-    grid->addWidget(FormWidgets::pair(StraatEdit, HsNrEdit, 3, 1), 2, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Plaats")), 3, 0);
-    grid->addWidget(FormWidgets::pair(PcEdit, PlaatsEdit, 1, 3), 3, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Bank/Giro")), 4, 0);
-    grid->addWidget(RekeningnummerEdit, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Telefoon")), 5, 0);
-    grid->addWidget(FormWidgets::pair(KengetalEdit, TelefoonEdit, 1, 3), 5, 1);
     auto *side = new QVBoxLayout;
     for (QPushButton *b : {OnderhoudBitButton, TeFactBitBtn, ZoekenRepnrBitBtn, ZoekenBarcodeBitBtn, MemoBitBtn})
         side->addWidget(b);
     side->addStretch();
-    grid->addLayout(side, 1, 4, 5, 1);
+    QGroupBox *customer = customerGroup(side);
 
     // The two-wheeler and the planning.
     TweewielerButton = button("TweewielerButton", QStringLiteral("&Tweewieler / servicebeurt"), this);
@@ -280,24 +222,6 @@ void TReparatiesForm::buildControls()
     RglWerkpDBGrid->setTableModel(m_labourModel);
 
     using Self = TReparatiesForm;
-    connect(ZoekEdit, &QLineEdit::textChanged, this, guardedSlot([this](const QString &text) { lookUpCustomer(text); }));
-    connect(ZoekenNaamBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::searchCustomer<TZoekenKlantenForm>));
-    connect(ZoekenTelefoonBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenTelefoonForm>));
-    connect(ZoekenPostcodeBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenPostcodeForm>));
-    connect(ZoekenFrameNrBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenFramenummerForm>));
-    connect(ZoekenKentekenBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &Self::searchCustomer<TZoekenKlantenKentekenForm>));
-    KlantDBNavigator->drive(*KlantTable);
-    connect(KlantTable, &Dataset::recordChanged, this, [this] {
-        if (KlantTable->isActive())
-            KlantDBNavigator->setPosition(KlantTable->bof(), KlantTable->eof());
-    });
-    for (auto signal : {&RecordNavigator::firstClicked, &RecordNavigator::priorClicked, &RecordNavigator::nextClicked,
-                        &RecordNavigator::lastClicked})
-        connect(KlantDBNavigator, signal, this, guardedSlot(this, &Self::customerReached));
     connect(OnderhoudBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::OnderhoudBitButtonClick));
     connect(TeFactBitBtn, &QPushButton::clicked, this, guardedSlot([this] { openOrderLookUp<TOnderhandenWerkForm>(WerkGekozen); }));
     connect(ZoekenRepnrBitBtn, &QPushButton::clicked, this,
@@ -321,9 +245,7 @@ void TReparatiesForm::buildControls()
     connect(VerwijderenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::VerwijderenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (QWidget *child : findChildren<QWidget *>())
-        if (!inEditOrGrid(child, this))
-            child->installEventFilter(this);
+    routeFormKeys(this);
 }
 
 // Every staff member in key order; the box carries each one's number.
@@ -385,60 +307,6 @@ void TReparatiesForm::refreshViews()
 {
     for (Table *table : {FactuurTable, FactrglTable, RglOnderTable, RglWerkpTable})
         table->refresh();
-}
-
-void TReparatiesForm::lookUpCustomer(const QString &text)
-{
-    bool whole = false;
-    const qlonglong number = text.toLongLong(&whole);
-    const bool found = !text.isEmpty() && whole && number > 0 && number <= std::numeric_limits<int>::max() &&
-                       KlantTable->findKey({int(number)});
-    showCustomer(found);
-}
-
-void TReparatiesForm::showCustomer(bool found)
-{
-    KlantGevonden = found;
-    m_customer = found ? KlantTable->field(QStringLiteral("Nummer")).asInteger() : 0;
-    const QList<QPair<QLineEdit *, const char *>> fields{
-        {VoorNaamEdit, "VoorNaam"},   {NaamEdit, "Naam"},         {StraatEdit, "Straat"},
-        {HsNrEdit, "Hsnr"},           {PcEdit, "Pc"},             {PlaatsEdit, "Plaats"},
-        {RekeningnummerEdit, "Rekeningnummer"}, {KengetalEdit, "Kengetal"}, {TelefoonEdit, "Telefoon"}};
-    for (const auto &[edit, field] : fields)
-        edit->setText(found ? KlantTable->field(QString::fromLatin1(field)).asString() : QString());
-}
-
-void TReparatiesForm::customerReached()
-{
-    if (!KlantTable->isEmpty())
-        setCustomerText(KlantTable->field(QStringLiteral("Nummer")).asString());
-}
-
-void TReparatiesForm::setCustomerText(const QString &text)
-{
-    if (ZoekEdit->text() == text)
-        lookUpCustomer(text); // the customer may have changed behind the same number
-    else
-        ZoekEdit->setText(text);
-}
-
-template <class LookUp> void TReparatiesForm::searchCustomer()
-{
-    {
-        auto lookUp = ModalForms::create<LookUp>(*m_db);
-        ModalForms::show(lookUp.get());
-        if (lookUp->Geselecteerd)
-            ZoekEdit->setText(QString::number(lookUp->GekozenKlant));
-    }
-    ZoekEdit->setFocus(Qt::OtherFocusReason);
-}
-
-void TReparatiesForm::setCustomerControlsEnabled(bool enabled)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{ZoekEdit, ZoekenNaamBitBtn, ZoekenTelefoonBitBtn,
-                                                       ZoekenPostcodeBitBtn, ZoekenFrameNrBitBtn, ZoekenKentekenBitBtn,
-                                                       KlantDBNavigator, OnderhoudBitButton})
-        w->setEnabled(enabled);
 }
 
 void TReparatiesForm::OnderhoudBitButtonClick()
@@ -866,32 +734,6 @@ QString TReparatiesForm::monteurText() const
     return monteurNaam();
 }
 
-bool TReparatiesForm::handleFormKey(QKeyEvent *event, const QWidget *origin)
-{
-    if ((event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) ||
-        inEditOrGrid(origin, this) || inEditOrGrid(QApplication::focusWidget(), this))
-        return false;
-    switch (event->key()) {
-    case Qt::Key_F2:
-        if (ZoekenNaamBitBtn->isEnabled())
-            runGuarded([this] { searchCustomer<TZoekenKlantenForm>(); });
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (KlantDBNavigator->isEnabled())
-            runGuarded([this, up = event->key() == Qt::Key_Up] {
-                if (up)
-                    KlantTable->prior();
-                else
-                    KlantTable->next();
-                customerReached();
-            });
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TReparatiesForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
@@ -901,14 +743,14 @@ bool TReparatiesForm::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
     if (event->type() == QEvent::KeyPress &&
-        handleFormKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
+        handleCustomerKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void TReparatiesForm::keyPressEvent(QKeyEvent *event)
 {
-    if (!handleFormKey(event, QApplication::focusWidget()))
+    if (!handleCustomerKey(event, QApplication::focusWidget()))
         QDialog::keyPressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "masterdata/CustomerBikes.h"
 #include "masterdata/CustomerFormOpener.h"
 #include "platform/core/Money.h"
+#include "sales/CustomerPanel.h"
 #include "sales/LineDialogOwner.h"
 #include "workshop/RepairOrderTarget.h"
 
@@ -33,6 +34,7 @@ class TableModel;
 // customer is the number found in KLANT, never the edit's text; the mechanic is the staff number
 // the box carries. An order number taken is used up, also when the form closes at once.
 class TReparatiesForm : public QDialog,
+                        public CustomerPanel,
                         public LineDialogOwner,
                         public CustomerFormOpener,
                         public RepairFormFields,
@@ -51,7 +53,6 @@ public:
     int NieuwFactuurNummer = 0;
     int VolgNummer = 0;
     bool RegelWijzigen = false;
-    bool KlantGevonden = false;
     QString ReparatieNummer;
     QDate FactuurDatum;
     QDate AfleverDatum;
@@ -67,13 +68,7 @@ public:
     Table *RglOnderTable;
     Table *RglWerkpTable;
 
-    QLineEdit *ZoekEdit;
-    QPushButton *ZoekenNaamBitBtn, *ZoekenTelefoonBitBtn, *ZoekenPostcodeBitBtn, *ZoekenFrameNrBitBtn,
-        *ZoekenKentekenBitBtn;
-    RecordNavigator *KlantDBNavigator;
-    QLineEdit *VoorNaamEdit, *NaamEdit, *StraatEdit, *HsNrEdit, *PcEdit, *PlaatsEdit, *RekeningnummerEdit,
-        *KengetalEdit, *TelefoonEdit;
-    QPushButton *OnderhoudBitButton, *TeFactBitBtn, *ZoekenRepnrBitBtn, *ZoekenBarcodeBitBtn, *MemoBitBtn;
+    QPushButton *TeFactBitBtn, *ZoekenRepnrBitBtn, *ZoekenBarcodeBitBtn, *MemoBitBtn;
     QPushButton *TweewielerButton;
     QLineEdit *MerkEdit, *TypeEdit, *FramenummerEdit, *KentekenEdit;
     QComboBox *MonteurComboBox;
@@ -142,12 +137,6 @@ private:
     void nextOrder(bool evenMechanicWhenLeftEmpty = false);
     void showDocument(int number);
     void refreshViews();
-    void lookUpCustomer(const QString &text);
-    void showCustomer(bool found);
-    void customerReached();
-    void setCustomerText(const QString &text);
-    template <class LookUp> void searchCustomer();
-    void setCustomerControlsEnabled(bool enabled);
     void showMemoButton();
     template <class LookUp> void openOrderLookUp(bool &flag);
     bool &lookupFlag(RepairOrderLookup lookup);
@@ -158,12 +147,10 @@ private:
     void openLineDialog(SalesDocuments::LineKind kind);
     void gridDoubleClicked(SalesDocuments::LineKind kind);
     void gereedDatumLeft();
-    bool handleFormKey(QKeyEvent *event, const QWidget *origin);
     Table *lineTable(SalesDocuments::LineKind kind) const;
     DataGrid *lineGrid(SalesDocuments::LineKind kind) const;
 
     Database *m_db;
-    int m_customer = 0;     // KLANT Nummer of the customer found; 0 when none
     bool m_hasLines = false; // the order has lines of this form's: its number is confirmed
     int m_shownNumber = 0;
     bool m_hadLinesBeforeDialog = false;

@@ -59,12 +59,22 @@ struct DemoRepair {
         SalesDocuments::insertLine(db, number, l);
         SalesDocuments::rewriteHeader(db, number, context);
     }
-    void labour(const QString &description, double amount, int minutes)
+    // Labour under a work code of the demo, booked in that code's subgroup at the VAT index it charges.
+    void labour(int code, const QString &description, double amount, int minutes)
     {
+        const QList<SqlRow> work = db.select(
+            QStringLiteral("SELECT c.%1, c.%2, s.%3, s.%4 FROM %5 c LEFT JOIN %6 s ON s.%7 = c.%1 WHERE c.%8 = ?")
+                .arg(q("Subgroep"), q("BtwKode"), q("Hoofdgroepnr"), q("Groepnr"), q("CODERING"), q("SUBGROEP"),
+                     q("Subgroepnr"), q("Code")),
+            {code});
+        const int subGroup = work.isEmpty() ? 16 : work.first().value(0).toInt();
+        const int vat = work.isEmpty() ? 2 : work.first().value(1).toInt();
+        const bool grouped = !work.isEmpty() && !work.first().value(2).isNull();
         line(SalesDocuments::LineKind::Labour,
-             {{QStringLiteral("CodeNr"), 0}, {QStringLiteral("Omschrijving"), description},
-              {QStringLiteral("Prys"), amount}, {QStringLiteral("Tijd"), minutes}, {QStringLiteral("Btw"), 2}},
-             3, 6, 16, Money::fromDouble(amount), 2);
+             {{QStringLiteral("CodeNr"), work.isEmpty() ? 0 : code}, {QStringLiteral("Omschrijving"), description},
+              {QStringLiteral("Prys"), amount}, {QStringLiteral("Tijd"), minutes}, {QStringLiteral("Btw"), vat}},
+             grouped ? work.first().value(2).toInt() : 3, grouped ? work.first().value(3).toInt() : 6, subGroup,
+             Money::fromDouble(amount), vat);
     }
     // Code, LevKey, Omschryving, VerkPrys, Inkoopprijs1, Subgroep, Btw and the main group and group.
     void part(const SqlRow &article)
@@ -95,18 +105,20 @@ struct DemoRepair {
 
 struct DemoOrder {
     int customer, day, mechanic;
-    const char *merk, *type, *frameNr, *kenteken, *labour;
+    const char *merk, *type, *frameNr, *kenteken;
+    int workCode;
+    const char *labour;
     double amount;
     int minutes;
     const char *memo;
 };
 // Open orders planned for yesterday, today and tomorrow, and the one finished as a repair note.
 const DemoOrder DemoOrders[] = {
-    {4, -1, 0, "Gazelle", "Orange C7", "GZ2019A1187", "", "Kleine onderhoudsbeurt", 39.50, 45,
+    {4, -1, 0, "Gazelle", "Orange C7", "GZ2019A1187", "", 7, "Kleine onderhoudsbeurt", 39.50, 45,
      "Klant belt nog over de achterband"},
-    {8, 0, 1, "Batavus", "Finez", "BA2021K5530", "", "Remmen afstellen", 9.95, 15, ""},
-    {12, 1, 0, "Sparta", "Amazone", "SP2017E0042", "D-123-BB", "Versnellingen afstellen", 17.50, 20, ""},
-    {4, -3, 1, "Gazelle", "Orange C7", "GZ2019A1187", "", "Binnenband vervangen", 12.50, 20, ""}};
+    {8, 0, 1, "Batavus", "Finez", "BA2021K5530", "", 5, "Remmen afstellen", 9.95, 15, ""},
+    {12, 1, 0, "Sparta", "Amazone", "SP2017E0042", "D-123-BB", 10, "Versnellingen afstellen", 17.50, 20, ""},
+    {4, -3, 1, "Gazelle", "Orange C7", "GZ2019A1187", "", 3, "Binnenband vervangen", 12.50, 20, ""}};
 
 } // namespace
 
@@ -138,7 +150,7 @@ int addDemoRepairOrder(Database &db, int index)
     header.tijdGereed = QTime(o.day < 0 ? 17 : 10 + o.day, 30);
     repair.context.repair = header;
     repair.context.today = today.addDays(qMin(o.day, 0) - 1);
-    repair.labour(QString::fromLatin1(o.labour), o.amount, o.minutes);
+    repair.labour(o.workCode, QString::fromLatin1(o.labour), o.amount, o.minutes);
     repair.part(parts.value(index % parts.size()));
     if (*o.memo)
         SalesDocuments::writeMemo(db, repair.number, QString::fromLatin1(o.memo));
