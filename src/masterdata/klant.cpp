@@ -270,14 +270,14 @@ void TOnderhoudKlantGegevensForm::handToOpener()
         to->KlantUitOnderhoud = ZoekEdit->text();
 }
 
-bool TOnderhoudKlantGegevensForm::beforeDelete()
+std::optional<QString> TOnderhoudKlantGegevensForm::deleteRefusal()
 {
-    // Documents name their customer by number and would be left naming nobody; checked inside the
-    // delete's transaction. A customer's bikes and their service turns are found through its
-    // documents, so one without documents has none to take along.
+    // Documents name their customer by number and would be left naming nobody. A customer's bikes
+    // and their service turns are found through its documents, so one without documents has none
+    // to take along.
     if (CustomerMerge::carriesDocuments(*database_, KlantTable->field(QStringLiteral("Nummer")).asInteger()))
-        throw CustomerMerge::Refused(CustomerMerge::CarriesDocumentsMessage);
-    return true;
+        return CustomerMerge::CarriesDocumentsMessage;
+    return std::nullopt;
 }
 
 bool TOnderhoudKlantGegevensForm::mayPost()

@@ -55,7 +55,7 @@ public:
 
 protected:
     bool mayPost() override;
-    bool beforeDelete() override;
+    std::optional<QString> deleteRefusal() override;
     void stateEntered(State state, bool viaChange) override;
     void afterCancel() override;
     void panelShownAgain() override;

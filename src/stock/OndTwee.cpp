@@ -497,12 +497,18 @@ bool TOnderhoudVoorraadTweewielersForm::beforePost()
     return true;
 }
 
-bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
+std::optional<QString> TOnderhoudVoorraadTweewielersForm::deleteRefusal()
 {
+    // An open order line could never be booked without its article.
     const QList<int> open = PurchaseOrders::openLines(*m_database, TweewielersTable->field(ArtikelNr).asString(),
                                                       TweewielersTable->field(LevKey).asString());
-    if (!open.isEmpty())
-        throw DatabaseError(PurchaseOrders::openLinesMessage(open));
+    if (open.isEmpty())
+        return std::nullopt;
+    return PurchaseOrders::openLinesMessage(open);
+}
+
+bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
+{
     m_database->exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()});
     return true;

@@ -60,6 +60,7 @@ protected:
     void typedKeyLocated(bool found) override;
     bool mayPost() override;
     bool beforePost() override;
+    std::optional<QString> deleteRefusal() override;
     bool beforeDelete() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -246,7 +246,8 @@ TYPED_TEST(CustomerMergeTest, ALookUpFillsTheNumberFieldEnteredLast)
     EXPECT_EQ(this->lines(form.NaarListBox).value(0), "Bakker");
 }
 
-// Documents name their customer by number: a customer on any of them is merged, never deleted.
+// Documents name their customer by number: a customer on any of them is merged, never deleted, and
+// the form says so before it asks anything.
 TYPED_TEST(CustomerMergeTest, TheCustomerFormDeletesOnlyACustomerWithoutDocuments)
 {
     addCustomer(this->db(), 50, QStringLiteral("Smit"));
@@ -256,10 +257,12 @@ TYPED_TEST(CustomerMergeTest, TheCustomerFormDeletesOnlyACustomerWithoutDocument
     const auto remove = [&](const char *nummer, bool refused) {
         type(*customers, "ZoekEdit", nummer);
         PromptRecorder prompts;
-        prompts.expect(Kind::YesNo, "historische gegevens verwijderen ?", Prompts::Answer::Yes);
-        prompts.expect(Kind::YesNo, "Doorgaan met verwijderen ?", Prompts::Answer::Yes);
-        if (refused)
+        if (refused) {
             prompts.expect(Kind::Error, CustomerMerge::CarriesDocumentsMessage);
+        } else {
+            prompts.expect(Kind::YesNo, "historische gegevens verwijderen ?", Prompts::Answer::Yes);
+            prompts.expect(Kind::YesNo, "Doorgaan met verwijderen ?", Prompts::Answer::Yes);
+        }
         click(*customers, "VerwijderenBitBtn");
     };
     remove("30", true);

@@ -117,25 +117,29 @@ TEST_F(InvoicePickersTest, APostedInvoiceWarnsAndOpensWithItsLinesLocked)
     EXPECT_EQ(focusedName(), "ZoekEdit");
 }
 
-// A credit invoice opened as a duplicate can be printed again, nothing more: its lines stay.
-TEST_F(InvoicePickersTest, ACreditInvoiceOpensAsADuplicateWithItsLinesLocked)
+// A credit invoice, and the invoice it credits, opened as a duplicate can be printed again, nothing
+// more: their lines stay.
+TEST_F(InvoicePickersTest, ACreditInvoiceAndTheCreditedOneOpenAsADuplicateWithTheirLinesLocked)
 {
     const int credit = DocumentMoves::makeCreditInvoice(db(), 12);
-    QStringList enabled;
-    forms.on<TInvoerenVerkoopPartForm>([&](TInvoerenVerkoopPartForm &f) {
-        EXPECT_EQ(f.OrderNummer, credit);
-        for (const char *name : {"NieuweTweewielerBitButton", "GebruikteTweewielerBitButton",
-                                 "InruilenTweewielerBitButton", "AccesssoiresBitButton", "WerkzaamhedenBitButton",
-                                 "Order2WielerDBGrid", "RglOnderDBGrid", "RglWerkpDBGrid", "DoorgaanBitButton"})
-            if (f.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled())
-                enabled << QString::fromLatin1(name);
-        return QDialog::Rejected;
-    });
     auto form = ModalForms::create<TDuplicaatFactuurForm>();
     activate(*form);
-    type(*form, "ZoekEdit", QString::number(credit));
-    click(*form, "DoorgaanBitButton");
-    EXPECT_EQ(enabled, QStringList{"DoorgaanBitButton"});
+    for (const int number : {credit, 12}) {
+        SCOPED_TRACE(number);
+        QStringList enabled;
+        forms.on<TInvoerenVerkoopPartForm>([&](TInvoerenVerkoopPartForm &f) {
+            EXPECT_EQ(f.OrderNummer, number);
+            for (const char *name : {"NieuweTweewielerBitButton", "GebruikteTweewielerBitButton",
+                                     "InruilenTweewielerBitButton", "AccesssoiresBitButton", "WerkzaamhedenBitButton",
+                                     "Order2WielerDBGrid", "RglOnderDBGrid", "RglWerkpDBGrid", "DoorgaanBitButton"})
+                if (f.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled())
+                    enabled << QString::fromLatin1(name);
+            return QDialog::Rejected;
+        });
+        type(*form, "ZoekEdit", QString::number(number));
+        click(*form, "DoorgaanBitButton");
+        EXPECT_EQ(enabled, QStringList{"DoorgaanBitButton"});
+    }
 }
 
 TEST_F(InvoicePickersTest, TheNameSearchListsOnlyThatCustomersInvoicesAndTheNumberSearchAllAgain)

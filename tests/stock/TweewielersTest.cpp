@@ -262,9 +262,7 @@ TEST_F(TweewielersTest, DeletingAnArticleRemovesItsBikesOnceNoOrderLineIsOpen)
     findArticle(*form, "GAZ", "A1");
     EXPECT_EQ(form->InBestellingBitBtn->styleSheet(), "color: red");
     {
-        PromptRecorder prompts;
-        prompts.expect(Kind::YesNo, "Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?",
-                       Prompts::Answer::Yes);
+        PromptRecorder prompts; // refused before the question
         prompts.expect(Kind::Error, "Deze tweewieler staat nog in bestelling (bestelregel 1, 3) en kan niet worden "
                                     "verwijderd.");
         click(*form, "VerwijderenBitBtn");

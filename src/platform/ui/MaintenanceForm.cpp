@@ -491,6 +491,8 @@ void MaintenanceForm::VerwijderenBitBtnClick()
         Prompts::information(QStringLiteral("Er zijn geen gegevens ingevoerd"));
     } else if (hasTextKey() && !findTypedTextKey()) {
         Prompts::information(m_settings.unknownKeyMessage);
+    } else if (const std::optional<QString> refusal = deleteRefusal()) {
+        Prompts::error(*refusal);
     } else if (Prompts::yesNo(m_settings.deleteQuestion
                                   ? m_settings.deleteQuestion()
                                   : QStringLiteral("Wilt U ") + recordName() + QStringLiteral(" verwijderen ?")) &&
@@ -501,6 +503,8 @@ void MaintenanceForm::VerwijderenBitBtnClick()
                 return;
             }
             Transaction transaction = m_table->database().transaction();
+            if (const std::optional<QString> refusal = deleteRefusal())
+                throw DatabaseError(*refusal);
             if (beforeDelete()) {
                 m_table->deleteRecord();
                 transaction.commit();

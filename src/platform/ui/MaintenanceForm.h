@@ -139,6 +139,10 @@ protected:
     // state. Rows of other tables that must change with the record are written here, so they go or
     // stay with it; a DatabaseError thrown here is reported as a failing post.
     virtual bool beforePost() { return true; }
+    // Why the record shown cannot be deleted, or nothing. Asked before the delete questions (the
+    // message is shown and nothing asked, so no one answers questions only to be refused) and
+    // again inside the delete's transaction, for a row another workstation wrote meanwhile.
+    virtual std::optional<QString> deleteRefusal() { return std::nullopt; }
     // After the delete was confirmed, before its transaction; false keeps the record.
     virtual bool mayDelete() { return true; }
     // Inside the delete's transaction, before the record is deleted; false keeps the record.
