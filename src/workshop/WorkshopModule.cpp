@@ -129,7 +129,7 @@ int addDemoRepairOrder(Database &db, int index)
     const QList<SqlRow> parts = db.select(
         QStringLiteral("SELECT a.%1, a.%2, a.%3, a.%4, a.%5, a.%6, a.%7, s.%8, s.%9 FROM %10 a JOIN %11 s ON s.%12 = a.%6 "
                        "WHERE a.%4 > 0 ORDER BY a.%1, a.%2 LIMIT 3")
-            .arg(q("Code"), q("LevKey"), q("Omschryving"), q("VerkPrys"), q("Inkoopprijs1"), q("Subgroep"), q("Btw"),
+            .arg(q("Code"), q("LevKey"), q("Omschryving"), q("VerkPrys"), q("Inkoopprijs1"), q("SubGroep"), q("Btw"),
                  q("Hoofdgroepnr"), q("Groepnr"))
             .arg(q("ARTIKEL"), q("SUBGROEP"), q("Subgroepnr")));
     if (parts.isEmpty())
