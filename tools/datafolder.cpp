@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
+#include "shell/RestoreJournal.h"
 #include "shell/ShopSetup.h"
 
 #include <QCoreApplication>
@@ -58,8 +59,14 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
     }
 }
 
+// A restore stopped halfway is finished first, as the program's start does; a folder that lost
+// its database while TempUpd holds one stops the tool (RestoreJournal::Failure) before a new shop
+// takes the old one's place.
 bool sqliteFolderHasTables(const QString &folder)
 {
+    const QString recovered = RestoreJournal::recover(ConnectionSettings::sqlite(folder));
+    if (!recovered.isEmpty())
+        print(QString(recovered).replace(u'\r', u'\n'));
     return QFileInfo::exists(folder + QStringLiteral("/rovena.sqlite"));
 }
 
@@ -121,6 +128,9 @@ int main(int argc, char **argv)
         }
     } catch (const std::exception &e) {
         print(QString::fromStdString(e.what()));
+        return 1;
+    } catch (const RestoreJournal::Failure &f) {
+        print(QString(f.message).replace(u'\r', u'\n'));
         return 1;
     }
     print(QStringLiteral("Gebruik: rovena-datafolder --demo-if-missing\n"

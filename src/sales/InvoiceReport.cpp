@@ -405,7 +405,8 @@ void InvoiceReport::addLineBands(const LinePositions &at)
 
     for (auto [name, rows] : {std::pair{"OnderdeelBand", &partRows}, std::pair{"WerkplaatsBand", &labourRows}}) {
         ReportBand &band = addBand(BandType::SubDetail, QString::fromLatin1(name), px(20));
-        band.subDetailSource = [rows](const ReportContext &) -> ReportDataSource * { return rows; };
+        // A copy: clang 14 cannot capture a structured binding.
+        band.subDetailSource = [source = rows](const ReportContext &) -> ReportDataSource * { return source; };
         const bool part = rows == &partRows;
         priced(band, part ? QString() : QStringLiteral("Werkplaats"), at.partLabelX);
         if (part)

@@ -173,6 +173,9 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump, const QSt
                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
                // A lock nobody gives up ends the restore, as it ends the dump, instead of hanging it.
                QStringLiteral("--command=SET LOCAL lock_timeout = %1").arg(s.busyTimeoutMs),
+               // Held to the transaction's end: the next start waits on it for a commit in flight.
+               QStringLiteral("--command=DO $$BEGIN PERFORM pg_advisory_xact_lock(hashtext('%1')); END$$")
+                   .arg(RestoreJournal::transactionLock(s).replace(u'\'', QStringLiteral("''"))),
                QStringLiteral("--command=") + clearingStatement(s), QStringLiteral("--file=") + script,
                // Last in the transaction: the next start sees from it whether the restore committed.
                QStringLiteral("--command=COMMENT ON TABLE %1.%2 IS '%3'")

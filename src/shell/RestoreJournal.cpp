@@ -268,10 +268,15 @@ QString markText(const QString &token)
 }
 
 // Whether the restore's transaction committed: its last statement marked the company table.
+// A server still busy with that transaction (its program stopped during the commit) is waited
+// for first, through the lock the transaction holds: a mark not yet visible is no rollback.
 bool databaseMarked(const ConnectionSettings &settings, const QString &token)
 {
     try {
         Database db(settings);
+        const QString key = transactionLock(settings);
+        db.selectValue(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {key});
+        db.selectValue(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {key});
         const QVariant mark = db.selectValue(
             QStringLiteral("SELECT obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON "
                            "n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = 'BEDRIJF'"),
@@ -329,6 +334,11 @@ QString journalFile(const QString &dataFolder)
 QString databaseMark(const QString &token)
 {
     return markText(token);
+}
+
+QString transactionLock(const ConnectionSettings &settings)
+{
+    return QStringLiteral("rovena-terugzetten ") + (settings.schema.isEmpty() ? QStringLiteral("public") : settings.schema);
 }
 
 Swap::Swap(const ConnectionSettings &settings, const QString &staging, const QStringList &names)

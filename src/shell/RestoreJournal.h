@@ -65,6 +65,9 @@ QString recover(const ConnectionSettings &settings);
 // The comment the restore's transaction puts on the company table: the mark of its commit.
 QString databaseMark(const QString &token);
 
+// The text whose hash (hashtext) names the advisory lock the restore's transaction holds.
+QString transactionLock(const ConnectionSettings &settings);
+
 // The journal's path for a data folder.
 QString journalFile(const QString &dataFolder);
 

@@ -741,6 +741,50 @@ TEST_F(PostgresBackupTest, ARestoreIsRefusedForARoleThatIsSuperuserOrMayRunProgr
     }
 }
 
+// A program stopped while the server was committing its restore: the next start must not read
+// the old mark before the commit lands, or it keeps the old files beside the new database.
+TEST_F(PostgresBackupTest, AStartWaitsForARestoreCommitStillInFlight)
+{
+    if (IsSkipped())
+        return;
+    delete RovenaDataModule;
+    RovenaDataModule = nullptr;
+    const QString staging = dataFolder() + "/TempUpd/terugzetten-proef";
+    QDir().mkpath(staging);
+    writeFile(staging + "/extra.txt", "nieuw");
+    writeFile(dataFolder() + "/extra.txt", "oud");
+    RestoreJournal::Swap swap(settings, staging, {"extra.txt"});
+    swap.begin();
+    const QString lock = RestoreJournal::transactionLock(settings);
+    QProcess committing;
+    committing.start("psql", {"--no-psqlrc", "--quiet", "--set=ON_ERROR_STOP=1", "--single-transaction",
+                              "--command=SELECT pg_advisory_xact_lock(hashtext('" + lock + "'))",
+                              "--command=COMMENT ON TABLE " + Database::quoteIdentifier(settings.schema) +
+                                  ".\"BEDRIJF\" IS '" + RestoreJournal::databaseMark(swap.token()) + "'",
+                              "--command=SELECT pg_sleep(1)",
+                              QString("--dbname=host=%1 port=%2 dbname=%3 user=%4")
+                                  .arg(settings.host)
+                                  .arg(settings.port)
+                                  .arg(settings.database, settings.user)});
+    const auto finish = qScopeGuard([&] { committing.waitForFinished(30000); });
+    {
+        Database probe(settings);
+        bool held = false;
+        for (int i = 0; i < 300 && !held; ++i) {
+            held = !probe.selectValue("SELECT pg_try_advisory_lock(hashtext(?))", {lock}).toBool();
+            if (!held) {
+                probe.selectValue("SELECT pg_advisory_unlock(hashtext(?))", {lock});
+                QThread::msleep(20);
+            }
+        }
+        ASSERT_TRUE(held) << committing.readAllStandardError().toStdString();
+    }
+    const QString message = RestoreJournal::recover(settings);
+    EXPECT_TRUE(message.contains("Het is nu afgemaakt")) << message.toStdString();
+    EXPECT_EQ(readFile(dataFolder() + "/extra.txt"), "nieuw");
+    EXPECT_FALSE(QFile::exists(RestoreJournal::journalFile(dataFolder())));
+}
+
 TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefusedAndChangesNothing)
 {
     const QByteArray sound = snapshot();
