@@ -1,7 +1,10 @@
 #include "till/KasMut.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableModel.h"
 #include "platform/print/PrcPrn.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
@@ -174,9 +177,24 @@ void TInvoerenKassaMutatiesForm::buildFace()
                                         HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
     for (int i = 0; i < keyOrder.size(); ++i)
         keys->addWidget(keyOrder[i], i / 4, i % 4);
+    // No receipt has number 0: the grid shows no lines until a receipt is current.
+    KassaRglDBGrid = new DataGrid(this);
+    KassaRglDBGrid->setObjectName(QStringLiteral("KassaRglDBGrid"));
+    KassaRglDBGrid->setFocusPolicy(Qt::NoFocus);
+    m_lines = RovenaDataModule->KassaRglTable(this);
+    m_lines->setRange({0}, {0});
+    m_lines->open();
+    auto column = [](const char *field) {
+        return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(field), QString()};
+    };
+    KassaRglDBGrid->setTableModel(new TableModel(
+        *m_lines, {column("Omschrijving"), column("Aantal"), column("Prijs"), column("Korting"), column("Totaal")},
+        this));
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(info);
     layout->addLayout(entry);
+    layout->addWidget(KassaRglDBGrid, 1);
     auto *body = new QHBoxLayout;
     body->addLayout(grid);
     body->addLayout(keys);
@@ -242,6 +260,7 @@ void TInvoerenKassaMutatiesForm::greet()
 void TInvoerenKassaMutatiesForm::showTotals()
 {
     BonnummerLabel->setText(QString::number(engine.bonnummer));
+    m_lines->setRange({engine.bonnummer}, {engine.bonnummer});
     TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
 }
 
@@ -254,6 +273,7 @@ void TInvoerenKassaMutatiesForm::ESCBitBtnClick()
     engine.beginLogOn();
     TotaalEdit->setText(QStringLiteral("0,00"));
     BonnummerLabel->setText(QStringLiteral("0"));
+    m_lines->setRange({0}, {0});
     if (engine.settings.aanmeldenGrafisch) {
         auto dialog = ModalForms::create<TAanmeldenGrafischForm>(engine.context);
         ModalForms::show(dialog.get());

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QMap>
 
+class DataGrid;
 class QLabel;
+class Table;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +30,8 @@ public:
     QPushButton *F2BitBtn, *F3BitBtn, *F4BitBtn, *F5BitBtn, *F6BitBtn, *F7BitBtn, *F8BitBtn, *F9BitBtn,
         *F10BitBtn, *F11BitBtn, *F12BitBtn, *HomeBitBtn, *CtrlZBitBtn, *ToevoegenBitBtn, *ZoekenFactuurBitBtn;
     QLineEdit *InvoerEdit, *FactuurNummerEdit, *TotaalEdit;
+    // The lines of the receipt in view (read-only until receipt entry edits them).
+    DataGrid *KassaRglDBGrid;
     QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
 
     void FormShow();
@@ -45,6 +49,7 @@ private:
     void greet();
     void showTotals();
     void buildFace();
+    Table *m_lines = nullptr;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -17,6 +17,8 @@
 
 #include "platform/core/DutchFormat.h"
 
+#include "platform/ui/DataGrid.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -161,6 +163,8 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
     openToday();
     addReceipt(5, 1, 2);
     addReceipt(8, 1, 2);
+    DocumentRows::insert(db(), TillTables::Lines,
+                         {{"Bonnummer", 8}, {"Bonregel", 2}, {"Omschrijving", "Ventiel"}, {"Totaal", 0.0}});
     addReceipt(9, 2, 2);               // another till
     addReceipt(10, 1, 1);              // another cashier
     addReceipt(11, 1, 2, "Afgerekend"); // settled
@@ -171,6 +175,10 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
         EXPECT_EQ(text(till, "BediendeLabel"), "Bert");
         EXPECT_EQ(text(till, "BonnummerLabel"), "8");
         EXPECT_EQ(text(till, "TotaalEdit"), "20,00");
+        // The grid shows the resumed receipt's lines, and only those.
+        const QAbstractItemModel *lines = till.KassaRglDBGrid->model();
+        EXPECT_EQ(lines->rowCount(), 2);
+        EXPECT_EQ(lines->index(1, 0).data().toString(), "Ventiel");
         EXPECT_EQ(focusedName(), "InvoerEdit");
         return QDialog::Accepted;
     });
