@@ -1,8 +1,8 @@
 // The service and warranty card of a sale, laid out for 200 scratch rows of the demo shop: one page
-// each, the layouts looked up as each card prints. It should lay out 50 pages a second or more; the
-// counter pages_per_s says how many it does.
+// each, the layouts looked up as each card prints. It should lay out 50 pages a second or more (on
+// wall time); each layout runs five times, in turn with its own statements run bare.
 #include "BenchDemoShop.h"
-#include "BenchMain.h"
+#include "Interleaved.h"
 #include "platform/db/Table.h"
 #include "sales/CardLayouts.h"
 #include "sales/OnwInkVk.h"
@@ -10,8 +10,12 @@
 #include "sales/onwservg.h"
 
 #include <QDate>
-#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -46,37 +50,58 @@ SaleScratchTable &scratch()
     return *table;
 }
 
-void BM_ServiceWarrantyCards(benchmark::State &state)
-{
-    Database &db = *RovenaDataModule->RovenaDataBase;
-    Table &rows = *scratch().TempTabel;
-    size_t pages = 0;
-    for (auto _ : state) {
-        TServiceGarantieQuickReport report(db, rows, {1, QDate(2026, 1, 31)});
-        report.ServiceLayoutNaam = CardLayouts::names(db, false).value(0);
-        report.GarantieLayoutNaam = CardLayouts::names(db, true).value(0);
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_ServiceWarrantyCards)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-void BM_PurchaseDeclarations(benchmark::State &state)
-{
-    Database &db = *RovenaDataModule->RovenaDataBase;
-    Table &rows = *scratch().TempTabel;
-    size_t pages = 0;
-    for (auto _ : state) {
-        TInkoopVerklaringQuickReport report(db, rows, 1, QDate(2026, 1, 31));
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_PurchaseDeclarations)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+struct Layout {
+    std::string name;
+    std::function<size_t()> prepare; // lays the cards out, giving their pages
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] { BenchDemoShop::instance(); });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchDemoShop::instance();
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    Table &rows = *scratch().TempTabel;
+    const std::vector<Layout> layouts = {
+        {"service and warranty cards",
+         [&] {
+             TServiceGarantieQuickReport report(db, rows, {1, QDate(2026, 1, 31)});
+             report.ServiceLayoutNaam = CardLayouts::names(db, false).value(0);
+             report.GarantieLayoutNaam = CardLayouts::names(db, true).value(0);
+             return report.prepare()->pages.size();
+         }},
+        {"purchase declarations",
+         [&] {
+             TInkoopVerklaringQuickReport report(db, rows, 1, QDate(2026, 1, 31));
+             return report.prepare()->pages.size();
+         }},
+    };
+    // The floor of each layout: the statements it ran, recorded once and run again bare through QtSql.
+    std::vector<Interleaved::Pair> pairs;
+    std::vector<std::vector<double>> rates(layouts.size());
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const Layout &layout = layouts[i];
+        size_t pages = 0;
+        const auto statements = std::make_shared<Interleaved::Statements>(
+            Interleaved::record(db, [&] { pages = layout.prepare(); }));
+        pairs.push_back({layout.name + QStringLiteral(", %1 pages").arg(pages).toStdString(),
+                         [&layout, &rates, i] {
+                             size_t made = 0;
+                             const double s = Interleaved::seconds([&] { made = layout.prepare(); });
+                             rates[i].push_back(made / s);
+                             return s;
+                         },
+                         [&db, statements] { return Interleaved::seconds([&] { Interleaved::replayReads(db, *statements); }); },
+                         "its reads bare"});
+    }
+    Interleaved::run("card layouts", pairs);
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const Interleaved::Spread r = Interleaved::spread(rates[i]);
+        std::printf("%-48s %7.1f pages/s on wall time (%.1f-%.1f; at least 50)\n", layouts[i].name.c_str(), r.median,
+                    r.low, r.high);
+    }
+    return 0;
 }

@@ -296,13 +296,23 @@ int main(int argc, char **argv)
     std::printf("\nmedians of %d interleaved repetitions, %d customers, the rows the grid shows per letter\n"
                 "(QtSql and C API: the statements the dialog ran for that letter)\n",
                 Repetitions, rows());
-    std::printf("%-32s %12s %12s %12s %9s %9s\n", "narrowing", "dialog (us)", "QtSql (us)", "C API (us)", "/ QtSql",
-                "/ C API");
+    std::printf("%-32s %12s %12s %12s %9s %9s %13s\n", "narrowing", "dialog (us)", "QtSql (us)", "C API (us)",
+                "/ QtSql", "/ C API", "C API range");
     for (const std::string &base : names) {
         const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
                      c = reporter.median(base + "/capi");
+        // The ratio of each repetition's dialog to the C API run beside it.
+        if (!reporter.times.count(base + "/dialog") || !reporter.times.count(base + "/capi"))
+            continue;
+        const std::vector<double> &dialogs = reporter.times.at(base + "/dialog"), &capis = reporter.times.at(base + "/capi");
+        double low = 1e9, high = 0;
+        for (size_t i = 0; i < std::min(dialogs.size(), capis.size()); ++i) {
+            low = std::min(low, dialogs[i] / capis[i]);
+            high = std::max(high, dialogs[i] / capis[i]);
+        }
         if (d >= 0 && b > 0 && c > 0)
-            std::printf("%-32s %12.1f %12.1f %12.1f %9.2f %9.2f\n", base.c_str(), d, b, c, d / b, d / c);
+            std::printf("%-32s %12.1f %12.1f %12.1f %9.2f %9.2f %6.2f-%.2f\n", base.c_str(), d, b, c, d / b, d / c,
+                        low, high);
     }
     benchmark::Shutdown();
     return 0;

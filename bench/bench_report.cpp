@@ -1,15 +1,19 @@
-// Lays out a 200-page report (10,000 detail rows in two levels of groups): the layout alone, the
-// layout written as the text dump and as PDF, and the layout fed from a Table (SQLite) instead of
-// a list of records. The first layout in the process (fonts and metrics still to be loaded) is
-// timed once before the benchmarks and printed.
+// Lays out a 200-page report (10,000 detail rows in two levels of groups): the layout alone against
+// the same texts placed on pages bare, the layout fed from a Table (SQLite) against the layout fed
+// from a list of records, and the layout written as the text dump and as PDF against the layout
+// alone; five interleaved runs each. The first layout in the process (fonts and metrics still to be
+// loaded) is timed once before them and printed.
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/report/DatasetDataSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 
+#include "Interleaved.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -105,61 +109,54 @@ struct BenchReport {
     }
 };
 
-void layOut(benchmark::State &state, BenchReport &r)
+// The floor of the layout: the same records' texts formatted and placed on pages of positioned
+// texts, with the group breaks and the totals, bare.
+size_t placeBare(const QVector<QVariantMap> &records)
 {
-    size_t pages = 0;
-    for (auto _ : state) {
-        const auto doc = r.report.prepare();
-        pages = doc->pages.size();
+    struct Item {
+        QRectF box;
+        QString text;
+    };
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    std::vector<std::vector<Item>> pages(1);
+    double y = 14, groupSum = 0, mainSum = 0, total = 0;
+    QVariant group, main;
+    const auto place = [&](double height, double x, const QString &text) {
+        if (y + height > 277 - 10) {
+            pages.emplace_back();
+            y = 14;
+        }
+        pages.back().push_back({QRectF(x, y, 40, height), text});
+        y += height;
+    };
+    for (const QVariantMap &r : records) {
+        if (r.value(QStringLiteral("Groep")) != group || r.value(QStringLiteral("Hoofdgroep")) != main) {
+            if (group.isValid())
+                place(6, 140, dutch.toString(groupSum, 'f', 2));
+            groupSum = 0;
+            group = r.value(QStringLiteral("Groep"));
+            if (r.value(QStringLiteral("Hoofdgroep")) != main) {
+                if (main.isValid())
+                    place(7, 140, dutch.toString(mainSum, 'f', 2));
+                mainSum = 0;
+                main = r.value(QStringLiteral("Hoofdgroep"));
+                place(7, 0, main.toString());
+            }
+            place(6, 10, group.toString());
+        }
+        const double amount = r.value(QStringLiteral("Bedrag")).toDouble();
+        groupSum += amount;
+        mainSum += amount;
+        total += amount;
+        place(0, 20, r.value(QStringLiteral("Omschrijving")).toString());
+        place(0, 100, r.value(QStringLiteral("Aantal")).toString());
+        place(5, 140, dutch.toString(amount, 'f', 2));
     }
-    state.counters["pages"] = static_cast<double>(pages);
+    place(10, 140, dutch.toString(total, 'f', 2));
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i].push_back({QRectF(140, 277, 30, 5), QStringLiteral("%1 / %2").arg(i + 1).arg(pages.size())});
+    return pages.size();
 }
-
-void BM_ReportLayout(benchmark::State &state)
-{
-    BenchReport r;
-    layOut(state, r);
-}
-BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond);
-
-void BM_ReportLayoutFromTable(benchmark::State &state)
-{
-    BenchTable rows;
-    TableDataSource source(*rows.table);
-    BenchReport r(&source);
-    layOut(state, r);
-}
-BENCHMARK(BM_ReportLayoutFromTable)->Unit(benchmark::kMillisecond);
-
-void BM_ReportToTextDump(benchmark::State &state)
-{
-    BenchReport r;
-    size_t pages = 0;
-    for (auto _ : state) {
-        const auto doc = r.report.prepare();
-        const QString dump = reportTextDump(*doc);
-        benchmark::DoNotOptimize(dump.size());
-        pages = doc->pages.size();
-    }
-    state.counters["pages"] = static_cast<double>(pages);
-}
-BENCHMARK(BM_ReportToTextDump)->Unit(benchmark::kMillisecond);
-
-void BM_ReportToPdf(benchmark::State &state)
-{
-    BenchReport r;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.pdf"));
-    size_t pages = 0;
-    for (auto _ : state) {
-        const auto doc = r.report.prepare();
-        if (!writeReportPdf(*doc, path))
-            state.SkipWithError("PDF not written");
-        pages = doc->pages.size();
-    }
-    state.counters["pages"] = static_cast<double>(pages);
-}
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -168,16 +165,40 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport records;
     {
-        BenchReport r;
         QElapsedTimer timer;
         timer.start();
-        const auto doc = r.report.prepare();
-        std::printf("first layout in the process: %.1f ms (%d pages)\n", timer.nsecsElapsed() / 1e6,
+        const auto doc = records.report.prepare();
+        std::printf("first layout in the process: %.1f ms (%d pages)\n\n", timer.nsecsElapsed() / 1e6,
                     int(doc->pages.size()));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchTable rows;
+    TableDataSource source(*rows.table);
+    BenchReport fromTable(&source);
+    QVector<QVariantMap> list;
+    for (int i = 0; i < Details; ++i)
+        list.append(detail(i));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
+    const auto layOut = [](BenchReport &r) { return [&r] { benchmark::DoNotOptimize(r.report.prepare()); return -1.0; }; };
+    Interleaved::run(
+        "report of 10,000 rows",
+        {{"layout", layOut(records), [&] { benchmark::DoNotOptimize(placeBare(list)); return -1.0; },
+          "texts placed bare"},
+         {"layout fed from a Table", layOut(fromTable), layOut(records), "fed from a list"},
+         {"layout and text dump",
+          [&] {
+              benchmark::DoNotOptimize(reportTextDump(*records.report.prepare()).size());
+              return -1.0;
+          },
+          layOut(records), "layout alone"},
+         {"layout and PDF",
+          [&] {
+              if (!writeReportPdf(*records.report.prepare(), pdf))
+                  std::fprintf(stderr, "bench_report: PDF not written\n");
+              return -1.0;
+          },
+          layOut(records), "layout alone"}});
     return 0;
 }
