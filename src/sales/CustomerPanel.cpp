@@ -210,3 +210,18 @@ void CustomerPanel::routeFormKeys(QObject *filter)
         if (!inEditOrGrid(child, m_form))
             child->installEventFilter(filter);
 }
+
+QGridLayout *orderFiguresLayout(QLabel *orderLabel, QLineEdit *orderNumber, QLineEdit *total,
+                                std::initializer_list<QPushButton *> buttons)
+{
+    auto *figures = new QGridLayout;
+    figures->addWidget(orderLabel, 0, 0);
+    figures->addWidget(orderNumber, 0, 1);
+    figures->addWidget(new QLabel(QStringLiteral("Totaal")), 1, 0);
+    figures->addWidget(total, 1, 1);
+    int row = 2;
+    for (QPushButton *b : buttons)
+        figures->addWidget(b, row++, 0, 1, 2);
+    figures->setRowStretch(row, 1);
+    return figures;
+}

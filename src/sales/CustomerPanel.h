@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class Database;
 class QDialog;
+class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QKeyEvent;
 class QLayout;
 class QLineEdit;
@@ -18,6 +21,11 @@ class Table;
 // its look-up buttons, the KLANT navigator and the customer's address. Only a whole number found in
 // KLANT is the current customer; the edit's text itself goes nowhere. F2 opens the name look-up and
 // the arrow keys walk KLANT while the focus is in none of the form's edits, boxes and grids.
+// The figures beside the order forms' lines: the order number and the total, then the form's
+// action buttons one under the other.
+QGridLayout *orderFiguresLayout(QLabel *orderLabel, QLineEdit *orderNumber, QLineEdit *total,
+                                std::initializer_list<QPushButton *> buttons);
+
 class CustomerPanel
 {
 public:

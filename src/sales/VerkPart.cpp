@@ -205,15 +205,8 @@ void TInvoerenVerkoopPartForm::buildControls()
     auto *parts = new QVBoxLayout;
     parts->addWidget(AccesssoiresBitButton, 0, Qt::AlignLeft);
     parts->addWidget(RglOnderDBGrid);
-    auto *figures = new QGridLayout;
-    figures->addWidget(OrderLabel, 0, 0);
-    figures->addWidget(OrdernummerEdit, 0, 1);
-    figures->addWidget(new QLabel(QStringLiteral("Totaal")), 1, 0);
-    figures->addWidget(TotaalEdit, 1, 1);
-    int row = 2;
-    for (QPushButton *b : {DoorgaanBitButton, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn})
-        figures->addWidget(b, row++, 0, 1, 2);
-    figures->setRowStretch(row, 1);
+    auto *figures = orderFiguresLayout(OrderLabel, OrdernummerEdit, TotaalEdit,
+                                       {DoorgaanBitButton, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn});
     auto *labour = new QVBoxLayout;
     labour->addWidget(WerkzaamhedenBitButton, 0, Qt::AlignLeft);
     labour->addWidget(RglWerkpDBGrid);

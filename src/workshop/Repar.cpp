@@ -195,15 +195,8 @@ void TReparatiesForm::buildControls()
     auto *parts = new QVBoxLayout;
     parts->addWidget(OnderdelenBitButton, 0, Qt::AlignLeft);
     parts->addWidget(RglOnderDBGrid);
-    auto *figures = new QGridLayout;
-    figures->addWidget(OrderLabel, 0, 0);
-    figures->addWidget(OrdernummerEdit, 0, 1);
-    figures->addWidget(new QLabel(QStringLiteral("Totaal")), 1, 0);
-    figures->addWidget(TotaalEdit, 1, 1);
-    int row = 2;
-    for (QPushButton *b : {DoorgaanBitBtn, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn})
-        figures->addWidget(b, row++, 0, 1, 2);
-    figures->setRowStretch(row, 1);
+    auto *figures = orderFiguresLayout(OrderLabel, OrdernummerEdit, TotaalEdit,
+                                       {DoorgaanBitBtn, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn});
     bottomLayout->addLayout(labour, 2);
     bottomLayout->addLayout(parts, 2);
     bottomLayout->addLayout(figures, 1);
