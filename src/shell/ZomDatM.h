@@ -70,6 +70,7 @@ public:
     Table *ProgramsTable(QObject *owner) const { return table(QStringLiteral("Programs"), owner); }
     Table *InUitKasTable(QObject *owner) const { return table(QStringLiteral("InUitKas"), owner); }
     Table *KasSaldoTable(QObject *owner) const { return table(QStringLiteral("KasSaldo"), owner); }
+    Table *KassaGrpTable(QObject *owner) const { return table(QStringLiteral("KassaGrp"), owner); }
     Table *SlotenTable(QObject *owner) const { return table(QStringLiteral("SLOTEN"), owner); }
     Table *CatalogiTable(QObject *owner) const { return table(QStringLiteral("Catalogi"), owner); }
     Table *VomutTable(QObject *owner) const { return table(QStringLiteral("VoMut"), owner); }
