@@ -5,6 +5,7 @@
 // dependency order, so a subsystem can replace or build on what the ones before it declared.
 // The program, the data-folder tool and the tests of the whole program call this, nothing else.
 // A new subsystem adds its call here and its library to ROVENA_SUBSYSTEMS in CMakeLists.txt.
+#include "cashoffice/CashOfficeModule.h"
 #include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataModule.h"
 #include "reports/ReportsModule.h"
@@ -23,5 +24,6 @@ inline void declareModules()
     WorkshopModule::declare();
     InsuranceModule::declare();
     TillModule::declare();
+    CashOfficeModule::declare();
     ReportsModule::declare();
 }

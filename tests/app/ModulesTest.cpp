@@ -23,7 +23,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
-        "Aanpassenbonteksten1 (TOnderhoudBontekstenForm)",
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
         "Verkoopgrafiek1 (TAfdrukkenverkoopGrafiektweewielerForm)",
         "Mailing2 (TAfdrukkenMailingForm)",
@@ -35,8 +34,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Maandrapport1 (TAfdrukkenMaandRapportForm)",
         "Jaarrapport1 (TAfdrukkenJaarRapportForm)",
         "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
-        "Parameters1 (TKassaParametersForm)",
-        "Aanpassentekstenkassabon1 (TOnderhoudKassaBonTekstenForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();
     EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowsColour.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPalette>
 
@@ -32,6 +33,15 @@ qint32 fromColor(const QColor &colour)
 {
     const QColor rgb = colour.toRgb();
     return qint32(quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16));
+}
+
+void paintButton(QAbstractButton *button, qint64 face, qint64 text)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, toColor(face));
+    palette.setColor(QPalette::ButtonText, toColor(text));
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
 }
 
 } // namespace WindowsColour

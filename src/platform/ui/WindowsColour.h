@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+class QAbstractButton;
+
 // Colours as stored by the till buttons: Windows colour values 0x00BBGGRR, or a system colour
 // 0x80000000 + index, kept in a signed 32-bit field.
 namespace WindowsColour
@@ -17,4 +19,6 @@ bool isSystemColour(qint64 value);
 QColor toColor(qint64 value);
 // The stored value of a colour: 0x00BBGGRR.
 qint32 fromColor(const QColor &colour);
+// Gives the button the face and caption colours of two stored values, as a till button shows them.
+void paintButton(QAbstractButton *button, qint64 face, qint64 text);
 } // namespace WindowsColour

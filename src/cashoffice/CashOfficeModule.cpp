@@ -1,0 +1,12 @@
+#include "cashoffice/CashOfficeModule.h"
+
+#include "cashoffice/KasPar.h"
+#include "cashoffice/BonTekst.h"
+#include "shell/MenuForms.h"
+
+void CashOfficeModule::declare()
+{
+    registerMenuForm<TKassaParametersForm>(QStringLiteral("Parameters1"));
+    registerMenuForm<TOnderhoudKassaBonTekstenForm>(QStringLiteral("Aanpassentekstenkassabon1"));
+    registerMenuForm<TOnderhoudBontekstenForm>(QStringLiteral("Aanpassenbonteksten1"));
+}
