@@ -38,6 +38,9 @@ ReceiptTextsForm::ReceiptTextsForm(Section section, const char *objectName, cons
                        addKey(*m_settings, kassa ? RovenaIni::kassaVoet(n) : RovenaIni::werkplaatsVoet(n)));
     }
 
+    for (QLineEdit *edit : heading->findChildren<QLineEdit *>())
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (LineLength + 2));
+
     auto *panel = new QVBoxLayout(GegevensPanel);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(heading);

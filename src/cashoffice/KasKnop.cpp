@@ -111,6 +111,8 @@ TKassaGroepenKnoppenForm::TKassaGroepenKnoppenForm(int knop)
     TekstKleurPanel = sample("TekstKleurPanel");
     KnopKleurBitBtn = button("KnopKleurBitBtn", QStringLiteral("..."));
     TekstKleurBitBtn = button("TekstKleurBitBtn", QStringLiteral("..."));
+    for (QPushButton *colour : {KnopKleurBitBtn, TekstKleurBitBtn})
+        colour->setFixedWidth(30);
     BonTekstEdit = FormRows::text("BonTekstEdit", 40);
     HoofdGroepComboBox = list("HoofdGroepComboBox");
     GroepComboBox = list("GroepComboBox");
@@ -119,6 +121,7 @@ TKassaGroepenKnoppenForm::TKassaGroepenKnoppenForm(int knop)
     LineDialogSupport::fillVatCombo(*BtwComboBox);
     SneltoetsEdit = FormRows::text("SneltoetsEdit", 1);
     SneltoetsEdit->setValidator(new HotKeyValidator(SneltoetsEdit));
+    SneltoetsEdit->setMaximumWidth(40);
     NegatiefComboBox = yesNo("NegatiefComboBox");
     ArtNrEdit = FormRows::text("ArtNrEdit", 15);
     keepUpperCase(ArtNrEdit);

@@ -148,6 +148,7 @@ void TKassaParametersForm::buildAlgemeen()
     AantalBonnenEdit = FormRows(receipt, &binder())
                            .field(FormRows::digits("AantalBonnenEdit", 1, true), QStringLiteral("Aantal bonnen"),
                                   addKey(*m_settings, KassaAantalNotas));
+    AantalBonnenEdit->setMaximumWidth(40);
 
     auto *ledger = named(new QGroupBox(QStringLiteral("Grootboek")), "GrootboekGroupBox");
     RekNrKassaEdit = FormRows(ledger, &binder())
