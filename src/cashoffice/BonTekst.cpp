@@ -28,8 +28,9 @@ ReceiptTextsForm::ReceiptTextsForm(Section section, const char *objectName, cons
     QLineEdit **voet[] = {&Voet1Edit, &Voet2Edit, &Voet3Edit, &Voet4Edit, &Voet5Edit, &Voet6Edit};
     for (int n = 1; n <= 6; ++n) {
         const QByteArray name = "Kop" + QByteArray::number(n) + "Edit";
-        *kop[n - 1] = rows.field(FormRows::text(name.constData(), LineLength), QStringLiteral("Kopregel %1").arg(n),
-                                 addKey(*m_settings, kassa ? RovenaIni::kassaKop(n) : RovenaIni::werkplaatsKop(n)));
+        *kop[n - 1] =
+            rows.field(FormRows::text(name.constData(), LineLength), QStringLiteral("Kopregel %1").arg(n),
+                       addKey(*m_settings, kassa ? RovenaIni::kassaKop(n) : RovenaIni::werkplaatsKop(n)));
     }
     for (int n = 1; n <= 6; ++n) {
         const QByteArray name = "Voet" + QByteArray::number(n) + "Edit";
@@ -61,7 +62,8 @@ void ReceiptTextsForm::cancelled(bool)
 }
 
 TOnderhoudKassaBonTekstenForm::TOnderhoudKassaBonTekstenForm()
-    : ReceiptTextsForm(Section::Kassa, "OnderhoudKassaBonTekstenForm", QStringLiteral("Aanpassen teksten kassabon"))
+    : ReceiptTextsForm(Section::Kassa, "OnderhoudKassaBonTekstenForm",
+                       QStringLiteral("Aanpassen teksten kassabon"))
 {
 }
 

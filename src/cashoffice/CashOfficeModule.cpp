@@ -1,7 +1,7 @@
 #include "cashoffice/CashOfficeModule.h"
 
-#include "cashoffice/KasPar.h"
 #include "cashoffice/BonTekst.h"
+#include "cashoffice/KasPar.h"
 #include "shell/MenuForms.h"
 
 void CashOfficeModule::declare()

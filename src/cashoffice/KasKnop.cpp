@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using namespace FormWidgets;
 
@@ -157,8 +157,8 @@ TKassaGroepenKnoppenForm::TKassaGroepenKnoppenForm(int knop)
     rows.field(LevKeyEdit, QStringLiteral("Leverancier"));
     rows.row(QStringLiteral("Geblokkeerd"), GeblokkeerdComboBox);
     m_rows = rows.layout();
-    m_groupLineFields = {BonTekstEdit,     HoofdGroepComboBox, GroepComboBox, SubGroepComboBox,
-                         BtwComboBox,      NegatiefComboBox,   ArtNrEdit,     LevKeyEdit};
+    m_groupLineFields = {BonTekstEdit, HoofdGroepComboBox, GroepComboBox, SubGroepComboBox,
+                         BtwComboBox,  NegatiefComboBox,   ArtNrEdit,     LevKeyEdit};
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -174,12 +174,16 @@ TKassaGroepenKnoppenForm::TKassaGroepenKnoppenForm(int knop)
                 if (!isGroup())
                     selectText(SoortBetwComboBox, PaymentKinds::Kontant);
             }));
-    connect(HoofdGroepComboBox, &QComboBox::currentIndexChanged, this, guardedSlot(this, &TKassaGroepenKnoppenForm::fillGroups));
-    connect(GroepComboBox, &QComboBox::currentIndexChanged, this, guardedSlot(this, &TKassaGroepenKnoppenForm::fillSubgroups));
+    connect(HoofdGroepComboBox, &QComboBox::currentIndexChanged, this,
+            guardedSlot(this, &TKassaGroepenKnoppenForm::fillGroups));
+    connect(GroepComboBox, &QComboBox::currentIndexChanged, this,
+            guardedSlot(this, &TKassaGroepenKnoppenForm::fillSubgroups));
     connect(KnopKleurBitBtn, &QPushButton::clicked, this, guardedSlot([this] { chooseColour(KnopKleur); }));
     connect(TekstKleurBitBtn, &QPushButton::clicked, this, guardedSlot([this] { chooseColour(TekstKleur); }));
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TKassaGroepenKnoppenForm::OpslaanBitBtnClick));
-    connect(LeegBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TKassaGroepenKnoppenForm::LeegBitBtnClick));
+    connect(OpslaanBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TKassaGroepenKnoppenForm::OpslaanBitBtnClick));
+    connect(LeegBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TKassaGroepenKnoppenForm::LeegBitBtnClick));
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     readGroups();
@@ -209,9 +213,10 @@ void TKassaGroepenKnoppenForm::showRow()
 {
     KnopEdit->setText(QString::number(m_knop));
     const QList<SqlRow> rows = RovenaDataModule->RovenaDataBase->select(
-        QStringLiteral("SELECT \"Soort\", \"KnopTekst\", \"KnopKleur\", \"TekstKleur\", \"BonTekst\", \"HoofdGroep\", "
-                       "\"Groep\", \"SubGroep\", \"BtwCode\", \"Sneltoets\", \"Negatief\", \"ArtNr\", \"LevKey\", "
-                       "\"Geblokkeerd\", \"AfrekenWijze\" FROM %1 WHERE \"Knop\" = ?")
+        QStringLiteral(
+            "SELECT \"Soort\", \"KnopTekst\", \"KnopKleur\", \"TekstKleur\", \"BonTekst\", \"HoofdGroep\", "
+            "\"Groep\", \"SubGroep\", \"BtwCode\", \"Sneltoets\", \"Negatief\", \"ArtNr\", \"LevKey\", "
+            "\"Geblokkeerd\", \"AfrekenWijze\" FROM %1 WHERE \"Knop\" = ?")
             .arg(Database::quoteIdentifier(TillTables::Buttons)),
         {m_knop});
     // The lists are set in order here; their own change handlers would each refill the next.
@@ -319,46 +324,46 @@ void TKassaGroepenKnoppenForm::showColours()
 bool TKassaGroepenKnoppenForm::check(QString &message, QWidget *&field) const
 {
     const bool group = isGroup();
+    const QString hotKey = SneltoetsEdit->text().toUpper();
+    // The till finds a hot key's button by its letter, so a letter serves one button only.
+    const QVariant takenBy =
+        hotKey.isEmpty()
+            ? QVariant()
+            : RovenaDataModule->RovenaDataBase->selectValue(
+                  QStringLiteral(
+                      "SELECT MIN(\"Knop\") FROM %1 WHERE UPPER(\"Sneltoets\") = ? AND \"Knop\" <> ?")
+                      .arg(Database::quoteIdentifier(TillTables::Buttons)),
+                  {hotKey, m_knop});
     const struct {
         bool fails;
-        const char *message;
+        QString message;
         QWidget *field;
     } checks[] = {
-        {KnopTekstEdit->text().isEmpty(), "Knoptekst invoeren a.u.b. ! ", KnopTekstEdit},
-        {group && BonTekstEdit->text().isEmpty(), "Bontekst invoeren a.u.b. ! ", BonTekstEdit},
-        {group && HoofdGroepComboBox->currentIndex() < 0, "Hoofdgroep invoeren a.u.b. ! ", HoofdGroepComboBox},
-        {group && GroepComboBox->currentIndex() < 0, "Groep invoeren a.u.b. ! ", GroepComboBox},
-        {group && SubGroepComboBox->currentIndex() < 0, "Subgroep invoeren a.u.b. ! ", SubGroepComboBox},
-        {group && BtwComboBox->currentIndex() < 0, "Btw invoeren a.u.b. ! ", BtwComboBox},
-        {SneltoetsEdit->text().isEmpty(), "Sneltoets invoeren a.u.b. ! ", SneltoetsEdit},
+        {KnopTekstEdit->text().isEmpty(), QStringLiteral("Knoptekst invoeren a.u.b. ! "), KnopTekstEdit},
+        {group && BonTekstEdit->text().isEmpty(), QStringLiteral("Bontekst invoeren a.u.b. ! "),
+         BonTekstEdit},
+        {group && HoofdGroepComboBox->currentIndex() < 0, QStringLiteral("Hoofdgroep invoeren a.u.b. ! "),
+         HoofdGroepComboBox},
+        {group && GroepComboBox->currentIndex() < 0, QStringLiteral("Groep invoeren a.u.b. ! "),
+         GroepComboBox},
+        {group && SubGroepComboBox->currentIndex() < 0, QStringLiteral("Subgroep invoeren a.u.b. ! "),
+         SubGroepComboBox},
+        {group && BtwComboBox->currentIndex() < 0, QStringLiteral("Btw invoeren a.u.b. ! "), BtwComboBox},
+        {hotKey.isEmpty(), QStringLiteral("Sneltoets invoeren a.u.b. ! "), SneltoetsEdit},
+        {!takenBy.isNull(),
+         QStringLiteral("Sneltoets %1 is al in gebruik bij knop %2 ! ").arg(hotKey, takenBy.toString()),
+         SneltoetsEdit},
+        {group && NegatiefComboBox->currentIndex() < 0, QStringLiteral("Negatief J of N invoeren a.u.b. ! "),
+         NegatiefComboBox},
+        {GeblokkeerdComboBox->currentIndex() < 0, QStringLiteral("Geblokkeerd J of N invoeren a.u.b. ! "),
+         GeblokkeerdComboBox},
     };
     for (const auto &c : checks)
         if (c.fails) {
-            message = QString::fromLatin1(c.message);
+            message = c.message;
             field = c.field;
             return false;
         }
-    // The till finds a hot key's button by its letter, so a letter serves one button only.
-    const QVariant taken = RovenaDataModule->RovenaDataBase->selectValue(
-        QStringLiteral("SELECT MIN(\"Knop\") FROM %1 WHERE UPPER(\"Sneltoets\") = ? AND \"Knop\" <> ?")
-            .arg(Database::quoteIdentifier(TillTables::Buttons)),
-        {SneltoetsEdit->text().toUpper(), m_knop});
-    if (!taken.isNull()) {
-        message = QStringLiteral("Sneltoets %1 is al in gebruik bij knop %2 ! ").arg(SneltoetsEdit->text().toUpper(),
-                                                                                     taken.toString());
-        field = SneltoetsEdit;
-        return false;
-    }
-    if (group && NegatiefComboBox->currentIndex() < 0) {
-        message = QStringLiteral("Negatief J of N invoeren a.u.b. ! ");
-        field = NegatiefComboBox;
-        return false;
-    }
-    if (GeblokkeerdComboBox->currentIndex() < 0) {
-        message = QStringLiteral("Geblokkeerd J of N invoeren a.u.b. ! ");
-        field = GeblokkeerdComboBox;
-        return false;
-    }
     return true;
 }
 
@@ -410,6 +415,7 @@ void TKassaGroepenKnoppenForm::OpslaanBitBtnClick()
 
 void TKassaGroepenKnoppenForm::LeegBitBtnClick()
 {
-    DocumentRows::remove(*RovenaDataModule->RovenaDataBase, TillTables::Buttons, {{QStringLiteral("Knop"), m_knop}});
+    DocumentRows::remove(*RovenaDataModule->RovenaDataBase, TillTables::Buttons,
+                         {{QStringLiteral("Knop"), m_knop}});
     accept();
 }

@@ -118,27 +118,32 @@ void TKassaParametersForm::buildAlgemeen()
     variantLayout->addWidget(ToetsenbordRadioButton);
     variantLayout->addWidget(TouchscreenRadioButton);
     deviceRows.span().row(QString(), variant);
-    LogoOpBonCheckBox = deviceRows.span().field(box("LogoOpBonCheckBox", QStringLiteral("Logo afdrukken op bon")),
-                                                QString(), addKey(*m_settings, KassaLogoOpBon), Ja, Nee);
-    HandterminalCheckBox = deviceRows.span().field(box("HandterminalCheckBox", QStringLiteral("Handterminal")),
-                                                   QString(), addKey(*m_settings, KassaHandterminal), Ja, Nee);
+    LogoOpBonCheckBox =
+        deviceRows.span().field(box("LogoOpBonCheckBox", QStringLiteral("Logo afdrukken op bon")), QString(),
+                                addKey(*m_settings, KassaLogoOpBon), Ja, Nee);
+    HandterminalCheckBox =
+        deviceRows.span().field(box("HandterminalCheckBox", QStringLiteral("Handterminal")), QString(),
+                                addKey(*m_settings, KassaHandterminal), Ja, Nee);
 
     auto *cashUp = named(new QGroupBox(QStringLiteral("Kasopmaak")), "KasopmaakGroupBox");
     FormRows cashUpRows(cashUp, &binder());
-    KasopmaakBonCheckBox = cashUpRows.span().field(box("KasopmaakBonCheckBox", QStringLiteral("Verslag op bonprinter")),
-                                                   QString(), addKey(*m_settings, KassaKasopmaakBon), Ja, Nee);
-    AfwijkingEdit = cashUpRows.field(FormRows::amount("AfwijkingEdit"), QStringLiteral("Toegestane afwijking"));
+    KasopmaakBonCheckBox =
+        cashUpRows.span().field(box("KasopmaakBonCheckBox", QStringLiteral("Verslag op bonprinter")),
+                                QString(), addKey(*m_settings, KassaKasopmaakBon), Ja, Nee);
+    AfwijkingEdit =
+        cashUpRows.field(FormRows::amount("AfwijkingEdit"), QStringLiteral("Toegestane afwijking"));
     AfwijkingEdit->setAlignment(Qt::AlignRight);
 
     auto *logOn = named(new QGroupBox(QStringLiteral("Aanmelden")), "AanmeldenGroupBox");
     FormRows logOnRows(logOn, &binder());
     OpAanvraagRadioButton = radio("OpAanvraagRadioButton", QStringLiteral("Op aanvraag"));
-    NaIedereTransactieRadioButton = radio("NaIedereTransactieRadioButton", QStringLiteral("Na iedere transactie"));
+    NaIedereTransactieRadioButton =
+        radio("NaIedereTransactieRadioButton", QStringLiteral("Na iedere transactie"));
     logOnRows.span().row(QString(), OpAanvraagRadioButton);
     logOnRows.span().row(QString(), NaIedereTransactieRadioButton);
     GrafischAanmeldenCheckBox =
-        logOnRows.span().field(box("GrafischAanmeldenCheckBox", QStringLiteral("Grafisch aanmeldscherm")), QString(),
-                               addKey(*m_settings, KassaAanmeldenGrafisch), Ja, Nee);
+        logOnRows.span().field(box("GrafischAanmeldenCheckBox", QStringLiteral("Grafisch aanmeldscherm")),
+                               QString(), addKey(*m_settings, KassaAanmeldenGrafisch), Ja, Nee);
 
     auto *comma = named(new QGroupBox(QStringLiteral("Komma")), "KommaGroupBox");
     KommaCheckBox = box("KommaCheckBox", QStringLiteral("Komma gebruiken bij invoer ?"));
@@ -146,14 +151,14 @@ void TKassaParametersForm::buildAlgemeen()
 
     auto *receipt = named(new QGroupBox(QStringLiteral("Kassabon")), "KassabonGroupBox");
     AantalBonnenEdit = FormRows(receipt, &binder())
-                           .field(FormRows::digits("AantalBonnenEdit", 1, true), QStringLiteral("Aantal bonnen"),
-                                  addKey(*m_settings, KassaAantalNotas));
+                           .field(FormRows::digits("AantalBonnenEdit", 1, true),
+                                  QStringLiteral("Aantal bonnen"), addKey(*m_settings, KassaAantalNotas));
     AantalBonnenEdit->setMaximumWidth(40);
 
     auto *ledger = named(new QGroupBox(QStringLiteral("Grootboek")), "GrootboekGroupBox");
     RekNrKassaEdit = FormRows(ledger, &binder())
-                         .field(FormRows::digits("RekNrKassaEdit", 0, true), QStringLiteral("Rekeningnr. Kassa"),
-                                addKey(*m_settings, KassaRekNrKassa));
+                         .field(FormRows::digits("RekNrKassaEdit", 0, true),
+                                QStringLiteral("Rekeningnr. Kassa"), addKey(*m_settings, KassaRekNrKassa));
 
     auto *page = new QGridLayout(AlgemeenTabSheet);
     page->addWidget(devices, 0, 0, 2, 1);
@@ -211,8 +216,9 @@ void TKassaParametersForm::paintButtons()
         QPushButton *button = Buttons.value(KassaGrpTable->field(QStringLiteral("Knop")).asInteger());
         if (!button)
             continue;
-        button->setText(QStringLiteral("(%1) %2").arg(KassaGrpTable->field(QStringLiteral("Sneltoets")).asString(),
-                                                      KassaGrpTable->field(QStringLiteral("KnopTekst")).asString()));
+        button->setText(
+            QStringLiteral("(%1) %2").arg(KassaGrpTable->field(QStringLiteral("Sneltoets")).asString(),
+                                          KassaGrpTable->field(QStringLiteral("KnopTekst")).asString()));
         WindowsColour::paintButton(button, KassaGrpTable->field(QStringLiteral("KnopKleur")).asLargeInt(),
                                    KassaGrpTable->field(QStringLiteral("TekstKleur")).asLargeInt());
     }
@@ -252,8 +258,8 @@ bool TKassaParametersForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == AfwijkingEdit && event->type() == QEvent::FocusOut && editing() && !m_closing) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *next = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != OpslaanBitBtn &&
-            next != AnnulerenBitBtn && next && window() == next->window())
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            next != OpslaanBitBtn && next != AnnulerenBitBtn && next && window() == next->window())
             rewriteTolerance();
     }
     return EditForm::eventFilter(watched, event);
@@ -274,8 +280,9 @@ bool TKassaParametersForm::save()
     if (!storeValues())
         return false;
     m_settings->setValue(m_touch, TouchscreenRadioButton->isChecked() ? Ja : Nee);
-    m_settings->setValue(m_aanmelden, NaIedereTransactieRadioButton->isChecked() ? QStringLiteral("TRANSACTIE")
-                                                                                 : QStringLiteral("AANVRAAG"));
+    m_settings->setValue(m_aanmelden, NaIedereTransactieRadioButton->isChecked()
+                                          ? QStringLiteral("TRANSACTIE")
+                                          : QStringLiteral("AANVRAAG"));
     m_settings->setValue(m_komma, KommaCheckBox->isChecked() ? Ja : Nee);
     m_settings->setValue(m_afwijking, DutchFormat::formatFloat(QString(), *tolerance(AfwijkingEdit->text())));
     m_settings->setValue(m_werkplaatsLogo, LogoOpBonCheckBox->isChecked() ? Ja : Nee);

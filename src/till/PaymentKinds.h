@@ -11,18 +11,11 @@ inline const QString Kontant = QStringLiteral("Kontant");
 
 inline const QStringList &all()
 {
-    static const QStringList kinds{QStringLiteral("Kontant"),
-                                   QStringLiteral("Pin"),
-                                   QStringLiteral("Girobetaalkaart"),
-                                   QStringLiteral("Mastercard"),
-                                   QStringLiteral("Visacard"),
-                                   QStringLiteral("American Express"),
-                                   QStringLiteral("Op rekening"),
-                                   QStringLiteral("Bonnen"),
-                                   QStringLiteral("Chipkaart"),
-                                   QStringLiteral("Nog te voldoen"),
-                                   QStringLiteral("Salaris"),
-                                   QStringLiteral("Bedrijfsfietsplan")};
+    static const QStringList kinds{
+        QStringLiteral("Kontant"),        QStringLiteral("Pin"),      QStringLiteral("Girobetaalkaart"),
+        QStringLiteral("Mastercard"),     QStringLiteral("Visacard"), QStringLiteral("American Express"),
+        QStringLiteral("Op rekening"),    QStringLiteral("Bonnen"),   QStringLiteral("Chipkaart"),
+        QStringLiteral("Nog te voldoen"), QStringLiteral("Salaris"),  QStringLiteral("Bedrijfsfietsplan")};
     return kinds;
 }
 } // namespace PaymentKinds

@@ -35,9 +35,13 @@ protected:
         for (const auto &[nummer, naam, hoofdgroep] :
              {std::tuple{1, "Fietsen", 1}, {4, "Banden", 2}, {5, "Leeg", 2}})
             insert("GROEP", {{"Nummer", nummer}, {"Naam", naam}, {"Hoofdgroep", hoofdgroep}});
-        for (const auto &[nummer, naam, groep, hoofdgroep] :
-             {std::tuple{1, "Stadsfietsen", 1, 1}, {3, "Overig", 1, 1}, {10, "Binnenbanden", 4, 2}, {11, "Overig", 4, 2}})
-            insert("SUBGROEP", {{"Subgroepnr", nummer}, {"Naam", naam}, {"Groepnr", groep}, {"Hoofdgroepnr", hoofdgroep}});
+        for (const auto &[nummer, naam, groep, hoofdgroep] : {std::tuple{1, "Stadsfietsen", 1, 1},
+                                                              {3, "Overig", 1, 1},
+                                                              {10, "Binnenbanden", 4, 2},
+                                                              {11, "Overig", 4, 2}})
+            insert(
+                "SUBGROEP",
+                {{"Subgroepnr", nummer}, {"Naam", naam}, {"Groepnr", groep}, {"Hoofdgroepnr", hoofdgroep}});
     }
 
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
@@ -56,15 +60,18 @@ protected:
         QStringList columns;
         for (const QString &name : names)
             columns << Database::quoteIdentifier(name);
-        const QList<SqlRow> rows =
-            db().select(QStringLiteral("SELECT %1 FROM \"KassaGrp\" WHERE \"Knop\" = ?").arg(columns.join(", ")), {knop});
+        const QList<SqlRow> rows = db().select(
+            QStringLiteral("SELECT %1 FROM \"KassaGrp\" WHERE \"Knop\" = ?").arg(columns.join(", ")), {knop});
         QVariantMap row;
         if (!rows.isEmpty())
             for (int i = 0; i < names.size(); ++i)
                 row.insert(names[i], rows.first()[i]);
         return row;
     }
-    int buttonCount() { return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"KassaGrp\"")).toInt(); }
+    int buttonCount()
+    {
+        return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"KassaGrp\"")).toInt();
+    }
     QString ini(const QString &section, const QString &key)
     {
         return IniFile(this->iniPath()).readString(section, key, QStringLiteral("<missing>"));

@@ -29,7 +29,9 @@ protected:
     };
     const QList<Variant> variants{
         {"Aanpassen teksten kassabon", "KASSA", "WERKPLAATS",
-         [] { return std::unique_ptr<ReceiptTextsForm>(ModalForms::create<TOnderhoudKassaBonTekstenForm>()); }},
+         [] {
+             return std::unique_ptr<ReceiptTextsForm>(ModalForms::create<TOnderhoudKassaBonTekstenForm>());
+         }},
         {"Aanpassen bonteksten reparatiebon", "WERKPLAATS", "KASSA",
          [] { return std::unique_ptr<ReceiptTextsForm>(ModalForms::create<TOnderhoudBontekstenForm>()); }},
     };

@@ -1,8 +1,8 @@
 #include "cashoffice/KasKnop.h"
 
 #include "CashOfficeFixture.h"
-#include "platform/ui/WindowsColour.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/WindowsColour.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 
@@ -27,10 +27,20 @@ protected:
     // A group button on subgroup 10 with an article, a blocked state and an old payment kind.
     void addGroupButton(int knop)
     {
-        this->addButton(knop, {{"Soort", "Groep"}, {"KnopTekst", "Binnenband"}, {"KnopKleur", 0x0080FFFF},
-                               {"TekstKleur", 0}, {"BonTekst", "Binnenband 28 inch"}, {"HoofdGroep", 2},
-                               {"Groep", 4}, {"SubGroep", 10}, {"BtwCode", 2}, {"Sneltoets", "I"},
-                               {"Negatief", "J"}, {"ArtNr", "BB28"}, {"LevKey", "GAZ"}, {"Geblokkeerd", "J"},
+        this->addButton(knop, {{"Soort", "Groep"},
+                               {"KnopTekst", "Binnenband"},
+                               {"KnopKleur", 0x0080FFFF},
+                               {"TekstKleur", 0},
+                               {"BonTekst", "Binnenband 28 inch"},
+                               {"HoofdGroep", 2},
+                               {"Groep", 4},
+                               {"SubGroep", 10},
+                               {"BtwCode", 2},
+                               {"Sneltoets", "I"},
+                               {"Negatief", "J"},
+                               {"ArtNr", "BB28"},
+                               {"LevKey", "GAZ"},
+                               {"Geblokkeerd", "J"},
                                {"AfrekenWijze", "Pin"}});
     }
 };
@@ -43,7 +53,8 @@ TYPED_TEST(TillButtonDialogTest, TheNineChecksComeInOrderThenTheRowIsWritten)
 {
     // A row left without its yes/no answers, so that every check can be met.
     this->addButton(21, {{"Soort", "Groep"}, {"KnopKleur", WindowsColour::ButtonFace}, {"TekstKleur", 0}});
-    this->addButton(12, {{"Soort", "Afrekenwijze"}, {"KnopTekst", "Pin"}, {"Sneltoets", "P"}, {"Geblokkeerd", "N"}});
+    this->addButton(
+        12, {{"Soort", "Afrekenwijze"}, {"KnopTekst", "Pin"}, {"Sneltoets", "P"}, {"Geblokkeerd", "N"}});
     auto dialog = this->openDialog(21);
     EXPECT_EQ(focusedName(), "SoortKnopComboBox");
     EXPECT_EQ(text(*dialog, "NegatiefComboBox"), "");
@@ -52,8 +63,10 @@ TYPED_TEST(TillButtonDialogTest, TheNineChecksComeInOrderThenTheRowIsWritten)
         std::function<void(QWidget &)> putRight;
     };
     const QList<Step> steps{
-        {"Knoptekst invoeren a.u.b. ! ", "KnopTekstEdit", [](QWidget &d) { type(d, "KnopTekstEdit", "Ventiel"); }},
-        {"Bontekst invoeren a.u.b. ! ", "BonTekstEdit", [](QWidget &d) { type(d, "BonTekstEdit", "Ventiel"); }},
+        {"Knoptekst invoeren a.u.b. ! ", "KnopTekstEdit",
+         [](QWidget &d) { type(d, "KnopTekstEdit", "Ventiel"); }},
+        {"Bontekst invoeren a.u.b. ! ", "BonTekstEdit",
+         [](QWidget &d) { type(d, "BonTekstEdit", "Ventiel"); }},
         {"Hoofdgroep invoeren a.u.b. ! ", "HoofdGroepComboBox",
          [](QWidget &d) { choose(d, "HoofdGroepComboBox", "Werkplaats"); }}, // a main group without groups
         {"Groep invoeren a.u.b. ! ", "GroepComboBox",
@@ -61,12 +74,14 @@ TYPED_TEST(TillButtonDialogTest, TheNineChecksComeInOrderThenTheRowIsWritten)
              choose(d, "HoofdGroepComboBox", "Onderdelen");
              choose(d, "GroepComboBox", "Leeg"); // a group without subgroups
          }},
-        {"Subgroep invoeren a.u.b. ! ", "SubGroepComboBox", [](QWidget &d) { choose(d, "GroepComboBox", "Banden"); }},
+        {"Subgroep invoeren a.u.b. ! ", "SubGroepComboBox",
+         [](QWidget &d) { choose(d, "GroepComboBox", "Banden"); }},
         {"Btw invoeren a.u.b. ! ", "BtwComboBox", [](QWidget &d) { choose(d, "BtwComboBox", "21"); }},
         {"Sneltoets invoeren a.u.b. ! ", "SneltoetsEdit", [](QWidget &d) { type(d, "SneltoetsEdit", "p"); }},
         {"Sneltoets P is al in gebruik bij knop 12 ! ", "SneltoetsEdit",
          [](QWidget &d) { type(d, "SneltoetsEdit", "v"); }},
-        {"Negatief J of N invoeren a.u.b. ! ", "NegatiefComboBox", [](QWidget &d) { choose(d, "NegatiefComboBox", "N"); }},
+        {"Negatief J of N invoeren a.u.b. ! ", "NegatiefComboBox",
+         [](QWidget &d) { choose(d, "NegatiefComboBox", "N"); }},
         {"Geblokkeerd J of N invoeren a.u.b. ! ", "GeblokkeerdComboBox",
          [](QWidget &d) { choose(d, "GeblokkeerdComboBox", "N"); }},
     };

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <sys/resource.h>
 #include <csignal>
+#include <sys/resource.h>
 
 using namespace FormDriver;
 
@@ -33,7 +33,8 @@ protected:
     // A check box or radio button as "[x]" or "[ ]", any other control as its text.
     QString shown(QWidget &form, const QString &name)
     {
-        if (auto *choice = qobject_cast<QAbstractButton *>(findWidget(form, name)); choice && choice->isCheckable())
+        if (auto *choice = qobject_cast<QAbstractButton *>(findWidget(form, name));
+            choice && choice->isCheckable())
             return choice->isChecked() ? "[x]" : "[ ]";
         return text(form, name);
     }
@@ -87,34 +88,81 @@ TEST_F(TillParametersTest, ShowsAndSavesTheTillKeys)
     const QList<Case> cases{
         {"missing keys show the form's defaults; saving writes all eleven",
          {},
-         {{"ToetsenbordRadioButton", "[x]"}, {"TouchscreenRadioButton", "[ ]"}, {"LogoOpBonCheckBox", "[ ]"},
-          {"HandterminalCheckBox", "[ ]"}, {"KasopmaakBonCheckBox", "[ ]"}, {"AfwijkingEdit", "0,00"},
-          {"OpAanvraagRadioButton", "[x]"}, {"NaIedereTransactieRadioButton", "[ ]"},
-          {"GrafischAanmeldenCheckBox", "[ ]"}, {"KommaCheckBox", "[x]"}, {"AantalBonnenEdit", "1"},
+         {{"ToetsenbordRadioButton", "[x]"},
+          {"TouchscreenRadioButton", "[ ]"},
+          {"LogoOpBonCheckBox", "[ ]"},
+          {"HandterminalCheckBox", "[ ]"},
+          {"KasopmaakBonCheckBox", "[ ]"},
+          {"AfwijkingEdit", "0,00"},
+          {"OpAanvraagRadioButton", "[x]"},
+          {"NaIedereTransactieRadioButton", "[ ]"},
+          {"GrafischAanmeldenCheckBox", "[ ]"},
+          {"KommaCheckBox", "[x]"},
+          {"AantalBonnenEdit", "1"},
           {"RekNrKassaEdit", ""}},
          {},
-         {{"TOUCH", "NEE"}, {"HANDTERMINAL", "NEE"}, {"LOGOOPBON", "NEE"}, {"KASOPMAAKBON", "NEE"},
-          {"AFWIJKING", "0"}, {"AANMELDEN", "AANVRAAG"}, {"AANMELDENGRAFISCH", "NEE"}, {"KOMMA", "JA"},
-          {"AANTALNOTAS", "1"}, {"REKNRKASSA", ""}, {"WERKPLAATS/LOGOOPBON", "NEE"}}},
+         {{"TOUCH", "NEE"},
+          {"HANDTERMINAL", "NEE"},
+          {"LOGOOPBON", "NEE"},
+          {"KASOPMAAKBON", "NEE"},
+          {"AFWIJKING", "0"},
+          {"AANMELDEN", "AANVRAAG"},
+          {"AANMELDENGRAFISCH", "NEE"},
+          {"KOMMA", "JA"},
+          {"AANTALNOTAS", "1"},
+          {"REKNRKASSA", ""},
+          {"WERKPLAATS/LOGOOPBON", "NEE"}}},
         {"stored values show and save back unchanged; KOMMA other than NEE is ticked and saved JA",
-         {{"TOUCH", "JA"}, {"AANMELDEN", "TRANSACTIE"}, {"AANMELDENGRAFISCH", "JA"}, {"LOGOOPBON", "JA"},
-          {"HANDTERMINAL", "JA"}, {"KASOPMAAKBON", "JA"}, {"AFWIJKING", "1500"}, {"KOMMA", "ja"},
-          {"AANTALNOTAS", "3"}, {"REKNRKASSA", "1000"}},
-         {{"TouchscreenRadioButton", "[x]"}, {"NaIedereTransactieRadioButton", "[x]"},
-          {"GrafischAanmeldenCheckBox", "[x]"}, {"LogoOpBonCheckBox", "[x]"}, {"HandterminalCheckBox", "[x]"},
-          {"KasopmaakBonCheckBox", "[x]"}, {"AfwijkingEdit", "1500,00"}, {"KommaCheckBox", "[x]"},
-          {"AantalBonnenEdit", "3"}, {"RekNrKassaEdit", "1000"}},
+         {{"TOUCH", "JA"},
+          {"AANMELDEN", "TRANSACTIE"},
+          {"AANMELDENGRAFISCH", "JA"},
+          {"LOGOOPBON", "JA"},
+          {"HANDTERMINAL", "JA"},
+          {"KASOPMAAKBON", "JA"},
+          {"AFWIJKING", "1500"},
+          {"KOMMA", "ja"},
+          {"AANTALNOTAS", "3"},
+          {"REKNRKASSA", "1000"}},
+         {{"TouchscreenRadioButton", "[x]"},
+          {"NaIedereTransactieRadioButton", "[x]"},
+          {"GrafischAanmeldenCheckBox", "[x]"},
+          {"LogoOpBonCheckBox", "[x]"},
+          {"HandterminalCheckBox", "[x]"},
+          {"KasopmaakBonCheckBox", "[x]"},
+          {"AfwijkingEdit", "1500,00"},
+          {"KommaCheckBox", "[x]"},
+          {"AantalBonnenEdit", "3"},
+          {"RekNrKassaEdit", "1000"}},
          {},
-         {{"TOUCH", "JA"}, {"AANMELDEN", "TRANSACTIE"}, {"AANMELDENGRAFISCH", "JA"}, {"LOGOOPBON", "JA"},
-          {"WERKPLAATS/LOGOOPBON", "JA"}, {"HANDTERMINAL", "JA"}, {"KASOPMAAKBON", "JA"}, {"AFWIJKING", "1500"},
-          {"KOMMA", "JA"}, {"AANTALNOTAS", "3"}, {"REKNRKASSA", "1000"}}},
+         {{"TOUCH", "JA"},
+          {"AANMELDEN", "TRANSACTIE"},
+          {"AANMELDENGRAFISCH", "JA"},
+          {"LOGOOPBON", "JA"},
+          {"WERKPLAATS/LOGOOPBON", "JA"},
+          {"HANDTERMINAL", "JA"},
+          {"KASOPMAAKBON", "JA"},
+          {"AFWIJKING", "1500"},
+          {"KOMMA", "JA"},
+          {"AANTALNOTAS", "3"},
+          {"REKNRKASSA", "1000"}}},
         {"changes: a tolerance in its shortest form, copies 0, an emptied account stays present and empty",
          {{"KOMMA", "NEE"}, {"REKNRKASSA", "1000"}, {"LOGOOPBON", "JA"}},
          {{"KommaCheckBox", "[ ]"}, {"LogoOpBonCheckBox", "[x]"}},
-         {{"AfwijkingEdit", "2.50"}, {"AantalBonnenEdit", "0"}, {"RekNrKassaEdit", ""}, {"TouchscreenRadioButton", "klik"},
-          {"OpAanvraagRadioButton", "klik"}, {"KommaCheckBox", "klik"}, {"LogoOpBonCheckBox", "klik"}},
-         {{"AFWIJKING", "2,5"}, {"AANTALNOTAS", "0"}, {"REKNRKASSA", ""}, {"TOUCH", "JA"}, {"AANMELDEN", "AANVRAAG"},
-          {"KOMMA", "JA"}, {"LOGOOPBON", "NEE"}, {"WERKPLAATS/LOGOOPBON", "NEE"}}},
+         {{"AfwijkingEdit", "2.50"},
+          {"AantalBonnenEdit", "0"},
+          {"RekNrKassaEdit", ""},
+          {"TouchscreenRadioButton", "klik"},
+          {"OpAanvraagRadioButton", "klik"},
+          {"KommaCheckBox", "klik"},
+          {"LogoOpBonCheckBox", "klik"}},
+         {{"AFWIJKING", "2,5"},
+          {"AANTALNOTAS", "0"},
+          {"REKNRKASSA", ""},
+          {"TOUCH", "JA"},
+          {"AANMELDEN", "AANVRAAG"},
+          {"KOMMA", "JA"},
+          {"LOGOOPBON", "NEE"},
+          {"WERKPLAATS/LOGOOPBON", "NEE"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,19 +324,27 @@ TEST_F(TillParametersTest, ClosingEndsTheProgramAndDropsWhatWasNotSaved)
 
 TEST_F(TillParametersTest, TheGridShowsEachButtonsRowAndOpensItsDialog)
 {
-    addButton(11, {{"Soort", "Groep"}, {"Sneltoets", "B"}, {"KnopTekst", "Bandenplak"}, {"KnopKleur", 0x0080FFFF},
+    addButton(11, {{"Soort", "Groep"},
+                   {"Sneltoets", "B"},
+                   {"KnopTekst", "Bandenplak"},
+                   {"KnopKleur", 0x0080FFFF},
                    {"TekstKleur", 0x000000FF}});
-    addButton(12, {{"Soort", "Afrekenwijze"}, {"Sneltoets", "P"}, {"KnopTekst", "Pin"},
-                   {"KnopKleur", WindowsColour::ButtonFace}, {"TekstKleur", 0}});
+    addButton(12, {{"Soort", "Afrekenwijze"},
+                   {"Sneltoets", "P"},
+                   {"KnopTekst", "Pin"},
+                   {"KnopKleur", WindowsColour::ButtonFace},
+                   {"TekstKleur", 0}});
     auto form = openForm();
     EXPECT_EQ(form->Buttons.size(), 21);
     EXPECT_EQ(text(*form, "Button11"), "(B) Bandenplak");
     EXPECT_EQ(form->Buttons[11]->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0x80));
     EXPECT_EQ(form->Buttons[11]->palette().color(QPalette::ButtonText), QColor(Qt::red));
     EXPECT_EQ(text(*form, "Button12"), "(P) Pin");
-    EXPECT_EQ(form->Buttons[12]->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(form->Buttons[12]->palette().color(QPalette::Button),
+              QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(text(*form, "Button73"), "73");
-    EXPECT_EQ(form->Buttons[73]->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(form->Buttons[73]->palette().color(QPalette::Button),
+              QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(form->Buttons[73]->palette().color(QPalette::ButtonText), QColor(Qt::black));
 
     click(*form, "WijzigenBitBtn");
@@ -313,18 +369,25 @@ TEST_F(TillParametersTest, TheGridShowsEachButtonsRowAndOpensItsDialog)
     });
     click(*form, "Button11");
     EXPECT_EQ(text(*form, "Button11"), "11");
-    EXPECT_EQ(form->Buttons[11]->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(form->Buttons[11]->palette().color(QPalette::Button),
+              QApplication::palette().color(QPalette::Button));
 }
 
 TEST_F(TillParametersTest, ColoursKeepTheirStoredValues)
 {
     // Kept as they are when the dialog saves without a new choice: the face constant stays the
     // constant, whatever colour the palette gives it here.
-    for (const qint32 colour : {WindowsColour::ButtonFace, qint32(0), qint32(0x000000FF), qint32(0x00336699)}) {
+    for (const qint32 colour :
+         {WindowsColour::ButtonFace, qint32(0), qint32(0x000000FF), qint32(0x00336699)}) {
         SCOPED_TRACE(colour);
         db().exec("DELETE FROM \"KassaGrp\"");
-        addButton(31, {{"Soort", "Afrekenwijze"}, {"Sneltoets", "A"}, {"KnopTekst", "Actie"}, {"KnopKleur", colour},
-                       {"TekstKleur", colour}, {"Geblokkeerd", "N"}, {"AfrekenWijze", "Pin"}});
+        addButton(31, {{"Soort", "Afrekenwijze"},
+                       {"Sneltoets", "A"},
+                       {"KnopTekst", "Actie"},
+                       {"KnopKleur", colour},
+                       {"TekstKleur", colour},
+                       {"Geblokkeerd", "N"},
+                       {"AfrekenWijze", "Pin"}});
         auto dialog = ModalForms::create<TKassaGroepenKnoppenForm>(31);
         activate(*dialog);
         EXPECT_EQ(dialog->KnopTekstEdit->palette().color(QPalette::Base), WindowsColour::toColor(colour));
