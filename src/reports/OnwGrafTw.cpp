@@ -57,6 +57,7 @@ template <class Series> QAbstractSeries *bars(const QList<SalesGraphEntry> &entr
         auto *set = new QBarSet(entries[i].merk);
         *set << double(entries[i].waarde);
         set->setColor(salesGraphColour(i));
+        set->setLabelColor(Qt::black);
         series->append(set);
     }
     series->setLabelsVisible(true);
@@ -170,6 +171,7 @@ QChart *salesGraphChart(const QList<SalesGraphEntry> &entries, SalesGraphKind ki
     auto *values = new QValueAxis;
     const double margin = qMax<double>(1, double(high - low) * 0.1);
     values->setRange(double(low) - (low < 0 ? margin : 0), double(high) + margin);
+    values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.0f"));
     auto *brands = new QBarCategoryAxis;
     const bool barKinds = kind == SalesGraphKind::Staaf || kind == SalesGraphKind::HorizStaaf;
@@ -177,6 +179,7 @@ QChart *salesGraphChart(const QList<SalesGraphEntry> &entries, SalesGraphKind ki
     brands->append(barKinds ? QStringList{QString()} : brandNames(entries));
     if (!barKinds && entries.isEmpty())
         brands->append(QString());
+    brands->setLabelsVisible(!barKinds);
     const bool horizontal = kind == SalesGraphKind::HorizStaaf;
     QAbstractAxis *valueAxis = values;
     QAbstractAxis *brandAxis = brands;

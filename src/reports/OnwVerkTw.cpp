@@ -148,7 +148,7 @@ void TVerkoopOverzichtTweeWielersQuickReport::layOut()
                     {{"KlantNummerQRDBText", QStringLiteral("KlantNummer"), 20, 20},
                      {"KlantNaamQRDBText", QStringLiteral("KlantNaam"), 40, 60},
                      {"KlantPlaatsQRDBText", QStringLiteral("KlantPlaats"), 100, 50},
-                     {"KlantTelefoonQRDBText", QStringLiteral("KlantTelefoon"), 150, 38}});
+                     {"KlantTelefoonQRDBText", QStringLiteral("KlantTelefoon"), 166, 40}});
     klant.beforePrint = [this](ReportBand &, ReportContext &) { return KlantQRSubDetailBeforePrint(); };
 
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("QRSummaryBand"), 8);
