@@ -180,8 +180,8 @@ TEST_F(SalesOverviewTest, ACustomerLinePrintsOnlyUnderPrintedLinesAndOnlyWhenAsk
     // Bakker bought only the Gazelle (111), which is not printed.
     EXPECT_EQ(lines.lines("FactuurNrQRDBText", {"KlantNummerQRDBText", "KlantNaamQRDBText", "KlantPlaatsQRDBText",
                                                 "KlantTelefoonQRDBText"}),
-              (QStringList{"109 1 Jansen Groningen 050-5551234", "102 1 Jansen Groningen 050-5551234",
-                           "106 1 Jansen Groningen 050-5551234"}));
+              (QStringList{"109 1 Jansen Groningen 0505551234", "102 1 Jansen Groningen 0505551234",
+                           "106 1 Jansen Groningen 0505551234"}));
 }
 
 TEST_F(SalesOverviewTest, NoLineKeptPrintsTheHeaderAndZerosAndNoLinesAtAllPrintNothing)

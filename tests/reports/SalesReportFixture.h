@@ -37,7 +37,7 @@ protected:
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Plaats\", \"Telefoon\") VALUES "
-             "(1, 'Jansen', 'Groningen', '050-5551234'), (2, 'Bakker', 'Haren', '050-5559876')");
+             "(1, 'Jansen', 'Groningen', '0505551234'), (2, 'Bakker', 'Haren', '0505559876')");
         exec("INSERT INTO \"GROEP\" (\"Nummer\", \"Naam\", \"Hoofdgroep\") VALUES "
              "(1, 'Fietsen', 2), (2, 'Fietsen', 1), (3, 'Bromfietsen', 1)");
         exec("INSERT INTO \"SUBGROEP\" (\"Subgroepnr\", \"Groepnr\", \"Hoofdgroepnr\", \"Naam\") VALUES "
