@@ -78,7 +78,7 @@ void selectionBare(benchmark::State &state)
     selectTwoWheelerSalesLines(statement, db(), wholeYear());
     const QString sql = statement.sql();
     const int columns = statement.fieldNames().size();
-    const SalesLineFilter filter(db(), wholeYear().sales, SalesLineFilter::Type,
+    const SalesLineFilter filter(db(), wholeYear().sales, SalesLineFilter::upTo(SalesLineFilter::Type),
                                  SalesLineFilter::PrivateSales::PAndRepairNotes);
     for (auto _ : state) {
         QSqlQuery query(db().connection());

@@ -9,7 +9,7 @@ TAfdrukkenverkoopoverzichttweewielerForm::TAfdrukkenverkoopoverzichttweewielerFo
     : SalesReportForm("AfdrukkenverkoopoverzichttweewielerForm", QStringLiteral("Afdrukken verkoopoverzicht tweewielers"),
                       83, Kinds{})
 {
-    addGroupFields(true);
+    addGroupFields(1, true);
     addBrandAndTypeFields();
     // The Rai code is not kept with the lines: the list stays at "Alle" and disabled (its Tag is 0).
     RaiComboBox = addComboBox("RaiComboBox", QStringLiteral("Rai code"));

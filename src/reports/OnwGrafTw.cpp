@@ -201,7 +201,7 @@ TVerkoopGrafiekTweeWielersQuickReport::TVerkoopGrafiekTweeWielersQuickReport(Dat
     printFunction = QStringLiteral("DiversenPrinter");
     orientation = QPageLayout::Landscape;
 
-    const SalesLineFilter filter(db, selection, SalesLineFilter::TakenIn, SalesLineFilter::PrivateSales::POnly);
+    const SalesLineFilter filter(db, selection, SalesLineFilter::upTo(SalesLineFilter::TakenIn), SalesLineFilter::PrivateSales::POnly);
     const QString nullsFirst = db.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString();
     RowsQuery.setSql(
         QStringLiteral("SELECT R.%1, M.%1 AS %2, G.%3, G.%4 FROM %5 LEFT JOIN %6 M ON M.%7 = R.%1 WHERE %8 "
@@ -228,6 +228,11 @@ void TVerkoopGrafiekTweeWielersQuickReport::VerkoopOverzichtTweeWielersQuickRepo
     entries.clear();
 }
 
+void TVerkoopGrafiekTweeWielersQuickReport::QRGroup1BeforePrint()
+{
+    lines.clear();
+}
+
 bool TVerkoopGrafiekTweeWielersQuickReport::DetailQRBandBeforePrint(const ReportContext &context)
 {
     lines.append({context.value(QStringLiteral("Merk")).toInt(), context.value(QStringLiteral("MerkNaam")).toString(),
@@ -235,9 +240,14 @@ bool TVerkoopGrafiekTweeWielersQuickReport::DetailQRBandBeforePrint(const Report
     return false; // the lines only gather the figures
 }
 
-void TVerkoopGrafiekTweeWielersQuickReport::QRSummaryBandBeforePrint()
+void TVerkoopGrafiekTweeWielersQuickReport::GroupfooterQRBandBeforePrint()
 {
-    entries = salesGraphEntries(lines, m_basis);
+    entries += salesGraphEntries(lines, m_basis);
+}
+
+QChart *TVerkoopGrafiekTweeWielersQuickReport::QRSummaryBandBeforePrint() const
+{
+    return salesGraphChart(entries, m_kind);
 }
 
 void TVerkoopGrafiekTweeWielersQuickReport::layOut(const SalesReportSelection &selection)
@@ -250,14 +260,21 @@ void TVerkoopGrafiekTweeWielersQuickReport::layOut(const SalesReportSelection &s
     addColumnLabels(header, ShopPageHeaderTop + 6,
                     {{"OptiesQRLabel", QStringLiteral("Opties: ") + salesOptionsLine(selection), 0, PageWidth}});
 
+    // A brand's lines gather between its header and its footer, which print nothing.
+    ReportBand &group = addGroupOnField(QStringLiteral("QRGroup1"), QStringLiteral("Merk"), 0, 0);
+    group.beforePrint = [this](ReportBand &, ReportContext &) {
+        QRGroup1BeforePrint();
+        return false;
+    };
+    group.footer->name = QStringLiteral("GroupfooterQRBand");
+    group.footer->beforePrint = [this](ReportBand &, ReportContext &) {
+        GroupfooterQRBandBeforePrint();
+        return false;
+    };
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 0);
     detail.beforePrint = [this](ReportBand &, ReportContext &context) { return DetailQRBandBeforePrint(context); };
 
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("QRSummaryBand"), 153);
     summary.addChart(QStringLiteral("Chart1"), QRectF(14, 1, 248, 151),
-                     [this] { return salesGraphChart(entries, m_kind); });
-    summary.beforePrint = [this](ReportBand &, ReportContext &) {
-        QRSummaryBandBeforePrint();
-        return true;
-    };
+                     [this] { return QRSummaryBandBeforePrint(); });
 }

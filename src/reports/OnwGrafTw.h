@@ -53,12 +53,15 @@ public:
                                           SalesGraphBasis basis);
 
     Query RowsQuery;
-    QList<SalesGraphLine> lines;
+    QList<SalesGraphLine> lines; // the current brand's
     QList<SalesGraphEntry> entries;
 
     void VerkoopOverzichtTweeWielersQuickReportBeforePrint();
+    void QRGroup1BeforePrint();
     bool DetailQRBandBeforePrint(const ReportContext &context);
-    void QRSummaryBandBeforePrint();
+    void GroupfooterQRBandBeforePrint();
+    // The chart of the summary band.
+    QChart *QRSummaryBandBeforePrint() const;
 
     static QString basisText(SalesGraphBasis basis);
 

@@ -22,7 +22,7 @@ const QString CountFormat = QStringLiteral("###,###,##0");
 
 void selectTwoWheelerSalesLines(Query &query, Database &db, const TwoWheelerSalesOverviewSelection &selection)
 {
-    const SalesLineFilter filter(db, selection.sales, SalesLineFilter::Type,
+    const SalesLineFilter filter(db, selection.sales, SalesLineFilter::upTo(SalesLineFilter::Type),
                                  SalesLineFilter::PrivateSales::PAndRepairNotes);
     // Blanks sort first on both engines, as the brand and type index has them.
     const QString nullsFirst = db.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString();

@@ -39,10 +39,10 @@ QString salesOptionsLine(const SalesReportSelection &s)
         .join(QLatin1Char('/'));
 }
 
-QString SalesLineFilter::fromClause()
+QString SalesLineFilter::fromClause(const QString &lineTable)
 {
     return QStringLiteral("%1 R JOIN %2 F ON F.%3 = R.%4 LEFT JOIN %5 G ON G.%6 = R.%4 AND G.%7 = R.%7")
-        .arg(q("RGL2WIEL"), q("FACTUUR"), q("Nummer"), q("FactuurNr"), q("FACTRGL"), q("VerkoopNr"), q("VolgNr"));
+        .arg(Database::quoteIdentifier(lineTable), q("FACTUUR"), q("Nummer"), q("FactuurNr"), q("FACTRGL"), q("VerkoopNr"), q("VolgNr"));
 }
 
 void SalesLineFilter::add(const QString &condition, const QVariantList &values)
@@ -53,7 +53,7 @@ void SalesLineFilter::add(const QString &condition, const QVariantList &values)
     m_params += values;
 }
 
-SalesLineFilter::SalesLineFilter(const Database &db, const SalesReportSelection &s, Step lastStep,
+SalesLineFilter::SalesLineFilter(const Database &db, const SalesReportSelection &s, Steps steps,
                                  PrivateSales privateSales)
 {
     const QString soort = QStringLiteral("COALESCE(F.%1, '')").arg(q("Soort"));
@@ -62,11 +62,13 @@ SalesLineFilter::SalesLineFilter(const Database &db, const SalesReportSelection 
     const auto used = [&](QVariantList &values) {
         return oneOf(kind, SalesKinds::usedKinds() + SalesKinds::tradeInKinds(), values);
     };
-    const auto applies = [lastStep](Step step) { return step <= lastStep; };
+    const auto applies = [steps](Step one) { return (steps & step(one)) != 0; };
 
     // The delivery date may carry a time of day: the period runs to the end of its last day.
-    add(QStringLiteral("F.%1 >= ? AND F.%1 < ?").arg(q("Afleverdatum")), {s.from, s.to.addDays(1)});
-    add(QStringLiteral("F.%1 > 0").arg(q("Status")));
+    if (applies(Period))
+        add(QStringLiteral("F.%1 >= ? AND F.%1 < ?").arg(q("Afleverdatum")), {s.from, s.to.addDays(1)});
+    if (applies(Invoice))
+        add(QStringLiteral("F.%1 > 0").arg(q("Status")));
     if (applies(Private) && !s.particulier) {
         QVariantList values;
         const QStringList kinds = privateSales == PrivateSales::POnly
@@ -100,6 +102,8 @@ SalesLineFilter::SalesLineFilter(const Database &db, const SalesReportSelection 
                 .arg(db.foldSql(QStringLiteral("SUBSTR(COALESCE(R.%1, ''), 1, %2)").arg(q("Type")).arg(type.size())),
                      db.foldSql(QStringLiteral("?"))),
             {type});
+    if (m_where.isEmpty())
+        m_where = QStringLiteral("1 = 1");
 }
 
 bool anyTwoWheelerLines(Database &db)

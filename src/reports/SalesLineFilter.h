@@ -34,10 +34,10 @@ struct SalesReportSelection {
 // "Particulier(ja)/Doorlevering(nee)/Nieuw(ja)/Gebruikt(ja)/Gebruikt ingenomen(nee)".
 QString salesOptionsLine(const SalesReportSelection &selection);
 
-// The row test of the sales reports as one bound statement over the two-wheeler lines: RGL2WIEL
-// as R, its document header FACTUUR as F (joined: a line without one is never an invoice) and its
-// booking row FACTRGL as G (left joined: a missing booking row reads as price 0). A line is kept
-// when, in order:
+// The row test of the sales reports as one bound statement over a table of sale lines (the
+// two-wheeler lines RGL2WIEL unless a report names another) as R, its document header FACTUUR as F
+// (joined: a line without one is never an invoice) and its booking row FACTRGL as G (left joined: a
+// missing booking row reads as price 0). A line is kept when, of the steps the report takes:
 //   1 its delivery day lies in the period, both ends included;
 //   2 its document is an invoice (Status above 0);
 //   3 "Particulier" is ticked, or the document is no private sale;
@@ -50,7 +50,8 @@ QString salesOptionsLine(const SalesReportSelection &selection);
 //  10 no brand is chosen, or the line's brand number is the one chosen;
 //  11 the type is blank, or the line's type starts with it, ignoring case.
 // Kinds and document kinds compare ignoring case; a used bike is any used or trade-in kind, old
-// short forms included. A report takes the steps up to lastStep.
+// short forms included. Steps 4, 6 and 7 read the two-wheeler line's kind and brand and type its
+// columns, so a report over other lines leaves them out.
 class SalesLineFilter
 {
 public:
@@ -58,12 +59,16 @@ public:
     // repair notes ("Particulier") too.
     enum class PrivateSales { POnly, PAndRepairNotes };
     enum Step { Period = 1, Invoice, Private, New, Supply, UsedSold, TakenIn, Group, Subgroup, Brand, Type };
+    // A set of steps: step(Supply) | upTo(Private).
+    using Steps = unsigned;
+    static constexpr Steps step(Step s) { return 1u << s; }
+    static constexpr Steps upTo(Step last) { return (step(last) << 1) - step(Period); }
 
-    SalesLineFilter(const Database &db, const SalesReportSelection &selection, Step lastStep,
+    SalesLineFilter(const Database &db, const SalesReportSelection &selection, Steps steps,
                     PrivateSales privateSales);
 
-    // "RGL2WIEL R JOIN FACTUUR F ... LEFT JOIN FACTRGL G ..."
-    static QString fromClause();
+    // "RGL2WIEL R JOIN FACTUUR F ... LEFT JOIN FACTRGL G ...", or another line table as R.
+    static QString fromClause(const QString &lineTable = QStringLiteral("RGL2WIEL"));
     // The conditions, joined by AND, with their values in params().
     const QString &where() const { return m_where; }
     const QVariantList &params() const { return m_params; }

@@ -63,7 +63,7 @@ QComboBox *SalesReportForm::addComboBox(const char *objectName, const QString &c
     return combo;
 }
 
-void SalesReportForm::addGroupFields(bool withSubgroups)
+void SalesReportForm::addGroupFields(int hoofdgroep, bool withSubgroups)
 {
     GroepComboBox = addComboBox("GroepComboBox", QStringLiteral("Groep"));
     // A form without the subgroup list keeps its boxes off the layout.
@@ -74,7 +74,7 @@ void SalesReportForm::addGroupFields(bool withSubgroups)
         SubGroepComboBox->setProperty(TagProperty, 1);
         SubGroepComboBox->hide();
     }
-    m_groups = new GroupChoiceBoxes(this, 1, GroepComboBox, SubGroepComboBox);
+    m_groups = new GroupChoiceBoxes(this, hoofdgroep, GroepComboBox, SubGroepComboBox);
     m_groups->fillSubgroupsOfFirstGroup();
 }
 

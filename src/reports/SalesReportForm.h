@@ -53,9 +53,9 @@ protected:
     QCheckBox *addOption(const char *objectName, const QString &caption, bool checked);
     // A drop-down list among the fields, with Tag 1 (ComboBoxenUitschakelen leaves it alone).
     QComboBox *addComboBox(const char *objectName, const QString &caption);
-    // "Groep" (the groups of the two-wheelers), and "SubGroep" when asked, listing the first group's
-    // subgroups at first.
-    void addGroupFields(bool withSubgroups);
+    // "Groep" (the groups of one main group: 1 the two-wheelers), and "SubGroep" when asked,
+    // listing the first group's subgroups at first.
+    void addGroupFields(int hoofdgroep, bool withSubgroups);
     // "Merk" (the brands in number order) and "Type".
     void addBrandAndTypeFields();
 

@@ -176,11 +176,13 @@ TEST_F(SalesGraphTest, EveryChartKindDrawsInsideItsRectangleOnScreenAndInPdf)
                            QPointF(chart->rect.bottomRight() * pxPerMm).toPoint());
         EXPECT_GT(inkIn(page, inside), 0.01) << kinds[kind].toStdString();
         const QRect belowChart(inside.left(), inside.bottom() + 4, inside.width(), 10);
-        if (belowChart.bottom() < page.height())
+        if (belowChart.bottom() < page.height()) {
             EXPECT_EQ(inkIn(page, belowChart), 0) << kinds[kind].toStdString();
-        if (kinds[kind] == "Taart" || kinds[kind] == "Staaf")
+        }
+        if (kinds[kind] == "Taart" || kinds[kind] == "Staaf") {
             for (int i = 0; i < 3; ++i)
                 EXPECT_TRUE(hasColour(page, inside, salesGraphColour(i))) << kinds[kind].toStdString() << i;
+        }
 
         const QString pdf = dir.filePath(QStringLiteral("grafiek%1.pdf").arg(kind));
         EXPECT_TRUE(writeReportPdf(*document, pdf).ok);

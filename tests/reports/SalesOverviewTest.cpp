@@ -202,3 +202,37 @@ TEST_F(SalesOverviewTest, NoLineKeptPrintsTheHeaderAndZerosAndNoLinesAtAllPrintN
     EXPECT_EQ(form->report(), nullptr);
     EXPECT_TRUE(form->DoorgaanBitBtn->isEnabled());
 }
+
+// A report over the part lines takes the steps that read no two-wheeler columns: the period, the
+// invoice, the private sales, the supplies, the group and the subgroup.
+TYPED_TEST(SalesSelectionTest, TheRowTestRunsOverOtherLinesWithTheStepsTheyTake)
+{
+    this->exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", \"SubGroep\", "
+               "\"Prijs\", \"Korting\", \"Boeking\") VALUES (101, 5, 1, 2, 1, 11, 10, 0, 'N'), "
+               "(103, 5, 1, 2, 1, 11, 10, 0, 'N'), (105, 5, 1, 2, 1, 11, 10, 0, 'N'), (106, 5, 1, 2, 1, 11, 10, 0, 'N'), "
+               "(108, 5, 1, 2, 1, 11, 10, 0, 'N'), (109, 5, 1, 2, 3, 31, 10, 0, 'N')");
+    this->exec("INSERT INTO \"RGLONDER\" (\"FactuurNr\", \"VolgNr\", \"Omschrijving\") VALUES (101, 5, 'Bel'), "
+               "(103, 5, 'Bel'), (105, 5, 'Bel'), (106, 5, 'Bel'), (108, 5, 'Bel'), (109, 5, 'Bel')");
+    const auto kept = [this](const SalesReportSelection &s) {
+        using F = SalesLineFilter;
+        const F filter(this->db(), s, F::upTo(F::Private) | F::step(F::Supply) | F::step(F::Group) | F::step(F::Subgroup),
+                       F::PrivateSales::PAndRepairNotes);
+        QStringList numbers;
+        for (const SqlRow &row : this->db().select(QStringLiteral("SELECT R.\"FactuurNr\" FROM %1 WHERE %2 ORDER BY 1")
+                                                       .arg(F::fromClause(QStringLiteral("RGLONDER")), filter.where()),
+                                                   filter.params()))
+            numbers << row.value(0).toString();
+        return numbers;
+    };
+    SalesReportSelection s;
+    s.from = QDate(2026, 3, 1);
+    s.to = QDate(2026, 3, 31);
+    EXPECT_EQ(kept(s), (QStringList{"101", "106", "108", "109"}));
+    s.particulier = false;
+    EXPECT_EQ(kept(s), (QStringList{"106"}));
+    s.particulier = true;
+    s.doorlevering = false;
+    s.groep = 1;
+    s.subGroep = 11;
+    EXPECT_EQ(kept(s), (QStringList{"101", "108"}));
+}
