@@ -170,8 +170,17 @@ QChart *salesGraphChart(const QList<SalesGraphEntry> &entries, SalesGraphKind ki
     }
     auto *values = new QValueAxis;
     const double margin = qMax<double>(1, double(high - low) * 0.1);
-    values->setRange(double(low) - (low < 0 ? margin : 0), double(high) + margin);
-    values->applyNiceNumbers();
+    // The figures are whole numbers: ticks a whole step apart (1, 2 or 5 times a power of ten, about
+    // five of them), so that no two labels read alike.
+    const double span = double(high - low) + 2 * margin;
+    double tick = 1;
+    while (span / tick > 8)
+        tick *= QString::number(qint64(tick)).startsWith(QLatin1Char('2')) ? 2.5 : 2;
+    values->setRange(std::floor((double(low) - (low < 0 ? margin : 0)) / tick) * tick,
+                     std::ceil((double(high) + margin) / tick) * tick);
+    values->setTickType(QValueAxis::TicksDynamic);
+    values->setTickAnchor(0);
+    values->setTickInterval(tick);
     values->setLabelFormat(QStringLiteral("%.0f"));
     auto *brands = new QBarCategoryAxis;
     const bool barKinds = kind == SalesGraphKind::Staaf || kind == SalesGraphKind::HorizStaaf;

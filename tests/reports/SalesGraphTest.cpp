@@ -17,6 +17,8 @@
 #include <QPieSlice>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QValueAxis>
+#include <cmath>
 #include <memory>
 
 using namespace FormDriver;
@@ -68,6 +70,29 @@ TEST(SalesGraphEntriesTest, TheColoursGoRoundAfterSeventeenAndEachBarHasItsOwn)
     ASSERT_NE(slices, nullptr);
     EXPECT_EQ(slices->slices()[17]->color(), QColor(0x000080));
     EXPECT_EQ(slices->slices()[3]->color(), QColor(0xFF0000));
+}
+
+// The figures are whole numbers: ticks half a unit apart would print "0 1 1 2 2".
+TEST(SalesGraphEntriesTest, TheValueAxisTicksAWholeStepApart)
+{
+    for (const Entries &entries : {Entries{{"Gazelle", 1}, {"Batavus", 1}}, Entries{{"Gazelle", -3}, {"Batavus", 7}},
+                                   Entries{{"Gazelle", 3199}, {"Batavus", 254}}}) {
+        for (SalesGraphKind kind : {SalesGraphKind::Staaf, SalesGraphKind::Lijn, SalesGraphKind::HorizStaaf}) {
+            std::unique_ptr<QChart> chart(salesGraphChart(entries, kind));
+            QValueAxis *axis = nullptr;
+            for (QAbstractAxis *a : chart->axes())
+                if (!axis)
+                    axis = qobject_cast<QValueAxis *>(a);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+            EXPECT_GE(axis->tickInterval(), 1);
+            EXPECT_EQ(axis->tickInterval(), std::round(axis->tickInterval()));
+            // Every figure in view, with a few ticks, not hundreds.
+            EXPECT_LE(axis->min(), qMin<double>(0, entries[0].waarde));
+            EXPECT_GE(axis->max(), qMax(entries[0].waarde, entries[1].waarde));
+            EXPECT_LE((axis->max() - axis->min()) / axis->tickInterval(), 10);
+        }
+    }
 }
 
 namespace
