@@ -33,10 +33,21 @@ QString oneOf(const QString &sql, const QStringList &texts, QVariantList &values
 
 QString salesOptionsLine(const SalesReportSelection &s)
 {
-    return QStringList{yesNo("Particulier", s.particulier), yesNo("Doorlevering", s.doorlevering),
-                       yesNo("Nieuw", s.nieuw), yesNo("Gebruikt", s.gebruikt),
-                       yesNo("Gebruikt ingenomen", s.gebruiktIngenomen)}
-        .join(QLatin1Char('/'));
+    using K = SalesReportSelection;
+    const struct {
+        K::Kind kind;
+        const char *name;
+        bool ticked;
+    } kinds[] = {{K::Particulier, "Particulier", s.particulier},
+                 {K::Doorlevering, "Doorlevering", s.doorlevering},
+                 {K::Nieuw, "Nieuw", s.nieuw},
+                 {K::Gebruikt, "Gebruikt", s.gebruikt},
+                 {K::GebruiktIngenomen, "Gebruikt ingenomen", s.gebruiktIngenomen}};
+    QStringList pieces;
+    for (const auto &k : kinds)
+        if (s.shownKinds & k.kind)
+            pieces << yesNo(k.name, k.ticked);
+    return pieces.join(QLatin1Char('/'));
 }
 
 QString SalesLineFilter::fromClause(const QString &lineTable)

@@ -11,6 +11,10 @@ class Database;
 // dates, the five kinds of sale, and the group, subgroup and brand by number (nullopt: "Alle")
 // with the texts the form showed, which the page header repeats.
 struct SalesReportSelection {
+    // The five kinds of sale, as bits of the kinds a form shows.
+    enum Kind { Particulier = 1, Doorlevering = 2, Nieuw = 4, Gebruikt = 8, GebruiktIngenomen = 16 };
+    static constexpr int AllKinds = Particulier | Doorlevering | Nieuw | Gebruikt | GebruiktIngenomen;
+
     QString fromText;
     QString toText;
     QDate from;
@@ -21,6 +25,7 @@ struct SalesReportSelection {
     bool nieuw = true;
     bool gebruikt = true;
     bool gebruiktIngenomen = false;
+    int shownKinds = AllKinds; // the options line names these alone
 
     QString groepText = QStringLiteral("Alle");
     QString subGroepText = QStringLiteral("Alle");
@@ -31,7 +36,8 @@ struct SalesReportSelection {
     QString type;
 };
 
-// "Particulier(ja)/Doorlevering(nee)/Nieuw(ja)/Gebruikt(ja)/Gebruikt ingenomen(nee)".
+// "Particulier(ja)/Doorlevering(nee)/Nieuw(ja)/Gebruikt(ja)/Gebruikt ingenomen(nee)", of the
+// kinds the form shows.
 QString salesOptionsLine(const SalesReportSelection &selection);
 
 // The row test of the sales reports as one bound statement over a table of sale lines (the

@@ -30,13 +30,14 @@ void ComboBoxenUitschakelen(QWidget *form, bool enable)
 
 SalesReportForm::SalesReportForm(const char *objectName, const QString &caption, int helpTopic, Kinds kinds,
                                  QString badDateMessage)
-    : PeriodReportDialog(objectName, caption, helpTopic), m_badDateMessage(std::move(badDateMessage))
+    : PeriodReportDialog(objectName, caption, helpTopic), m_badDateMessage(std::move(badDateMessage)),
+      m_shownKinds(kinds.shown)
 {
     useUitvoerComboBox();
     UitvoerComboBox->setProperty(TagProperty, 1);
     OptiesGroupBox = FormWidgets::named(new QGroupBox(QStringLiteral("Opties")), "OptiesGroupBox");
     new QVBoxLayout(OptiesGroupBox);
-    const auto kind = [&](Kind k, const char *name, const char *text) -> QCheckBox * {
+    const auto kind = [&](SalesReportSelection::Kind k, const char *name, const char *text) -> QCheckBox * {
         return (kinds.shown & k) ? addOption(name, QString::fromUtf8(text), kinds.ticked & k) : nullptr;
     };
     ParticulierCheckBox = kind(Particulier, "ParticulierCheckBox", "Particulier");
@@ -112,6 +113,7 @@ SalesReportSelection SalesReportForm::selection() const
     s.nieuw = ticked(NieuwCheckBox);
     s.gebruikt = ticked(GebruiktCheckBox);
     s.gebruiktIngenomen = ticked(GebruiktIngenomenCheckBox);
+    s.shownKinds = m_shownKinds;
     if (GroepComboBox) {
         s.groepText = GroepComboBox->currentText();
         s.groep = GroupChoiceBoxes::numberOf(GroepComboBox);

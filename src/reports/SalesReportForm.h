@@ -22,8 +22,8 @@ class SalesReportForm : public PeriodReportDialog
 {
     Q_OBJECT
 public:
-    enum Kind { Particulier = 1, Doorlevering = 2, Nieuw = 4, Gebruikt = 8, GebruiktIngenomen = 16 };
-    static constexpr int AllKinds = Particulier | Doorlevering | Nieuw | Gebruikt | GebruiktIngenomen;
+    using enum SalesReportSelection::Kind;
+    static constexpr int AllKinds = SalesReportSelection::AllKinds;
 
     QGroupBox *OptiesGroupBox;
     QCheckBox *ParticulierCheckBox = nullptr;
@@ -64,6 +64,7 @@ protected:
 
 private:
     QString m_badDateMessage;
+    int m_shownKinds;
     GroupChoiceBoxes *m_groups = nullptr;
     bool m_withSubgroups = false;
 };

@@ -167,6 +167,12 @@ TEST_F(SalesOverviewTest, TheHeaderRepeatsTheChoicesAndTheTotalsCountCreditsAgai
     });
     EXPECT_EQ(options.text("OptiesQRLabel"),
               "Opties: Particulier(nee)/Doorlevering(ja)/Nieuw(ja)/Gebruikt(ja)/Gebruikt ingenomen(ja)");
+
+    // A form that shows two kinds names those two alone.
+    SalesReportSelection two;
+    two.shownKinds = SalesReportSelection::Particulier | SalesReportSelection::Doorlevering;
+    two.doorlevering = false;
+    EXPECT_EQ(salesOptionsLine(two), "Particulier(ja)/Doorlevering(nee)");
 }
 
 TEST_F(SalesOverviewTest, ACustomerLinePrintsOnlyUnderPrintedLinesAndOnlyWhenAskedFor)
