@@ -56,8 +56,8 @@ QString salesOptionsLine(const SalesReportSelection &selection);
 //  10 no brand is chosen, or the line's brand number is the one chosen;
 //  11 the type is blank, or the line's type starts with it, ignoring case.
 // Kinds and document kinds compare ignoring case; a used bike is any used or trade-in kind, old
-// short forms included. Steps 4, 6 and 7 read the two-wheeler line's kind and brand and type its
-// columns, so a report over other lines leaves them out.
+// short forms included. Steps 4, 6, 7, 10 and 11 read columns of the two-wheeler lines (kind,
+// brand, type), so a report over other lines leaves them out.
 class SalesLineFilter
 {
 public:
