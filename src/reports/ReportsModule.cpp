@@ -4,8 +4,16 @@
 #include "reports/DoorbLBX.h"
 #include "shell/MenuForms.h"
 
+// The sales reports.
+#include "reports/AfdGrafTw.h"
+#include "reports/AfdVerkTw.h"
+
 void ReportsModule::declare()
 {
     registerMenuForm<TDoorboekingLBXForm>(QStringLiteral("Periodeafsluiten1"));
     registerMenuForm<TDoorboekingADMForm>(QStringLiteral("DoorboekennaarADM1"));
+
+    // The sales reports.
+    registerMenuForm<TAfdrukkenverkoopoverzichttweewielerForm>(QStringLiteral("Verkoopoverzichttweewielers1"));
+    registerMenuForm<TAfdrukkenverkoopGrafiektweewielerForm>(QStringLiteral("Verkoopgrafiek1"));
 }

@@ -26,11 +26,11 @@ PeriodReportDialog::PeriodReportDialog(const char *objectName, const QString &ca
     SluitenBitBtn = addSluitenButton();
 }
 
-bool PeriodReportDialog::periodIsValid()
+bool PeriodReportDialog::periodIsValid(const QString &badDateMessage)
 {
     for (DateEdit *edit : {PeriodeVanafMaskEdit, PeriodeTotEnMetMaskEdit}) {
         if (!edit->hasValidDate()) {
-            Prompts::information(QStringLiteral("Ongeldige Waarde!"));
+            Prompts::information(badDateMessage);
             edit->setFocus(Qt::OtherFocusReason);
             return false;
         }

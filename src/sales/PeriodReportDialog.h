@@ -19,6 +19,7 @@ public:
 protected:
     PeriodReportDialog(const char *objectName, const QString &caption, int helpTopic);
     QFormLayout *Fields;
-    // Both ends are dates; otherwise "Ongeldige Waarde!" and the focus goes to the failing end.
-    bool periodIsValid();
+    // Both ends are dates; otherwise the message ("Ongeldige Waarde!") and the focus goes to the
+    // failing end.
+    bool periodIsValid(const QString &badDateMessage = QStringLiteral("Ongeldige Waarde!"));
 };

@@ -69,8 +69,9 @@ void add(Database &db, Document &doc, LineKind kind, const FieldValues &fields, 
 }
 
 // Sells a new bike from stock as the sale line does: its specimen leaves SPECIFIC, Aantal goes
-// down by one and the line carries the bike's details.
-void sellBike(Database &db, Document &doc, double discount)
+// down by one and the line carries the bike's details. The first bike in stock, or one of the
+// article given.
+void sellBike(Database &db, Document &doc, double discount, const QString &article = QString())
 {
     const QStringList bikeFields{"ArtikelNr", "LevKey",    "SpecNr", "FrameNr",  "Slotmerk", "Slottype",
                                  "SlotNr",    "SleutelNr", "TagId",  "Kenteken", "MeldCode", "Inkoopprys"};
@@ -84,12 +85,14 @@ void sellBike(Database &db, Document &doc, double discount)
         columns << QStringLiteral("w.") + q(f);
     const QList<SqlRow> bikes =
         db.select(QStringLiteral("SELECT %1 FROM %2 s JOIN %3 w ON w.%4 = s.%4 AND w.%5 = s.%5 "
-                                 "WHERE s.%6 <> '~' AND w.%5 <> 'INR' AND w.%7 = 'Nieuw' "
+                                 "WHERE s.%6 <> '~' AND w.%5 <> 'INR' AND w.%7 = 'Nieuw' %9 "
                                  "ORDER BY s.%4, s.%5, s.%8 LIMIT 1")
                       .arg(columns.join(QStringLiteral(", ")), q(QStringLiteral("SPECIFIC")),
                            q(QStringLiteral("2WIELERS")), q(QStringLiteral("ArtikelNr")),
                            q(QStringLiteral("LevKey")), q(QStringLiteral("FrameNr")),
-                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr"))));
+                           q(QStringLiteral("Artikelsoort")), q(QStringLiteral("SpecNr")))
+                      .arg(article.isEmpty() ? QString() : QStringLiteral("AND s.%1 = ?").arg(q(QStringLiteral("ArtikelNr")))),
+                  article.isEmpty() ? QVariantList() : QVariantList{article});
     if (bikes.isEmpty())
         throw DatabaseError(QStringLiteral("De demowinkel heeft geen nieuwe fiets op voorraad."));
     const SqlRow &bike = bikes.first();
@@ -363,6 +366,22 @@ void fillSalesDemo(Database &db)
                           {QStringLiteral("Gereed"), QStringLiteral("J")}},
                          {{QStringLiteral("Nummer"), repair.number}});
     invoice(db, repair, today.addDays(-2));
+
+    // Bikes of other brands sold earlier, paid at once: the sales overview and graph show a spread.
+    const struct {
+        int customer;
+        const char *article;
+        double discount;
+        int daysAgo;
+    } otherSales[] = {{4 /* Bakker */, "GZ-ULTIMATE", 100, 40}, {8 /* de Boer */, "SP-A-SHINE", 0, 32},
+                      {12 /* Vos */, "UN-KIDS-20", 25, 25}};
+    for (const auto &other : otherSales) {
+        Document sale = newOrder(db, other.customer);
+        sellBike(db, sale, other.discount, QString::fromLatin1(other.article));
+        const QDate day = today.addDays(-other.daysAgo);
+        pay(db, sale, day, totals(db, sale.number).amount().toDouble(), QStringLiteral("Pin"));
+        invoice(db, sale, day);
+    }
 
     // The bikes sold got their delivery service on the day of the invoice; Jansen's had its first
     // service at the repair.

@@ -14,15 +14,18 @@ bool isTradeIn(const QString &artikelSoort)
     return tradeInKinds().contains(artikelSoort);
 }
 
-namespace
-{
 const QStringList &usedKinds()
 {
     static const QStringList kinds{QStringLiteral("Gebruikt"), QStringLiteral("Gebr"), QStringLiteral("Geb"),
                                    QStringLiteral("Gb")};
     return kinds;
 }
-} // namespace
+
+const QStringList &newKinds()
+{
+    static const QStringList kinds{QStringLiteral("Nieuw"), QStringLiteral("Nw")};
+    return kinds;
+}
 
 bool isUsed(const QString &artikelSoort)
 {
@@ -41,8 +44,7 @@ bool isTradeIn(const QString &artikelSoort, Qt::CaseSensitivity cs)
 
 bool isNew(const QString &artikelSoort, Qt::CaseSensitivity cs)
 {
-    static const QStringList kinds{QStringLiteral("Nieuw"), QStringLiteral("Nw")};
-    return kinds.contains(artikelSoort, cs);
+    return newKinds().contains(artikelSoort, cs);
 }
 
 const QStringList &postedBookingValues()

@@ -13,6 +13,9 @@ bool isTradeIn(const QString &artikelSoort);
 const QStringList &tradeInKinds();
 // RGL2WIEL.ArtikelSoort of a used bike: "Gebruikt", or the older "Gebr", "Geb" and "Gb".
 bool isUsed(const QString &artikelSoort);
+// Those texts, and those of a new bike ("Nieuw", "Nw"), for a statement that selects by kind.
+const QStringList &usedKinds();
+const QStringList &newKinds();
 
 // A booking row (FACTRGL.Boeking) posted to the bookkeeping: "J" or "j". One posted row locks its
 // whole document. The bookkeeping export selects its rows with the same values, so a row this

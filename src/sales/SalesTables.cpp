@@ -109,7 +109,9 @@ void declare()
     // ignores case too serves that range.
     bikes.indexes = {IndexDef{QStringLiteral("2Wiel_FrameNr"), {QStringLiteral("FrameNr")}, true, false},
                      // The plate look-up and the trade-in overview search by licence plate.
-                     IndexDef{QStringLiteral("2Wiel_Kenteken"), {QStringLiteral("Kenteken")}, true, false}};
+                     IndexDef{QStringLiteral("2Wiel_Kenteken"), {QStringLiteral("Kenteken")}, true, false},
+                     // The sales overview and the sales graph walk the lines by brand and type.
+                     index(QStringLiteral("2Wiel_MerkType"), {QStringLiteral("Merk"), QStringLiteral("Type")})};
     TableDefs::add(bikes);
 
     TableDef parts;

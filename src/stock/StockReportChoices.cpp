@@ -16,22 +16,55 @@ GroupChoiceBoxes::GroupChoiceBoxes(QWidget *dialog, int hoofdgroep, QComboBox *g
     GroepenTable->setIndexFields({QStringLiteral("Nummer")});
     GroepenTable->open();
     SubGroepenTable->open();
-    ReportSelectionDialog::fillWithAlle(m_groep, columnValues(*GroepenTable, QStringLiteral("Naam")));
+    fillNamesWithNumbers(m_groep, *GroepenTable, QStringLiteral("Naam"), QStringLiteral("Nummer"));
     fillSubgroups();
     connect(m_groep, &QComboBox::currentTextChanged, this, guardedSlot([this] { fillSubgroups(); }));
 }
 
 void GroupChoiceBoxes::fillSubgroups()
 {
-    QStringList subgroups;
     if (!isAlleChoice(m_groep->currentText()) &&
-        GroepenTable->locate(QStringLiteral("Naam"), m_groep->currentText(), LocateOptions{true, false})) {
-        SubGroepenTable->clearFilters();
-        SubGroepenTable->addFilter(QStringLiteral("Groepnr"), Table::FilterOp::Equal,
-                                   GroepenTable->field(QStringLiteral("Nummer")).value());
-        subgroups = columnValues(*SubGroepenTable, QStringLiteral("Naam"));
-    }
-    ReportSelectionDialog::fillWithAlle(m_subGroep, subgroups);
+        GroepenTable->locate(QStringLiteral("Naam"), m_groep->currentText(), LocateOptions{true, false}))
+        fillSubgroupsOf(GroepenTable->field(QStringLiteral("Nummer")).value());
+    else
+        ReportSelectionDialog::fillWithAlle(m_subGroep, {});
+}
+
+void GroupChoiceBoxes::fillSubgroupsOfFirstGroup()
+{
+    GroepenTable->first();
+    if (GroepenTable->eof())
+        ReportSelectionDialog::fillWithAlle(m_subGroep, {});
+    else
+        fillSubgroupsOf(GroepenTable->field(QStringLiteral("Nummer")).value());
+}
+
+void GroupChoiceBoxes::fillSubgroupsOf(const QVariant &groepNummer)
+{
+    SubGroepenTable->clearFilters();
+    SubGroepenTable->addFilter(QStringLiteral("Groepnr"), Table::FilterOp::Equal, groepNummer);
+    fillNamesWithNumbers(m_subGroep, *SubGroepenTable, QStringLiteral("Naam"), QStringLiteral("Subgroepnr"));
+}
+
+std::optional<int> GroupChoiceBoxes::numberOf(const QComboBox *combo)
+{
+    if (combo->currentIndex() <= 0 || isAlleChoice(combo->currentText()))
+        return std::nullopt;
+    const QVariant number = combo->currentData();
+    if (!number.isValid())
+        return std::nullopt;
+    return number.toInt();
+}
+
+void fillNamesWithNumbers(QComboBox *combo, Table &table, const QString &nameField, const QString &numberField)
+{
+    if (!table.isActive())
+        table.open();
+    combo->clear();
+    combo->addItem(ReportSelectionDialog::Alle);
+    for (table.first(); !table.eof(); table.next())
+        combo->addItem(table.field(nameField).asString(), table.field(numberField).value());
+    combo->setCurrentIndex(0);
 }
 
 QStringList columnValues(Table &table, const QString &field)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class Database;
@@ -12,7 +13,8 @@ class Table;
 
 // The group and subgroup boxes of the stock lists: "Alle" and the groups of one main group, and
 // "Alle" and the subgroups of the chosen group, refilled whenever the group changes. The tables
-// belong to the dialog that makes this.
+// belong to the dialog that makes this. Each name carries its number as the item's data
+// (numberOf), so a report can select by number where names repeat across main groups.
 class GroupChoiceBoxes : public QObject
 {
 public:
@@ -22,11 +24,21 @@ public:
     Table *SubGroepenTable;
 
     void fillSubgroups();
+    // The subgroups of the first group, while the group list still shows "Alle".
+    void fillSubgroupsOfFirstGroup();
+
+    // The number behind the chosen item; nullopt for "Alle".
+    static std::optional<int> numberOf(const QComboBox *combo);
 
 private:
+    void fillSubgroupsOf(const QVariant &groepNummer);
+
     QComboBox *m_groep;
     QComboBox *m_subGroep;
 };
+
+// "Alle", then each row's name with its number as the item's data.
+void fillNamesWithNumbers(QComboBox *combo, Table &table, const QString &nameField, const QString &numberField);
 
 // Every value of the field, in the table's order (the table is opened when it is not).
 QStringList columnValues(Table &table, const QString &field);

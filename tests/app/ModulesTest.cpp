@@ -13,7 +13,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
     const QStringList expected = {
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
-        "Verkoopoverzichttweewielers1 (TAfdrukkenverkoopoverzichttweewielerForm)",
         "VerkoopoverzichtOnderdelen1 (TAfdrukkenverkoopoverzichtOnderdelenForm)",
         "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
         "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
@@ -24,7 +23,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
-        "Verkoopgrafiek1 (TAfdrukkenverkoopGrafiektweewielerForm)",
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",

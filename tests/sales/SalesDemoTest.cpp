@@ -27,7 +27,7 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
     fillSalesDemo(db);
 
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 0"), 2);
-    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 1"), 6);
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Status\" = 1"), 9);
     // One customer's history holds two invoices, an open order and a repair note.
     EXPECT_EQ(db.select("SELECT \"Status\", \"Soort\", COUNT(*) FROM \"FACTUUR\" WHERE \"Klant\" = 1 "
                         "GROUP BY \"Status\", \"Soort\" ORDER BY \"Status\", \"Soort\""),
@@ -40,7 +40,7 @@ TYPED_TEST(SalesDemoTest, TheDemoDocumentsAreWholeAndAgreeWithTheStock)
     if (db.tableDef("Beurten")) {
         // Every bike sold has its delivery service; Jansen's its first service too.
         EXPECT_EQ(db.select("SELECT \"SoortBeurt\", COUNT(*) FROM \"Beurten\" GROUP BY \"SoortBeurt\" ORDER BY 1"),
-                  (QList<SqlRow>{{"1e servicebeurt", 1}, {"afleverbeurt", 2}}));
+                  (QList<SqlRow>{{"1e servicebeurt", 1}, {"afleverbeurt", 5}}));
     }
 
     // Every header has booking rows, every line its booking row, and the amounts are their sums.
@@ -134,7 +134,7 @@ TYPED_TEST(SalesDemoTest, TheDemoChargesBikesAndPartsHighAndLabourAsItsWorkCode)
     // Every line at the index of its kind, its booking row at the same.
     EXPECT_EQ(db.select("SELECT \"Btw\", COUNT(*) FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" <> 'Inruil' "
                         "GROUP BY \"Btw\""),
-              (QList<SqlRow>{{1, 3}}));
+              (QList<SqlRow>{{1, 6}}));
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGLONDER\" WHERE \"Btw\" <> 1"), 0);
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM \"RGLWERKP\" l LEFT JOIN \"CODERING\" c ON c.\"Code\" = l.\"CodeNr\" "
                           "LEFT JOIN \"FACTRGL\" b ON b.\"VerkoopNr\" = l.\"FactuurNr\" AND b.\"VolgNr\" = l.\"VolgNr\" "
