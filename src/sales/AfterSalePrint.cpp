@@ -22,7 +22,7 @@ Result print(const ReportDocument &document)
     return printReportDocument(document);
 }
 
-void printCopies(const ReportDocument &document, int copies)
+void printCopies(const ReportDocument &document, int copies, const std::function<void()> &afterFirstCopy)
 {
     for (int copy = 0; copy < copies; ++copy) {
         const Result printed = print(document);
@@ -30,6 +30,8 @@ void printCopies(const ReportDocument &document, int copies)
             showResult(printed);
         if (!printed.ok)
             return;
+        if (copy == 0 && afterFirstCopy)
+            afterFirstCopy();
     }
 }
 
