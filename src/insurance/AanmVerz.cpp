@@ -70,7 +70,8 @@ TAanmakenVerzekeringForm::TAanmakenVerzekeringForm(TInvoerenVerkoopPartForm &sal
     AanmakenVerzekeringForm = this;
 
     Database &db = *RovenaDataModule->RovenaDataBase;
-    for (const SqlRow &row : db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Naam"), q("VERZEKER"), q("Nummer"))))
+    for (const SqlRow &row : db.select(
+             QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Naam"), q("VERZEKER"), q("Nummer"))))
         VerzekeraarComboBox->addItem(row.value(0).toString());
     readSettings();
 
@@ -87,8 +88,8 @@ TAanmakenVerzekeringForm::TAanmakenVerzekeringForm(TInvoerenVerkoopPartForm &sal
     FramenummerEdit->setText(field("FrameNr"));
     const QString policy = field("Polisnummer");
     PolisnummerEdit->setText(policy.isEmpty() ? QString::number(proposedPolicyNumber) : policy);
-    VerzekerdbedragEdit->setText(
-        DutchFormat::formatFloat(QStringLiteral("0.00"), hasRow ? TempTabel.field(QStringLiteral("Prys")).value().toDouble() : 0));
+    VerzekerdbedragEdit->setText(DutchFormat::formatFloat(
+        QStringLiteral("0.00"), hasRow ? TempTabel.field(QStringLiteral("Prys")).value().toDouble() : 0));
     IngangsdatumMaskEdit->setDate(sale.AfleverDatum);
 }
 
@@ -117,7 +118,8 @@ void TAanmakenVerzekeringForm::buildControls(bool dealerEdition)
     VerzekeraarComboBox = named(new QComboBox, "VerzekeraarComboBox");
     DekkingComboBox = named(new QComboBox, "DekkingComboBox");
     DocumentComboBox = named(new QComboBox, "DocumentComboBox");
-    DocumentComboBox->addItems(dealerEdition ? QStringList{PolicyDocuments::Aanvraag} : PolicyDocuments::kinds());
+    DocumentComboBox->addItems(dealerEdition ? QStringList{PolicyDocuments::Aanvraag}
+                                             : PolicyDocuments::kinds());
 
     AantalEdit = named(new DigitsEdit, "AantalEdit");
     AantalSpinButton = named(new QWidget, "AantalSpinButton");
@@ -166,16 +168,17 @@ void TAanmakenVerzekeringForm::buildControls(bool dealerEdition)
     top->addWidget(group(QStringLiteral("Tweewieler"), {{QStringLiteral("Merk"), MerkEdit},
                                                         {QStringLiteral("Type"), TypeEdit},
                                                         {QStringLiteral("Framenr."), FramenummerEdit}}));
-    auto *policy = group(QStringLiteral("Polis"),
-                         {{QStringLiteral("Verzekeraar"), VerzekeraarComboBox},
-                          {QStringLiteral("Dekking"), DekkingComboBox},
-                          {QStringLiteral("Documentsoort"), DocumentComboBox},
-                          {QStringLiteral("Aantal exemplaren"), FormWidgets::pair(AantalEdit, AantalSpinButton)},
-                          {QStringLiteral("Polis-/Documentnr."), PolisnummerEdit},
-                          {QStringLiteral("Ingangsdatum"), IngangsdatumMaskEdit},
-                          {QStringLiteral("Verzekerd bedrag"), VerzekerdbedragEdit},
-                          {QStringLiteral("Premie"), premium},
-                          {QStringLiteral("Kosten"), CertKostenEdit}});
+    auto *policy =
+        group(QStringLiteral("Polis"),
+              {{QStringLiteral("Verzekeraar"), VerzekeraarComboBox},
+               {QStringLiteral("Dekking"), DekkingComboBox},
+               {QStringLiteral("Documentsoort"), DocumentComboBox},
+               {QStringLiteral("Aantal exemplaren"), FormWidgets::pair(AantalEdit, AantalSpinButton)},
+               {QStringLiteral("Polis-/Documentnr."), PolisnummerEdit},
+               {QStringLiteral("Ingangsdatum"), IngangsdatumMaskEdit},
+               {QStringLiteral("Verzekerd bedrag"), VerzekerdbedragEdit},
+               {QStringLiteral("Premie"), premium},
+               {QStringLiteral("Kosten"), CertKostenEdit}});
     policy->layout()->addWidget(DekkingsCodeEdit);
 
     auto *buttons = new QHBoxLayout;
@@ -190,12 +193,14 @@ void TAanmakenVerzekeringForm::buildControls(bool dealerEdition)
 
     connect(VerzekeraarComboBox, &QComboBox::currentTextChanged, this,
             guardedSlot([this](const QString &) { VerzekeraarChange(); }));
-    connect(DekkingComboBox, &QComboBox::currentTextChanged, this, guardedSlot([this](const QString &) { BerekenPremie(); }));
+    connect(DekkingComboBox, &QComboBox::currentTextChanged, this,
+            guardedSlot([this](const QString &) { BerekenPremie(); }));
     connect(VerzekerdbedragEdit, &QLineEdit::textChanged, this, guardedSlot([this](const QString &text) {
                 if (!text.isEmpty())
                     BerekenPremie();
             }));
-    connect(BanknummerEdit, &QLineEdit::textEdited, this, guardedSlot(this, &TAanmakenVerzekeringForm::testBankNumber));
+    connect(BanknummerEdit, &QLineEdit::textEdited, this,
+            guardedSlot(this, &TAanmakenVerzekeringForm::testBankNumber));
     connect(AantalEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         // A cleared field asks for no copies rather than the count typed before it.
         Aantal = text.isEmpty() ? 0 : text.toInt();
@@ -203,13 +208,16 @@ void TAanmakenVerzekeringForm::buildControls(bool dealerEdition)
     connect(AantalOmhoogButton, &QToolButton::clicked, this, [this] { stepCopies(1); });
     connect(AantalOmlaagButton, &QToolButton::clicked, this, [this] { stepCopies(-1); });
     connect(IngangsdatumMaskEdit, &DateEdit::dateChosen, this, [this] { IngangsdatumMaskEdit->setFocus(); });
-    connect(DoorgaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TAanmakenVerzekeringForm::DoorgaanBitBtnClick));
-    connect(VoorbeeldBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TAanmakenVerzekeringForm::VoorbeeldBitBtnClick));
+    connect(DoorgaanBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TAanmakenVerzekeringForm::DoorgaanBitBtnClick));
+    connect(VoorbeeldBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TAanmakenVerzekeringForm::VoorbeeldBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
     // The online application and premium calculation come with the web-service wizard.
     for (QPushButton *b : {KOVAPremieBerBitBtn, WebServicesBitBtn})
         connect(b, &QPushButton::clicked, this, [] { NogNietGereleased(); });
-    for (QWidget *w : std::initializer_list<QWidget *>{BanknummerEdit, VerzekerdbedragEdit, IngangsdatumMaskEdit})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{BanknummerEdit, VerzekerdbedragEdit, IngangsdatumMaskEdit})
         w->installEventFilter(this);
 }
 
@@ -260,9 +268,10 @@ void TAanmakenVerzekeringForm::BerekenPremie()
     const QString postcode = PostcodeEdit->text();
     if (!PolicyPremium::postcodeNumber(postcode) && !m_postcodeTold && isVisible()) {
         m_postcodeTold = true;
-        Prompts::information(QStringLiteral("De postcode %1 begint niet met vier cijfers: de premie kan niet worden "
-                                            "berekend en is 0,00.")
-                                 .arg(postcode));
+        Prompts::information(
+            QStringLiteral("De postcode %1 begint niet met vier cijfers: de premie kan niet worden "
+                           "berekend en is 0,00.")
+                .arg(postcode));
     }
     const PolicyPremium::Lookup found =
         PolicyPremium::lookUp(*RovenaDataModule->RovenaDataBase, VerzekeraarComboBox->currentText(),
@@ -297,7 +306,8 @@ void TAanmakenVerzekeringForm::amountLeft()
     if (VerzekerdbedragEdit->amount() || text == m_amountWarned)
         return;
     m_amountWarned = text;
-    Prompts::error(QStringLiteral("'%1' is geen geldig bedrag: de premie kan niet worden berekend.").arg(text));
+    Prompts::error(
+        QStringLiteral("'%1' is geen geldig bedrag: de premie kan niet worden berekend.").arg(text));
 }
 
 bool TAanmakenVerzekeringForm::eventFilter(QObject *watched, QEvent *event)
@@ -347,9 +357,10 @@ std::optional<PolicyValues> TAanmakenVerzekeringForm::checkedPolicy()
         IngangsdatumMaskEdit->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }
-    const QList<std::pair<AmountEdit *, QString>> amounts{{VerzekerdbedragEdit, QStringLiteral("verzekerd bedrag")},
-                                                          {PremieEdit, QStringLiteral("premie")},
-                                                          {CertKostenEdit, QStringLiteral("kosten")}};
+    const QList<std::pair<AmountEdit *, QString>> amounts{
+        {VerzekerdbedragEdit, QStringLiteral("verzekerd bedrag")},
+        {PremieEdit, QStringLiteral("premie")},
+        {CertKostenEdit, QStringLiteral("kosten")}};
     for (const auto &[edit, what] : amounts)
         if (!edit->amount()) {
             refuse(QStringLiteral("'%1' is geen geldig bedrag voor de %2.").arg(edit->text(), what), edit);
@@ -428,7 +439,8 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
 
     if (m_tempTabel.isActive() && !m_tempTabel.isEmpty()) {
         const int position = DocumentComboBox->currentIndex();
-        const std::shared_ptr<ReportDocument> document = PolicyDocuments::layout(position, *policy)->prepare();
+        const std::shared_ptr<ReportDocument> document =
+            PolicyDocuments::layout(position, *policy)->prepare();
         const bool electronic = DocumentComboBox->currentText() == PolicyDocuments::Electronisch;
         AfterSalePrint::printCopies(*document, Aantal, [&] {
             if (electronic)

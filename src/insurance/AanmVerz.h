@@ -81,8 +81,8 @@ private:
     TInvoerenVerkoopPartForm &m_sale;
     Table &m_tempTabel;
     QString m_tariefCode;
-    QString m_accountWarned;  // a failing bank number is told once for each text
-    QString m_amountWarned;   // so is an amount that is no number
+    QString m_accountWarned; // a failing bank number is told once for each text
+    QString m_amountWarned;  // so is an amount that is no number
     bool m_postcodeTold = false;
     bool m_shown = false;
     QPointer<TOrviconPreviewForm> m_preview;

@@ -62,8 +62,9 @@ QString path()
 
 QString nieuwOfGebruikt(const QString &artikelSoort)
 {
-    return artikelSoort == QLatin1String("Gebruikt") || artikelSoort == QLatin1String("Gb") ? QStringLiteral("2")
-                                                                                           : QStringLiteral("1");
+    return artikelSoort == QLatin1String("Gebruikt") || artikelSoort == QLatin1String("Gb")
+               ? QStringLiteral("2")
+               : QStringLiteral("1");
 }
 
 QString slotCode(const QString &slotMerk, const QString &slotType)
@@ -108,7 +109,9 @@ QString record(const PolicyValues &policy)
     const auto customer = [&policy](const char *field) {
         return recordText(policy.customer, QString::fromLatin1(field));
     };
-    const auto bike = [&policy](const char *field) { return recordText(policy.bike, QString::fromLatin1(field)); };
+    const auto bike = [&policy](const char *field) {
+        return recordText(policy.bike, QString::fromLatin1(field));
+    };
     const QString postcode = customer("Pc");
     const QString date = policy.ingangsdatum.toString(QStringLiteral("ddMMyyyy"));
     const QString tagId = bike("TagId");

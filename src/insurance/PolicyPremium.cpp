@@ -18,9 +18,10 @@ QString q(const char *identifier)
 QList<PostcodeRange> ranges(Database &db, const char *table, int insurer)
 {
     QList<PostcodeRange> result;
-    for (const SqlRow &row : db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
-                                           .arg(q("VanPostcode"), q("TotPostcode"), q(table), q("Verzekeraar")),
-                                       {insurer}))
+    for (const SqlRow &row :
+         db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                       .arg(q("VanPostcode"), q("TotPostcode"), q(table), q("Verzekeraar")),
+                   {insurer}))
         result.append({row.value(0).toInt(), row.value(1).toInt()});
     return result;
 }
@@ -91,11 +92,10 @@ Lookup lookUp(Database &db, const QString &insurer, const QString &coverage, con
     result.insurerFound = true;
     result.certKosten = found->value(1).toDouble();
     const int number = found->value(0).toInt();
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
-                      .arg(q("Tabel"), q("DekkingsCode"), q("TariefCode"), q("DEKKING"), q("VerzekeraarNr"),
-                           q("Dekking")),
-                  {number, coverage});
+    const QList<SqlRow> rows = db.select(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
+                                             .arg(q("Tabel"), q("DekkingsCode"), q("TariefCode"),
+                                                  q("DEKKING"), q("VerzekeraarNr"), q("Dekking")),
+                                         {number, coverage});
     if (rows.isEmpty())
         return result;
     result.coverageFound = true;
@@ -107,10 +107,11 @@ Lookup lookUp(Database &db, const QString &insurer, const QString &coverage, con
     QList<Band> bands;
     for (const SqlRow &row :
          db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ? ORDER BY %1")
-                       .arg(q("Waarde"), q("PremieR1"), q("PremieR2"), q("PremieR3"), q("PREMIE"), q("Verzekeraar"),
-                            q("TabelNr")),
+                       .arg(q("Waarde"), q("PremieR1"), q("PremieR2"), q("PremieR3"), q("PREMIE"),
+                            q("Verzekeraar"), q("TabelNr")),
                    {number, rows.first().value(0)}))
-        bands.append({row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(), row.value(3).toDouble()});
+        bands.append({row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                      row.value(3).toDouble()});
     result.premium = BerekenPremie(
         *amount, region(*postcodeNr, ranges(db, "RISICO", number), ranges(db, "Risico2", number)), bands);
     return result;

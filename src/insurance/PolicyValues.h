@@ -23,6 +23,6 @@ struct PolicyValues {
     double verzekerdBedrag = 0;
     double premie = 0;
     double kosten = 0;
-    QString kostenText; // as typed: "0,00" or empty prints no costs line
+    QString kostenText;              // as typed: "0,00" or empty prints no costs line
     QString merk, type, framenummer; // the bike as shown on the form
 };

@@ -25,8 +25,8 @@ QString amount(double value)
 }
 } // namespace
 
-PolicyLayout::PolicyLayout(const char *layoutName, const PolicyValues &policy, std::initializer_list<Block> blocks,
-                           bool amountsWithBike, bool underlined)
+PolicyLayout::PolicyLayout(const char *layoutName, const PolicyValues &policy,
+                           std::initializer_list<Block> blocks, bool amountsWithBike, bool underlined)
     : TitleBand(addBand(BandType::Title, QStringLiteral("TitleBand"), 277)), m_policy(policy),
       m_amountsWithBike(amountsWithBike), m_underlined(underlined)
 {
@@ -34,7 +34,8 @@ PolicyLayout::PolicyLayout(const char *layoutName, const PolicyValues &policy, s
     title = QStringLiteral("Polis");
     printFunction = PolisPrinter;
     // The margin is kept in centimetres.
-    const std::optional<double> kantlijn = DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
+    const std::optional<double> kantlijn =
+        DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
     leftMargin = kantlijn.value_or(1) * 10;
     for (Block b : blocks)
         block(b);
@@ -64,33 +65,40 @@ void PolicyLayout::row(const QString &elementName, const QString &caption, const
 void PolicyLayout::block(Block b)
 {
     const PolicyValues &p = m_policy;
-    const auto customer = [&p](const char *field) { return recordText(p.customer, QString::fromLatin1(field)); };
-    const auto company = [&p](const char *field) { return recordText(p.company, QString::fromLatin1(field)); };
+    const auto customer = [&p](const char *field) {
+        return recordText(p.customer, QString::fromLatin1(field));
+    };
+    const auto company = [&p](const char *field) {
+        return recordText(p.company, QString::fromLatin1(field));
+    };
     const auto bike = [&p](const char *field) { return recordText(p.bike, QString::fromLatin1(field)); };
-    const auto joined = [](const QString &a, const QString &b) { return (a + QLatin1Char(' ') + b).trimmed(); };
+    const auto joined = [](const QString &a, const QString &b) {
+        return (a + QLatin1Char(' ') + b).trimmed();
+    };
     const QString shopAddress = joined(company("Straat"), company("Hsnr"));
     const QString shopTown = joined(company("Postcode"), company("Plaats"));
 
     switch (b) {
     case Block::Title: {
-        ReportElement &e =
-            TitleBand.addLabel(QStringLiteral("TitelLabel"), QRectF(0, m_y, 190, 8), QStringLiteral("AANVRAAG FIETS VERZEKERING"));
+        ReportElement &e = TitleBand.addLabel(QStringLiteral("TitelLabel"), QRectF(0, m_y, 190, 8),
+                                              QStringLiteral("AANVRAAG FIETS VERZEKERING"));
         e.font = font(12, true, m_underlined);
         m_y += 10;
         break;
     }
     case Block::ShopTop:
-        for (const auto &[element, text] : {std::pair{"RelatienummerWaarde", p.relatienummer.trimmed()},
-                                            std::pair{"BedrijfNaamWaarde", company("Naam")},
-                                            std::pair{"BedrijfAdresWaarde", shopAddress},
-                                            std::pair{"BedrijfPlaatsWaarde", shopTown}}) {
+        for (const auto &[element, text] :
+             {std::pair{"RelatienummerWaarde", p.relatienummer.trimmed()},
+              std::pair{"BedrijfNaamWaarde", company("Naam")}, std::pair{"BedrijfAdresWaarde", shopAddress},
+              std::pair{"BedrijfPlaatsWaarde", shopTown}}) {
             line(QString::fromLatin1(element), text);
             m_y += RowHeight;
         }
         break;
     case Block::InsurerHead: {
         m_y += 2;
-        ReportElement &e = TitleBand.addLabel(QStringLiteral("VerzekeraarNaamWaarde"), QRectF(0, m_y, 120, 6), p.verzekeraar);
+        ReportElement &e = TitleBand.addLabel(QStringLiteral("VerzekeraarNaamWaarde"), QRectF(0, m_y, 120, 6),
+                                              p.verzekeraar);
         e.font = font(12, true);
         line(QStringLiteral("EVLabel"), QStringLiteral("(EV)"), 125, 20);
         m_y += 7;
@@ -98,15 +106,20 @@ void PolicyLayout::block(Block b)
     }
     case Block::Insured:
         heading(QStringLiteral("VerzekerdeKop"), QStringLiteral("Verzekerde"));
-        row(QStringLiteral("KlantNaam"), QStringLiteral("Naam"), joined(customer("VoorNaam"), customer("Naam")));
-        row(QStringLiteral("KlantAdres"), QStringLiteral("Adres"), joined(customer("Straat"), customer("Hsnr")));
-        row(QStringLiteral("KlantWoonplaats"), QStringLiteral("Woonplaats"), joined(customer("Pc"), customer("Plaats")));
+        row(QStringLiteral("KlantNaam"), QStringLiteral("Naam"),
+            joined(customer("VoorNaam"), customer("Naam")));
+        row(QStringLiteral("KlantAdres"), QStringLiteral("Adres"),
+            joined(customer("Straat"), customer("Hsnr")));
+        row(QStringLiteral("KlantWoonplaats"), QStringLiteral("Woonplaats"),
+            joined(customer("Pc"), customer("Plaats")));
         row(QStringLiteral("Rekeningnummer"), QStringLiteral("Rekeningnummer"), p.banknummer);
         break;
     case Block::Insurance:
         heading(QStringLiteral("VerzekeringKop"), QStringLiteral("Gegevens verzekering"));
-        row(QStringLiteral("DatumAfgifte"), QStringLiteral("Datum afgifte"), DutchFormat::date(QDate::currentDate()));
-        row(QStringLiteral("Ingangsdatum"), QStringLiteral("Ingangsdatum"), DutchFormat::date(p.ingangsdatum));
+        row(QStringLiteral("DatumAfgifte"), QStringLiteral("Datum afgifte"),
+            DutchFormat::date(QDate::currentDate()));
+        row(QStringLiteral("Ingangsdatum"), QStringLiteral("Ingangsdatum"),
+            DutchFormat::date(p.ingangsdatum));
         if (m_amountsWithBike) {
             row(QStringLiteral("Dekking"), QStringLiteral("Dekking"), p.dekking);
             break;
@@ -128,7 +141,8 @@ void PolicyLayout::block(Block b)
             m_amountsWithBike ? QStringLiteral("Nieuw/2e hands") : QStringLiteral("Nieuw of Gebruikt"),
             bike("ArtikelSoort"));
         if (m_amountsWithBike) {
-            row(QStringLiteral("VerzekerdBedrag"), QStringLiteral("Verzekerd bedrag"), amount(p.verzekerdBedrag));
+            row(QStringLiteral("VerzekerdBedrag"), QStringLiteral("Verzekerd bedrag"),
+                amount(p.verzekerdBedrag));
             row(QStringLiteral("Premie"), QStringLiteral("Premie"), amount(p.premie));
         }
         break;
@@ -157,19 +171,24 @@ void PolicyLayout::block(Block b)
         heading(QStringLiteral("MachtigingKop"), QStringLiteral("EENMALIGE MACHTIGING"));
         const bool blanco = m_amountsWithBike;
         const QStringList sentences{
-            QStringLiteral("Ondergetekende verzoekt ") + p.verzekeraar + QStringLiteral(" hem/haar te verzekeren."),
-            blanco ? QStringLiteral("Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn en verleent "
-                                    "eenmalig machtiging")
-                   : QStringLiteral("Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn, en verleent "
-                                    "eenmalig machtiging "),
-            QStringLiteral("de door hem/haar verschuldigde premie inclusief poliskosten te laten afschrijven van "
-                           "zijn/haar rekening.")};
+            QStringLiteral("Ondergetekende verzoekt ") + p.verzekeraar +
+                QStringLiteral(" hem/haar te verzekeren."),
+            blanco ? QStringLiteral(
+                         "Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn en verleent "
+                         "eenmalig machtiging")
+                   : QStringLiteral(
+                         "Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn, en verleent "
+                         "eenmalig machtiging "),
+            QStringLiteral(
+                "de door hem/haar verschuldigde premie inclusief poliskosten te laten afschrijven van "
+                "zijn/haar rekening.")};
         for (int i = 0; i < sentences.size(); ++i) {
             line(QStringLiteral("Machtiging%1Label").arg(i + 1), sentences[i]);
             m_y += RowHeight;
         }
         m_y += 6;
-        line(QStringLiteral("DatumLijnLabel"), QStringLiteral("Datum : . . . . . . . . . . . . . . .  "), 0, 80);
+        line(QStringLiteral("DatumLijnLabel"), QStringLiteral("Datum : . . . . . . . . . . . . . . .  "), 0,
+             80);
         line(QStringLiteral("HandtekeningLijnLabel"),
              QStringLiteral("Handtekening : . . . . . . . . . . . . . . . . . . "), 85, 105);
         m_y += RowHeight;
@@ -178,7 +197,8 @@ void PolicyLayout::block(Block b)
     case Block::ShopBottom:
         m_y += 6;
         line(QStringLiteral("AfgegevenDoorLabel"), QStringLiteral("Afgegeven door "), 0, ValueColumn - 2);
-        line(QStringLiteral("RelatienummerWaarde"), p.relatienummer.trimmed(), ValueColumn, 190 - ValueColumn);
+        line(QStringLiteral("RelatienummerWaarde"), p.relatienummer.trimmed(), ValueColumn,
+             190 - ValueColumn);
         m_y += RowHeight;
         row(QStringLiteral("BedrijfNaam"), QStringLiteral("Naam :"), company("Naam"));
         row(QStringLiteral("BedrijfAdres"), QStringLiteral("Adres :"), shopAddress);
@@ -190,9 +210,10 @@ void PolicyLayout::block(Block b)
 using B = PolicyLayout::Block;
 
 TPolisAanvraagQuickReport::TPolisAanvraagQuickReport(const PolicyValues &policy)
-    : PolicyLayout("PolisAanvraagQuickReport", policy,
-                   {B::Title, B::Insured, B::Insurance, B::Bike, B::Lock, B::Tag, B::Authorisation, B::ShopBottom},
-                   false, true)
+    : PolicyLayout(
+          "PolisAanvraagQuickReport", policy,
+          {B::Title, B::Insured, B::Insurance, B::Bike, B::Lock, B::Tag, B::Authorisation, B::ShopBottom},
+          false, true)
 {
 }
 
@@ -214,9 +235,10 @@ TPolisEigenQuickReport::TPolisEigenQuickReport(const PolicyValues &policy)
 }
 
 TPolisDatacomQuickReport::TPolisDatacomQuickReport(const PolicyValues &policy)
-    : PolicyLayout("PolisDatacomQuickReport", policy,
-                   {B::ShopTop, B::InsurerHead, B::Insured, B::Insurance, B::Bike, B::Lock, B::Tag, B::Clauses},
-                   false, true)
+    : PolicyLayout(
+          "PolisDatacomQuickReport", policy,
+          {B::ShopTop, B::InsurerHead, B::Insured, B::Insurance, B::Bike, B::Lock, B::Tag, B::Clauses}, false,
+          true)
 {
 }
 

@@ -12,17 +12,17 @@ class PolicyLayout : public Report
 {
 public:
     enum class Block {
-        Title,        // "AANVRAAG FIETS VERZEKERING"
-        ShopTop,      // relation number and the shop, at the top
-        InsurerHead,  // the insurer's name and "(EV)"
-        Insured,      // "Verzekerde"
-        Insurance,    // "Gegevens verzekering"
-        Bike,         // "Gegevens fiets"
-        Lock,         // "Gegevens slot"
-        Tag,          // "TAG ID's"
-        Clauses,      // "Clausule(s) : Geen"
+        Title,         // "AANVRAAG FIETS VERZEKERING"
+        ShopTop,       // relation number and the shop, at the top
+        InsurerHead,   // the insurer's name and "(EV)"
+        Insured,       // "Verzekerde"
+        Insurance,     // "Gegevens verzekering"
+        Bike,          // "Gegevens fiets"
+        Lock,          // "Gegevens slot"
+        Tag,           // "TAG ID's"
+        Clauses,       // "Clausule(s) : Geen"
         Authorisation, // "EENMALIGE MACHTIGING"
-        ShopBottom,   // "Afgegeven door "
+        ShopBottom,    // "Afgegeven door "
     };
 
     ReportBand &TitleBand;

@@ -18,10 +18,13 @@ namespace
 PolicyValues policy()
 {
     PolicyValues p;
-    p.customer = {{"Naam", "Jansen"},   {"Straat", "Dorpsstraat"}, {"Hsnr", "12"},
-                  {"Pc", "9712AB"},     {"Plaats", "Haren"},       {"Kengetal", "050"},
-                  {"Telefoon", "5551234"}};
-    p.bike = {{"ArtikelSoort", "Nieuw"}, {"SlotMerk", "AXA"}, {"SlotType", "SL7"}, {"SleutelNr", "K77"}, {"TagId", ""}};
+    p.customer = {{"Naam", "Jansen"},  {"Straat", "Dorpsstraat"}, {"Hsnr", "12"},         {"Pc", "9712AB"},
+                  {"Plaats", "Haren"}, {"Kengetal", "050"},       {"Telefoon", "5551234"}};
+    p.bike = {{"ArtikelSoort", "Nieuw"},
+              {"SlotMerk", "AXA"},
+              {"SlotType", "SL7"},
+              {"SleutelNr", "K77"},
+              {"TagId", ""}};
     p.polisnummer = "9100";
     p.banknummer = "123456789";
     p.ingangsdatum = QDate(2024, 1, 31);
@@ -48,11 +51,11 @@ TEST(PolicyFileTest, TheRecordHasItsThirtyFieldsInPlace)
 {
     const QString r = PolicyFile::record(policy());
     ASSERT_EQ(r.size(), 264);
-    EXPECT_EQ(r, QStringLiteral("000009100 ") + "Jansen                   " + "Dorpsstraat         " + "12    " + "9712" +
-                     "AB" + "Haren                    " + "123456789" + "2" + "31012024" + "DF01 " + "1" + "00010" +
-                     "31012024" + "1" + "20417" + "00899" + "00032" + "4" + "Gazelle             " +
-                     "Orange              " + "GZ123               " + "1013" + "K77       " + "00" + "0505551234" +
-                     " " + "0" + QString(30, QLatin1Char(' ')));
+    EXPECT_EQ(r, QStringLiteral("000009100 ") + "Jansen                   " + "Dorpsstraat         " +
+                     "12    " + "9712" + "AB" + "Haren                    " + "123456789" + "2" + "31012024" +
+                     "DF01 " + "1" + "00010" + "31012024" + "1" + "20417" + "00899" + "00032" + "4" +
+                     "Gazelle             " + "Orange              " + "GZ123               " + "1013" +
+                     "K77       " + "00" + "0505551234" + " " + "0" + QString(30, QLatin1Char(' ')));
 }
 
 TEST(PolicyFileTest, EachFieldIsFilledAndCutAsItsKindSays)
@@ -65,23 +68,30 @@ TEST(PolicyFileTest, EachFieldIsFilledAndCutAsItsKindSays)
     };
     const QList<Case> cases{
         {"short policy number", [](PolicyValues &p) { p.polisnummer = "12345"; }, 1, 9, "000012345"},
-        {"name of 30", [](PolicyValues &p) { p.customer["Naam"] = QString("A").repeated(25) + "BCDEF"; }, 11, 25,
-         QString("A").repeated(25)},
+        {"name of 30", [](PolicyValues &p) { p.customer["Naam"] = QString("A").repeated(25) + "BCDEF"; }, 11,
+         25, QString("A").repeated(25)},
         {"name of 3", [](PolicyValues &p) { p.customer["Naam"] = "Bos"; }, 11, 25, "Bos" + QString(22, ' ')},
         {"postcode with a blank", [](PolicyValues &p) { p.customer["Pc"] = "1234 AB"; }, 62, 6, "1234 A"},
         {"amount's decimals dropped", [](PolicyValues &p) { p.verzekerdBedrag = 1499.50; }, 136, 5, "01499"},
-        {"amount rounded to cents first", [](PolicyValues &p) { p.verzekerdBedrag = 1499.999; }, 136, 5, "01500"},
+        {"amount rounded to cents first", [](PolicyValues &p) { p.verzekerdBedrag = 1499.999; }, 136, 5,
+         "01500"},
         {"premium", [](PolicyValues &p) { p.premie = 99.999; }, 141, 5, "00100"},
         {"AXA SL9", [](PolicyValues &p) { p.bike["SlotType"] = "SL9"; }, 207, 4, "1012"},
         {"AXA 582", [](PolicyValues &p) { p.bike["SlotType"] = "582"; }, 207, 4, "1011"},
-        {"Axa is another lock", [](PolicyValues &p) { p.bike["SlotMerk"] = "Axa"; p.bike["SlotType"] = "SL9"; }, 207,
-         4, "9999"},
+        {"Axa is another lock",
+         [](PolicyValues &p) {
+             p.bike["SlotMerk"] = "Axa";
+             p.bike["SlotType"] = "SL9";
+         },
+         207, 4, "9999"},
         {"telephone cut after ten", [](PolicyValues &p) { p.customer["Telefoon"] = "12345678"; }, 223, 10,
          "0501234567"},
         {"used", [](PolicyValues &p) { p.bike["ArtikelSoort"] = "Gb"; }, 130, 1, "2"},
         {"trade-in counts as new", [](PolicyValues &p) { p.bike["ArtikelSoort"] = "Inruil"; }, 130, 1, "1"},
-        {"a tag", [](PolicyValues &p) { p.bike["TagId"] = "TAG-0042"; }, 234, 31, "1TAG-0042" + QString(22, ' ')},
-        {"relation number keeps its end", [](PolicyValues &p) { p.relatienummer = "D-20417"; }, 131, 5, "20417"},
+        {"a tag", [](PolicyValues &p) { p.bike["TagId"] = "TAG-0042"; }, 234, 31,
+         "1TAG-0042" + QString(22, ' ')},
+        {"relation number keeps its end", [](PolicyValues &p) { p.relatienummer = "D-20417"; }, 131, 5,
+         "20417"},
         {"a line break in a text", [](PolicyValues &p) { p.customer["Straat"] = "Dorps\nstraat"; }, 36, 12,
          "Dorps straat"},
     };
@@ -144,7 +154,8 @@ TEST(PolicyFileTest, PoliciesAreAppendedInOrderToAPrivateFileAndAFailedWriteKeep
     const QByteArray both = file.readAll();
     file.close();
     EXPECT_EQ(both, PolicyFile::line(first) + PolicyFile::line(second));
-    struct stat info{};
+    struct stat info {
+    };
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0660u);
 

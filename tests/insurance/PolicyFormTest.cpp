@@ -2,8 +2,8 @@
 
 #include "insurance/PolicyPremium.h"
 #include "platform/report/Preview.h"
-#include "sales/AfterSale.h"
 #include "platform/ui/DateEdit.h"
+#include "sales/AfterSale.h"
 #include "sales/LineDialogStandIn.h"
 #include "sales/OrderFak.h"
 #include "sales/PrintedInvoices.h"
@@ -30,8 +30,8 @@ TEST(PolicyPremiumTest, TheFirstBandThatHoldsTheAmountInTheBuyersRegion)
         int region;
         double premium;
     };
-    for (const Case &c : {Case{1000, 1, 42}, Case{1000.01, 1, 43}, Case{2000, 1, 43}, Case{100, 2, 31},
-                          Case{1200, 3, 23}})
+    for (const Case &c :
+         {Case{1000, 1, 42}, Case{1000.01, 1, 43}, Case{2000, 1, 43}, Case{100, 2, 31}, Case{1200, 3, 23}})
         EXPECT_EQ(BerekenPremie(c.amount, c.region, bands), c.premium) << c.amount;
     EXPECT_EQ(BerekenPremie(100, 1, {}), 0);
 
@@ -49,17 +49,15 @@ TEST_F(PolicyTest, TheFormShowsBuyerAndBikeAndPricesEachChoice)
     prompts.allowUnscriptedMessages();
     auto form = policyForm();
     EXPECT_EQ(form->windowTitle(), "Aanmaken verzekering");
-    for (const auto &[name, expected] : {std::pair{"NaamEdit", "Jansen"}, std::pair{"PostcodeEdit", "9712AB"},
-                                         std::pair{"PlaatsEdit", "Haren"}, std::pair{"MerkEdit", "Gazelle"},
-                                         std::pair{"TypeEdit", "Orange"}, std::pair{"FramenummerEdit", "GZ123"},
-                                         std::pair{"PolisnummerEdit", "9100"},
-                                         std::pair{"VerzekerdbedragEdit", "899,00"},
-                                         std::pair{"IngangsdatumMaskEdit", "31-01-2024"},
-                                         std::pair{"VerzekeraarComboBox", "Tweewieler Assuradeuren"},
-                                         std::pair{"DekkingComboBox", "Diefstal"},
-                                         std::pair{"DocumentComboBox", "Aanvraag"}, std::pair{"AantalEdit", "1"},
-                                         std::pair{"PremieEdit", "32,00"}, std::pair{"CertKostenEdit", "7,50"},
-                                         std::pair{"DekkingsCodeEdit", "10"}})
+    for (const auto &[name, expected] :
+         {std::pair{"NaamEdit", "Jansen"}, std::pair{"PostcodeEdit", "9712AB"},
+          std::pair{"PlaatsEdit", "Haren"}, std::pair{"MerkEdit", "Gazelle"}, std::pair{"TypeEdit", "Orange"},
+          std::pair{"FramenummerEdit", "GZ123"}, std::pair{"PolisnummerEdit", "9100"},
+          std::pair{"VerzekerdbedragEdit", "899,00"}, std::pair{"IngangsdatumMaskEdit", "31-01-2024"},
+          std::pair{"VerzekeraarComboBox", "Tweewieler Assuradeuren"},
+          std::pair{"DekkingComboBox", "Diefstal"}, std::pair{"DocumentComboBox", "Aanvraag"},
+          std::pair{"AantalEdit", "1"}, std::pair{"PremieEdit", "32,00"}, std::pair{"CertKostenEdit", "7,50"},
+          std::pair{"DekkingsCodeEdit", "10"}})
         EXPECT_EQ(text(*form, name), expected) << name;
     EXPECT_EQ(focusedName(), "BanknummerEdit");
     EXPECT_FALSE(form->KOVAPremieBerBitBtn->isVisible());
@@ -106,8 +104,10 @@ TEST_F(PolicyTest, APostcodeThatIsNoNumberPricesAtNothingAndSaysSo)
     sale->PcEdit->setText("AB12");
     auto form = policyForm();
     EXPECT_EQ(text(*form, "PremieEdit"), "0,00");
-    EXPECT_EQ(prompts.texts(),
-              QStringList{"De postcode AB12 begint niet met vier cijfers: de premie kan niet worden berekend en is 0,00."});
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList{
+            "De postcode AB12 begint niet met vier cijfers: de premie kan niet worden berekend en is 0,00."});
 }
 
 TEST_F(PolicyTest, TheBankNumberIsTestedAsTheCustomerFormTestsIt)
@@ -203,7 +203,8 @@ TEST_F(PolicyTest, ARefusedPolicyWritesAndPrintsNothing)
          "Aantal exemplaren moet minstens 1 zijn"},
         {"a bad date", [](TAanmakenVerzekeringForm &f) { f.IngangsdatumMaskEdit->setText("31-02-2024"); },
          "Ongeldige waarde voor dit veld."},
-        {"a ten-digit policy number", [](TAanmakenVerzekeringForm &f) { type(f, "PolisnummerEdit", "1234567890"); },
+        {"a ten-digit policy number",
+         [](TAanmakenVerzekeringForm &f) { type(f, "PolisnummerEdit", "1234567890"); },
          "Het polisnummer mag niet langer zijn dan 9 tekens."},
         {"a premium that is no number", [](TAanmakenVerzekeringForm &f) { type(f, "PremieEdit", ","); },
          "',' is geen geldig bedrag voor de premie."},
@@ -280,9 +281,10 @@ protected:
         dialogs.emplace(); // after the modules registered the real line dialogs
         for (auto [key, rate] : {std::pair{"BTW0", "0"}, std::pair{"BTW1", "21"}, std::pair{"BTW2", "9"}})
             writeIni(QStringLiteral("FINANCIEEL"), QString::fromLatin1(key), QString::fromLatin1(rate));
-        db().exec(QStringLiteral("INSERT INTO \"FACTLAY\" (\"Nummer\", \"Bed_REG\", \"Bed_KOL\", \"Adr_REG\", "
-                                 "\"Adr_KOL\", \"Kantlijn_Links\", \"Factuurregels\", \"Voetregel\") "
-                                 "VALUES ('0', 1, 40, 4, 4, 1, 2, 'Bedankt')"));
+        db().exec(
+            QStringLiteral("INSERT INTO \"FACTLAY\" (\"Nummer\", \"Bed_REG\", \"Bed_KOL\", \"Adr_REG\", "
+                           "\"Adr_KOL\", \"Kantlijn_Links\", \"Factuurregels\", \"Voetregel\") "
+                           "VALUES ('0', 1, 40, 4, 4, 1, 2, 'Bedankt')"));
     }
     void TearDown() override
     {
@@ -308,15 +310,16 @@ protected:
         line.booking.mainGroup = 1;
         line.booking.group = 1;
         line.booking.price = Money::fromDouble(899);
-        line.fields = {{"ArtikelSoort", "Nieuw"}, {"Prys", 899.0},        {"Merk", 3},
-                       {"Type", "Orange"},       {"FrameNr", "GZ999"},   {"Verzekering", "J"},
-                       {"Service", "N"},         {"Polisnummer", polisnummer}};
+        line.fields = {
+            {"ArtikelSoort", "Nieuw"}, {"Prys", 899.0},      {"Merk", 3},      {"Type", "Orange"},
+            {"FrameNr", "GZ999"},      {"Verzekering", "J"}, {"Service", "N"}, {"Polisnummer", polisnummer}};
         dialogs->save(line);
         click(*sale, "NieuweTweewielerBitButton");
     }
     QString linePolicy(int invoice)
     {
-        return db().selectValue("SELECT \"Polisnummer\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = ?", {invoice})
+        return db()
+            .selectValue("SELECT \"Polisnummer\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = ?", {invoice})
             .toString()
             .trimmed();
     }
@@ -346,7 +349,8 @@ TEST_F(PolicySaleTest, AnInsuredBikeOfAFinishedSaleGetsItsPolicy)
 
     // A reprint never makes a second policy.
     InvoerModus = QStringLiteral("Duplicaat");
-    auto duplicate = ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
+    auto duplicate =
+        ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
     activate(*duplicate);
     finish(*duplicate, false);
     EXPECT_EQ(forms.timesShown<TAanmakenVerzekeringForm>(), 1);

@@ -15,12 +15,16 @@ protected:
     static PolicyValues policy(const QString &kosten = QStringLiteral("0,00"))
     {
         PolicyValues p;
-        p.customer = {{"VoorNaam", "Piet"}, {"Naam", "Jansen"}, {"Straat", "Dorpsstraat"}, {"Hsnr", "12"},
-                      {"Pc", "9712AB"},     {"Plaats", "Haren"}};
-        p.company = {{"Naam", "Tweewielers Mulder"}, {"Straat", "Markt"}, {"Hsnr", "4"}, {"Postcode", "9711AA"},
+        p.customer = {{"VoorNaam", "Piet"}, {"Naam", "Jansen"}, {"Straat", "Dorpsstraat"},
+                      {"Hsnr", "12"},       {"Pc", "9712AB"},   {"Plaats", "Haren"}};
+        p.company = {{"Naam", "Tweewielers Mulder"},
+                     {"Straat", "Markt"},
+                     {"Hsnr", "4"},
+                     {"Postcode", "9711AA"},
                      {"Plaats", "Groningen"}};
-        p.bike = {{"Soort", "Stadsfiets"}, {"ArtikelSoort", "Nieuw"}, {"SlotMerk", "AXA"}, {"SlotType", "SL7"},
-                  {"SleutelNr", "K77"},    {"SlotNr", "S12"},         {"TagId", "TAG-9"}};
+        p.bike = {{"Soort", "Stadsfiets"}, {"ArtikelSoort", "Nieuw"}, {"SlotMerk", "AXA"},
+                  {"SlotType", "SL7"},     {"SleutelNr", "K77"},      {"SlotNr", "S12"},
+                  {"TagId", "TAG-9"}};
         p.banknummer = "123456789";
         p.ingangsdatum = QDate(2024, 1, 31);
         p.verzekeraar = "Tweewieler Assuradeuren";
@@ -65,15 +69,21 @@ TEST_F(PolicyLayoutsTest, EachLayoutPrintsItsBlocksInOrder)
 {
     const QStringList insured{"Verzekerde", "Naam = Piet Jansen", "Adres = Dorpsstraat 12",
                               "Woonplaats = 9712AB Haren", "Rekeningnummer = 123456789"};
-    const QStringList insurance{"Gegevens verzekering", "Datum afgifte = " + Today, "Ingangsdatum = 31-01-2024",
-                                "Dekking (10) = Diefstal", "Verzekerde som = 899,00", "Premie = 32,00"};
-    const QStringList plainInsurance{"Gegevens verzekering", "Datum afgifte = " + Today, "Ingangsdatum = 31-01-2024",
-                                     "Dekking = Diefstal"};
+    const QStringList insurance{"Gegevens verzekering",      "Datum afgifte = " + Today,
+                                "Ingangsdatum = 31-01-2024", "Dekking (10) = Diefstal",
+                                "Verzekerde som = 899,00",   "Premie = 32,00"};
+    const QStringList plainInsurance{"Gegevens verzekering", "Datum afgifte = " + Today,
+                                     "Ingangsdatum = 31-01-2024", "Dekking = Diefstal"};
     const QStringList bike{"Gegevens fiets", "Merk = Gazelle", "Type = Orange", "Framenummer = GZ123",
                            "Nieuw of Gebruikt = Nieuw"};
-    const QStringList bikeWithAmounts{"Gegevens fiets",       "Soort = Stadsfiets",         "Merk = Gazelle",
-                                      "Type = Orange",        "Framenummer = GZ123",        "Nieuw/2e hands = Nieuw",
-                                      "Verzekerd bedrag = 899,00", "Premie = 32,00"};
+    const QStringList bikeWithAmounts{"Gegevens fiets",
+                                      "Soort = Stadsfiets",
+                                      "Merk = Gazelle",
+                                      "Type = Orange",
+                                      "Framenummer = GZ123",
+                                      "Nieuw/2e hands = Nieuw",
+                                      "Verzekerd bedrag = 899,00",
+                                      "Premie = 32,00"};
     const QStringList lock{"Gegevens slot", "Merk slot = AXA", "Type slot = SL7", "Sleutelnummer = K77",
                            "Slotnummer = S12"};
     const QStringList combinedLock{"Gegevens slot", "Merk/Type slot = AXA/SL7", "Sleutelnummer = K77",
@@ -81,32 +91,38 @@ TEST_F(PolicyLayoutsTest, EachLayoutPrintsItsBlocksInOrder)
     const QStringList tag{"TAG ID's = TAG-9"};
     const QStringList clauses{"Clausule(s) : Geen"};
     const auto authorisation = [](const QString &second) {
-        return QStringList{"EENMALIGE MACHTIGING",
-                           "Ondergetekende verzoekt Tweewieler Assuradeuren hem/haar te verzekeren.", second,
-                           "de door hem/haar verschuldigde premie inclusief poliskosten te laten afschrijven van "
-                           "zijn/haar rekening.",
-                           "Datum : . . . . . . . . . . . . . . .  ",
-                           "Handtekening : . . . . . . . . . . . . . . . . . . "};
+        return QStringList{
+            "EENMALIGE MACHTIGING",
+            "Ondergetekende verzoekt Tweewieler Assuradeuren hem/haar te verzekeren.",
+            second,
+            "de door hem/haar verschuldigde premie inclusief poliskosten te laten afschrijven van "
+            "zijn/haar rekening.",
+            "Datum : . . . . . . . . . . . . . . .  ",
+            "Handtekening : . . . . . . . . . . . . . . . . . . "};
     };
-    const QStringList shopBottom{"Afgegeven door ", "20417", "Naam : = Tweewielers Mulder", "Adres : = Markt 4",
-                                 "Woonplaats : = 9711AA Groningen"};
+    const QStringList shopBottom{"Afgegeven door ", "20417", "Naam : = Tweewielers Mulder",
+                                 "Adres : = Markt 4", "Woonplaats : = 9711AA Groningen"};
     const QStringList shopTop{"20417", "Tweewielers Mulder", "Markt 4", "9711AA Groningen"};
 
-    EXPECT_EQ(page(TPolisAanvraagQuickReport(policy())),
-              QStringList{"AANVRAAG FIETS VERZEKERING"} + insured + insurance + bike + lock + tag +
-                  authorisation("Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn, en verleent "
-                                "eenmalig machtiging ") +
-                  shopBottom);
-    EXPECT_EQ(page(TPolisBlancoQuickReport(policy())),
-              insured + plainInsurance + bikeWithAmounts + combinedLock +
-                  authorisation("Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn en verleent "
-                                "eenmalig machtiging") +
-                  shopBottom);
-    EXPECT_EQ(page(TPolisKOVAQuickReport(policy())), shopTop + insured + insurance + bike + lock + tag + clauses);
-    EXPECT_EQ(page(TPolisEigenQuickReport(policy())), insured + plainInsurance + bikeWithAmounts + combinedLock);
+    EXPECT_EQ(
+        page(TPolisAanvraagQuickReport(policy())),
+        QStringList{"AANVRAAG FIETS VERZEKERING"} + insured + insurance + bike + lock + tag +
+            authorisation("Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn, en verleent "
+                          "eenmalig machtiging ") +
+            shopBottom);
+    EXPECT_EQ(
+        page(TPolisBlancoQuickReport(policy())),
+        insured + plainInsurance + bikeWithAmounts + combinedLock +
+            authorisation("Hij/Zij verklaart dat de vermelde gegevens juist en volledig zijn en verleent "
+                          "eenmalig machtiging") +
+            shopBottom);
+    EXPECT_EQ(page(TPolisKOVAQuickReport(policy())),
+              shopTop + insured + insurance + bike + lock + tag + clauses);
+    EXPECT_EQ(page(TPolisEigenQuickReport(policy())),
+              insured + plainInsurance + bikeWithAmounts + combinedLock);
     EXPECT_EQ(page(TPolisDatacomQuickReport(policy())),
-              shopTop + QStringList({"Tweewieler Assuradeuren", "(EV)"}) + insured + insurance + bike + lock + tag +
-                  clauses);
+              shopTop + QStringList({"Tweewieler Assuradeuren", "(EV)"}) + insured + insurance + bike + lock +
+                  tag + clauses);
 }
 
 TEST_F(PolicyLayoutsTest, TheCostsLineOnlyForCostsAndTheHeadingsFonts)
