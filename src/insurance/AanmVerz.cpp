@@ -358,12 +358,12 @@ std::optional<PolicyValues> TAanmakenVerzekeringForm::checkedPolicy()
         return std::nullopt;
     }
     const QList<std::pair<AmountEdit *, QString>> amounts{
-        {VerzekerdbedragEdit, QStringLiteral("verzekerd bedrag")},
-        {PremieEdit, QStringLiteral("premie")},
-        {CertKostenEdit, QStringLiteral("kosten")}};
+        {VerzekerdbedragEdit, QStringLiteral("het verzekerd bedrag")},
+        {PremieEdit, QStringLiteral("de premie")},
+        {CertKostenEdit, QStringLiteral("de kosten")}};
     for (const auto &[edit, what] : amounts)
         if (!edit->amount()) {
-            refuse(QStringLiteral("'%1' is geen geldig bedrag voor de %2.").arg(edit->text(), what), edit);
+            refuse(QStringLiteral("'%1' is geen geldig bedrag voor %2.").arg(edit->text(), what), edit);
             return std::nullopt;
         }
     const QString policyNumber = PolisnummerEdit->text().trimmed();
