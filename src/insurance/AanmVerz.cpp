@@ -419,22 +419,7 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
     const std::optional<PolicyValues> policy = checkedPolicy();
     if (!policy)
         return;
-    m_sale.RekeningnummerEdit->setText(policy->banknummer);
-    if (m_tempTabel.isActive() && !m_tempTabel.isEmpty()) {
-        m_tempTabel.edit();
-        m_tempTabel.field(QStringLiteral("Polisnummer")).setValue(policy->polisnummer);
-        m_tempTabel.post();
-    }
-    QList<QPair<RovenaIni::Key, QString>> settings;
-    if (!VerzekeraarComboBox->currentText().isEmpty())
-        settings.append({RovenaIni::PolisVerzekeraar, VerzekeraarComboBox->currentText()});
-    settings.append({RovenaIni::PolisDocument, DocumentComboBox->currentText()});
-    try {
-        RovenaSettings().write(settings);
-    } catch (const IniWriteError &e) {
-        // Only the next policy's choices are lost: the policy itself goes on.
-        Prompts::error(QString::fromStdString(e.what()));
-    }
+    writeChoices(*policy, true);
     DoorgaanBitBtn->setEnabled(false);
 
     if (m_tempTabel.isActive() && !m_tempTabel.isEmpty()) {
@@ -450,6 +435,26 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
     accept();
 }
 
+void TAanmakenVerzekeringForm::writeChoices(const PolicyValues &policy, bool policyNumber)
+{
+    m_sale.RekeningnummerEdit->setText(policy.banknummer);
+    if (policyNumber && m_tempTabel.isActive() && !m_tempTabel.isEmpty()) {
+        m_tempTabel.edit();
+        m_tempTabel.field(QStringLiteral("Polisnummer")).setValue(policy.polisnummer);
+        m_tempTabel.post();
+    }
+    QList<QPair<RovenaIni::Key, QString>> settings;
+    if (!VerzekeraarComboBox->currentText().isEmpty())
+        settings.append({RovenaIni::PolisVerzekeraar, VerzekeraarComboBox->currentText()});
+    settings.append({RovenaIni::PolisDocument, DocumentComboBox->currentText()});
+    try {
+        RovenaSettings().write(settings);
+    } catch (const IniWriteError &e) {
+        // Only the next policy's choices are lost: the policy itself goes on.
+        Prompts::error(QString::fromStdString(e.what()));
+    }
+}
+
 bool TAanmakenVerzekeringForm::AanmakenAsciiBestand(const PolicyValues &policy)
 {
     const Result appended = PolicyFile::append(PolicyFile::path(), PolicyFile::line(policy));
@@ -463,6 +468,9 @@ void TAanmakenVerzekeringForm::VoorbeeldBitBtnClick()
     const std::optional<PolicyValues> policy = checkedPolicy();
     if (!policy)
         return;
+    // The policy number waits for the print: a sale closed after a look at the document keeps
+    // no policy that was never made.
+    writeChoices(*policy, false);
     if (!m_preview)
         m_preview = new TOrviconPreviewForm;
     OrviconPreviewForm = m_preview;

@@ -24,7 +24,8 @@ class TOrviconPreviewForm;
 // "&Doorgaan/Afdrukken" checks everything first and then writes: the bank number into the sale,
 // the policy number into the scratch row, the last insurer and document kind into rovena.ini; then
 // it prints the copies, and for "Electronisch" adds the policy to the policy file after the first
-// copy. "&Voorbeeld op scherm" checks the same and shows the document, writing nothing.
+// copy. "&Voorbeeld op scherm" checks the same, writes all but the policy number and shows the
+// document.
 // "&Afsluiten" writes nothing. A premium that cannot be priced (a postcode or an amount that is no
 // number, an insurer or coverage not found) is 0,00, never the one priced before.
 class TAanmakenVerzekeringForm : public QDialog
@@ -77,6 +78,9 @@ private:
     void testBankNumber();
     void amountLeft();
     bool refuse(const QString &message, QWidget *field);
+    // The bank number into the sale and the insurer and document kind into rovena.ini; with
+    // policyNumber the policy number into the scratch row too.
+    void writeChoices(const PolicyValues &policy, bool policyNumber);
 
     TInvoerenVerkoopPartForm &m_sale;
     Table &m_tempTabel;

@@ -252,22 +252,26 @@ TEST_F(PolicyTest, TheDealerEditionOffersOnlyTheApplication)
     EXPECT_EQ(scratchPolicy(), "");
 }
 
-TEST_F(PolicyTest, ThePreviewShowsTheDocumentAndWritesNothing)
+TEST_F(PolicyTest, ThePreviewShowsTheDocumentAndKeepsThePolicyNumberForThePrint)
 {
     auto form = policyForm();
+    choose(*form, "DocumentComboBox", "Eigen polis");
     type(*form, "BanknummerEdit", "123456789");
     click(*form, "VoorbeeldBitBtn");
     ASSERT_NE(form->previewForm(), nullptr);
     ASSERT_TRUE(form->previewForm()->QRPreview1->document());
-    EXPECT_EQ(ReportLines(*form->previewForm()->QRPreview1->document()).text("TitelLabel"),
-              "AANVRAAG FIETS VERZEKERING");
+    EXPECT_EQ(ReportLines(*form->previewForm()->QRPreview1->document()).text("KlantNaamWaarde"),
+              "Piet Jansen");
     EXPECT_TRUE(form->isVisible());
+    // The bank number and the choices are kept as on a print; the policy number waits for one.
+    EXPECT_EQ(text(*sale, "RekeningnummerEdit"), "123456789");
+    EXPECT_EQ(readIni("DEFAULTS", "Polis_Verzekeraar"), "Tweewieler Assuradeuren");
+    EXPECT_EQ(readIni("DEFAULTS", "Polis_Document"), "Eigen polis");
     click(*form, "AfsluitenBitBtn");
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(scratchPolicy(), "");
-    EXPECT_EQ(text(*sale, "RekeningnummerEdit"), "");
-    EXPECT_EQ(readIni("DEFAULTS", "Polis_Verzekeraar"), "");
     EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(policyFile().isEmpty());
 }
 
 // The whole road: an insured bike sold and invoiced through the order form; its policy form
