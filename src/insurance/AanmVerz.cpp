@@ -419,18 +419,29 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
     const std::optional<PolicyValues> policy = checkedPolicy();
     if (!policy)
         return;
+    const bool hasRow = m_tempTabel.isActive() && !m_tempTabel.isEmpty();
+    const QVariant policyBefore = hasRow ? m_tempTabel.field(QStringLiteral("Polisnummer")).value() : QVariant();
     writeChoices(*policy, true);
     DoorgaanBitBtn->setEnabled(false);
 
-    if (m_tempTabel.isActive() && !m_tempTabel.isEmpty()) {
+    if (hasRow) {
         const int position = DocumentComboBox->currentIndex();
         const std::shared_ptr<ReportDocument> document =
             PolicyDocuments::layout(position, *policy)->prepare();
         const bool electronic = DocumentComboBox->currentText() == PolicyDocuments::Electronisch;
-        AfterSalePrint::printCopies(*document, Aantal, [&] {
+        const int printed = AfterSalePrint::printCopies(*document, Aantal, [&] {
             if (electronic)
                 AanmakenAsciiBestand(*policy);
         });
+        // Not even one copy made it to the printer: the sale keeps no policy that was never
+        // made, and the form stays open for another printer or document.
+        if (printed == 0) {
+            m_tempTabel.edit();
+            m_tempTabel.field(QStringLiteral("Polisnummer")).setValue(policyBefore);
+            m_tempTabel.post();
+            DoorgaanBitBtn->setEnabled(true);
+            return;
+        }
     }
     accept();
 }

@@ -4,6 +4,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "sales/AfterSale.h"
+#include "sales/AfterSalePrint.h"
 #include "sales/LineDialogStandIn.h"
 #include "sales/OrderFak.h"
 #include "sales/PrintedInvoices.h"
@@ -187,6 +188,31 @@ TEST_F(PolicyTest, ElectronischAddsEachPolicyToThePolicyFileAfterItsFirstCopy)
     EXPECT_EQ(file.mid(116, 5), "00010");
     EXPECT_EQ(file.mid(140, 5), "00032");
     EXPECT_EQ(file.mid(233, 6), "1TAG-1");
+}
+
+TEST_F(PolicyTest, APolicyWhoseFirstCopyFailsToPrintIsNotKeptAndTheFormStaysOpen)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    const AfterSalePrint::Printer kept = AfterSalePrint::setPrinter(
+        [](const ReportDocument &) { return Result::failure(QStringLiteral("Er is geen printer beschikbaar.")); });
+    auto form = policyForm();
+    choose(*form, "DocumentComboBox", "Electronisch");
+    type(*form, "BanknummerEdit", "123456789");
+    click(*form, "DoorgaanBitBtn");
+    AfterSalePrint::setPrinter(kept);
+    EXPECT_EQ(prompts.texts(), QStringList{"Er is geen printer beschikbaar."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->DoorgaanBitBtn->isEnabled());
+    EXPECT_EQ(scratchPolicy(), "");
+    EXPECT_TRUE(policyFile().isEmpty());
+
+    // With the printer back the same form makes the policy.
+    click(*form, "DoorgaanBitBtn");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(scratchPolicy(), "9100");
+    EXPECT_EQ(printed.size(), 1u);
+    EXPECT_EQ(policyFile().size(), 266);
 }
 
 TEST_F(PolicyTest, ARefusedPolicyWritesAndPrintsNothing)
