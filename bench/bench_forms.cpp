@@ -7,7 +7,9 @@
 #include "BenchLineDialogs.h"
 #include "BenchLookups.h"
 #include "MedianReporter.h"
+#include "insurance/AanmVerz.h"
 #include "insurance/OndVerz.h"
+#include "insurance/PolisLayouts.h"
 #include "insurance/ZknVerz.h"
 #include "masterdata/CustomerBikes.h"
 #include "masterdata/Historie.h"
@@ -33,6 +35,8 @@
 #include "sales/DuplFact.h"
 #include "sales/FacCred.h"
 #include "sales/InvBet.h"
+#include "sales/SaleParties.h"
+#include "sales/SaleScratch.h"
 #include "sales/VerkPart.h"
 #include "sales/ZknAcces.h"
 #include "sales/ZknFacOp.h"
@@ -54,6 +58,8 @@
 #include "workshop/ZknWerk.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLineEdit>
@@ -67,6 +73,8 @@
 
 namespace
 {
+
+constexpr int Repetitions = 5;
 
 template <class Form> void BM_OpenForm(benchmark::State &state, QString)
 {
@@ -130,6 +138,57 @@ void BM_OpenCustomerBikes(benchmark::State &state, QString)
     }
 }
 
+// The policy form of the demo's sold bike, as finishing the sale opens it.
+void BM_OpenPolicyForm(benchmark::State &state, QString)
+{
+    BenchDemoShop::instance();
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    const QList<SqlRow> bike = db.select(QStringLiteral(
+        "SELECT \"FactuurNr\", \"VolgNr\" FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = 'Nieuw' ORDER BY 1, 2"));
+    auto sale = ModalForms::create<TInvoerenVerkoopPartForm>();
+    SaleScratchTable scratch(db);
+    scratch.AanmakenTempTabel();
+    scratch.fill(bike.value(0).value(0).toInt(), bike.value(0).value(1).toInt(), 1);
+    for (auto _ : state) {
+        auto form = ModalForms::create<TAanmakenVerzekeringForm>(*sale, *scratch.TempTabel, 1, false);
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+    scratch.VerwijderenTempTabel();
+}
+
+// Pages a second of each policy layout on the demo shop's customer and company (at least 50).
+void policyLayoutRates()
+{
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    const SaleParties parties = SaleParties::read(db, 1);
+    PolicyValues policy;
+    policy.customer = parties.customer;
+    policy.company = parties.company;
+    policy.bike = {{"Soort", "Stadsfiets"}, {"ArtikelSoort", "Nieuw"}, {"SlotMerk", "AXA"}, {"SlotType", "SL7"}};
+    policy.verzekeraar = QStringLiteral("Tweewieler Assuradeuren");
+    policy.dekking = QStringLiteral("Diefstal");
+    policy.kostenText = QStringLiteral("7,50");
+    policy.ingangsdatum = QDate::currentDate();
+    constexpr int Pages = 100;
+    std::printf("\n%-32s %12s\n", "policy layout", "pages/s");
+    const QStringList kinds = PolicyDocuments::kinds();
+    for (int position = 0; position < kinds.size(); ++position) {
+        std::vector<double> rates;
+        for (int run = 0; run < Repetitions; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int page = 0; page < Pages; ++page)
+                PolicyDocuments::layout(position, policy)->prepare();
+            rates.push_back(Pages / (timer.nsecsElapsed() / 1e9));
+        }
+        std::sort(rates.begin(), rates.end());
+        std::printf("%-32s %12.0f (%.0f-%.0f; at least 50)\n", kinds[position].toUtf8().constData(),
+                    rates[rates.size() / 2], rates.front(), rates.back());
+    }
+}
+
 // The floor every form stands on: a bare dialog with a search field, a grid of ten rows and a
 // button row, shown and closed as the forms are.
 void BM_BareDialog(benchmark::State &state, QString)
@@ -153,8 +212,6 @@ void BM_BareDialog(benchmark::State &state, QString)
         dialog.close();
     }
 }
-
-constexpr int Repetitions = 5;
 
 } // namespace
 
@@ -201,6 +258,7 @@ int main(int argc, char **argv)
         {"TZoekenCoderingForm", BM_OpenForm<TZoekenCoderingForm>},
         {"TOnderhoudVerzekeraarsForm", BM_OpenForm<TOnderhoudVerzekeraarsForm>},
         {"TZoekenVerzekeraarForm", BM_OpenForm<TZoekenVerzekeraarForm>},
+        {"TAanmakenVerzekeringForm", BM_OpenPolicyForm},
         {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler/new", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>(state); }},
         {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>(state); }},
         {"LineDialog/TZoekenAccessoiresForm/Part", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>(state); }},
@@ -226,6 +284,7 @@ int main(int argc, char **argv)
         if (t >= 0 && bare > 0)
             std::printf("%-64s %10.2f %8.1f\n", name.c_str(), t / 1000, t / bare);
     }
+    policyLayoutRates();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,13 @@
 #include "insurance/InsuranceModule.h"
 
+#include "insurance/AanmVerz.h"
 #include "insurance/OndVerz.h"
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
+#include "platform/ui/ModalForms.h"
+#include "sales/AfterSale.h"
+#include "shell/Menu.h"
 #include "shell/MenuForms.h"
 
 #include <tuple>
@@ -61,6 +66,17 @@ void InsuranceModule::declare()
 {
     declareTables();
     registerMenuForm<TOnderhoudVerzekeraarsForm>(QStringLiteral("Verzekeraargegevens1"));
+    // The policy of each insured two-wheeler of a finished sale. The sale only comes here for a line
+    // without a policy; the check is made again, so that a policy is never made twice for a line.
+    AfterSale::setHandler(AfterSale::Step::Insurance, [](AfterSale::Context &context) {
+        Table &row = context.TempTabel;
+        if (row.isActive() && !row.isEmpty() && !row.field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
+            return;
+        auto form = ModalForms::create<TAanmakenVerzekeringForm>(context.form, context.TempTabel,
+                                                                 context.proposedPolicyNumber,
+                                                                 Hoofdmenu && Hoofdmenu->VerzekeraarsEditie);
+        ModalForms::show(form.get());
+    });
 }
 
 void InsurerTables::deleteRows(Database &db, const Detail &detail, int insurer)

@@ -22,15 +22,18 @@ Result print(const ReportDocument &document)
     return printReportDocument(document);
 }
 
-void printCopies(const ReportDocument &document, int copies)
+int printCopies(const ReportDocument &document, int copies, const std::function<void()> &afterFirstCopy)
 {
     for (int copy = 0; copy < copies; ++copy) {
         const Result printed = print(document);
         if (!printed.ok || (copy == 0 && !printed.message.isEmpty()))
             showResult(printed);
         if (!printed.ok)
-            return;
+            return copy;
+        if (copy == 0 && afterFirstCopy)
+            afterFirstCopy();
     }
+    return copies;
 }
 
 Printer setPrinter(Printer printer)

@@ -15,8 +15,9 @@ using Printer = std::function<Result(const ReportDocument &)>;
 
 Result print(const ReportDocument &document);
 // Prints the document copies times, one job each; a missing printer is told once, a failing print
-// is shown and stops the copies.
-void printCopies(const ReportDocument &document, int copies);
+// is shown and stops the copies. afterFirstCopy runs once the first copy went to the printer.
+// Returns the copies that went to the printer.
+int printCopies(const ReportDocument &document, int copies, const std::function<void()> &afterFirstCopy = {});
 // Replaces the printer; an empty one puts printReportDocument back. Returns the one it replaced.
 Printer setPrinter(Printer printer);
 
