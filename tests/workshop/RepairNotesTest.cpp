@@ -37,7 +37,7 @@ protected:
     int paidNote()
     {
         const int note = this->repairNote({{LineKind::Labour, 121, 2}});
-        this->exec("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\", \"BetaalWijze\") VALUES (?, 121, 'Pin')",
+        this->exec("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\", \"Betaalwijze\") VALUES (?, 121, 'Pin')",
                    {note});
         return note;
     }
