@@ -6,6 +6,7 @@
 #include "sales/SalesKinds.h"
 #include "shell/RovenaIni.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace
@@ -120,6 +121,22 @@ QFont InvoiceReport::font(double pixels, bool bold)
     f.setPointSizeF(pixels * 72.0 / 96.0);
     f.setBold(bold);
     return f;
+}
+
+void InvoiceReport::cutToWidth(ReportElement &element)
+{
+    // Measured at the report's 96 pixels per inch, whatever the screen's resolution.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    const QFontMetricsF metrics(element.font, &device);
+    const double width = element.rect.width() / 25.4 * 96;
+    QString &text = element.printedText;
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > width)
+        text.chop(1);
 }
 
 QImage InvoiceReport::euroImage()
@@ -413,9 +430,11 @@ void InvoiceReport::addLineBands(const LinePositions &at)
             band.element(band.name + QStringLiteral("Label"))->beforePrint =
                 [this, fallback = at.partLabel](ReportElement &e, ReportContext &c) {
                     e.printedText = partGroupName(c, fallback);
+                    cutToWidth(e);
                 };
         addValue(band, band.name + QStringLiteral("Omschrijving"), at.descriptionX, 0, at.descriptionWidth,
-                 [](const ReportContext &c) { return value(c, "Omschrijving"); });
+                 [](const ReportContext &c) { return value(c, "Omschrijving"); })
+            .beforePrint = [](ReportElement &e, ReportContext &) { cutToWidth(e); };
     }
 }
 

@@ -96,6 +96,9 @@ public:
     static double px(double pixels) { return reportPixelsToMm(pixels); }
     // Courier New of the size in report pixels.
     static QFont font(double pixels, bool bold = false);
+    // Cuts the element's printed text to what its width holds, so a long group name or description
+    // stops short of the column after it instead of printing over it.
+    static void cutToWidth(ReportElement &element);
     // The euro sign as a 10 x 15 picture, drawn here.
     static QImage euroImage();
 

@@ -1,5 +1,8 @@
 #include "RepairNoteFixture.h"
 
+#include "masterdata/MasterDataFixture.h"
+#include "shell/ShopSetup.h"
+
 #include "platform/report/Preview.h"
 #include "sales/LineDialogStandIn.h"
 #include "sales/PdfWords.h"
@@ -86,6 +89,27 @@ protected:
         dialogs.save(repairLine(LineKind::Labour, 3, 30));
         click(*form, "WerkzaamhedenBitButton");
         return form;
+    }
+};
+
+// The whole demo shop: its company record, its stationery layout and settings, its repair orders,
+// its repair note and that note's credit note.
+class DemoShopA4Test : public MasterDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        StockModule::declare();
+        SalesModule::declare();
+        WorkshopModule::declare();
+        MasterDataFixture::SetUp();
+        addShopCompany(db(), QStringLiteral("Rijwielhandel De Demo"), true);
+        fillShopSettingsTables(db(), true);
+        writeStartingSettingsFile(dataFolder(), QStringLiteral("Rijwielhandel De Demo"), true);
+        fillMasterDataDemo(db());
+        fillStockDemo(db());
+        fillSalesDemo(db());
+        fillWorkshopDemo(db());
     }
 };
 
@@ -314,4 +338,45 @@ TEST_F(RepairInvoiceA4Test, ACreditNotePrintsTeOntvangenWithTheNegativeTotal)
     EXPECT_EQ(a4.text("NummerWaarde"), "1001 / " + QString::number(note + 1));
     EXPECT_EQ(a4.lines("TeBetalenLabel", {"TeBetalenBedrag"}), QStringList{"Te ontvangen -121,00"});
     EXPECT_EQ(counter(SystemCounters::Invoice), note + 1);
+}
+
+// Every repair document of the demo shop reads on its stationery: no word prints over another, on
+// the one page of a short document and on each page of a long one.
+TEST_F(DemoShopA4Test, TheDemoShopsRepairDocumentsPrintNoWordOverAnother)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QList<SqlRow> documents = db().select(QStringLiteral(
+        "SELECT \"Nummer\", \"Klant\", \"Status\" FROM \"FACTUUR\" WHERE \"Soort\" = 'Particulier' ORDER BY \"Nummer\""));
+    ASSERT_GE(documents.size(), 5);
+    // The first made long enough to run over pages, its parts in the group of the longest name.
+    const int longest = documents.first().value(0).toInt();
+    db().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Groep\" = 5 WHERE \"VerkoopNr\" = ?"), {longest});
+    for (int i = 0; i < 60; ++i)
+        db().exec(QStringLiteral("INSERT INTO \"RGLWERKP\" (\"FactuurNr\", \"VolgNr\", \"Omschrijving\", \"Prys\", "
+                                 "\"Btw\") VALUES (?, ?, 'Spaken vervangen en wiel richten', 1234.5, 2)"),
+                  {longest, 100 + i});
+    for (const SqlRow &row : documents) {
+        const int number = row.value(0).toInt();
+        const bool note = row.value(2).toInt() > 0;
+        for (const Kind kind : {Kind::Nota, Kind::Opdrachtbon}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(number).arg(int(kind)).toStdString());
+            InvoiceData data;
+            data.documentNumber = data.orderNumber = number;
+            data.invoiceNumber = note ? number : 0;
+            data.customerNumber = row.value(1).toInt();
+            data.factuurDatum = data.afleverDatum = QDate::currentDate();
+            data.tekst = QStringLiteral("Garantie volgens de garantiebepalingen van de fabrikant.");
+            TWerkplaatsFaktuurA4QuickReport report(db(), data, kind);
+            Result result;
+            const auto document = report.layOutDocument(result);
+            ASSERT_TRUE(document) << result.message.toStdString();
+            if (number == longest) {
+                EXPECT_GE(document->pages.size(), 2u);
+            }
+            const std::vector<PdfWord> words = pdfWords(*document);
+            EXPECT_GT(words.size(), 40u);
+            EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+        }
+    }
 }
