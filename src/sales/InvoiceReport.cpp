@@ -604,6 +604,17 @@ void InvoiceReport::placeAddressBlocks(ReportBand &address)
     }
 }
 
+void InvoiceReport::growFreeAreaUnder(ReportBand &address, const std::function<bool(const ReportElement &)> &shown)
+{
+    double bottom = 0;
+    for (const auto &e : address.elements) {
+        if (shown(*e))
+            bottom = std::max(bottom, e->rect.bottom());
+    }
+    ReportBand &free = *band(QStringLiteral("VrijeRuimteBand"));
+    free.height = std::max(free.height, bottom - address.height);
+}
+
 ReportBand &InvoiceReport::addDocumentBand(ReportBand &free, const QString &secondDateLabel)
 {
     ReportBand &numbers = free.addChild(QStringLiteral("NummerBand"), px(72));

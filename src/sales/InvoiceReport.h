@@ -149,6 +149,10 @@ protected:
     void placeAddressBlocks(ReportBand &address);
     // The number band under the free area: the number, "Datum" and the second date, "Blad" and the
     // customer's telephone where shown; with "Transport" from the second page on as its child.
+    // A block the layout record puts below the address band runs on into the free area
+    // ("VrijeRuimteBand") under it; where it would run past that too, the free area grows to hold
+    // it and the number rows and the lines move down, so nothing prints over them.
+    void growFreeAreaUnder(ReportBand &address, const std::function<bool(const ReportElement &)> &shown);
     ReportBand &addDocumentBand(ReportBand &free, const QString &secondDateLabel);
     // "Te transporteren" at the foot of every page until the totals have printed (totalsPrinted).
     void addTransportFooter();

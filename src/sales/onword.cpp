@@ -84,14 +84,5 @@ void TFaktuurQuickReport::startPrint()
 
     placeAddressBlocks(address);
 
-    // A block the layout record puts below the band runs on into the empty free area; where it
-    // would run past that too, the free area grows to hold it and the number rows and the lines
-    // move down, so nothing prints over them.
-    double bottom = 0;
-    for (const auto &e : address.elements) {
-        if (e.get() == &logo ? logoShown(logo) : e->visible)
-            bottom = std::max(bottom, e->rect.bottom());
-    }
-    ReportBand &free = *band(QStringLiteral("VrijeRuimteBand"));
-    free.height = std::max(free.height, bottom - address.height);
+    growFreeAreaUnder(address, [this, &logo](const ReportElement &e) { return &e == &logo ? logoShown(logo) : e.visible; });
 }

@@ -139,4 +139,5 @@ void TWerkplaatsFaktuurA4QuickReport::startPrint()
     band(QStringLiteral("VrijeRuimteBand"))->height = px(freeAreaHeight());
     leftMargin = layoutNumber("Kantlijn_Links") * 10;
     placeAddressBlocks(address);
+    growFreeAreaUnder(address, [](const ReportElement &e) { return e.visible; });
 }

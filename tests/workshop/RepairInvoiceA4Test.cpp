@@ -245,6 +245,30 @@ TEST_F(RepairInvoiceA4Test, ANegativeShopRowLeavesTheShopBlockOutAndKeepsTheAddr
     EXPECT_EQ(printedOn(*document, "WerkplaatsBandEuroBeeld").size(), 1u);
 }
 
+// Where the layout record puts the shop block or the address lower than their band, the number
+// rows and the lines move down under them.
+TEST_F(RepairInvoiceA4Test, AHeadLowerThanItsBandPushesTheNumberRowsDown)
+{
+    const int order = repairOrder({{LineKind::Labour, 30, 1}});
+    for (const char *layout : {"\"Adr_REG\" = 8, \"Factuurregels\" = 0", "\"Bed_REG\" = 6"}) {
+        SCOPED_TRACE(layout);
+        exec("UPDATE \"FACTLAY\" SET \"Bed_REG\" = 1, \"Bed_KOL\" = 40, \"Adr_REG\" = 4, \"Factuurregels\" = 2");
+        db().exec(QStringLiteral("UPDATE \"FACTLAY\" SET %1").arg(QString::fromLatin1(layout)));
+        const auto document = layOut(order, Kind::Opdrachtbon);
+        double headBottom = 0, numbersTop = 0;
+        for (const ReportItem &item : document->pages.at(0).items) {
+            if (item.name.startsWith(QLatin1String("Bedrijf")) || item.name.startsWith(QLatin1String("Klant")))
+                headBottom = std::max(headBottom, item.rect.bottom());
+            if (item.name == QLatin1String("NummerLabel"))
+                numbersTop = item.rect.top();
+        }
+        EXPECT_GE(numbersTop, headBottom);
+        if (havePdfToText()) {
+            EXPECT_EQ(overlappingWords(pdfWords(*document)).join(" | ").toStdString(), "");
+        }
+    }
+}
+
 // A setting the document cannot read stops "&Faktuurprinter" before anything is written; the
 // message names the key.
 TEST_F(RepairInvoiceA4Test, ASettingThatIsNoNumberStopsThePrintBeforeAnythingIsWritten)
