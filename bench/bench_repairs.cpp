@@ -1,4 +1,6 @@
-// The workshop on the demo shop: the repair order form opening (at most 100 ms), and the "Nota"
+// The workshop on the demo shop: the repair order form and the two repair-note pickers opening (at
+// most 100 ms each), the A4 workshop invoice laying out a repair order of 250 lines (at least 50
+// pages a second, beside the sales invoice layout on the same order), and the "Nota"
 // commit of a demo repair order (invoice number, dates, repair number and the re-keying of header,
 // booking rows, lines and stock journal) beside bare statements doing the same writes in one
 // commit, the two interleaved in one run (at most the larger of 5 ms above and 1.25 times the bare
@@ -13,6 +15,11 @@
 #include "workshop/Repar.h"
 #include "workshop/RepairFinishing.h"
 #include "workshop/WorkshopModule.h"
+#include "sales/SalesDocuments.h"
+#include "sales/onword.h"
+#include "workshop/DupRep.h"
+#include "workshop/RepCred.h"
+#include "workshop/onwWpA4.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +57,72 @@ void BM_RepairFormOpens(benchmark::State &state)
         QApplication::processEvents();
         form->close();
     }
+}
+
+template <class Picker> void BM_PickerOpens(benchmark::State &state)
+{
+    shop();
+    for (auto _ : state) {
+        auto form = ModalForms::create<Picker>();
+        form->show();
+        QApplication::processEvents();
+        form->close();
+    }
+}
+
+// A demo repair order with 250 more labour lines.
+const InvoiceData &longRepairOrder()
+{
+    static const InvoiceData data = [] {
+        Database &db = shop();
+        InvoiceData d;
+        d.documentNumber = d.orderNumber = addDemoRepairOrder(db, 0);
+        d.customerNumber = db.selectValue(QStringLiteral("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?"),
+                                          {d.documentNumber})
+                               .toInt();
+        d.factuurDatum = d.afleverDatum = QDate::currentDate();
+        Transaction tx(db);
+        for (int i = 0; i < 250; ++i) {
+            SalesDocuments::Line line;
+            line.kind = SalesDocuments::LineKind::Labour;
+            line.sequence = 10 + i;
+            line.booking = {d.customerNumber, 3, 6, 16, Money::fromDouble(12.5), Money(), 2};
+            line.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Werkzaamheden %1").arg(i)},
+                           {QStringLiteral("Prys"), 12.5},
+                           {QStringLiteral("Btw"), 2}};
+            SalesDocuments::insertLine(db, d.documentNumber, line);
+        }
+        tx.commit();
+        return d;
+    }();
+    return data;
+}
+
+template <class Layout, class... Kind> void BM_A4Layout(benchmark::State &state, Kind... kind)
+{
+    Database &db = shop();
+    const InvoiceData &data = longRepairOrder();
+    qint64 pages = 0;
+    for (auto _ : state) {
+        Layout report(db, data, kind...);
+        Result result;
+        const auto document = report.layOutDocument(result);
+        if (!result.ok) {
+            state.SkipWithError(result.message.toStdString().c_str());
+            return;
+        }
+        pages += qint64(document->pages.size());
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+void BM_WorkshopA4Layout(benchmark::State &state)
+{
+    BM_A4Layout<TWerkplaatsFaktuurA4QuickReport>(state, RepairTicket::Kind::Opdrachtbon);
+}
+// The baseline: the sales invoice on the same rows.
+void BM_SalesInvoiceLayoutSameRows(benchmark::State &state)
+{
+    BM_A4Layout<TFaktuurQuickReport>(state);
 }
 
 // The writes of the commit as plain statements on the same connection, in one transaction.
@@ -145,6 +218,10 @@ void BM_NotaCommitBesideBare(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RepairFormOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpens<TDuplicaatReparatieForm>)->Name("BM_DuplicatePickerOpens")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpens<TReparatienotaCrediterenForm>)->Name("BM_CreditPickerOpens")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkshopA4Layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesInvoiceLayoutSameRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotaCommitBesideBare)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -307,7 +307,20 @@ Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
     return Result::success();
 }
 
-int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today)
+QString creditRefusal(Database &db, int invoiceNumber)
+{
+    const QString credited = q(QStringLiteral("GecrediteerdeFactuur"));
+    if (db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(credited, q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                       {invoiceNumber})
+            .toInt() != 0)
+        return CreditOfCreditMessage;
+    if (DocumentRows::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
+        return AlreadyCreditedMessage;
+    return {};
+}
+
+int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payment payment)
 {
     Transaction tx(db);
     SalesNumbers::lockDocumentNumbers(db);
@@ -345,7 +358,8 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today)
              {{"Datum", today}, {"Afleverdatum", today}, {"GecrediteerdeFactuur", invoiceNumber}});
     copyRows(db, SalesTables::Bookings, invoiceNumber, credit, {"Prijs", "InkoopPrijs", "Korting"},
              {{"Boeking", "N"}});
-    copyRows(db, SalesTables::Payments, invoiceNumber, credit, {"Bedrag"});
+    if (payment == Payment::Copied)
+        copyRows(db, SalesTables::Payments, invoiceNumber, credit, {"Bedrag"});
     tx.commit();
     return credit;
 }

@@ -47,7 +47,14 @@ inline const QString InvoiceDeleteMessage =
 // an invoice credited before, for a credit invoice, and for an invoice whose traded-in bike another
 // document has sold on (SoldTradeInCreditMessage); any other failure rolls everything back and
 // raises with the engine's message.
-int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDate::currentDate());
+// Why an invoice cannot be credited, asked before the user is: a credit invoice
+// (CreditOfCreditMessage) or one credited before (AlreadyCreditedMessage); empty when it can.
+QString creditRefusal(Database &db, int invoiceNumber);
+
+// The payment row is copied negated too, unless it is Left (a repair credit copies none).
+enum class Payment { Copied, Left };
+int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDate::currentDate(),
+                      Payment payment = Payment::Copied);
 inline const QString SoldTradeInCreditMessage =
     QStringLiteral("De ingeruilde tweewieler is al verkocht; de factuur kan niet worden gecrediteerd.");
 

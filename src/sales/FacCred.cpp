@@ -17,24 +17,6 @@ TFactuurcrediterenForm::TFactuurcrediterenForm()
 {
 }
 
-QString TFactuurcrediterenForm::refusal() const
-{
-    const QString header = Database::quoteIdentifier(SalesTables::Header);
-    const QString credited = Database::quoteIdentifier(QStringLiteral("GecrediteerdeFactuur"));
-    const int number = FactuurNummer.toInt();
-    if (database()
-            .selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE \"Nummer\" = ?").arg(credited, header),
-                         {number})
-            .toInt() != 0)
-        return DocumentMoves::CreditOfCreditMessage;
-    if (database()
-            .selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(header, credited),
-                         {number})
-            .toInt() > 0)
-        return DocumentMoves::AlreadyCreditedMessage;
-    return {};
-}
-
 void TFactuurcrediterenForm::DoorgaanBitButtonClick()
 {
     if (ZoekEdit->text().isEmpty() || FactuurNummer.isEmpty()) {
@@ -42,7 +24,7 @@ void TFactuurcrediterenForm::DoorgaanBitButtonClick()
         ZoekEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (const QString reason = refusal(); !reason.isEmpty()) {
+    if (const QString reason = DocumentMoves::creditRefusal(database(), FactuurNummer.toInt()); !reason.isEmpty()) {
         Prompts::information(reason);
     } else if (Prompts::yesNo(QStringLiteral("Wilt u van deze nota een creditnota maken ?"))) {
         // The order form makes the credit note as it opens; it does not open when that failed.

@@ -11,8 +11,4 @@ public:
     TFactuurcrediterenForm();
 
     void DoorgaanBitButtonClick() override;
-
-private:
-    // The reason the invoice shown cannot be credited; empty when it can.
-    QString refusal() const;
 };

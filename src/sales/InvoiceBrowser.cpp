@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
+#include "sales/SalesDocuments.h"
 #include "sales/SalesTables.h"
 
 #include <QFormLayout>
@@ -29,7 +30,7 @@ const QString NotACustomer = QStringLiteral("Niet in klantenbestand !!");
 } // namespace
 
 InvoiceBrowser::InvoiceBrowser(Database &db, QWidget *form, InvoiceBrowserControls &controls,
-                               bool amountThousands)
+                               bool amountThousands, bool repairNotesOnly)
     : QObject(form), m_db(&db), ui(controls), m_invoices(new Table(db, SalesTables::Header, this)),
       m_amountThousands(amountThousands)
 {
@@ -53,6 +54,8 @@ InvoiceBrowser::InvoiceBrowser(Database &db, QWidget *form, InvoiceBrowserContro
     ui.TotaalEdit->setAlignment(Qt::AlignRight);
 
     m_invoices->addFilter(QStringLiteral("Status"), Table::FilterOp::Greater, 0);
+    if (repairNotesOnly)
+        m_invoices->addFilter(QStringLiteral("Soort"), Table::FilterOp::Equal, SalesDocuments::RepairKind);
     ui.FactuurDBNavigator->drive(*m_invoices);
     connect(m_invoices, &Dataset::recordChanged, this, guardedSlot(this, &InvoiceBrowser::cursorMoved));
     connect(ui.ZoekEdit, &QLineEdit::textChanged, this, guardedSlot(this, &InvoiceBrowser::numberTyped));

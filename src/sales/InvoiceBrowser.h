@@ -38,7 +38,9 @@ public:
     };
 
     // Makes the controls on form; amountThousands groups the amount's thousands ("1.234,50").
-    InvoiceBrowser(Database &db, QWidget *form, InvoiceBrowserControls &controls, bool amountThousands);
+    // repairNotesOnly: the repair notes alone (Soort "Particulier").
+    InvoiceBrowser(Database &db, QWidget *form, InvoiceBrowserControls &controls, bool amountThousands,
+                   bool repairNotesOnly = false);
 
     // The "Naam", "Adres" and "Plaats" rows of the customer.
     QWidget *customerBlock() const;

@@ -14,6 +14,8 @@
 #include "sales/InvoiceBrowser.h"
 #include "sales/SalesTables.h"
 #include "sales/ZknFact.h"
+#include "sales/ZknFkFr.h"
+#include "sales/ZknFkKen.h"
 #include "shell/ZomDatM.h"
 
 #include <QGridLayout>
@@ -44,7 +46,8 @@ constexpr int NoDocument = 0;
 } // namespace
 
 InvoicePicker::InvoicePicker(const Settings &settings)
-    : m_db(RovenaDataModule->RovenaDataBase.get()), m_browser(new InvoiceBrowser(*m_db, this, *this, false)),
+    : m_db(RovenaDataModule->RovenaDataBase.get()), m_repairNotes(settings.repairNotes),
+      m_browser(new InvoiceBrowser(*m_db, this, *this, false, settings.repairNotes)),
       m_bikes(RovenaDataModule->Rgl2wielTable(this)), m_parts(RovenaDataModule->RglOnderTable(this)),
       m_labour(RovenaDataModule->RglWerkpTable(this))
 {
@@ -80,7 +83,7 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     };
     auto *lines = new QHBoxLayout;
     lines->addWidget(boxed(QStringLiteral("Werkzaamheden"), RglWerkpDBGrid));
-    lines->addWidget(boxed(QStringLiteral("Accessoires"), RglOnderDBGrid));
+    lines->addWidget(boxed(m_repairNotes ? QStringLiteral("Onderdelen") : QStringLiteral("Accessoires"), RglOnderDBGrid));
     auto *search = new QGroupBox(QStringLiteral("Zoeken op"));
     auto *searchRow = new QHBoxLayout(search);
     for (QPushButton *b :
@@ -93,7 +96,32 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     bottom->addWidget(AfsluitenBitBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(boxed(QStringLiteral("Tweewielers"), Order2WielerDBGrid), 1);
+    if (m_repairNotes) {
+        const auto shown = [this](const char *name) {
+            auto *edit = named(new QLineEdit(this), name);
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+            return edit;
+        };
+        MerkEdit = shown("MerkEdit");
+        TypeEdit = shown("TypeEdit");
+        FramenrEdit = shown("FramenrEdit");
+        KentekenEdit = shown("KentekenEdit");
+        MonteurEdit = shown("MonteurEdit");
+        auto *bike = new QGroupBox(QStringLiteral("Tweewieler"));
+        auto *rows = new QGridLayout(bike);
+        const std::pair<const char *, QLineEdit *> fields[] = {
+            {"Merk", MerkEdit}, {"Type", TypeEdit}, {"Framenr.", FramenrEdit}, {"Kenteken", KentekenEdit},
+            {"Monteur", MonteurEdit}};
+        for (int i = 0; i < 5; ++i) {
+            rows->addWidget(new QLabel(QString::fromUtf8(fields[i].first)), i / 2, (i % 2) * 2);
+            rows->addWidget(fields[i].second, i / 2, (i % 2) * 2 + 1);
+        }
+        layout->addWidget(bike);
+        Order2WielerDBGrid->hide();
+    } else {
+        layout->addWidget(boxed(QStringLiteral("Tweewielers"), Order2WielerDBGrid), 1);
+    }
     layout->addLayout(lines, 1);
     layout->addLayout(bottom);
     resize(860, 620);
@@ -150,8 +178,22 @@ void InvoicePicker::invoiceShown()
     FactuurSoort = invoice ? invoice->soort : QString();
     for (Table *table : {m_bikes, m_parts, m_labour})
         showLinesOf(*table, invoice ? invoice->number : NoDocument);
+    if (m_repairNotes)
+        showRepairHeader(invoice ? invoice->number : NoDocument);
     // An empty number keeps the button, which then says that nothing was chosen.
     DoorgaanBitButton->setEnabled(invoice || ZoekEdit->text().isEmpty());
+}
+
+// The note's bike and its mechanic's name; empty fields for no note or no such mechanic.
+void InvoicePicker::showRepairHeader(int number)
+{
+    const QList<SqlRow> header = m_db->select(
+        QStringLiteral("SELECT f.\"Merk\", f.\"Type\", f.\"FrameNr\", f.\"Kenteken\", p.\"Naam\" FROM \"FACTUUR\" f "
+                       "LEFT JOIN \"PERSONL\" p ON p.\"Nummer\" = f.\"Werknemer\" WHERE f.\"Nummer\" = ?"),
+        {number});
+    const QList<QLineEdit *> edits{MerkEdit, TypeEdit, FramenrEdit, KentekenEdit, MonteurEdit};
+    for (int i = 0; i < edits.size(); ++i)
+        edits[i]->setText(header.isEmpty() ? QString() : header.first().value(i).toString().trimmed());
 }
 
 PickedInvoice InvoicePicker::picked() const
@@ -213,12 +255,18 @@ template <class LookUp> void InvoicePicker::searchByLine()
 
 void InvoicePicker::ZoekenOpFrameNrBitBtnClick()
 {
-    searchByLine<TZoekenKlantenFramenummerForm>();
+    if (m_repairNotes)
+        searchByLine<TZoekenFactuurFramenummerForm>();
+    else
+        searchByLine<TZoekenKlantenFramenummerForm>();
 }
 
 void InvoicePicker::ZoekenOpKentekenBitBtnClick()
 {
-    searchByLine<TZoekenKlantenKentekenForm>();
+    if (m_repairNotes)
+        searchByLine<TZoekenFactuurKentekenForm>();
+    else
+        searchByLine<TZoekenKlantenKentekenForm>();
 }
 
 void InvoicePicker::ZoekenOpNaamBitBtnClick()

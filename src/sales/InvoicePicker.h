@@ -19,7 +19,8 @@ class TableModel;
 // (or stepped to with the navigator, or found by number, frame number, plate or the customer's
 // name), shown with its customer, its amount and its lines; its number, customer and kind in the
 // public fields the sales order form reads. InvoerModus holds the picker's mode while it exists.
-// While no invoice is shown the action button is disabled and FactuurNummer is empty.
+// While no invoice is shown the action button is disabled and FactuurNummer is empty. The repair-note
+// pickers show the repair notes alone, with the note's bike and mechanic in place of the bike grid.
 class InvoicePicker : public QDialog, public InvoiceBrowserControls
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     QPushButton *ZoekenOpFactuurBitBtn, *ZoekenOpFrameNrBitBtn, *ZoekenOpKentekenBitBtn, *ZoekenOpNaamBitBtn;
     QPushButton *DoorgaanBitButton;
     QPushButton *AfsluitenBitBtn;
+    // Repair notes: the "Tweewieler" block; nullptr on the invoice pickers.
+    QLineEdit *MerkEdit = nullptr, *TypeEdit = nullptr, *FramenrEdit = nullptr, *KentekenEdit = nullptr,
+              *MonteurEdit = nullptr;
 
     void ZoekenOpFactuurBitBtnClick();
     void ZoekenOpFrameNrBitBtnClick();
@@ -55,6 +59,7 @@ protected:
         QString mode;           // InvoerModus while the picker exists
         QString actionCaption;  // of DoorgaanBitButton
         bool brandNames = true; // the two-wheeler grid shows the brand's name, not its number
+        bool repairNotes = false;
     };
     explicit InvoicePicker(const Settings &settings);
 
@@ -71,10 +76,12 @@ protected:
 
 private:
     void invoiceShown();
+    void showRepairHeader(int number);
     void showInvoiceNumber(int number);
     template <class LookUp> void searchByLine();
 
     Database *m_db;
+    bool m_repairNotes;
     InvoiceBrowser *m_browser;
     Table *m_bikes;
     Table *m_parts;

@@ -6,6 +6,7 @@
 #include "sales/SalesKinds.h"
 #include "shell/RovenaIni.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace
@@ -120,6 +121,22 @@ QFont InvoiceReport::font(double pixels, bool bold)
     f.setPointSizeF(pixels * 72.0 / 96.0);
     f.setBold(bold);
     return f;
+}
+
+void InvoiceReport::cutToWidth(ReportElement &element)
+{
+    // Measured at the report's 96 pixels per inch, whatever the screen's resolution.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    const QFontMetricsF metrics(element.font, &device);
+    const double width = element.rect.width() / 25.4 * 96;
+    QString &text = element.printedText;
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > width)
+        text.chop(1);
 }
 
 QImage InvoiceReport::euroImage()
@@ -253,7 +270,7 @@ QString InvoiceReport::telephone() const
     return text(customer, "TelNr");
 }
 
-QString InvoiceReport::partGroupName(const ReportContext &context) const
+QString InvoiceReport::partGroupName(const ReportContext &context, const QString &fallback) const
 {
     const auto group = groups.constFind(context.value(QStringLiteral("VolgNr")).toInt());
     if (group != groups.constEnd()) {
@@ -261,7 +278,7 @@ QString InvoiceReport::partGroupName(const ReportContext &context) const
         if (name != groupNames.constEnd())
             return *name;
     }
-    return QStringLiteral("Accessoire");
+    return fallback;
 }
 
 QString InvoiceReport::merkType(const ReportContext &context) const
@@ -408,13 +425,16 @@ void InvoiceReport::addLineBands(const LinePositions &at)
         // A copy: clang 14 cannot capture a structured binding.
         band.subDetailSource = [source = rows](const ReportContext &) -> ReportDataSource * { return source; };
         const bool part = rows == &partRows;
-        priced(band, part ? QString() : QStringLiteral("Werkplaats"), at.partLabelX);
+        priced(band, part ? QString() : at.labourLabel, at.partLabelX);
         if (part)
-            band.element(band.name + QStringLiteral("Label"))->beforePrint = [this](ReportElement &e, ReportContext &c) {
-                e.printedText = partGroupName(c);
-            };
+            band.element(band.name + QStringLiteral("Label"))->beforePrint =
+                [this, fallback = at.partLabel](ReportElement &e, ReportContext &c) {
+                    e.printedText = partGroupName(c, fallback);
+                    cutToWidth(e);
+                };
         addValue(band, band.name + QStringLiteral("Omschrijving"), at.descriptionX, 0, at.descriptionWidth,
-                 [](const ReportContext &c) { return value(c, "Omschrijving"); });
+                 [](const ReportContext &c) { return value(c, "Omschrijving"); })
+            .beforePrint = [](ReportElement &e, ReportContext &) { cutToWidth(e); };
     }
 }
 
@@ -499,11 +519,11 @@ void InvoiceReport::addTotals(ReportBand &band, const TotalsPositions &at, std::
 }
 
 void InvoiceReport::addNumberRows(ReportBand &band, double labelX, double colonX, double valueX,
-                                  const double (&tops)[3])
+                                  const double (&tops)[3], const QString &secondDateLabel)
 {
     const std::function<QString()> labels[] = {[this] { return numberLabel(); },
                                                [] { return QStringLiteral("Datum"); },
-                                               [] { return QStringLiteral("Afleverdatum"); }};
+                                               [secondDateLabel] { return secondDateLabel; }};
     const std::function<QString()> values[] = {
         [this] { return numberText(); },
         [this] { return data.factuurDatum.toString(QStringLiteral("dd-MM-yyyy")); },
@@ -527,4 +547,98 @@ void InvoiceReport::addCarried(ReportBand &band, const QString &name, const QStr
         band, name + QStringLiteral("Bedrag"), 536, topPx, 86,
         [this](const ReportContext &) { return formatReportNumber(MoneyFormat, amounts.carried().toDouble()); }, true);
     carried.alignment = Qt::AlignRight | Qt::AlignTop;
+}
+
+void InvoiceReport::addAddressBlocks(ReportBand &address)
+{
+    for (const char *field : {"Naam", "adres", "PC", "Plaats"})
+        addText(address, QStringLiteral("Bedrijf") + QString::fromLatin1(field), 0, 0, 260, QString());
+    for (const char *label : {"Tel.", "Fax", "Bank", "Giro", "Btwnr"}) {
+        addText(address, QStringLiteral("BedrijfLabel") + QString::fromLatin1(label), 0, 0, 54,
+                QString::fromLatin1(label));
+        addText(address, QStringLiteral("BedrijfWaarde") + QString::fromLatin1(label), 0, 0, 220, QString());
+    }
+    addValue(address, QStringLiteral("Titel"), 0, 0, 400, [this](const ReportContext &) { return titleText(); }, true,
+             21);
+    // From the customer read for the document, not from the report's current row: the first page
+    // header prints before any row is current, and the address belongs on every page.
+    for (const char *field : {"Individu", "Adres", "PcWp"})
+        addValue(address, QStringLiteral("Klant") + QString::fromLatin1(field), 0, 0, 400,
+                 [this, field = QString::fromLatin1(field)](const ReportContext &) {
+                     return customer.value(field).toString();
+                 });
+}
+
+void InvoiceReport::placeAddressBlocks(ReportBand &address)
+{
+    // The company block, hidden on pre-printed letterhead.
+    const int r = layoutNumber("Bed_REG");
+    const int k = layoutNumber("Bed_KOL");
+    const auto place = [&address, r](const QString &name, double top, double left, const QString &caption) {
+        ReportElement &e = *address.element(name);
+        e.rect.moveTo(px(left), px(top));
+        e.caption = caption;
+        e.visible = r >= 0;
+    };
+    const auto companyText = [this](const char *field) { return company.value(QString::fromLatin1(field)).toString().trimmed(); };
+    place(QStringLiteral("BedrijfNaam"), 39 * r - 39, 10 * k, companyText("Naam"));
+    place(QStringLiteral("Bedrijfadres"), 39 * r - 21, 10 * k, companyText("adres"));
+    place(QStringLiteral("BedrijfPC"), 39 * r - 3, 10 * k, companyText("PC"));
+    place(QStringLiteral("BedrijfPlaats"), 39 * r - 3, 10 * k + 80, companyText("Plaats"));
+    const std::pair<const char *, const char *> details[] = {
+        {"Tel.", "Telefoon"}, {"Fax", "Fax"}, {"Bank", "Bank"}, {"Giro", "Giro"}, {"Btwnr", "BtwNr"}};
+    for (int i = 0; i < 5; ++i) {
+        const QString label = QString::fromLatin1(details[i].first);
+        place(QStringLiteral("BedrijfLabel") + label, 39 * r + 15 + 18 * i, 10 * k, label);
+        place(QStringLiteral("BedrijfWaarde") + label, 39 * r + 15 + 18 * i, 10 * k + 54, companyText(details[i].second));
+    }
+
+    // The title and the customer's address.
+    const int a = layoutNumber("Adr_REG");
+    const int c = layoutNumber("Adr_KOL");
+    address.element(QStringLiteral("Titel"))->rect.moveTo(px(10 * c), px(39 * a - 39));
+    const std::pair<const char *, int> lines[] = {{"Individu", 8}, {"Adres", 28}, {"PcWp", 48}};
+    for (const auto &[field, offset] : lines) {
+        ReportElement &e = *address.element(QStringLiteral("Klant") + QString::fromLatin1(field));
+        e.rect = QRectF(px(10 * c), px(39 * a + offset), px(400), px(18));
+    }
+}
+
+void InvoiceReport::growFreeAreaUnder(ReportBand &address, const std::function<bool(const ReportElement &)> &shown)
+{
+    double bottom = 0;
+    for (const auto &e : address.elements) {
+        if (shown(*e))
+            bottom = std::max(bottom, e->rect.bottom());
+    }
+    ReportBand &free = *band(QStringLiteral("VrijeRuimteBand"));
+    free.height = std::max(free.height, bottom - address.height);
+}
+
+ReportBand &InvoiceReport::addDocumentBand(ReportBand &free, const QString &secondDateLabel)
+{
+    ReportBand &numbers = free.addChild(QStringLiteral("NummerBand"), px(72));
+    addNumberRows(numbers, 40, 212, 235, {17, 32, 47}, secondDateLabel);
+    addText(numbers, QStringLiteral("BladLabel"), 584, 17, 48, QStringLiteral("Blad"));
+    ReportElement &page = numbers.addPageNumber(QStringLiteral("BladNummer"), QRectF(px(632), px(17), px(40), px(18)));
+    page.font = font(15);
+    ReportElement &phoneLabel = addText(numbers, QStringLiteral("TelefoonLabel"), 416, 47, 96, QStringLiteral("Telefoon :"));
+    ReportElement &phone = addValue(numbers, QStringLiteral("TelefoonWaarde"), 512, 47, 150,
+                                    [this](const ReportContext &) { return telephone(); });
+    phoneLabel.beforePrint = phone.beforePrint = [this](ReportElement &e, ReportContext &) {
+        e.visible = telephoneShown();
+    };
+
+    ReportBand &transport = numbers.addChild(QStringLiteral("TransportBand"), px(21));
+    transport.beforePrint = [](ReportBand &, ReportContext &context) { return context.pageNumber > 1; };
+    addCarried(transport, QStringLiteral("Transport"), QStringLiteral("Transport"), 0);
+    return numbers;
+}
+
+void InvoiceReport::addTransportFooter()
+{
+    ReportBand &footer = addBand(BandType::PageFooter, QStringLiteral("PaginaVoetBand"), px(104));
+    footer.beforePrint = [this](ReportBand &, ReportContext &context) { return !context.lastPage && !totalsPrinted; };
+    footer.addLine(QStringLiteral("TransporterenStreep"), QRectF(px(344), px(2), px(278), 0));
+    addCarried(footer, QStringLiteral("Transporteren"), QStringLiteral("Te transporteren"), 4);
 }

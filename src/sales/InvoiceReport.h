@@ -88,14 +88,17 @@ public:
     // load() and the layout; nothing when load() failed.
     std::shared_ptr<ReportDocument> layOutDocument(Result &result);
 
-    QString titleText() const;
-    QString numberLabel() const;
-    QString numberText() const;
+    virtual QString titleText() const;
+    virtual QString numberLabel() const;
+    virtual QString numberText() const;
 
     static const QString MoneyFormat; // "##,###,##0.00"
     static double px(double pixels) { return reportPixelsToMm(pixels); }
     // Courier New of the size in report pixels.
     static QFont font(double pixels, bool bold = false);
+    // Cuts the element's printed text to what its width holds, so a long group name or description
+    // stops short of the column after it instead of printing over it.
+    static void cutToWidth(ReportElement &element);
     // The euro sign as a 10 x 15 picture, drawn here.
     static QImage euroImage();
 
@@ -105,6 +108,8 @@ protected:
         double labelX, valueX, firstRowTop, rowStep, kindX, euroTextX, euroPictureX, priceX, markX;
         double partLabelX, descriptionX, descriptionWidth;
         bool plateWithFrame; // "Kent./Framenr." and the plate when the bike has one
+        QString labourLabel = QStringLiteral("Werkplaats");
+        QString partLabel = QStringLiteral("Accessoire"); // a part line whose booking row names no known group
     };
     // The two-wheeler band with its trade-in child, the part band and the labour band, as sub-details.
     void addLineBands(const LinePositions &at);
@@ -132,8 +137,26 @@ protected:
     ReportElement &addValue(ReportBand &band, const QString &name, double xPx, double topPx, double widthPx,
                             std::function<QString(const ReportContext &)> value, bool bold = false,
                             double sizePx = 15);
-    // The number, "Datum" and "Afleverdatum" rows: label, ":" and value, at three tops.
-    void addNumberRows(ReportBand &band, double labelX, double colonX, double valueX, const double (&tops)[3]);
+    // The number, "Datum" and the second date's rows ("Afleverdatum" unless named): label, ":" and
+    // value, at three tops.
+    void addNumberRows(ReportBand &band, double labelX, double colonX, double valueX, const double (&tops)[3],
+                       const QString &secondDateLabel = QStringLiteral("Afleverdatum"));
+    // The shop block ("Bedrijf..."), the title ("Titel") and the customer's address ("Klant...") on
+    // the address band, placed by placeAddressBlocks when printing starts.
+    void addAddressBlocks(ReportBand &address);
+    // The shop block at Bed_REG / Bed_KOL (left out for a negative Bed_REG), the title and the
+    // customer's address at Adr_REG / Adr_KOL, in the layout record's rows and columns.
+    void placeAddressBlocks(ReportBand &address);
+    // The number band under the free area: the number, "Datum" and the second date, "Blad" and the
+    // customer's telephone where shown; with "Transport" from the second page on as its child.
+    // A block the layout record puts below the address band runs on into the free area
+    // ("VrijeRuimteBand") under it; where it would run past that too, the free area grows to hold
+    // it and the number rows and the lines move down, so nothing prints over them.
+    void growFreeAreaUnder(ReportBand &address, const std::function<bool(const ReportElement &)> &shown);
+    ReportBand &addDocumentBand(ReportBand &free, const QString &secondDateLabel);
+    // "Te transporteren" at the foot of every page until the totals have printed (totalsPrinted).
+    void addTransportFooter();
+    bool totalsPrinted = false; // reset when printing starts
     // A carried total ("Transport", "Te transporteren") with its euro sign, in bold.
     void addCarried(ReportBand &band, const QString &name, const QString &label, double topPx);
     // The euro sign at the text or picture position.
@@ -155,10 +178,10 @@ protected:
     // The free area above the lines, in report pixels: Factuurregels x 10 + 8, never less than
     // nothing, so the lines never move up over the head.
     double freeAreaHeight() const { return std::max(0, layoutNumber("Factuurregels") * 10 + 8); }
-    QString partGroupName(const ReportContext &context) const;
+    QString partGroupName(const ReportContext &context, const QString &fallback) const;
     QString merkType(const ReportContext &context) const;
     static QString lockText(const ReportContext &context);
-    bool telephoneShown() const;
+    virtual bool telephoneShown() const;
     QString telephone() const;
 
 private:

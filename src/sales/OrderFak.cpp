@@ -222,13 +222,9 @@ void TOrderFaktuurForm::fillFields()
         FaktuurdatumMaskEdit->setDate(m_form.FactuurDatum);
         AfleverdatumMaskEdit->setDate(m_form.AfleverDatum);
     } else {
-        const QList<SqlRow> header =
-            db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(q("Datum"), q("Afleverdatum"),
-                                                                              q("FACTUUR"), q("Nummer")),
-                      {m_documentNumber});
-        if (!header.isEmpty()) {
-            FaktuurdatumMaskEdit->setDate(Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate());
-            AfleverdatumMaskEdit->setDate(Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate());
+        if (const auto dates = SalesDocuments::storedDates(db, m_documentNumber)) {
+            FaktuurdatumMaskEdit->setDate(dates->datum);
+            AfleverdatumMaskEdit->setDate(dates->afleverdatum);
         }
         FactuurCheckBox->setChecked(true);
         m_form.NieuwFactuurNummer = m_documentNumber;

@@ -323,6 +323,19 @@ void writeDates(Database &db, int number, const QDate &datum, const QDate &aflev
     tx.commit();
 }
 
+std::optional<Dates> storedDates(Database &db, int number)
+{
+    const QList<SqlRow> header =
+        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(q(QStringLiteral("Datum")), q(QStringLiteral("Afleverdatum")), q(SalesTables::Header),
+                           q(QStringLiteral("Nummer"))),
+                  {number});
+    if (header.isEmpty())
+        return std::nullopt;
+    return Dates{Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate(),
+                 Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate()};
+}
+
 bool needsPurchaseDeclaration(Database &db, int number, Money bikeLimit, Money mopedLimit)
 {
     const QList<SqlRow> rows = db.select(

@@ -148,6 +148,12 @@ void writeMemo(Database &db, int number, const QString &memo);
 // The invoice date and delivery date of the finishing step. On a posted document only the dates
 // it has already pass (a reprint); other dates are refused.
 void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum);
+// The header's Datum and Afleverdatum, as a reprint shows them; nothing without a header.
+struct Dates {
+    QDate datum;
+    QDate afleverdatum;
+};
+std::optional<Dates> storedDates(Database &db, int number);
 
 // Whether a trade-in of the document reaches the purchase-declaration limit: -Prys of a trade-in
 // line at or above the moped limit when its booking row's group is 2, else the bike limit. A

@@ -665,17 +665,12 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
         return refuse(QStringLiteral("Er zijn geen klantgegevens ingevoerd"));
     if (VolgNummer == 0)
         return refuse(QStringLiteral("Er zijn geen orderregels ingevoerd"));
-    const QList<SqlRow> header = m_db->select(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-            .arg(Database::quoteIdentifier(QStringLiteral("Datum")),
-                 Database::quoteIdentifier(QStringLiteral("Afleverdatum")),
-                 Database::quoteIdentifier(QStringLiteral("FACTUUR")), Database::quoteIdentifier(QStringLiteral("Nummer"))),
-        {OrderNummer});
-    if (header.isEmpty())
+    const std::optional<SalesDocuments::Dates> dates = SalesDocuments::storedDates(*m_db, OrderNummer);
+    if (!dates)
         return refuse(DocumentMoves::NoHeaderMessage);
     DirectFactureren = false;
-    FactuurDatum = Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate();
-    AfleverDatum = Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate();
+    FactuurDatum = dates->datum;
+    AfleverDatum = dates->afleverdatum;
 
     bool finished = false;
     {

@@ -15,11 +15,8 @@ private:
     void buildPageHeader();
     void buildLines();
     void buildTotals();
-    void buildPageFooter();
     void startPrint();
     // The logo on this copy: a picture was read, and this is the first copy or later ones show it too.
     bool logoShown(const ReportElement &logo) const;
-
-    bool m_totalsPrinted = false;
 };
 

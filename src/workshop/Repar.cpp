@@ -92,10 +92,20 @@ struct Reenable {
 };
 } // namespace
 
-TReparatiesForm::TReparatiesForm()
+TReparatiesForm::TReparatiesForm() : TReparatiesForm(NormaalRep, PickedRepairNote{}) {}
+
+TReparatiesForm::TReparatiesForm(const PickedRepairNote &picked)
+    : TReparatiesForm(InvoerModus == QLatin1String("CreditRep") ? QStringLiteral("CreditRep")
+                                                                 : QStringLiteral("DuplicaatRep"),
+                      picked)
+{
+}
+
+TReparatiesForm::TReparatiesForm(const QString &mode, const PickedRepairNote &picked)
     : KlantTable(RovenaDataModule->KlantTable(this)), FactuurTable(RovenaDataModule->FactuurTable(this)),
       FactrglTable(RovenaDataModule->FactrglTable(this)), RglOnderTable(RovenaDataModule->RglOnderTable(this)),
-      RglWerkpTable(RovenaDataModule->RglWerkpTable(this)), m_db(RovenaDataModule->RovenaDataBase.get())
+      RglWerkpTable(RovenaDataModule->RglWerkpTable(this)), m_db(RovenaDataModule->RovenaDataBase.get()),
+      m_mode(mode), m_picked(picked)
 {
     setObjectName(QStringLiteral("ReparatiesForm"));
     setWindowTitle(QStringLiteral("Reparaties"));
@@ -108,10 +118,66 @@ TReparatiesForm::TReparatiesForm()
     const bool opened = runGuarded([this] {
         KlantTable->open();
         fillMechanics();
-        nextOrder();
+        if (normal())
+            nextOrder();
+        else
+            openPicked();
     });
     if (!opened)
         NietOpenen = true;
+}
+
+bool TReparatiesForm::AanmakenCreditOrder()
+{
+    try {
+        OrderNummer = DocumentMoves::makeCreditInvoice(*m_db, m_picked.factuurNummer, QDate::currentDate(),
+                                                       DocumentMoves::Payment::Left);
+        return true;
+    } catch (const DatabaseError &error) {
+        Prompts::error(error.message());
+    } catch (const AmountOutOfRange &error) {
+        Prompts::error(error.message());
+    }
+    return false;
+}
+
+// The picked note, or its new credit note, on screen with its header's bike, mechanic, planning
+// and hourly rate; only what may change stays enabled.
+void TReparatiesForm::openPicked()
+{
+    if (m_mode == QLatin1String("CreditRep")) {
+        if (!AanmakenCreditOrder()) {
+            NietOpenen = true;
+            return;
+        }
+    } else {
+        OrderNummer = m_picked.factuurNummer;
+    }
+    NieuwFactuurNummer = OrderNummer;
+    showDocument(OrderNummer);
+    setCustomerText(QString::number(m_picked.klantNummer));
+    showHeaderFields();
+    if (!FactuurTable->isEmpty())
+        UurTarief = Money::fromDouble(FactuurTable->field(QStringLiteral("UurTarief")).asFloat());
+    MemoInhoud = FactuurTable->isEmpty() ? QString() : FactuurTable->field(QStringLiteral("Memo")).asString();
+    showMemoButton();
+    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
+    VolgNummer = totals.lastSequence;
+    m_hasLines = totals.bookingRows > 0;
+    showTotals();
+
+    setCustomerControlsEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{OnderhoudBitButton, TeFactBitBtn, ZoekenRepnrBitBtn,
+                                                       ZoekenBarcodeBitBtn, MemoBitBtn, NieuweOrderBitBtn,
+                                                       VerwijderenBitBtn})
+        w->setEnabled(false);
+    OrderLabel->setText(QStringLiteral("Factuur"));
+    if (m_mode == QLatin1String("CreditRep"))
+        for (QWidget *w : std::initializer_list<QWidget *>{TweewielerButton, MerkEdit, TypeEdit, FramenummerEdit,
+                                                           KentekenEdit, MonteurComboBox, GereedDatumEdit,
+                                                           GereedTijdMaskEdit, OnderdelenBitButton,
+                                                           WerkzaamhedenBitButton, RglOnderDBGrid, RglWerkpDBGrid})
+            w->setEnabled(false);
 }
 
 TReparatiesForm::~TReparatiesForm()
@@ -445,6 +511,8 @@ bool TReparatiesForm::mayAddLines()
         Prompts::information(QStringLiteral("Eerst klantgegevens invoeren !"));
         return false;
     }
+    if (!linesChangeable())
+        return false;
     if (!bikeTextsFit())
         return false;
     RegelWijzigen = false;
@@ -506,6 +574,22 @@ void TReparatiesForm::openLineDialog(LineKind kind)
     SchrijfFactuurTable();
 }
 
+// A note's lines change only while it is not posted, and not once credited (nor a credit note's).
+bool TReparatiesForm::linesChangeable()
+{
+    if (normal())
+        return true;
+    if (isPosted()) {
+        Prompts::error(SalesDocuments::PostedMessage);
+        return false;
+    }
+    if (SalesDocuments::isCreditLocked(*m_db, OrderNummer)) {
+        Prompts::error(SalesDocuments::CreditLockedMessage);
+        return false;
+    }
+    return true;
+}
+
 void TReparatiesForm::gridDoubleClicked(LineKind kind)
 {
     RegelWijzigen = false;
@@ -513,11 +597,22 @@ void TReparatiesForm::gridDoubleClicked(LineKind kind)
         Prompts::information(QStringLiteral("Er is geen juiste regel geselecteerd"));
         return;
     }
+    if (!linesChangeable())
+        return;
     RegelWijzigen = true;
     openLineDialog(kind);
 }
 
 void TReparatiesForm::SchrijfFactuurTable()
+{
+    const bool any = showTotals();
+    SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext());
+    m_hasLines = any;
+    FactuurTable->refresh();
+    MemoBitBtn->setEnabled(m_hasLines && normal());
+}
+
+bool TReparatiesForm::showTotals()
 {
     TotaalPrijs = TotaalKorting = TotaalMateriaal = TotaalArbeid = Money();
     const QList<SqlRow> rows =
@@ -531,10 +626,7 @@ void TReparatiesForm::SchrijfFactuurTable()
         (row.value(2).toInt() == 2 ? TotaalMateriaal : TotaalArbeid) += price;
     }
     TotaalEdit->setText(DutchFormat::amount((TotaalPrijs - TotaalKorting).toDouble()));
-    SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext());
-    m_hasLines = !rows.isEmpty();
-    FactuurTable->refresh();
-    MemoBitBtn->setEnabled(m_hasLines);
+    return !rows.isEmpty();
 }
 
 // Finishing: the document dialog writes and prints; only a document it wrote moves the form on to
@@ -551,7 +643,9 @@ void TReparatiesForm::DoorgaanBitBtnClick()
     if (!bikeTextsFit())
         return;
     SchrijfFactuurTable();
-    setCustomerControlsEnabled(true);
+    // A note's customer stays as it is.
+    if (normal())
+        setCustomerControlsEnabled(true);
     if (!KlantGevonden) {
         Prompts::information(QStringLiteral("Er zijn geen klantgegevens ingevoerd"));
         ZoekEdit->setFocus(Qt::OtherFocusReason);
@@ -582,6 +676,10 @@ void TReparatiesForm::DoorgaanBitBtnClick()
     }
     if (!written) {
         refreshViews();
+        return;
+    }
+    if (!normal()) {
+        accept();
         return;
     }
     nextOrder();
@@ -671,7 +769,7 @@ std::optional<int> TReparatiesForm::currentLine(LineKind kind) const
 
 QString TReparatiesForm::mode() const
 {
-    return NormaalRep;
+    return m_mode;
 }
 
 bool TReparatiesForm::isPosted() const
@@ -750,7 +848,7 @@ void TReparatiesForm::keyPressEvent(QKeyEvent *event)
 void TReparatiesForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    ZoekEdit->setFocus(Qt::OtherFocusReason);
+    (normal() ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitBtn)->setFocus(Qt::OtherFocusReason);
     ClearRememberedCustomerSearch();
 }
 
@@ -758,7 +856,7 @@ bool TReparatiesForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         ClearRememberedCustomerSearch();
-        ZoekEdit->setFocus(Qt::OtherFocusReason);
+        (normal() ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitBtn)->setFocus(Qt::OtherFocusReason);
     }
     return QDialog::event(event);
 }

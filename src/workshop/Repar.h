@@ -23,6 +23,13 @@ class RecordNavigator;
 class Table;
 class TableModel;
 
+// What a repair-note picker hands the form for a duplicate ("DuplicaatRep") or a credit
+// ("CreditRep"): the note and its customer.
+struct PickedRepairNote {
+    int factuurNummer = 0;
+    int klantNummer = 0;
+};
+
 // "Reparaties": a customer's two-wheeler taken in for repair, with its mechanic, planned ready
 // date and time, labour and part lines. The order is parked ("&Nieuwe order") and continued later
 // through the open-order look-ups, deleted with its part stock given back, or finished through
@@ -33,6 +40,10 @@ class TableModel;
 // in the same transaction, the header with the workshop fields this form holds. The current
 // customer is the number found in KLANT, never the edit's text; the mechanic is the staff number
 // the box carries. An order number taken is used up, also when the form closes at once.
+//
+// "DuplicaatRep" shows a repair note to reprint it and change its lines (not once posted);
+// "CreditRep" first makes the note's credit note, which then exists whatever the user does, and
+// shows it to print. Either closes once the document dialog has written the document.
 class TReparatiesForm : public QDialog,
                         public CustomerPanel,
                         public LineDialogOwner,
@@ -43,10 +54,12 @@ class TReparatiesForm : public QDialog,
     Q_OBJECT
 public:
     TReparatiesForm(); // InvoerModus "NormaalRep", on the shared data module's connection
+    // "DuplicaatRep" or "CreditRep" (InvoerModus tells which): the picker's note.
+    explicit TReparatiesForm(const PickedRepairNote &picked);
     ~TReparatiesForm() override;
 
-    // Set while the form is made when it cannot open (no order number could be taken); its message
-    // has been shown.
+    // Set while the form is made when it cannot open (no order number could be taken, a credit
+    // refused or failed); its message has been shown.
     bool NietOpenen = false;
 
     int OrderNummer = 0;
@@ -85,6 +98,10 @@ public:
     // An open repair order chosen in a look-up becomes the form's order (only while the current
     // order has no line).
     void takeOpenOrder(int order, int customer, const QString &memo);
+
+    // "CreditRep": the credit note of the picked note, in one transaction; false (its message
+    // shown) when it was refused or failed.
+    bool AanmakenCreditOrder();
 
     void DoorgaanBitBtnClick();
     void NieuweOrderBitBtnClick();
@@ -131,6 +148,12 @@ protected:
     void done(int result) override;
 
 private:
+    TReparatiesForm(const QString &mode, const PickedRepairNote &picked);
+    void openPicked();
+    // The totals of the booking rows on screen; false when the document has none.
+    bool showTotals();
+    bool linesChangeable();
+    bool normal() const { return m_mode == QLatin1String("NormaalRep"); }
     void buildControls();
     void fillMechanics();
     void selectFirstMechanic(bool evenWhenLeftEmpty);
@@ -151,6 +174,8 @@ private:
     DataGrid *lineGrid(SalesDocuments::LineKind kind) const;
 
     Database *m_db;
+    QString m_mode;
+    PickedRepairNote m_picked;
     bool m_hasLines = false; // the order has lines of this form's: its number is confirmed
     int m_shownNumber = 0;
     bool m_hadLinesBeforeDialog = false;

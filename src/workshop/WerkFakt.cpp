@@ -2,16 +2,20 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
+#include "sales/InvoicePrint.h"
+#include "sales/SalesDocuments.h"
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "workshop/Repar.h"
 #include "workshop/RepairDateRule.h"
 #include "workshop/RepairFinishing.h"
+#include "workshop/onwWpA4.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -56,6 +60,7 @@ TWerkplaatsFactuurForm::TWerkplaatsFactuurForm(TReparatiesForm &form) : m_form(f
 {
     setObjectName(QStringLiteral("WerkplaatsFactuurForm"));
     setWindowTitle(QStringLiteral("Werkplaatsfactuur"));
+    m_normal = form.mode() == QLatin1String("NormaalRep");
     buildControls();
     runGuarded([this] { fillFields(); });
 }
@@ -118,9 +123,10 @@ void TWerkplaatsFactuurForm::buildControls()
 
     connect(BonprinterBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TWerkplaatsFactuurForm::BonprinterBitBtnClick));
-    // The A4 workshop invoice and its preview are not built yet.
-    connect(FaktuurprinterBitBtn, &QPushButton::clicked, this, [] { NogNietGereleased(); });
-    connect(VoorbeeldBitBtn, &QPushButton::clicked, this, [] { NogNietGereleased(); });
+    connect(FaktuurprinterBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWerkplaatsFactuurForm::FaktuurprinterBitBtnClick));
+    connect(VoorbeeldBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWerkplaatsFactuurForm::VoorbeeldBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -147,9 +153,44 @@ void TWerkplaatsFactuurForm::fillFields()
     TekstComboBox->setCurrentIndex(-1);
     TekstComboBox->setEditText(QString());
 
-    FactuurdatumEdit->setDate(m_form.FactuurDatum);
-    ReparatiedatumEdit->setDate(m_form.AfleverDatum);
-    ReparatienummerEdit->setText(m_form.ReparatieNummer);
+    if (m_normal) {
+        FactuurdatumEdit->setDate(m_form.FactuurDatum);
+        ReparatiedatumEdit->setDate(m_form.AfleverDatum);
+        ReparatienummerEdit->setText(m_form.ReparatieNummer);
+        return;
+    }
+    // A repair note or credit note: its own number and what its header holds.
+    const int number = m_form.OrderNummer;
+    if (const auto dates = SalesDocuments::storedDates(database(), number)) {
+        FactuurdatumEdit->setDate(dates->datum);
+        ReparatiedatumEdit->setDate(dates->afleverdatum);
+    }
+    ReparatienummerEdit->setText(
+        database()
+            .selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("ReparatieNr"), q("FACTUUR"), q("Nummer")),
+                         {number})
+            .toString()
+            .trimmed());
+    NotaRadioButton->setChecked(true);
+    m_form.NieuwFactuurNummer = number;
+    const std::initializer_list<QWidget *> kinds{GeenBonRadioButton, OpdrachtbonRadioButton, OntvangstbonRadioButton,
+                                                 PrijsopgaveRadioButton, NotaRadioButton};
+    if (m_form.mode() == QLatin1String("CreditRep")) {
+        ReparatiedatumEdit->setEnabled(false);
+        for (QWidget *w : kinds)
+            w->setEnabled(false);
+    }
+    // A posted note is only reprinted: what it shows cannot change.
+    if (SalesDocuments::isPosted(database(), number))
+        for (QWidget *w : std::initializer_list<QWidget *>{FactuurdatumEdit, ReparatiedatumEdit, ReparatienummerEdit})
+            w->setEnabled(false);
+}
+
+TWerkplaatsFactuurForm::~TWerkplaatsFactuurForm() = default;
+
+int TWerkplaatsFactuurForm::invoiceNumber() const
+{
+    return m_invoiced || !m_normal ? m_form.NieuwFactuurNummer : 0;
 }
 
 bool TWerkplaatsFactuurForm::event(QEvent *event)
@@ -190,7 +231,7 @@ bool TWerkplaatsFactuurForm::write()
         return true;
     RepairFinishing::Finish finish;
     finish.orderNumber = m_form.OrderNummer;
-    finish.invoiceNow = kind() == Kind::Nota;
+    finish.invoiceNow = m_normal && kind() == Kind::Nota;
     finish.datum = FactuurdatumEdit->date();
     finish.afleverdatum = ReparatiedatumEdit->date();
     finish.reparatieNr = ReparatienummerEdit->text();
@@ -248,7 +289,7 @@ RepairTicket::Document TWerkplaatsFactuurForm::ticketDocument() const
     RepairTicket::Document document;
     document.kind = kind();
     document.orderNummer = m_form.OrderNummer;
-    document.factuurNummer = m_invoiced ? m_form.NieuwFactuurNummer : 0;
+    document.factuurNummer = invoiceNumber();
     document.reparatieNummer = ReparatienummerEdit->text().trimmed();
     document.reparatieDatum = ReparatiedatumEdit->date();
     document.monteur = m_form.monteurNaam();
@@ -277,8 +318,67 @@ RepairTicket::Document TWerkplaatsFactuurForm::ticketDocument() const
         document.klant.kengetal = k.value(6).toString().trimmed();
         document.klant.telefoon = k.value(7).toString().trimmed();
     }
-    const int number = m_invoiced ? m_form.NieuwFactuurNummer : m_form.OrderNummer;
+    const int number = invoiceNumber() != 0 ? invoiceNumber() : m_form.OrderNummer;
     document.arbeid = ticketLines("RGLWERKP", number);
     document.materiaal = ticketLines("RGLONDER", number);
     return document;
+}
+
+std::unique_ptr<TWerkplaatsFaktuurA4QuickReport> TWerkplaatsFactuurForm::a4Report() const
+{
+    InvoiceData data;
+    data.invoiceNumber = invoiceNumber();
+    data.orderNumber = m_form.OrderNummer;
+    data.documentNumber = data.invoiceNumber != 0 ? data.invoiceNumber : data.orderNumber;
+    data.customerNumber = m_form.customerNumber();
+    data.invoiced = data.invoiceNumber != 0;
+    data.mode = m_form.mode();
+    data.factuurDatum = FactuurdatumEdit->date();
+    data.afleverDatum = ReparatiedatumEdit->date();
+    data.tekst = TekstComboBox->currentText();
+    return std::make_unique<TWerkplaatsFaktuurA4QuickReport>(database(), data, kind());
+}
+
+void TWerkplaatsFactuurForm::FaktuurprinterBitBtnClick()
+{
+    if (!datesAreValid())
+        return;
+    // Settings the A4 document cannot read stop the step before anything is written.
+    if (kind() != Kind::GeenBon) {
+        InvoiceSettings settings;
+        if (const Result read = InvoiceSettings::read(settings, true); !read.ok) {
+            Prompts::error(read.message);
+            return;
+        }
+    }
+    if (!write())
+        return;
+    if (kind() != Kind::GeenBon) {
+        const int copies = TWerkplaatsFaktuurA4QuickReport::copies(kind());
+        for (int copy = 0; copy < copies; ++copy) {
+            Result result;
+            const std::shared_ptr<ReportDocument> document = a4Report()->layOutDocument(result);
+            if (result.ok)
+                result = InvoicePrint::print(*document);
+            if (!result.ok) {
+                Prompts::error(result.message);
+                return;
+            }
+        }
+    }
+    accept();
+}
+
+// The A4 document as it would print now; nothing is written and no number is taken.
+void TWerkplaatsFactuurForm::VoorbeeldBitBtnClick()
+{
+    if (!datesAreValid())
+        return;
+    Result result;
+    std::shared_ptr<ReportDocument> document = a4Report()->layOutDocument(result);
+    if (!result.ok) {
+        Prompts::error(result.message);
+        return;
+    }
+    ToonVoorbeeld(std::move(document));
 }

@@ -10,7 +10,11 @@
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 #include "stock/StockMutations.h"
+#include "masterdata/DocumentCopies.h"
+#include "sales/DocumentMoves.h"
+#include "workshop/DupRep.h"
 #include "workshop/OndCod.h"
+#include "workshop/RepCred.h"
 #include "workshop/Repar.h"
 #include "workshop/RepairFinishing.h"
 #include "workshop/ZknWerk.h"
@@ -173,7 +177,10 @@ void fillRepairDemo(Database &db)
         finish.invoiceNow = true;
         finish.datum = finish.afleverdatum = QDate::currentDate().addDays(o.day);
         finish.reparatieNr = QStringLiteral("R00002");
-        RepairFinishing::commit(db, finish);
+        const int note = RepairFinishing::commit(db, finish);
+        // The customer came back the next day: the note was credited.
+        DocumentMoves::makeCreditInvoice(db, note, QDate::currentDate().addDays(o.day + 1),
+                                         DocumentMoves::Payment::Left);
     }
 }
 
@@ -186,6 +193,9 @@ void WorkshopModule::declare()
     registerMenuForm<TOnderhoudCoderingForm>(QStringLiteral("CoderenWerkzaamheden1"));
     registerMenuForm<TReparatiesForm>(QStringLiteral("Reparaties1"), &ReparatiesForm,
                                       {.prepare = [] { InvoerModus = QStringLiteral("NormaalRep"); }});
+    registerMenuForm<TDuplicaatReparatieForm>(QStringLiteral("DuplicaatWijzigenreparatienota1"));
+    registerMenuForm<TReparatienotaCrediterenForm>(QStringLiteral("Reparatienotacrediteren1"));
+    DocumentCopies::setOpener(DocumentCopies::Kind::RepairNote, openRepairNoteCopy);
     LineDialogs::setOpener(SalesDocuments::LineKind::Labour, [](QWidget *, LineDialogOwner &owner) {
         auto editor = ModalForms::create<TZoekenWerkzaamhedenForm>(owner);
         ModalForms::show(editor.get());

@@ -17,8 +17,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
         "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
         "FactuurBtwoverzicht1 (TAfdrukkenFactuurBtwOverzichtForm)",
-        "DuplicaatWijzigenreparatienota1 (TDuplicaatReparatieForm)",
-        "Reparatienotacrediteren1 (TReparatienotaCrediterenForm)",
         "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",

@@ -183,7 +183,7 @@ TYPED_TEST(RepairFinishingTest, GeenBonWritesTheDatesAndPrintsNothingAndAfsluite
     EXPECT_EQ(form->OrderNummer, order + 1);
 }
 
-TEST_F(RepairDialogChecks, TheKindIsPreselectedByTheSettingAndTheA4ButtonsAreNotReleased)
+TEST_F(RepairDialogChecks, TheKindIsPreselectedByTheSetting)
 {
     LineDialogStandIn dialogs;
     auto form = openForm();
@@ -202,14 +202,11 @@ TEST_F(RepairDialogChecks, TheKindIsPreselectedByTheSettingAndTheA4ButtonsAreNot
         forms.on<TWerkplaatsFactuurForm>([button](TWerkplaatsFactuurForm &dialog) {
             activate(dialog);
             EXPECT_TRUE(find<QRadioButton>(dialog, button)->isChecked()) << button;
-            click(dialog, "FaktuurprinterBitBtn");
-            click(dialog, "VoorbeeldBitBtn");
-            EXPECT_TRUE(dialog.isVisible());
             click(dialog, "AfsluitenBitBtn");
             return dialog.result();
         });
         click(*form, "DoorgaanBitBtn");
-        EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("\rNog niet gereleased !!!!"))) << setting;
+        EXPECT_TRUE(prompts.texts().isEmpty()) << setting;
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(WorkshopDemoTest, DemoCodesAreFixedPriceAndTimedJobsOnWorkshopSubgroups)
     EXPECT_LT(fixed, codes.size());
 }
 
-TEST_F(WorkshopDemoTest, DemoRepairsArePlannedAroundTodayWithBothKindsOfLinesAndOneIsANote)
+TEST_F(WorkshopDemoTest, DemoRepairsArePlannedAroundTodayWithBothKindsOfLinesAndOneIsACreditedNote)
 {
     const QDate today = QDate::currentDate();
     QList<QDate> planned;
@@ -83,10 +83,14 @@ TEST_F(WorkshopDemoTest, DemoRepairsArePlannedAroundTodayWithBothKindsOfLinesAnd
         EXPECT_GE(order[2].toInt(), 1);
     }
     EXPECT_EQ(planned, (QList<QDate>{today.addDays(-1), today, today.addDays(1)}));
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Soort\" = 'Particulier' "
-                                              "AND \"Status\" = 1 AND \"ReparatieNr\" = 'R00002'"))
-                  .toInt(),
-              1);
+    // The note and its credit note, which has the negated total and no payment row.
+    const QList<SqlRow> notes = db().select(QStringLiteral(
+        "SELECT \"Nummer\", \"Bedrag\", \"GecrediteerdeFactuur\" FROM \"FACTUUR\" WHERE \"Soort\" = 'Particulier' "
+        "AND \"Status\" = 1 AND \"ReparatieNr\" = 'R00002' ORDER BY \"Nummer\""));
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[1][2].toInt(), notes[0][0].toInt());
+    EXPECT_DOUBLE_EQ(notes[1][1].toDouble(), -notes[0][1].toDouble());
+    EXPECT_GT(notes[0][1].toDouble(), 0);
 }
 
 TEST_F(WorkCodesTest, MaintenanceSavesACodeAndRefusesEmptyAndTakenCodes)
