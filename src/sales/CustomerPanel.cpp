@@ -76,7 +76,7 @@ void CustomerPanel::makeCustomerControls(QDialog *form, Database &db, Table &kla
     KengetalEdit = readOnlyEdit("KengetalEdit");
     TelefoonEdit = readOnlyEdit("TelefoonEdit");
     OnderhoudBitButton = button("OnderhoudBitButton", onderhoudCaption, m_form);
-    OnderhoudBitButton->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
+    OnderhoudBitButton->setStyleSheet(QStringLiteral("QPushButton:enabled { color: blue; }"));
 
     QObject::connect(ZoekEdit, &QLineEdit::textChanged, m_form,
                      guardedSlot([this](const QString &text) { lookUpCustomer(text); }));

@@ -626,8 +626,8 @@ void TInvoerenVerkoopPartForm::showMemoButton()
 {
     const bool memo = !OrderMemo.isEmpty();
     MemoBitBtn->setText(memo ? QStringLiteral("&Memo") : QStringLiteral("&Maak memo"));
-    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton { color: red; }")
-                                   : QStringLiteral("QPushButton { color: black; }"));
+    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton:enabled { color: red; }")
+                                   : QStringLiteral("QPushButton:enabled { color: black; }"));
 }
 
 void TInvoerenVerkoopPartForm::MemoBitBtnClick()

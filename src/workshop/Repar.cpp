@@ -411,8 +411,8 @@ void TReparatiesForm::showMemoButton()
 {
     const bool memo = !MemoInhoud.isEmpty();
     MemoBitBtn->setText(memo ? QStringLiteral("&Memo") : QStringLiteral("&Maak memo"));
-    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton { color: red; }")
-                                   : QStringLiteral("QPushButton { color: black; }"));
+    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton:enabled { color: red; }")
+                                   : QStringLiteral("QPushButton:enabled { color: black; }"));
 }
 
 void TReparatiesForm::MemoBitBtnClick()
