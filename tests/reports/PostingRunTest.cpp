@@ -180,8 +180,9 @@ TYPED_TEST(PostingRunTest, AFailureInTheTargetOrTheMarksCommitKeepsNothing)
         QVariantList row;
         for (const ParadoxField &f : LbxTables::gbrFields())
             row << (f.name == "RekeningNummer" ? QVariant("8100") : QVariant());
-        ParadoxTable::write(QDir(this->lbxFolder).filePath(LbxTables::GbrName), {LbxTables::gbrFields(), 0, {row}});
+        ParadoxTable::write(QDir(this->lbxFolder).filePath(LbxTables::GbrName), {LbxTables::gbrFields(), 5, {row}});
         QFile::remove(QDir(this->lbxFolder).filePath(LbxTables::DebName));
+        QFile::remove(ParadoxTable::indexPath(QDir(this->lbxFolder).filePath(LbxTables::DebName)));
 
         PromptRecorder prompts;
         prompts.expect(Kind::YesNo, "bestaat al. Is het al ingelezen in de boekhouding? Overschrijven?", Answer::Yes);
@@ -200,8 +201,10 @@ TYPED_TEST(PostingRunTest, AFailureInTheTargetOrTheMarksCommitKeepsNothing)
         auto lbx = ModalForms::create<TDoorboekingLBXForm>();
         lbx->breakAt = adm->breakAt;
         this->run(*lbx, false);
+        // The old table with its own index (read back only when the index covers it); no new one.
         EXPECT_EQ(this->tableRows(LbxTables::GbrName), 1);
         EXPECT_EQ(this->tableRows(LbxTables::DebName), -1);
+        EXPECT_EQ(QDir(this->lbxFolder).entryList(QDir::Files), (QStringList{"DoorbGbr.db", "DoorbGbr.px"}));
 
         EXPECT_EQ(this->marks(), this->unposted);
         EXPECT_EQ(lbx->VoortgangProgressBar->value(), 0);
