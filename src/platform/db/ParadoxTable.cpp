@@ -389,7 +389,6 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
     const size_t rowCount = size_t(contents.rows.size());
     const size_t blockSize = size_t(BlockKilobytes) * 1024;
     const size_t perBlock = std::max<size_t>(1, (blockSize - 6) / recordSize);
-    d.memory.bytes.reserve(size_t(d.doc->px_head->px_headersize) + (rowCount / perBlock + 1) * blockSize);
     std::vector<char> records(rowCount * recordSize, '\0');
     for (size_t r = 0; r < rowCount; ++r)
         encode(d.doc, contents.fields, contents.rows[qsizetype(r)], records.data() + r * recordSize);
@@ -408,10 +407,35 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
             return std::memcmp(base + a * recordSize, base + b * recordSize, keyLength) < 0;
         });
     }
-    // Appended after the last one each: inserting would search the whole file for a free slot.
-    for (const size_t r : order)
-        if (PX_put_record(d.doc, records.data() + r * recordSize) < 0)
-            fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), d.errors);
+    // The records fill the data blocks in order, each block with its links and the size of its
+    // data ahead of it; pxlib writes the header that counts them. Putting them one by one, pxlib
+    // would rewrite its header after every record.
+    const size_t headerSize = size_t(d.doc->px_head->px_headersize);
+    const size_t blocks = (rowCount + perBlock - 1) / perBlock;
+    std::vector<char> &file = d.memory.bytes;
+    file.resize(headerSize + blocks * blockSize);
+    const auto putShort = [](char *at, size_t value) {
+        at[0] = char(value & 0xff);
+        at[1] = char(value >> 8 & 0xff);
+    };
+    for (size_t b = 0; b < blocks; ++b) {
+        char *block = file.data() + headerSize + b * blockSize;
+        const size_t first = b * perBlock;
+        const size_t count = std::min(perBlock, rowCount - first);
+        putShort(block, b + 1 < blocks ? b + 2 : 0); // the next block's number, from 1
+        putShort(block + 2, b);                      // the previous one's
+        putShort(block + 4, (count - 1) * recordSize);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(block + 6 + i * recordSize, records.data() + order[first + i] * recordSize, recordSize);
+    }
+    if (blocks > 0xffff)
+        throw ParadoxError(QStringLiteral("Tabel %1 wordt te groot").arg(QDir::toNativeSeparators(path)));
+    d.doc->px_head->px_numrecords = int(rowCount);
+    d.doc->px_head->px_fileblocks = unsigned(blocks);
+    d.doc->px_head->px_firstblock = blocks > 0 ? 1 : 0;
+    d.doc->px_head->px_lastblock = unsigned(blocks);
+    d.doc->last_position = int(rowCount) - 1;
+    PX_set_value(d.doc, "codepage", 1252);
 
     if (keyFields > 0) {
         const QString indexFile = index.isEmpty() ? indexPath(path) : index;
