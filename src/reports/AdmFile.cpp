@@ -195,7 +195,9 @@ QString AdmFile::backupPath() const
 void AdmFile::writeBeside()
 {
     m_file = std::make_unique<QSaveFile>(m_settings.path);
-    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(m_contents) != m_contents.size())
+    // write() only fills the buffer, and commit() may put a short copy in place when writing the
+    // buffer out fails (a full disk): the flush is checked here, before anything is replaced.
+    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(m_contents) != m_contents.size() || !m_file->flush())
         throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2")
                                  .arg(QDir::toNativeSeparators(m_settings.path), m_file->errorString()));
 }

@@ -7,6 +7,7 @@
 #include "reports/DoorbLBX.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalFormScript.h"
+#include "support/PdfWords.h"
 #include "support/ReportLines.h"
 
 #include <QCheckBox>
@@ -99,6 +100,10 @@ TYPED_TEST(PostingRunTest, ATrialRunShowsTheOverviewAndChangesNothing)
 {
     if (this->IsSkipped())
         return;
+    // Long names, as a shop has them, stay in their columns of the overview.
+    this->exec("UPDATE \"SUBGROEP\" SET \"Naam\" = 'Elektrische fietsen' WHERE \"Subgroepnr\" = 21");
+    this->exec("UPDATE \"KLANT\" SET \"Naam\" = 'van der Heijden-Bakker' WHERE \"Nummer\" = 1002");
+    this->exec("UPDATE \"BETAAL\" SET \"Betaalwijze\" = 'Overschrijving' WHERE \"FactuurNr\" = 9001");
     PromptRecorder prompts;
     auto form = ModalForms::create<TDoorboekingADMForm>();
     EXPECT_EQ(form->windowTitle(), "Doorboeking naar ADM");
@@ -117,6 +122,11 @@ TYPED_TEST(PostingRunTest, ATrialRunShowsTheOverviewAndChangesNothing)
               (QStringList{"175,50 100,00 75,50", "899,00  899,00"}));
     EXPECT_EQ(this->overviewText("OpenstaandTotaalQRExpr"), "974,50");
     EXPECT_EQ(this->shownOverview->pageLayout.orientation(), QPageLayout::Landscape);
+    if (havePdfToText()) {
+        const std::vector<PdfWord> words = pdfWords(*this->shownOverview);
+        EXPECT_GT(words.size(), 60u);
+        EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+    }
     EXPECT_EQ(this->shownOverview->printFunction, "DiversenPrinter");
     EXPECT_EQ(this->marks(), this->unposted);
     EXPECT_FALSE(QFile::exists(this->admPath));
