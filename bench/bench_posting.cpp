@@ -100,14 +100,17 @@ void BM_PostingOverview(benchmark::State &state)
 }
 BENCHMARK(BM_PostingOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The posting benchmarks leave the half year marked: the selection starts from unposted rows.
 void selection(benchmark::State &state)
 {
+    unmark();
     for (auto _ : state)
         benchmark::DoNotOptimize(InvoicePosting::select(db(), HalfYear).size());
 }
 
 void selectionBare(benchmark::State &state)
 {
+    unmark();
     const InvoicePosting::Statement statement = InvoicePosting::selection(HalfYear);
     for (auto _ : state) {
         QSqlQuery query(db().connection());

@@ -8,25 +8,30 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 
 namespace
 {
 
-// Fills one line column by column, from position 1.
+// Fills one line column by column, from position 1, into a text that is reused line after line.
 class LineBuilder
 {
 public:
-    explicit LineBuilder(const InvoicePosting::Line &line) : m_line(line) { m_text.reserve(AdmFile::LineLength + 2); }
+    LineBuilder(const InvoicePosting::Line &line, QString &text) : m_line(line), m_text(text)
+    {
+        m_text.resize(0);
+        m_text.reserve(AdmFile::LineLength);
+    }
 
     // Left-aligned, cut to the column.
-    void text(int width, const QString &value)
+    void text(int width, QStringView value)
     {
         const qsizetype used = std::min<qsizetype>(width, value.size());
-        m_text += QStringView(value).first(used);
+        m_text += value.first(used);
         m_text.resize(m_text.size() + width - used, QLatin1Char(' '));
     }
     // Left-aligned like a text, but a number is never cut.
-    void number(int width, const QString &value, const char *what)
+    void number(int width, QLatin1StringView value, const char *what)
     {
         if (value.size() > width)
             throw PostingFailure(
@@ -36,45 +41,46 @@ public:
                     .arg(m_line.verkoopNr)
                     .arg(m_line.volgNr)
                     .arg(width));
-        text(width, value);
+        m_text += value;
+        m_text.resize(m_text.size() + width - value.size(), QLatin1Char(' '));
     }
-    void whole(int width, qint64 value, const char *what) { number(width, QString::number(value), what); }
+    // Plain decimal digits, without a locale.
+    void whole(int width, qint64 value, const char *what)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        number(width, QLatin1StringView(digits, end - digits), what);
+    }
     // "0.00": two decimals, a decimal point, no thousands, a leading "-" when negative. From the
     // cents, so that no locale and no rounding of a double come in.
     void amount(int width, Money value, const char *what)
     {
         const qint64 cents = value.cents();
-        const qint64 whole = (cents < 0 ? -cents : cents) / 100;
-        const qint64 rest = (cents < 0 ? -cents : cents) % 100;
-        number(width,
-               QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(whole).arg(rest, 2, 10,
-                                                                                                     QLatin1Char('0')),
-               what);
+        const quint64 magnitude = cents < 0 ? quint64(-cents) : quint64(cents);
+        char digits[32];
+        char *at = digits;
+        if (cents < 0)
+            *at++ = '-';
+        at = std::to_chars(at, digits + sizeof digits - 3, magnitude / 100).ptr;
+        *at++ = '.';
+        *at++ = char('0' + magnitude % 100 / 10);
+        *at++ = char('0' + magnitude % 10);
+        number(width, QLatin1StringView(digits, at - digits), what);
     }
-    const QString &result() const { return m_text; }
 
 private:
     const InvoicePosting::Line &m_line;
-    QString m_text;
+    QString &m_text;
 };
 
-} // namespace
-
-AdmFile::AdmFile(Settings settings) : m_settings(std::move(settings)) {}
-
-AdmFile::~AdmFile()
-{
-    // A run that ended between the two steps leaves the file as it was.
-    if (m_file)
-        m_file->cancelWriting();
-}
-
-std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settings &settings)
+// The line of a taken booking row into text; false for a main group other than 1, 2 and 3.
+bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Settings &settings, const QString &datum)
 {
     if (l.hoofdgroep < 1 || l.hoofdgroep > 3)
-        return std::nullopt;
+        return false;
     const bool collective = settings.klantNr.has_value();
-    LineBuilder b(l);
+    const QString none;
+    LineBuilder b(l, text);
     b.whole(11, l.verkoopNr, "Factuurnummer");
     b.whole(4, l.volgNr, "Volgnummer");
     b.whole(8, collective ? *settings.klantNr : qint64(l.klant), "Klantnummer");
@@ -108,27 +114,46 @@ std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settin
         b.text(6, l.verzekering);
         b.text(3, l.garantie);
     } else {
-        b.text(3, QStringLiteral("N"));
-        b.text(3, QStringLiteral("N"));
-        b.text(3, QStringLiteral("N"));
+        b.text(3, u"N");
+        b.text(3, u"N");
+        b.text(3, u"N");
     }
-    b.text(3, QStringLiteral("0"));
-    b.text(13, DutchFormat::date(l.datum));
+    b.text(3, u"0");
+    b.text(13, datum);
     b.text(12, l.account);
-    b.text(2, l.hoofdgroep == 1 ? l.artikelSoort.left(2) : QStringLiteral("NW"));
-    b.text(13, QStringLiteral("0.00"));
-    b.text(11, collective ? QString() : l.voorNaam);
+    b.text(2, l.hoofdgroep == 1 ? QStringView(l.artikelSoort).left(2) : QStringView(u"NW"));
+    b.text(13, u"0.00");
+    b.text(11, collective ? none : l.voorNaam);
     b.text(26, collective ? settings.klantNaam : l.naam);
-    b.text(26, collective ? QString() : l.straat);
-    b.text(8, collective ? QString() : l.hsNr);
-    b.text(7, collective ? QString() : l.pc);
-    b.text(26, collective ? QString() : l.plaats);
-    b.text(5, collective ? QString() : l.kengetal);
-    b.text(8, collective ? QString() : l.telefoon);
+    b.text(26, collective ? none : l.straat);
+    b.text(8, collective ? none : l.hsNr);
+    b.text(7, collective ? none : l.pc);
+    b.text(26, collective ? none : l.plaats);
+    b.text(5, collective ? none : l.kengetal);
+    b.text(8, collective ? none : l.telefoon);
     b.amount(13, l.betaald, "Betaald bedrag");
     b.text(26, l.betaalwijze);
-    Q_ASSERT(b.result().size() == LineLength);
-    return b.result();
+    Q_ASSERT(text.size() == AdmFile::LineLength);
+    return true;
+}
+
+} // namespace
+
+AdmFile::AdmFile(Settings settings) : m_settings(std::move(settings)) {}
+
+AdmFile::~AdmFile()
+{
+    // A run that ended between the two steps leaves the file as it was.
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settings &settings)
+{
+    QString text;
+    if (!fillLine(text, l, settings, DutchFormat::date(l.datum)))
+        return std::nullopt;
+    return text;
 }
 
 void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
@@ -136,12 +161,22 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
     if (!QFileInfo(QFileInfo(m_settings.path).absolutePath()).isDir())
         throw PostingFailure(QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
                                  .arg(QDir::toNativeSeparators(m_settings.path)));
+    m_contents.clear();
+    m_contents.reserve(lines.size() * (LineLength + 2));
     QString text;
-    text.reserve(lines.size() * (LineLength + 2));
-    for (const InvoicePosting::Line &l : lines)
-        if (const std::optional<QString> row = line(l, m_settings))
-            text += *row + QStringLiteral("\r\n");
-    m_contents = TextEncoding::toWindows1252(text);
+    QDate day;
+    QString datum;
+    for (const InvoicePosting::Line &l : lines) {
+        // An invoice's lines follow each other and share its date.
+        if (l.datum != day || datum.isEmpty()) {
+            day = l.datum;
+            datum = DutchFormat::date(day);
+        }
+        if (fillLine(text, l, m_settings, datum)) {
+            TextEncoding::appendWindows1252(m_contents, text);
+            m_contents.append("\r\n", 2);
+        }
+    }
 }
 
 QString AdmFile::replaceQuestion() const
@@ -160,7 +195,9 @@ QString AdmFile::backupPath() const
 void AdmFile::writeBeside()
 {
     m_file = std::make_unique<QSaveFile>(m_settings.path);
-    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(m_contents) != m_contents.size())
+    // write() only fills the buffer, and commit() may put a short copy in place when writing the
+    // buffer out fails (a full disk): the flush is checked here, before anything is replaced.
+    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(m_contents) != m_contents.size() || !m_file->flush())
         throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2")
                                  .arg(QDir::toNativeSeparators(m_settings.path), m_file->errorString()));
 }

@@ -4,8 +4,6 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace InvoicePosting
@@ -191,11 +189,8 @@ Statement selection(const QDate &upTo)
 QVector<Line> select(Database &db, const QDate &upTo)
 {
     const Statement statement = selection(upTo);
-    const QList<SqlRow> rows = db.select(statement.sql, statement.params);
     QVector<Line> lines;
-    lines.reserve(rows.size());
-    for (const SqlRow &row : rows)
-        lines.append(rowToLine(row));
+    db.forEachRow(statement.sql, statement.params, [&lines](const SqlRow &row) { lines.append(rowToLine(row)); });
     settlePayments(lines);
     return lines;
 }
@@ -259,19 +254,29 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
         if (progress)
             progress(int(from + count));
     }
-    QSet<QPair<int, int>> shown;
-    for (const Line &l : lines)
-        shown.insert({l.verkoopNr, l.volgNr});
+    // The rows read again, in the same order, must be the rows shown as they were shown; rows
+    // that became eligible meanwhile come in between and are passed over.
     const QString range = QStringLiteral("R.%1 BETWEEN ? AND ?").arg(q("VerkoopNr"));
     QVariantList params = selectParams(upTo);
     params << lines.first().verkoopNr << lines.last().verkoopNr;
-    QVector<Line> now;
-    now.reserve(lines.size());
-    for (const SqlRow &row : db.select(selectSql(range), params))
-        if (shown.contains({row[0].toInt(), row[1].toInt()}))
-            now.append(rowToLine(row));
-    settlePayments(now);
-    if (now != lines)
+    qsizetype next = 0;
+    db.forEachRow(selectSql(range), params, [&lines, &next](const SqlRow &row) {
+        if (next == lines.size())
+            return;
+        const Line &shown = lines[next];
+        if (row[0].toInt() != shown.verkoopNr || row[1].toInt() != shown.volgNr)
+            return;
+        Line now = rowToLine(row);
+        now.firstOfInvoice = next == 0 || lines[next - 1].verkoopNr != now.verkoopNr;
+        if (!now.firstOfInvoice) {
+            now.betaald = {};
+            now.betaalwijze.clear();
+        }
+        if (now != shown)
+            throw ChangedMeanwhile();
+        ++next;
+    });
+    if (next != lines.size())
         throw ChangedMeanwhile();
 }
 

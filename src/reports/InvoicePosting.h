@@ -101,3 +101,6 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo,
           const std::function<void(int done)> &progress = {});
 
 } // namespace InvoicePosting
+
+// Lines are moved in bulk as the list grows.
+Q_DECLARE_TYPEINFO(InvoicePosting::Line, Q_RELOCATABLE_TYPE);

@@ -111,14 +111,25 @@ LbxTables::~LbxTables()
 {
     for (TableFile *table : {&m_gbr, &m_deb})
         if (table->written && !table->placed)
-            QFile::remove(table->copyPath());
+            for (const QString &file : table->files())
+                QFile::remove(TableFile::copyOf(file));
 }
 
-void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected)
+QStringList LbxTables::TableFile::files() const
+{
+    QStringList result{path};
+    if (contents.primaryKeyFields > 0 || indexExisted)
+        result << indexPath();
+    return result;
+}
+
+void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int keyFields)
 {
     table.existed = QFileInfo::exists(table.path);
+    table.indexExisted = QFileInfo::exists(table.indexPath());
     if (!table.existed) {
-        table.contents = {expected, 0, {}};
+        // Keyed, so that the bookkeeping's engine refuses a second row of a key.
+        table.contents = {expected, keyFields, {}};
         table.order = fieldOrder(table.contents.fields, expected);
         return;
     }
@@ -152,23 +163,28 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
     if (!QFileInfo(m_settings.folder).isDir())
         throw PostingFailure(QStringLiteral("De map %1 van de boekhouding bestaat niet. Er is niets doorgeboekt.")
                                  .arg(native(m_settings.folder)));
-    open(m_gbr, gbrFields());
-    open(m_deb, debFields());
+    // A new DoorbGbr is keyed on account, date, period, year and Volgnr, its leading fields; a
+    // new DoorbDeb on the invoice number.
+    open(m_gbr, gbrFields(), 5);
+    open(m_deb, debFields(), 1);
 
     // The table's own key when it has one; otherwise account, date, period and year with Volgnr.
     const QList<ParadoxField> &fields = m_gbr.contents.fields;
     m_volgnr = indexOf(fields, QStringLiteral("Volgnr"));
-    m_gbrKey.clear();
+    QList<int> key;
     if (m_gbr.contents.primaryKeyFields > 0) {
         for (int i = 0; i < m_gbr.contents.primaryKeyFields; ++i)
-            m_gbrKey << i;
+            key << i;
     } else {
         for (const char *name : {"RekeningNummer", "FaktDatum", "Periode", "Boekjaar", "Volgnr"})
-            m_gbrKey << indexOf(fields, QString::fromLatin1(name));
+            key << indexOf(fields, QString::fromLatin1(name));
     }
+    m_keyHasVolgnr = key.removeAll(m_volgnr) > 0;
+    m_gbrKey = key;
     m_gbrKeys.clear();
+    m_nextVolgnr.clear();
     for (const QVariantList &row : m_gbr.contents.rows)
-        m_gbrKeys.insert(keyOf(row, m_gbrKey));
+        m_gbrKeys.insert(keyOf(row, m_gbrKey) + (m_keyHasVolgnr ? row[m_volgnr].toString() : QString()));
 
     QSet<qint64> debInvoices;
     const int faktNr = indexOf(m_deb.contents.fields, QStringLiteral("FaktNr"));
@@ -245,15 +261,23 @@ void LbxTables::add(TableFile &table, const QVariantList &row)
 
 void LbxTables::addGbr(const QVariantList &row)
 {
-    // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks.
+    // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks. Volgnrs are
+    // only ever taken, so the search for a key goes on where its last one ended.
     QVariantList values = inTableOrder(m_gbr.order, m_gbr.contents.fields.size(), row);
-    while (m_gbrKeys.contains(keyOf(values, m_gbrKey))) {
-        if (!m_gbrKey.contains(m_volgnr))
+    const QString rest = keyOf(values, m_gbrKey);
+    if (!m_keyHasVolgnr) {
+        if (m_gbrKeys.contains(rest))
             throw PostingFailure(QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")
                                      .arg(native(m_gbr.path)));
-        values[m_volgnr] = values[m_volgnr].toLongLong() + 1;
+        m_gbrKeys.insert(rest);
+    } else {
+        qint64 volgnr = std::max(values[m_volgnr].toLongLong(), m_nextVolgnr.value(rest, 1));
+        while (m_gbrKeys.contains(rest + QString::number(volgnr)))
+            ++volgnr;
+        m_gbrKeys.insert(rest + QString::number(volgnr));
+        m_nextVolgnr.insert(rest, volgnr + 1);
+        values[m_volgnr] = volgnr;
     }
-    m_gbrKeys.insert(keyOf(values, m_gbrKey));
     m_gbr.contents.rows.append(std::move(values));
 }
 
@@ -262,7 +286,8 @@ void LbxTables::writeBeside()
     for (TableFile *table : {&m_gbr, &m_deb}) {
         table->written = true;
         try {
-            ParadoxTable::write(table->copyPath(), table->contents);
+            ParadoxTable::write(TableFile::copyOf(table->path), table->contents,
+                                table->contents.primaryKeyFields > 0 ? TableFile::copyOf(table->indexPath()) : QString());
         } catch (const ParadoxError &e) {
             throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
         }
@@ -272,29 +297,33 @@ void LbxTables::writeBeside()
 void LbxTables::putInPlace()
 {
     for (TableFile *table : {&m_gbr, &m_deb}) {
-        QFile::remove(table->keptPath());
-        if (table->existed && !QFile::rename(table->path, table->keptPath()))
-            throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
-                                     .arg(native(table->path)));
         table->placed = true;
-        if (!QFile::rename(table->copyPath(), table->path))
-            throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
-                                     .arg(native(table->path)));
+        for (const QString &file : table->files()) {
+            QFile::remove(TableFile::keptOf(file));
+            const bool there = QFileInfo::exists(file);
+            const bool copied = QFileInfo::exists(TableFile::copyOf(file));
+            if ((there && !QFile::rename(file, TableFile::keptOf(file))) ||
+                (copied && !QFile::rename(TableFile::copyOf(file), file)))
+                throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
+                                         .arg(native(file)));
+        }
     }
 }
 
 void LbxTables::restore()
 {
     for (TableFile *table : {&m_gbr, &m_deb}) {
-        if (table->placed) {
-            if (QFileInfo::exists(table->copyPath()))
-                QFile::remove(table->copyPath());
-            else
-                QFile::remove(table->path);
-            if (table->existed)
-                QFile::rename(table->keptPath(), table->path);
-        } else if (table->written) {
-            QFile::remove(table->copyPath());
+        for (const QString &file : table->files()) {
+            QFile::remove(TableFile::copyOf(file));
+            if (table->placed) {
+                // What is in place is the new file unless its rename failed; the kept one goes back.
+                if (QFileInfo::exists(TableFile::keptOf(file))) {
+                    QFile::remove(file);
+                    QFile::rename(TableFile::keptOf(file), file);
+                } else if (file == table->path ? !table->existed : !table->indexExisted) {
+                    QFile::remove(file);
+                }
+            }
         }
         table->written = table->placed = false;
     }
@@ -303,7 +332,8 @@ void LbxTables::restore()
 void LbxTables::finish()
 {
     for (TableFile *table : {&m_gbr, &m_deb}) {
-        QFile::remove(table->keptPath());
+        for (const QString &file : table->files())
+            QFile::remove(TableFile::keptOf(file));
         table->written = table->placed = false;
     }
 }

@@ -3,7 +3,9 @@
 #include "platform/db/ParadoxTable.h"
 #include "reports/PostingTarget.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <optional>
 
 // The Lbx bookkeeping's import tables DoorbGbr.db (ledger postings) and DoorbDeb.db (debtor
@@ -40,23 +42,30 @@ public:
     void finish() override;
 
 private:
+    // A table file and, for a keyed table, its primary index: each is written as a copy beside
+    // itself and renamed over the original, which is kept until the posting is done.
     struct TableFile {
         QString path;
-        bool existed = false;
+        bool existed = false, indexExisted = false;
         ParadoxContents contents; // what is there, and then the rows added
         QList<int> order; // the table's index of each field of gbrFields() or debFields()
         bool written = false, placed = false;
-        QString copyPath() const { return path + QStringLiteral(".nieuw"); }
-        QString keptPath() const { return path + QStringLiteral(".vorige"); }
+        QString indexPath() const { return ParadoxTable::indexPath(path); }
+        // The files of the table: the table, then its index when it has one.
+        QStringList files() const;
+        static QString copyOf(const QString &file) { return file + QStringLiteral(".nieuw"); }
+        static QString keptOf(const QString &file) { return file + QStringLiteral(".vorige"); }
     };
-    void open(TableFile &table, const QList<ParadoxField> &expected);
+    void open(TableFile &table, const QList<ParadoxField> &expected, int keyFields);
     // A row's values in the order of gbrFields() or debFields().
     void addGbr(const QVariantList &row);
     void add(TableFile &table, const QVariantList &row);
 
     Settings m_settings;
     TableFile m_gbr, m_deb;
-    QList<int> m_gbrKey; // field indexes of DoorbGbr's key
+    QList<int> m_gbrKey; // field indexes of DoorbGbr's key but Volgnr
+    bool m_keyHasVolgnr = false;
     int m_volgnr = -1;   // index of Volgnr
-    QSet<QString> m_gbrKeys;
+    QSet<QString> m_gbrKeys;          // every key in the table and added
+    QHash<QString, qint64> m_nextVolgnr; // per key without Volgnr: the lowest Volgnr that may be free
 };

@@ -2,6 +2,9 @@
 
 #include "platform/core/TextEncoding.h"
 #include "reports/AdmFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
 
 namespace
 {
@@ -133,6 +136,35 @@ TEST_F(AdmFileTest, TheFileIsWindows1252WithCrLf)
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_TRUE(bytes.contains("1xBel \x80 5"));
     EXPECT_TRUE(bytes.contains("H\xe9l\xe8ne"));
+}
+
+TEST_F(AdmFileTest, AFailedWriteKeepsTheOldFile)
+{
+    const QString path = dataFolder() + QStringLiteral("/REGEL.ASC");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eerder ingelezen\r\n");
+    }
+    invoice(9001);
+    part(9001, 1, 121);
+    part(9001, 2, 25);
+    AdmFile file({.path = path, .klantNr = {}, .klantNaam = {}});
+    file.prepare(InvoicePosting::select(db(), QDate(2026, 3, 31)));
+    ASSERT_GT(file.contents().size(), 1000);
+    try {
+        const FileSizeLimit limit(600);
+        file.writeBeside();
+        file.putInPlace();
+        ADD_FAILURE() << "a short write went through";
+    } catch (const PostingFailure &e) {
+        EXPECT_TRUE(e.message().startsWith("Het ADM-bestand")) << e.message().toStdString();
+    }
+    file.restore();
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "eerder ingelezen\r\n");
+    EXPECT_EQ(QDir(dataFolder()).entryList({"REGEL.ASC*"}, QDir::Files), QStringList{"REGEL.ASC"});
 }
 
 } // namespace

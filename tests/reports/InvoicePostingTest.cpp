@@ -40,11 +40,14 @@ TYPED_TEST(InvoicePostingTest, TakesTheUnpostedLinesOfInvoicesDeliveredByTheDate
     this->part(9005, 1, 10); // a line without a header
     this->invoice(9006, QDate(2026, 3, 5)); // only posted lines: nothing of it
     this->part(9006, 1, 10, "1xBand", B{.boeking = QStringLiteral("J")});
+    this->invoice(9007); // no delivery date: it does not lie after any date
+    this->part(9007, 1, 10);
+    this->exec("UPDATE \"FACTUUR\" SET \"Afleverdatum\" = NULL WHERE \"Nummer\" = 9007");
 
-    EXPECT_EQ(this->taken(), (QStringList{"9001/3", "9001/4", "9001/5", "9002/1", "9004/1"}));
+    EXPECT_EQ(this->taken(), (QStringList{"9001/3", "9001/4", "9001/5", "9002/1", "9004/1", "9007/1"}));
     // The invoice delivered later goes with a later date.
     EXPECT_EQ(this->taken(QDate(2026, 4, 1)),
-              (QStringList{"9001/3", "9001/4", "9001/5", "9002/1", "9003/1", "9004/1"}));
+              (QStringList{"9001/3", "9001/4", "9001/5", "9002/1", "9003/1", "9004/1", "9007/1"}));
 }
 
 TYPED_TEST(InvoicePostingTest, TheKindOfABikeChoosesItsGroupsAccount)

@@ -35,7 +35,8 @@ protected:
         tables.putInPlace();
         tables.finish();
     }
-    // A table read back with pxlib: per row the named fields joined by blanks.
+    // A table read back with pxlib: per row the named fields joined by blanks, sorted (a keyed
+    // table holds its rows in key order).
     QStringList rows(const QString &name, const QStringList &fields)
     {
         const ParadoxContents contents = ParadoxTable::read(QDir(folder).filePath(name));
@@ -49,7 +50,13 @@ protected:
                                                                           : row[i].toString());
             result << values.join(QLatin1Char(' '));
         }
+        result.sort();
         return result;
+    }
+    static QStringList sorted(QStringList list)
+    {
+        list.sort();
+        return list;
     }
     QStringList gbr() { return rows(LbxTables::GbrName, {"RekeningNummer", "Bedrag", "Type", "Volgnr"}); }
 
@@ -62,11 +69,10 @@ TEST_F(LbxTablesTest, ALineGivesRevenueAndVatCreditsAndTheInvoiceItsDebit)
     invoice(9001);
     part(9001, 1, 121);
     post();
-    EXPECT_EQ(gbr(), (QStringList{"8100 100.00 C 1", "19001 21.00 C 1", "13000 121.00 D 1"}));
-    EXPECT_EQ(rows(LbxTables::GbrName, {"FaktDatum", "Periode", "Boekjaar", "Omschrijving", "Dagboekkode",
-                                        "Dagboeksoort", "BedragV", "Valutakode", "Aantal"})
-                  .value(0),
-              "01-03-2026 3 2026 Rovena Factuurnr.: 9001 30 ZOM 100.00 0 0.00");
+    EXPECT_EQ(gbr(), sorted({"8100 100.00 C 1", "19001 21.00 C 1", "13000 121.00 D 1"}));
+    EXPECT_TRUE(rows(LbxTables::GbrName, {"RekeningNummer", "FaktDatum", "Periode", "Boekjaar", "Omschrijving",
+                                          "Dagboekkode", "Dagboeksoort", "BedragV", "Valutakode", "Aantal"})
+                    .contains("8100 01-03-2026 3 2026 Rovena Factuurnr.: 9001 30 ZOM 100.00 0 0.00"));
     EXPECT_EQ(rows(LbxTables::DebName, {"FaktNr", "DebNr", "FaktDatum", "Periode", "Jaar", "Naam", "Adres",
                                         "PostKode", "Woonplaats", "BedrExclBtw", "BtwL", "BtwH", "BedrInclBtw",
                                         "BedrVreemdeVal", "Omschrijving"}),
@@ -85,9 +91,9 @@ TEST_F(LbxTablesTest, ZeroRowsAreLeftOutAndTradeInsCountNegative)
     bike(9002, 2, -242, QStringLiteral("Inruil"));
     labour(9002, 3, 109, QStringLiteral("Afleveren")); // at the low rate
     post();
-    EXPECT_EQ(gbr(), (QStringList{"8100 50.00 C 1", "13000 50.00 D 1", "8000 1000.00 C 1", "19001 210.00 C 1",
-                                  "8020 -200.00 C 1", "19001 -42.00 C 2", "8200 100.00 C 1", "19002 9.00 C 1",
-                                  "13000 1077.00 D 2"})); // the debtors key of the day is taken by 9001
+    EXPECT_EQ(gbr(), sorted({"8100 50.00 C 1", "13000 50.00 D 1", "8000 1000.00 C 1", "19001 210.00 C 1",
+                             "8020 -200.00 C 1", "19001 -42.00 C 2", "8200 100.00 C 1", "19002 9.00 C 1",
+                             "13000 1077.00 D 2"})); // the debtors key of the day is taken by 9001
     EXPECT_EQ(rows(LbxTables::DebName, {"FaktNr", "BedrExclBtw", "BtwL", "BtwH", "BedrInclBtw"}),
               (QStringList{"9001 50.00 0.00 0.00 50.00", "9002 900.00 9.00 168.00 1077.00"}));
 }
@@ -131,14 +137,22 @@ TEST_F(LbxTablesTest, ATakenKeyGetsTheNextVolgnr)
     part(9001, 1, 12.1);
     part(9001, 2, 24.2); // the same account, invoice and day
     post();
-    EXPECT_EQ(gbr(), (QStringList{"8100 10.00 C 1", "19001 2.10 C 1", "8100 20.00 C 2", "19001 4.20 C 2",
-                                  "13000 36.30 D 1"}));
+    const QStringList first{"8100 10.00 C 1", "19001 2.10 C 1", "8100 20.00 C 2", "19001 4.20 C 2", "13000 36.30 D 1"};
+    EXPECT_EQ(gbr(), sorted(first));
     // A later run finds those keys in the table.
     invoice(9002);
     part(9002, 1, 12.1);
     exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001");
     post();
-    EXPECT_EQ(gbr().mid(5), (QStringList{"8100 10.00 C 3", "19001 2.10 C 3", "13000 12.10 D 2"}));
+    EXPECT_EQ(gbr(), sorted(first + QStringList{"8100 10.00 C 3", "19001 2.10 C 3", "13000 12.10 D 2"}));
+    // Both tables are keyed, and their primary indexes were written again with the rows (read()
+    // refuses an index that does not cover the table).
+    for (const auto &[name, keyFields] : {std::pair{LbxTables::GbrName, 5}, std::pair{LbxTables::DebName, 1}}) {
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_EQ(ParadoxTable::read(path).primaryKeyFields, keyFields) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(ParadoxTable::indexPath(path))) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4) << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_EQ(rows(LbxTables::DebName, {"FaktNr"}), (QStringList{"9001", "9002"}));
 }
 

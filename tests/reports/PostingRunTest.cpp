@@ -7,6 +7,7 @@
 #include "reports/DoorbLBX.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalFormScript.h"
+#include "support/PdfWords.h"
 #include "support/ReportLines.h"
 
 #include <QCheckBox>
@@ -99,6 +100,10 @@ TYPED_TEST(PostingRunTest, ATrialRunShowsTheOverviewAndChangesNothing)
 {
     if (this->IsSkipped())
         return;
+    // Long names, as a shop has them, stay in their columns of the overview.
+    this->exec("UPDATE \"SUBGROEP\" SET \"Naam\" = 'Elektrische fietsen' WHERE \"Subgroepnr\" = 21");
+    this->exec("UPDATE \"KLANT\" SET \"Naam\" = 'van der Heijden-Bakker' WHERE \"Nummer\" = 1002");
+    this->exec("UPDATE \"BETAAL\" SET \"Betaalwijze\" = 'Overschrijving' WHERE \"FactuurNr\" = 9001");
     PromptRecorder prompts;
     auto form = ModalForms::create<TDoorboekingADMForm>();
     EXPECT_EQ(form->windowTitle(), "Doorboeking naar ADM");
@@ -117,6 +122,11 @@ TYPED_TEST(PostingRunTest, ATrialRunShowsTheOverviewAndChangesNothing)
               (QStringList{"175,50 100,00 75,50", "899,00  899,00"}));
     EXPECT_EQ(this->overviewText("OpenstaandTotaalQRExpr"), "974,50");
     EXPECT_EQ(this->shownOverview->pageLayout.orientation(), QPageLayout::Landscape);
+    if (havePdfToText()) {
+        const std::vector<PdfWord> words = pdfWords(*this->shownOverview);
+        EXPECT_GT(words.size(), 60u);
+        EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+    }
     EXPECT_EQ(this->shownOverview->printFunction, "DiversenPrinter");
     EXPECT_EQ(this->marks(), this->unposted);
     EXPECT_FALSE(QFile::exists(this->admPath));
@@ -180,8 +190,9 @@ TYPED_TEST(PostingRunTest, AFailureInTheTargetOrTheMarksCommitKeepsNothing)
         QVariantList row;
         for (const ParadoxField &f : LbxTables::gbrFields())
             row << (f.name == "RekeningNummer" ? QVariant("8100") : QVariant());
-        ParadoxTable::write(QDir(this->lbxFolder).filePath(LbxTables::GbrName), {LbxTables::gbrFields(), 0, {row}});
+        ParadoxTable::write(QDir(this->lbxFolder).filePath(LbxTables::GbrName), {LbxTables::gbrFields(), 5, {row}});
         QFile::remove(QDir(this->lbxFolder).filePath(LbxTables::DebName));
+        QFile::remove(ParadoxTable::indexPath(QDir(this->lbxFolder).filePath(LbxTables::DebName)));
 
         PromptRecorder prompts;
         prompts.expect(Kind::YesNo, "bestaat al. Is het al ingelezen in de boekhouding? Overschrijven?", Answer::Yes);
@@ -200,8 +211,10 @@ TYPED_TEST(PostingRunTest, AFailureInTheTargetOrTheMarksCommitKeepsNothing)
         auto lbx = ModalForms::create<TDoorboekingLBXForm>();
         lbx->breakAt = adm->breakAt;
         this->run(*lbx, false);
+        // The old table with its own index (read back only when the index covers it); no new one.
         EXPECT_EQ(this->tableRows(LbxTables::GbrName), 1);
         EXPECT_EQ(this->tableRows(LbxTables::DebName), -1);
+        EXPECT_EQ(QDir(this->lbxFolder).entryList(QDir::Files), (QStringList{"DoorbGbr.db", "DoorbGbr.px"}));
 
         EXPECT_EQ(this->marks(), this->unposted);
         EXPECT_EQ(lbx->VoortgangProgressBar->value(), 0);

@@ -1,5 +1,5 @@
 #include "InvoiceLayoutFixture.h"
-#include "PdfWords.h"
+#include "support/PdfWords.h"
 #include "platform/report/ReportOutput.h"
 #include "sales/DocumentMoves.h"
 #include "sales/onword.h"

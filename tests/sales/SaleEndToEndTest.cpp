@@ -15,7 +15,7 @@
 #include "shell/ZomDatM.h"
 #include "stock/StockModule.h"
 #include "stock/ZknType.h"
-#include "PdfWords.h"
+#include "support/PdfWords.h"
 #include "PrintedAfterSale.h"
 #include "PrintedInvoices.h"
 #include "support/FormDriver.h"

@@ -62,12 +62,19 @@ QString fromWindows1252(const QByteArray &bytes)
 QByteArray toWindows1252(const QString &text)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
+    appendWindows1252(bytes, text);
+    return bytes;
+}
+
+void appendWindows1252(QByteArray &bytes, QStringView text)
+{
+    const qsizetype from = bytes.size();
+    bytes.resize(from + text.size());
+    char *out = bytes.data() + from;
     for (const QChar c : text) {
         const int b = byteFor(c.unicode());
-        bytes.append(b < 0 ? '?' : char(b));
+        *out++ = b < 0 ? '?' : char(b);
     }
-    return bytes;
 }
 
 bool representableInWindows1252(const QString &text)

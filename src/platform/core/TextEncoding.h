@@ -23,6 +23,8 @@ QString decodeAuto(const QByteArray &bytes);
 QByteArray encode(const QString &text, Encoding encoding);
 QString fromWindows1252(const QByteArray &bytes);
 QByteArray toWindows1252(const QString &text);
+// The same, added to the end of bytes.
+void appendWindows1252(QByteArray &bytes, QStringView text);
 bool representableInWindows1252(const QString &text);
 
 } // namespace TextEncoding

@@ -369,6 +369,34 @@ QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
     return rows;
 }
 
+void Database::forEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<void(const SqlRow &)> &row)
+{
+    if (m_observer)
+        m_observer(sql, params);
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(q.lastError());
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, DbValue::bindable(params[i], isPostgres()));
+    if (!q.exec())
+        raise(q.lastError());
+    const int columns = q.record().count();
+    SqlRow values(columns);
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = q.value(c);
+        row(values);
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.type() != QSqlError::NoError)
+        raise(error);
+}
+
 QVariant Database::selectValue(const QString &sql, const QVariantList &params)
 {
     const QList<SqlRow> rows = select(sql, params);

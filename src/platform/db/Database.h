@@ -64,6 +64,10 @@ public:
     int exec(const QString &sql, const QVariantList &params = {});
     QList<SqlRow> select(const QString &sql, const QVariantList &params = {});
     QVariant selectValue(const QString &sql, const QVariantList &params = {});
+    // Steps through the rows of a reading statement and hands each to `row`, in one SqlRow that
+    // is reused, so a long result is never held whole. The statement is prepared apart from the
+    // cache, so `row` may run other statements.
+    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const SqlRow &)> &row);
 
     // Table definitions and tables
     const TableDef *tableDef(const QString &name) const; // scratch tables first, then TableDefs

@@ -28,38 +28,11 @@ namespace
 // Paradox counts dates in days from 1 January of year 1; pxlib's calendar counts Julian days.
 constexpr long SdnOffset = 1721425;
 
+// Kilobytes per block of the tables written.
+constexpr int BlockKilobytes = 16;
+
 struct Errors {
     QString text;
-};
-
-void collectError(pxdoc_t *, int level, const char *message, void *data)
-{
-    // Warnings (a block not full, an unknown code page) do not stop a read or a write.
-    if (level == PX_Warning)
-        return;
-    auto *errors = static_cast<Errors *>(data);
-    if (errors->text.isEmpty())
-        errors->text = QString::fromLocal8Bit(message).trimmed();
-}
-
-struct Document {
-    Errors errors;
-    pxdoc_t *doc = nullptr;
-    bool open = false;
-    Document()
-    {
-        doc = PX_new3(collectError, nullptr, nullptr, nullptr, &errors);
-        if (!doc)
-            throw ParadoxError(QStringLiteral("Onvoldoende geheugen voor een Paradox-tabel"));
-    }
-    ~Document()
-    {
-        if (open)
-            PX_close(doc);
-        PX_delete(doc);
-    }
-    Document(const Document &) = delete;
-    Document &operator=(const Document &) = delete;
 };
 
 [[noreturn]] void fail(const QString &path, const QString &what, const Errors &errors)
@@ -69,6 +42,105 @@ struct Document {
         message += QStringLiteral(": ") + errors.text;
     throw ParadoxError(message);
 }
+
+void collectError(pxdoc_t *, int level, const char *message, void *data);
+
+// A document's file held in memory: pxlib rewrites its header after every record and reads and
+// writes in small pieces, which on a file is a system call each time. Unwritten gaps read as zeros.
+struct Memory {
+    std::vector<char> bytes;
+    size_t pos = 0;
+};
+
+struct Document {
+    Errors errors;
+    Memory memory;
+    pxdoc_t *doc = nullptr;
+    bool open = false;
+    FILE *scratch = nullptr;
+    Document()
+    {
+        doc = PX_new3(collectError, nullptr, nullptr, nullptr, this);
+        if (!doc)
+            throw ParadoxError(QStringLiteral("Onvoldoende geheugen voor een Paradox-tabel"));
+    }
+    ~Document()
+    {
+        if (open)
+            PX_close(doc);
+        PX_delete(doc);
+        if (scratch)
+            std::fclose(scratch);
+    }
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    static Memory &memoryOf(pxdoc_t *p) { return static_cast<Document *>(p->errorhandler_user_data)->memory; }
+    static size_t read(pxdoc_t *p, pxstream_t *, size_t n, void *buffer)
+    {
+        Memory &m = memoryOf(p);
+        const size_t available = m.pos < m.bytes.size() ? std::min(n, m.bytes.size() - m.pos) : 0;
+        std::memcpy(buffer, m.bytes.data() + m.pos, available);
+        m.pos += available;
+        return available;
+    }
+    static size_t write(pxdoc_t *p, pxstream_t *, size_t n, void *buffer)
+    {
+        Memory &m = memoryOf(p);
+        if (m.pos + n > m.bytes.size())
+            m.bytes.resize(m.pos + n);
+        std::memcpy(m.bytes.data() + m.pos, buffer, n);
+        m.pos += n;
+        return n;
+    }
+    static int seek(pxdoc_t *p, pxstream_t *, long offset, int whence)
+    {
+        Memory &m = memoryOf(p);
+        const long base = whence == SEEK_CUR ? long(m.pos) : whence == SEEK_END ? long(m.bytes.size()) : 0;
+        if (base + offset < 0)
+            return -1;
+        m.pos = size_t(base + offset);
+        return 0;
+    }
+    static long tell(pxdoc_t *p, pxstream_t *) { return long(memoryOf(p).pos); }
+
+    // Creates a new table of these fields (pxlib takes them over) in memory. pxlib writes the
+    // first header to a stream of its own; from then on it works in memory.
+    void create(pxfield_t *fields, int count, int type, const QString &path)
+    {
+        scratch = fmemopen(nullptr, 1 << 16, "w+");
+        if (!scratch)
+            throw ParadoxError(QStringLiteral("Onvoldoende geheugen voor tabel %1").arg(QDir::toNativeSeparators(path)));
+        if (PX_create_fp(doc, fields, count, scratch, type) < 0)
+            fail(path, QStringLiteral("Tabel %1 kan niet worden aangemaakt"), errors);
+        open = true;
+        doc->px_stream->read = &Document::read;
+        doc->px_stream->write = &Document::write;
+        doc->px_stream->seek = &Document::seek;
+        doc->px_stream->tell = &Document::tell;
+        // Blocks large enough that the primary index of a big table fits the two index levels
+        // pxlib writes.
+        doc->px_head->px_maxtablesize = BlockKilobytes;
+        // The header again, now in memory.
+        PX_set_value(doc, "codepage", 1252);
+        if (!errors.text.isEmpty())
+            fail(path, QStringLiteral("Tabel %1 kan niet worden aangemaakt"), errors);
+    }
+    // Closes the document and writes what it holds to the file.
+    void save(const QString &path)
+    {
+        PX_close(doc);
+        open = false;
+        if (!errors.text.isEmpty())
+            fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), errors);
+        QFile file(path);
+        const qint64 length = qint64(memory.bytes.size());
+        if (length <= 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(memory.bytes.data(), length) != length || !file.flush())
+            throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: %2")
+                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+};
 
 std::optional<ParadoxField::Type> typeOf(char pxType)
 {
@@ -126,6 +198,16 @@ int sizeOf(const ParadoxField &field)
     return 1;
 }
 
+void collectError(pxdoc_t *, int level, const char *message, void *data)
+{
+    // Warnings (a block not full, an unknown code page) do not stop a read or a write.
+    if (level == PX_Warning)
+        return;
+    auto *errors = &static_cast<Document *>(data)->errors;
+    if (errors->text.isEmpty())
+        errors->text = QString::fromLocal8Bit(message).trimmed();
+}
+
 QVariant valueOf(const pxval_t *value)
 {
     if (!value || value->isnull)
@@ -144,18 +226,6 @@ QVariant valueOf(const pxval_t *value)
     default:
         return value->value.dval;
     }
-}
-
-int compareValues(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return int(!a.isNull()) - int(!b.isNull());
-    const QPartialOrdering order = QVariant::compare(a, b);
-    if (order == QPartialOrdering::Less)
-        return -1;
-    if (order == QPartialOrdering::Greater)
-        return 1;
-    return 0;
 }
 
 } // namespace
@@ -199,6 +269,24 @@ ParadoxContents read(const QString &path)
         contents.fields.append({QString::fromLatin1(fields[i].px_fname), *type, fields[i].px_flen});
     }
     contents.primaryKeyFields = d.doc->px_head->px_filetype == pxfFileTypIndexDB ? d.doc->px_head->px_primarykeyfields : 0;
+    const QString index = indexPath(path);
+    if (contents.primaryKeyFields > 0 && QFileInfo(index).isFile()) {
+        // The primary index must cover exactly the table's rows.
+        Document x;
+        if (PX_open_file(x.doc, QFile::encodeName(index).constData()) < 0 || (x.open = true, false) ||
+            PX_read_primary_index(x.doc) < 0)
+            fail(index, QStringLiteral("Index %1 kan niet worden gelezen"), x.errors);
+        const auto *entries = static_cast<const pxpindex_t *>(x.doc->px_data);
+        qint64 covered = 0;
+        for (int i = 0; i < x.doc->px_datalen; ++i)
+            if (entries[i].level == 1)
+                covered += entries[i].numrecords;
+        if (covered != PX_get_num_records(d.doc))
+            throw ParadoxError(QStringLiteral("Index %1 hoort niet bij de tabel (%2 van de %3 records)")
+                                   .arg(QDir::toNativeSeparators(index))
+                                   .arg(covered)
+                                   .arg(PX_get_num_records(d.doc)));
+    }
 
     const int rows = PX_get_num_records(d.doc);
     for (int r = 0; r < rows; ++r) {
@@ -220,111 +308,145 @@ ParadoxContents read(const QString &path)
     return contents;
 }
 
-void write(const QString &path, const ParadoxContents &contents)
+namespace
 {
-    const int fieldCount = int(contents.fields.size());
-    std::vector<QByteArray> names;
-    std::vector<pxfield_t> fields(fieldCount);
-    for (int i = 0; i < fieldCount; ++i)
-        names.push_back(contents.fields[i].name.toLatin1());
-    for (int i = 0; i < fieldCount; ++i) {
-        // pxlib takes over the names and frees them with the document.
-        fields[i].px_fname = static_cast<char *>(std::malloc(names[i].size() + 1));
-        std::memcpy(fields[i].px_fname, names[i].constData(), names[i].size() + 1);
-        fields[i].px_ftype = pxTypeOf(contents.fields[i].type);
-        fields[i].px_flen = sizeOf(contents.fields[i]);
-        fields[i].px_fdc = 0;
+
+// The fields as pxlib takes them over (it frees the array and the names with its document).
+pxfield_t *pxFields(const QList<ParadoxField> &fields, int count)
+{
+    auto *owned = static_cast<pxfield_t *>(std::calloc(std::max(count, 1), sizeof(pxfield_t)));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = fields[i].name.toLatin1();
+        owned[i].px_fname = static_cast<char *>(std::malloc(name.size() + 1));
+        std::memcpy(owned[i].px_fname, name.constData(), name.size() + 1);
+        owned[i].px_ftype = pxTypeOf(fields[i].type);
+        owned[i].px_flen = sizeOf(fields[i]);
+        owned[i].px_fdc = 0;
     }
-    pxfield_t *owned = static_cast<pxfield_t *>(std::malloc(sizeof(pxfield_t) * std::max(fieldCount, 1)));
-    std::copy(fields.begin(), fields.end(), owned);
+    return owned;
+}
 
-    int recordSize = 0;
-    for (const pxfield_t &f : fields)
-        recordSize += f.px_flen;
-    // pxlib seeks back to its header after every record; on a file that is a system call each time,
-    // so the table is made in memory (blocks are at most half empty, plus the header) and written
-    // out in one piece.
-    QByteArray image(qsizetype(contents.rows.size() + 64) * recordSize * 2 + (1 << 20), '\0');
-    std::unique_ptr<FILE, int (*)(FILE *)> memory(fmemopen(image.data(), size_t(image.size()), "w+"), &std::fclose);
-    if (!memory)
-        throw ParadoxError(QStringLiteral("Onvoldoende geheugen voor tabel %1").arg(QDir::toNativeSeparators(path)));
-
-    Document d;
-    if (contents.primaryKeyFields > 0)
-        PX_set_value(d.doc, "numprimkeys", float(contents.primaryKeyFields));
-    const int type = contents.primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB;
-    if (PX_create_fp(d.doc, owned, fieldCount, memory.get(), type) < 0)
-        fail(path, QStringLiteral("Tabel %1 kan niet worden aangemaakt"), d.errors);
-    d.open = true;
-    PX_set_value(d.doc, "codepage", 1252);
-    PX_set_parameter(d.doc, "tablename", QFileInfo(path).fileName().toLatin1().constData());
-
-    QList<QVariantList> rows = contents.rows;
-    if (contents.primaryKeyFields > 0) {
-        std::stable_sort(rows.begin(), rows.end(), [&contents](const QVariantList &a, const QVariantList &b) {
-            for (int i = 0; i < contents.primaryKeyFields; ++i)
-                if (const int c = compareValues(a.value(i), b.value(i)); c != 0)
-                    return c < 0;
-            return false;
-        });
-    }
-
-    // Each record is built in place and appended after the last one: inserting would search the
-    // whole file for a free slot every time.
-    std::vector<int> offsets(fieldCount);
-    for (int i = 0, at = 0; i < fieldCount; ++i) {
-        offsets[i] = at;
-        at += fields[i].px_flen;
-    }
-    QByteArray record(recordSize, '\0');
-    for (const QVariantList &row : rows) {
-        record.fill('\0');
-        for (int i = 0; i < fieldCount; ++i) {
-            const QVariant value = row.value(i);
-            if (value.isNull())
-                continue; // a Paradox field holding only zero bytes is empty
-            char *at = record.data() + offsets[i];
-            const int length = fields[i].px_flen;
-            switch (contents.fields[i].type) {
+// One record in Paradox's own form; a null value leaves its field all zero bytes (empty).
+void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList &row, char *record)
+{
+    char *at = record;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int length = sizeOf(fields[i]);
+        const QVariant value = row.value(i);
+        if (!value.isNull()) {
+            switch (fields[i].type) {
             case ParadoxField::Type::Alpha: {
                 QByteArray text = TextEncoding::toWindows1252(value.toString()).left(length);
                 if (!text.isEmpty())
-                    PX_put_data_alpha(d.doc, at, length, text.data());
+                    PX_put_data_alpha(doc, at, length, text.data());
                 break;
             }
             case ParadoxField::Type::Date: {
                 const QDate date = value.toDate();
-                PX_put_data_long(d.doc, at, length,
+                PX_put_data_long(doc, at, length,
                                  int(PX_GregorianToSdn(date.year(), date.month(), date.day()) - SdnOffset));
                 break;
             }
             case ParadoxField::Type::Short:
-                PX_put_data_short(d.doc, at, length, short(value.toInt()));
+                PX_put_data_short(doc, at, length, short(value.toInt()));
                 break;
             case ParadoxField::Type::Long:
-                PX_put_data_long(d.doc, at, length, int(value.toLongLong()));
+                PX_put_data_long(doc, at, length, int(value.toLongLong()));
                 break;
             case ParadoxField::Type::Currency:
             case ParadoxField::Type::Number:
-                PX_put_data_double(d.doc, at, length, value.toDouble());
+                PX_put_data_double(doc, at, length, value.toDouble());
                 break;
             }
         }
-        if (PX_put_record(d.doc, record.data()) < 0)
-            fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), d.errors);
+        at += length;
     }
-    PX_close(d.doc);
-    d.open = false;
-    if (!d.errors.text.isEmpty())
-        fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), d.errors);
-    std::fflush(memory.get());
-    std::fseek(memory.get(), 0, SEEK_END);
-    const long length = std::ftell(memory.get());
-    QFile file(path);
-    if (length <= 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(image.constData(), length) != length || !file.flush())
-        throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+} // namespace
+
+QString indexPath(const QString &tablePath)
+{
+    const QString suffix = QFileInfo(tablePath).suffix();
+    if (suffix.compare(QLatin1String("db"), Qt::CaseInsensitive) != 0)
+        return tablePath + QStringLiteral(".px");
+    return tablePath.left(tablePath.size() - suffix.size()) +
+           (suffix.at(0).isUpper() ? QStringLiteral("PX") : QStringLiteral("px"));
+}
+
+void write(const QString &path, const ParadoxContents &contents, const QString &index)
+{
+    const int fieldCount = int(contents.fields.size());
+    const int keyFields = std::clamp(contents.primaryKeyFields, 0, fieldCount);
+    Document d;
+    d.create(pxFields(contents.fields, fieldCount), fieldCount, keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB,
+             path);
+    if (keyFields > 0)
+        PX_set_value(d.doc, "numprimkeys", float(keyFields));
+    PX_set_parameter(d.doc, "tablename", QFileInfo(path).fileName().toLatin1().constData());
+
+    const size_t recordSize = size_t(PX_get_recordsize(d.doc));
+    const size_t rowCount = size_t(contents.rows.size());
+    const size_t blockSize = size_t(BlockKilobytes) * 1024;
+    const size_t perBlock = std::max<size_t>(1, (blockSize - 6) / recordSize);
+    std::vector<char> records(rowCount * recordSize, '\0');
+    for (size_t r = 0; r < rowCount; ++r)
+        encode(d.doc, contents.fields, contents.rows[qsizetype(r)], records.data() + r * recordSize);
+
+    // A keyed table holds its rows in key order. The key is the leading fields, and Paradox stores
+    // values so that their bytes compare in order.
+    std::vector<size_t> order(rowCount);
+    for (size_t r = 0; r < rowCount; ++r)
+        order[r] = r;
+    if (keyFields > 0) {
+        size_t keyLength = 0;
+        for (int i = 0; i < keyFields; ++i)
+            keyLength += size_t(sizeOf(contents.fields[i]));
+        const char *base = records.data();
+        std::stable_sort(order.begin(), order.end(), [base, recordSize, keyLength](size_t a, size_t b) {
+            return std::memcmp(base + a * recordSize, base + b * recordSize, keyLength) < 0;
+        });
+    }
+    // The records fill the data blocks in order, each block with its links and the size of its
+    // data ahead of it; pxlib writes the header that counts them. Putting them one by one, pxlib
+    // would rewrite its header after every record.
+    const size_t headerSize = size_t(d.doc->px_head->px_headersize);
+    const size_t blocks = (rowCount + perBlock - 1) / perBlock;
+    std::vector<char> &file = d.memory.bytes;
+    file.resize(headerSize + blocks * blockSize);
+    const auto putShort = [](char *at, size_t value) {
+        at[0] = char(value & 0xff);
+        at[1] = char(value >> 8 & 0xff);
+    };
+    for (size_t b = 0; b < blocks; ++b) {
+        char *block = file.data() + headerSize + b * blockSize;
+        const size_t first = b * perBlock;
+        const size_t count = std::min(perBlock, rowCount - first);
+        putShort(block, b + 1 < blocks ? b + 2 : 0); // the next block's number, from 1
+        putShort(block + 2, b);                      // the previous one's
+        putShort(block + 4, (count - 1) * recordSize);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(block + 6 + i * recordSize, records.data() + order[first + i] * recordSize, recordSize);
+    }
+    if (blocks > 0xffff)
+        throw ParadoxError(QStringLiteral("Tabel %1 wordt te groot").arg(QDir::toNativeSeparators(path)));
+    d.doc->px_head->px_numrecords = int(rowCount);
+    d.doc->px_head->px_fileblocks = unsigned(blocks);
+    d.doc->px_head->px_firstblock = blocks > 0 ? 1 : 0;
+    d.doc->px_head->px_lastblock = unsigned(blocks);
+    d.doc->last_position = int(rowCount) - 1;
+    PX_set_value(d.doc, "codepage", 1252);
+
+    if (keyFields > 0) {
+        const QString indexFile = index.isEmpty() ? indexPath(path) : index;
+        Document x;
+        x.create(pxFields(contents.fields, keyFields), keyFields, pxfFileTypPrimIndex, indexFile);
+        if (PX_write_primary_index(d.doc, x.doc) < 0)
+            fail(indexFile, QStringLiteral("Index %1 kan niet worden geschreven"), x.errors.text.isEmpty() ? d.errors
+                                                                                                           : x.errors);
+        x.save(indexFile);
+    }
+    d.save(path);
 }
 
 } // namespace ParadoxTable

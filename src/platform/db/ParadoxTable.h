@@ -40,8 +40,12 @@ namespace ParadoxTable
 // Reads every row; a ParadoxError naming the file when it cannot be opened or read.
 ParadoxContents read(const QString &path);
 // Writes a new table file with these fields and rows (a file already there is replaced).
-// Texts longer than their field are cut. A keyed table's rows are written in key order.
-void write(const QString &path, const ParadoxContents &contents);
+// Texts longer than their field are cut. A keyed table's rows are written in key order, and its
+// primary index goes to `index` (indexPath(path) when empty).
+void write(const QString &path, const ParadoxContents &contents, const QString &index = {});
+// The primary index file of a table: DoorbGbr.db has DoorbGbr.px. A keyed table is read only
+// when its index, if there is one, covers its rows.
+QString indexPath(const QString &tablePath);
 // The Paradox type name of a field type ("A", "D", "S", "I", "$", "N"), for messages.
 QString typeName(ParadoxField::Type type);
 } // namespace ParadoxTable
