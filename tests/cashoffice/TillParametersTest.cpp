@@ -4,6 +4,7 @@
 #include "CashOfficeFixture.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/WindowsColour.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace FormDriver;
 
@@ -49,29 +48,6 @@ protected:
         activate(*form);
         return form;
     }
-};
-
-// Writes beyond a few bytes fail while it lives, as on a full disk (as root no file mode stops one).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
 };
 
 } // namespace

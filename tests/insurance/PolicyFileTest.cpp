@@ -1,6 +1,7 @@
 #include "insurance/PolicyFile.h"
 
 #include "platform/core/TextEncoding.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -160,15 +159,10 @@ TEST(PolicyFileTest, PoliciesAreAppendedInOrderToAPrivateFileAndAFailedWriteKeep
     EXPECT_EQ(info.st_mode & 0777, 0660u);
 
     // The disk takes no more than the old file: the new copy cannot be written, the old file stays.
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = rlim_t(both.size() + 10);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Result failed = PolicyFile::append(path, PolicyFile::line(first));
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    const Result failed = [&] {
+        const FileSizeLimit limit(rlim_t(both.size() + 10));
+        return PolicyFile::append(path, PolicyFile::line(first));
+    }();
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.message.contains("POLIS.TXT")) << failed.message.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

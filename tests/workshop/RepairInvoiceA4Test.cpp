@@ -5,7 +5,7 @@
 
 #include "platform/report/Preview.h"
 #include "sales/LineDialogStandIn.h"
-#include "sales/PdfWords.h"
+#include "support/PdfWords.h"
 #include "sales/PrintedInvoices.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
