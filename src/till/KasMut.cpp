@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TInvoerenKassaMutatiesForm *InvoerenKassaMutatiesForm = nullptr;
@@ -40,13 +42,16 @@ QPushButton *keyButton(QWidget *parent, const char *name, const char *caption)
     return button;
 }
 
+// Colours the enabled look only: a disabled button keeps the style's greyed face and text, so it
+// looks as disabled as it is.
 void paint(QPushButton *button, const QColor &face, const QColor &text)
 {
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
     button->setPalette(palette);
-    button->setAutoFillBackground(true);
 }
 } // namespace
 
@@ -75,7 +80,7 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     if (session.kind == TillSessions::StartCheck::Kind::NeedsOpening) {
         Prompts::information(QStringLiteral("Kassa van datum ") + DutchFormat::date(today) +
                              QStringLiteral(" moet nog geopend worden!"));
-        auto opening = ModalForms::create<TKassaOpenenForm>(engine.context.KassaNummer, false, today);
+        auto opening = ModalForms::create<TKassaOpenenForm>(engine.context.KassaNummer, today);
         ModalForms::show(opening.get());
         if (!opening->Geopend) {
             refuse(QStringLiteral("Kassa niet geopend; kassa wordt niet opgestart!"), true);
@@ -91,8 +96,21 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     for (const TillEngine::Button &button : engine.buttons()) {
         QPushButton *face = Buttons.value(button.knop);
         face->setText(button.caption);
+        // A long caption widens its column rather than being cut.
+        face->setMinimumWidth(qMax(face->minimumWidth(), face->sizeHint().width()));
         paint(face, WindowsColour::toColor(button.knopKleur), WindowsColour::toColor(button.tekstKleur));
     }
+    fitToScreen();
+}
+
+void TInvoerenKassaMutatiesForm::fitToScreen()
+{
+    auto *scroll = findChild<QScrollArea *>(QStringLiteral("TillScrollArea"));
+    QWidget *face = scroll->widget();
+    face->adjustSize();
+    const QSize wanted = face->sizeHint().expandedTo(face->minimumSizeHint());
+    const QSize room = (screen() ? screen()->availableGeometry().size() : wanted) - (frameGeometry().size() - size());
+    resize(wanted.boundedTo(room));
 }
 
 TInvoerenKassaMutatiesForm::~TInvoerenKassaMutatiesForm() = default;
@@ -191,7 +209,19 @@ void TInvoerenKassaMutatiesForm::buildFace()
         *m_lines, {column("Omschrijving"), column("Aantal"), column("Prijs"), column("Korting"), column("Totaal")},
         this));
 
-    auto *layout = new QVBoxLayout(this);
+    // Every control keeps at least its own size: on a screen smaller than the till the face scrolls
+    // instead of squeezing its buttons over each other.
+    auto *face = new QWidget;
+    face->setObjectName(QStringLiteral("TillFace"));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("TillScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(face);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto *layout = new QVBoxLayout(face);
     layout->addLayout(info);
     layout->addLayout(entry);
     layout->addWidget(KassaRglDBGrid, 1);

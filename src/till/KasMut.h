@@ -49,6 +49,8 @@ private:
     void greet();
     void showTotals();
     void buildFace();
+    // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
+    void fitToScreen();
     Table *m_lines = nullptr;
     bool m_shown = false;
     bool m_closing = false;

@@ -1,27 +1,39 @@
 #include "till/TillModule.h"
 
 #include "platform/db/Database.h"
+#include "platform/print/PrcPrn.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/sys/FilePermissions.h"
 #include "platform/ui/WindowsColour.h"
 #include "sales/DocumentRows.h"
 #include "shell/Menu.h"
 #include "shell/MenuForms.h"
 #include "shell/Passwords.h"
+#include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "till/KasMut.h"
 #include "till/ReceiptStore.h"
 #include "till/TillSessions.h"
 #include "till/TillTables.h"
 
+#include <QDir>
+
 void TillModule::declare()
 {
     TillTables::declare();
     MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
         // The touch-screen face comes on the same engine.
-        if (Hoofdmenu && Hoofdmenu->KassaTouch == QLatin1String("JA"))
+        if (touchFace())
             NogNietGereleased();
         else
             OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
     });
+}
+
+bool TillModule::touchFace()
+{
+    const QString choice = Hoofdmenu ? Hoofdmenu->KassaTouch : RovenaSettings().read(RovenaIni::KassaTouch);
+    return choice == QLatin1String("JA");
 }
 
 void fillTillDemo(Database &db)
@@ -114,4 +126,18 @@ void fillTillDemo(Database &db)
                           {QStringLiteral("GeteldSaldo"), 150 + cash},
                           {QStringLiteral("EindSaldo"), 150.0}},
                          {{QStringLiteral("Datum"), yesterday}, {QStringLiteral("KassaNr"), 1}});
+}
+
+void writeTillDemoPrinter(const QString &dataFolder)
+{
+    const QString printer = QStringLiteral("Bonprinter");
+    if (printerSettings()->value(ReparatiebonPrinter).toString().isEmpty())
+        printerSettings()->setValue(ReparatiebonPrinter, printer);
+    const QString section = QStringLiteral("RawPrinters");
+    const QString name = receiptPrinterName();
+    if (EngineSettings::value(section, name).isEmpty()) {
+        const QString jobs = QDir(dataFolder).filePath(QStringLiteral("Bonprinter"));
+        FilePermissions::makePrivateFolder(jobs);
+        EngineSettings::setValue(section, name, QStringLiteral("folder:") + jobs);
+    }
 }

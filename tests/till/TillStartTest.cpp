@@ -149,9 +149,12 @@ TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
     EXPECT_EQ(till.Buttons.size(), 21);
     EXPECT_FALSE(till.Buttons.contains(14));
     EXPECT_EQ(till.Buttons[11]->text(), "(B) Bandenplak");
-    EXPECT_EQ(till.Buttons[11]->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(till.Buttons[12]->palette().color(QPalette::Button), QColor(Qt::red));
-    EXPECT_EQ(till.Buttons[12]->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    const auto colour = [](QPushButton *button, QPalette::ColorRole role) {
+        return button->palette().color(QPalette::Active, role);
+    };
+    EXPECT_EQ(colour(till.Buttons[11], QPalette::Button), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(colour(till.Buttons[12], QPalette::Button), QColor(Qt::red));
+    EXPECT_EQ(colour(till.Buttons[12], QPalette::ButtonText), QColor(Qt::white));
     EXPECT_EQ(till.Buttons[13]->text(), "");
     for (QPushButton *button : till.Buttons)
         EXPECT_NE(button->text(), "(Q) Weg");
@@ -232,4 +235,65 @@ TEST_F(TillStartTest, AFailedLogOnEndsTheProgram)
     auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
     till->show();
     EXPECT_TRUE(ProgramEnd::wasRequested());
+}
+
+TEST_F(TillStartTest, EveryButtonKeepsItsOwnPlaceAndWholeCaptionOnAnyScreen)
+{
+    openToday();
+    writeIni("KASSA", "BON", "UIT");
+    for (int knop : {11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63, 71, 72, 73})
+        DocumentRows::insert(db(), TillTables::Buttons,
+                             {{"Knop", knop}, {"Sneltoets", "B"},
+                              {"KnopTekst", knop == 42 ? "Reparatie en onderhoud van de achterrem" : "Bandenplak"}});
+    ModalFormScript forms;
+    logOnAs(forms, 1, "anna1");
+    forms.on<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &till) {
+        QWidget *face = till.findChild<QWidget *>("TillFace");
+        for (const QSize screen : {till.size(), QSize(640, 480), QSize(1280, 1024)}) {
+            SCOPED_TRACE(screen.width());
+            till.resize(screen);
+            QApplication::processEvents();
+            QList<QPushButton *> buttons;
+            for (QPushButton *button : face->findChildren<QPushButton *>())
+                if (button->isVisibleTo(face))
+                    buttons << button;
+            EXPECT_GE(buttons.size(), 21 + 14);
+            for (int i = 0; i < buttons.size(); ++i) {
+                const QRect place(buttons[i]->mapTo(face, QPoint()), buttons[i]->size());
+                const QString caption = buttons[i]->text().remove('&');
+                EXPECT_LE(buttons[i]->fontMetrics().horizontalAdvance(caption) + 4, place.width())
+                    << qPrintable(buttons[i]->objectName());
+                for (int j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(place.intersects(QRect(buttons[j]->mapTo(face, QPoint()), buttons[j]->size())))
+                        << qPrintable(buttons[i]->objectName() + " " + buttons[j]->objectName());
+            }
+        }
+        // A disabled key looks disabled, whatever colours its state gives it.
+        EXPECT_FALSE(till.F5BitBtn->isEnabled());
+        EXPECT_EQ(till.F5BitBtn->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
+        EXPECT_EQ(till.F5BitBtn->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  QApplication::palette(till.F5BitBtn).color(QPalette::Disabled, QPalette::ButtonText));
+        return QDialog::Accepted;
+    });
+    auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+    ASSERT_FALSE(till->NietOpenen);
+    ModalForms::show(till.get());
+    EXPECT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), 1);
+}
+
+TEST_F(TillStartTest, TheDemoNamesAReceiptPrinterAndKeepsOneThatIsNamed)
+{
+    printerSettings()->remove(QStringLiteral("ReparatiebonPrinter"));
+    EngineSettings::setValue("RawPrinters", "Bonprinter", "");
+    QTemporaryDir data;
+    writeTillDemoPrinter(data.path());
+    EXPECT_EQ(receiptPrinterName(), "Bonprinter");
+    ASSERT_TRUE(TillDevices::DisplayGroet(QTime(9, 5)).printTo(receiptPrinterName()).ok);
+    EXPECT_EQ(takeRawJobs(data.path() + "/Bonprinter").size(), 3);
+
+    printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Balie on LPT1"));
+    EngineSettings::setValue("RawPrinters", "Balie", "file:/dev/null");
+    writeTillDemoPrinter(data.path());
+    EXPECT_EQ(receiptPrinterName(), "Balie");
+    EXPECT_EQ(EngineSettings::value("RawPrinters", "Balie"), "file:/dev/null");
 }
