@@ -5,12 +5,14 @@
 #include "platform/db/TableModel.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "platform/ui/WindowsColour.h"
 #include "shell/OutsidePrograms.h"
+#include "sales/ZknFacOp.h"
 #include "shell/ZomDatM.h"
 #include "till/AanmBed.h"
 #include "till/AanmGraf.h"
@@ -96,6 +98,7 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     for (const TillEngine::Button &button : engine.buttons()) {
         QPushButton *face = Buttons.value(button.knop);
         face->setText(button.caption);
+        face->setEnabled(!engine.isPaymentButton(button.knop));
         // A long caption widens its column rather than being cut.
         face->setMinimumWidth(qMax(face->minimumWidth(), face->sizeHint().width()));
         paint(face, WindowsColour::toColor(button.knopKleur), WindowsColour::toColor(button.tekstKleur));
@@ -125,8 +128,9 @@ void TInvoerenKassaMutatiesForm::buildFace()
             button->setObjectName(QStringLiteral("Button%1").arg(knop));
             button->setFocusPolicy(Qt::NoFocus);
             button->setMinimumSize(150, 40);
-            // A button adds its line or settles the receipt once receipt entry is built.
+            // Enabled when its row makes it a group button; payment buttons settle at checkout.
             button->setEnabled(false);
+            connect(button, &QPushButton::clicked, this, [this, knop] { act([this, knop] { engine.tillButton(knop); }); });
             grid->addWidget(button, row - 1, column - 1);
             Buttons.insert(knop, button);
         }
@@ -150,18 +154,17 @@ void TInvoerenKassaMutatiesForm::buildFace()
     CtrlZBitBtn = keyButton(this, "CtrlZBitBtn", "Ctrl+Z = ZoekopGroep");
     ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
     ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
-    // Receipt entry, checkout, printing and the side dialogs come with their own functions.
-    for (QPushButton *key : {F2BitBtn, F3BitBtn, F4BitBtn, F5BitBtn, F6BitBtn, F7BitBtn, F8BitBtn, F9BitBtn,
-                             F10BitBtn, F11BitBtn, F12BitBtn, HomeBitBtn, CtrlZBitBtn, ToevoegenBitBtn,
-                             ZoekenFactuurBitBtn})
+    // Checkout, printing, the data collector and the group search come with their own functions.
+    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F9BitBtn, F10BitBtn, F12BitBtn, CtrlZBitBtn})
         key->setEnabled(false);
 
     InvoerEdit = new QLineEdit(this);
     InvoerEdit->setObjectName(QStringLiteral("InvoerEdit"));
-    FactuurNummerEdit = new QLineEdit(this);
+    InvoerEdit->installEventFilter(this);
+    FactuurNummerEdit = new DigitsEdit(this);
     FactuurNummerEdit->setObjectName(QStringLiteral("FactuurNummerEdit"));
     FactuurNummerEdit->setToolTip(QStringLiteral("F3 = Zoeken factuur"));
-    FactuurNummerEdit->setEnabled(false);
+    FactuurNummerEdit->installEventFilter(this);
     TotaalEdit = new QLineEdit(QStringLiteral("0,00"), this);
     TotaalEdit->setObjectName(QStringLiteral("TotaalEdit"));
     TotaalEdit->setReadOnly(true);
@@ -235,6 +238,156 @@ void TInvoerenKassaMutatiesForm::buildFace()
             guardedSlot(this, &TInvoerenKassaMutatiesForm::AfsluitenBitBtnClick));
     connect(CalculatorBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInvoerenKassaMutatiesForm::CalculatorBitBtnClick));
+    connect(F2BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.manualLine(); }); });
+    connect(F3BitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
+    connect(F6BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.toggleReturn(); }); });
+    connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
+    connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
+    connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
+    connect(ToevoegenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick));
+    connect(ZoekenFactuurBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInvoerenKassaMutatiesForm::ZoekenFactuurBitBtnClick));
+    // A click on a line corrects that line.
+    connect(KassaRglDBGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        act([this, row = index.row()] {
+            engine.regel = engine.lineNumbers().value(row);
+            engine.correction();
+        });
+    });
+}
+
+void TInvoerenKassaMutatiesForm::act(const std::function<void()> &step)
+{
+    runGuarded([&] {
+        engine.invoer = InvoerEdit->text();
+        step();
+        showEntry();
+    });
+}
+
+void TInvoerenKassaMutatiesForm::showEntry()
+{
+    InvoerEdit->setText(engine.invoer);
+    showTotals();
+    InfoLabel->setText(engine.retour ? QStringLiteral("RETOUR") : QString());
+    InfoLabel->setVisible(engine.retour);
+    paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
+    const int row = engine.lineNumbers().indexOf(engine.regel);
+    if (row >= 0)
+        KassaRglDBGrid->setCurrentIndex(KassaRglDBGrid->model()->index(row, 0));
+    if (engine.invoiceEntered) {
+        engine.invoiceEntered = false;
+        FactuurNummerEdit->clear();
+    }
+    InvoerEdit->setFocus(Qt::OtherFocusReason);
+    if (engine.opnieuwAanmelden) {
+        engine.opnieuwAanmelden = false;
+        ESCBitBtnClick();
+    }
+}
+
+bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
+{
+    const auto press = [](QPushButton *button) {
+        // A key does what its button does, and only while the button is enabled.
+        if (button->isEnabled())
+            button->click();
+        return true;
+    };
+    switch (event->key()) {
+    case Qt::Key_F2:
+        return press(F2BitBtn);
+    case Qt::Key_F3:
+        return press(F3BitBtn);
+    case Qt::Key_F6:
+        return press(F6BitBtn);
+    case Qt::Key_F8:
+        return press(F8BitBtn);
+    case Qt::Key_F10:
+        return press(F10BitBtn);
+    case Qt::Key_F11:
+        return press(F11BitBtn);
+    case Qt::Key_Home:
+        return press(HomeBitBtn);
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        act([this, step = event->key() == Qt::Key_Up ? -1 : 1] { engine.moveLine(step); });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        act([this] { engine.enter(); });
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar typed = text.at(0);
+    // Z is the group search's key: a button whose hot key is Z is reached by its button.
+    if (typed.isLetter() && typed.toUpper() != QLatin1Char('X')) {
+        if (typed.toUpper() != QLatin1Char('Z'))
+            act([this, typed] { engine.hotKey(typed); });
+        return true;
+    }
+    const std::optional<QChar> accepted = TillEngine::inputCharacter(typed);
+    if (!accepted)
+        return typed.isPrint();
+    // A fresh entry starts over with the first digit or minus typed.
+    if (engine.vers && (accepted->isDigit() || *accepted == QLatin1Char('-'))) {
+        InvoerEdit->setText(QString(*accepted));
+        engine.vers = false;
+    } else
+        InvoerEdit->insert(QString(*accepted));
+    InvoerEdit->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TInvoerenKassaMutatiesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == InvoerEdit && key->key() != Qt::Key_Escape)
+            return tillKey(key);
+        if (watched == FactuurNummerEdit) {
+            engine.vers = false;
+            if (key->key() == Qt::Key_F3) {
+                ZoekenFactuurBitBtnClick();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                ToevoegenBitBtnClick();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && (watched == InvoerEdit || watched == FactuurNummerEdit))
+        engine.vers = true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TInvoerenKassaMutatiesForm::F3BitBtnClick()
+{
+    FactuurNummerEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenKassaMutatiesForm::ZoekenFactuurBitBtnClick()
+{
+    auto lookup = ModalForms::create<TZoekenFactuurOpenForm>();
+    ModalForms::show(lookup.get());
+    if (lookup->Geselecteerd)
+        FactuurNummerEdit->setText(QString::number(lookup->GekozenFactuur));
+    FactuurNummerEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick()
+{
+    const QString number = FactuurNummerEdit->text();
+    act([this, number] {
+        if (!number.isEmpty())
+            FactuurnummerLabel->setText(number);
+        engine.addInvoice(number);
+    });
 }
 
 void TInvoerenKassaMutatiesForm::refuse(const QString &message, bool error)
@@ -291,6 +444,7 @@ void TInvoerenKassaMutatiesForm::showTotals()
 {
     BonnummerLabel->setText(QString::number(engine.bonnummer));
     m_lines->setRange({engine.bonnummer}, {engine.bonnummer});
+    m_lines->refresh();
     TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
 }
 
@@ -350,6 +504,8 @@ void TInvoerenKassaMutatiesForm::keyPressEvent(QKeyEvent *event)
         runGuarded([this] { ESCBitBtnClick(); });
         return;
     }
+    if (tillKey(event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

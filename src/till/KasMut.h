@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <functional>
 
 class DataGrid;
 class QLabel;
@@ -38,16 +39,25 @@ public:
     void ESCBitBtnClick();
     void AfsluitenBitBtnClick();
     void CalculatorBitBtnClick();
+    void F3BitBtnClick();
+    void ZoekenFactuurBitBtnClick();
+    void ToevoegenBitBtnClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refuse(const QString &message, bool error);
     void greet();
     void showTotals();
+    // Runs an entry step on the engine with the input field's text, then shows what it left.
+    void act(const std::function<void()> &step);
+    void showEntry();
+    // The till's own keys, wherever the focus is but in the invoice field; true when handled.
+    bool tillKey(QKeyEvent *event);
     void buildFace();
     // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
     void fitToScreen();

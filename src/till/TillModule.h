@@ -12,8 +12,9 @@ void declare();
 bool touchFace();
 } // namespace TillModule
 
-// The demo shop's till rows: buttons, till passwords of the demo staff and a closed session of
-// yesterday with its receipts. Needs the master data's demo rows.
+// The demo shop's till rows: buttons, till passwords of the demo staff, a closed session of
+// yesterday with its receipts and cash in/out rows, an unpriced article and an open receipt of
+// today. Needs the master data's and the stock's demo rows.
 void fillTillDemo(Database &db);
 
 // The demo's receipt printer, for the till's display and receipts: a raw job folder in the data

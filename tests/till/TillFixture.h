@@ -4,6 +4,8 @@
 #include "sales/DocumentRows.h"
 #include "shell/Passwords.h"
 #include "support/ShellEngineFixture.h"
+#include "sales/SalesModule.h"
+#include "stock/StockModule.h"
 #include "till/TillModule.h"
 
 #include <QDate>
@@ -14,6 +16,9 @@ template <class Engine> class TillFixture : public ShellEngineFixture<Engine>
 protected:
     void SetUp() override
     {
+        // The articles and the invoices the till sells from.
+        StockModule::declare();
+        SalesModule::declare();
         TillModule::declare();
         ShellEngineFixture<Engine>::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure())
