@@ -28,7 +28,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <tuple>
 
 TInvoerenKassaMutatiesForm *InvoerenKassaMutatiesForm = nullptr;
 
@@ -155,7 +157,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
     ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
     // Checkout, printing, the data collector and the group search come with their own functions.
-    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F9BitBtn, F10BitBtn, F12BitBtn, CtrlZBitBtn})
+    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F9BitBtn, F10BitBtn, F12BitBtn})
         key->setEnabled(false);
 
     InvoerEdit = new QLineEdit(this);
@@ -224,10 +226,29 @@ void TInvoerenKassaMutatiesForm::buildFace()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    auto *groupGrids = new QHBoxLayout;
+    for (auto [grid, name, title, number] :
+         {std::tuple{&HoofdGroepDBGrid, "HoofdGroepDBGrid", "Omschrijving hoofdgroep", "Nummer"},
+          std::tuple{&GroepenDBGrid, "GroepenDBGrid", "Omschrijving groep", "Nummer"},
+          std::tuple{&SubGroepenDBGrid, "SubGroepenDBGrid", "Omschrijving subgroep", "Nummer"}}) {
+        *grid = new DataGrid(this);
+        (*grid)->setObjectName(QString::fromLatin1(name));
+        auto *model = new QStandardItemModel(0, 2, *grid);
+        model->setHorizontalHeaderLabels({QString::fromLatin1(number), QString::fromLatin1(title)});
+        (*grid)->setModel(model);
+        (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        (*grid)->setSelectionBehavior(QAbstractItemView::SelectRows);
+        (*grid)->installEventFilter(this);
+        (*grid)->hide();
+        DataGrid *shown = *grid;
+        connect(shown, &QAbstractItemView::doubleClicked, this, [this, shown] { groupGridChosen(shown); });
+        groupGrids->addWidget(shown);
+    }
     auto *layout = new QVBoxLayout(face);
     layout->addLayout(info);
     layout->addLayout(entry);
     layout->addWidget(KassaRglDBGrid, 1);
+    layout->addLayout(groupGrids);
     auto *body = new QHBoxLayout;
     body->addLayout(grid);
     body->addLayout(keys);
@@ -244,6 +265,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
     connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
     connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
+    connect(CtrlZBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::CtrlZBitBtnClick));
     connect(ToevoegenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick));
     connect(ZoekenFactuurBitBtn, &QPushButton::clicked, this,
@@ -322,10 +344,18 @@ bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
         break;
     }
     const QString text = event->text();
+    if (event->key() == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier)) {
+        CtrlZBitBtn->click();
+        return true;
+    }
     if (text.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     const QChar typed = text.at(0);
     // Z is the group search's key: a button whose hot key is Z is reached by its button.
+    if (typed.toUpper() == QLatin1Char('Z')) {
+        CtrlZBitBtn->click();
+        return true;
+    }
     if (typed.isLetter() && typed.toUpper() != QLatin1Char('X')) {
         if (typed.toUpper() != QLatin1Char('Z'))
             act([this, typed] { engine.hotKey(typed); });
@@ -344,10 +374,72 @@ bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
     return true;
 }
 
+void TInvoerenKassaMutatiesForm::showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices)
+{
+    auto *model = static_cast<QStandardItemModel *>(grid->model());
+    model->removeRows(0, model->rowCount());
+    for (const auto &[number, naam] : choices)
+        model->appendRow({new QStandardItem(QString::number(number)), new QStandardItem(naam)});
+    grid->show();
+    grid->setCurrentIndex(model->index(0, 0));
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenKassaMutatiesForm::CtrlZBitBtnClick()
+{
+    GroepenDBGrid->hide();
+    SubGroepenDBGrid->hide();
+    showChoices(HoofdGroepDBGrid, engine.mainGroups());
+}
+
+void TInvoerenKassaMutatiesForm::groupGridChosen(DataGrid *grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!current.isValid())
+        return;
+    const int number = grid->model()->index(current.row(), 0).data().toInt();
+    if (grid == HoofdGroepDBGrid) {
+        SubGroepenDBGrid->hide();
+        showChoices(GroepenDBGrid, engine.groupsOf(number));
+    } else if (grid == GroepenDBGrid)
+        showChoices(SubGroepenDBGrid, engine.subgroupsOf(number));
+    else
+        act([this, number] { engine.searchInSubgroup(number); });
+}
+
+bool TInvoerenKassaMutatiesForm::groupGridKey(DataGrid *grid, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        runGuarded([this, grid] { groupGridChosen(grid); });
+        return true;
+    }
+    if (key != Qt::Key_Escape && key != Qt::Key_Z)
+        return false;
+    if (grid == HoofdGroepDBGrid) {
+        // Back to entry: the keyboard till hides its grids again.
+        for (DataGrid *g : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
+            g->hide();
+        InvoerEdit->setFocus(Qt::OtherFocusReason);
+        engine.vers = true;
+    } else if (grid == SubGroepenDBGrid && key == Qt::Key_Escape) {
+        SubGroepenDBGrid->hide();
+        GroepenDBGrid->setFocus(Qt::OtherFocusReason);
+    } else {
+        GroepenDBGrid->hide();
+        SubGroepenDBGrid->hide();
+        HoofdGroepDBGrid->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
 bool TInvoerenKassaMutatiesForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        for (DataGrid *grid : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
+            if (watched == grid)
+                return groupGridKey(grid, key) || QDialog::eventFilter(watched, event);
         if (watched == InvoerEdit && key->key() != Qt::Key_Escape)
             return tillKey(key);
         if (watched == FactuurNummerEdit) {

@@ -33,6 +33,8 @@ public:
     QLineEdit *InvoerEdit, *FactuurNummerEdit, *TotaalEdit;
     // The lines of the receipt in view (read-only until receipt entry edits them).
     DataGrid *KassaRglDBGrid;
+    // The search by group: main groups, then a main group's groups, then a group's subgroups.
+    DataGrid *HoofdGroepDBGrid, *GroepenDBGrid, *SubGroepenDBGrid;
     QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
 
     void FormShow();
@@ -58,6 +60,11 @@ private:
     void showEntry();
     // The till's own keys, wherever the focus is but in the invoice field; true when handled.
     bool tillKey(QKeyEvent *event);
+    void CtrlZBitBtnClick();
+    // Enter, a double click or a key in one of the group grids.
+    void groupGridChosen(DataGrid *grid);
+    bool groupGridKey(DataGrid *grid, QKeyEvent *event);
+    void showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices);
     void buildFace();
     // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
     void fitToScreen();

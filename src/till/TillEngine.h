@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QVariant>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -99,6 +100,14 @@ public:
     // Adds the article by its key as a line of the current receipt (after the price question when
     // asked).
     void addArticle(const QString &code, const QString &levKey, bool priceCheck);
+
+    // The search by group: numbers and names of the main groups, a main group's groups and a
+    // group's subgroups, in number order; then the article chosen from a subgroup.
+    using Choices = QList<QPair<int, QString>>;
+    Choices mainGroups();
+    Choices groupsOf(int hoofdgroep);
+    Choices subgroupsOf(int groep);
+    void searchInSubgroup(int subgroep);
 
     // What a button's face needs: payment buttons settle at checkout.
     bool isPaymentButton(int knop);

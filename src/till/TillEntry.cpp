@@ -11,6 +11,7 @@
 #include "sales/SalesTables.h"
 #include "shell/RovenaIni.h"
 #include "stock/ZknArtBC.h"
+#include "stock/ZknArtOm.h"
 #include "stock/ZknArtTk.h"
 #include "till/HandInv.h"
 #include "till/InUitKas.h"
@@ -535,4 +536,47 @@ void TillEngine::cashInOut()
 {
     auto dialog = ModalForms::create<TInUitKasForm>(context);
     ModalForms::show(dialog.get());
+}
+
+namespace
+{
+TillEngine::Choices choices(Database &db, const QString &table, const QString &number, const QString &parent,
+                            int parentValue)
+{
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(q(number), q(QStringLiteral("Naam")), q(table));
+    QVariantList params;
+    if (!parent.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(q(parent));
+        params << parentValue;
+    }
+    TillEngine::Choices list;
+    for (const SqlRow &row : db.select(sql + QStringLiteral(" ORDER BY %1").arg(q(number)), params))
+        list.append({row[0].toInt(), row[1].toString()});
+    return list;
+}
+} // namespace
+
+TillEngine::Choices TillEngine::mainGroups()
+{
+    return choices(m_db, QStringLiteral("HFDGROEP"), QStringLiteral("Nummer"), QString(), 0);
+}
+
+TillEngine::Choices TillEngine::groupsOf(int hoofdgroep)
+{
+    return choices(m_db, QStringLiteral("GROEP"), QStringLiteral("Nummer"), QStringLiteral("Hoofdgroep"), hoofdgroep);
+}
+
+TillEngine::Choices TillEngine::subgroupsOf(int groep)
+{
+    return choices(m_db, QStringLiteral("SUBGROEP"), QStringLiteral("Subgroepnr"), QStringLiteral("Groepnr"), groep);
+}
+
+void TillEngine::searchInSubgroup(int subgroep)
+{
+    context.GekozenSubgroep = subgroep;
+    auto lookup = ModalForms::create<TZoekenOmschrijvingArtikelenForm>(m_db);
+    lookup->TillSubgroup = subgroep;
+    ModalForms::show(lookup.get());
+    if (lookup->Geselecteerd)
+        addArticle(lookup->GekozenArtikelNr, lookup->GekozenLevKey, false);
 }

@@ -10,6 +10,7 @@
 #include "sales/SalesTables.h"
 #include "stock/RawJobFolder.h"
 #include "stock/ZknArtBC.h"
+#include "stock/ZknArtOm.h"
 #include "support/PromptRecorder.h"
 
 #include <QPushButton>
@@ -312,4 +313,44 @@ TEST_F(ReceiptEntryTest, ThePickerListsEverySettledReceiptWithItsCashier)
     prompts.expect(Kind::Information, "Er is geen kassabon geselecteerd");
     click(picker, "SelecterenBitBtn");
     EXPECT_FALSE(picker.Geselecteerd);
+}
+
+TEST_F(ReceiptEntryTest, ZSearchesByMainGroupGroupAndSubgroupAndAddsTheArticleChosen)
+{
+    DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
+    DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 3}, {"Naam", "Werkplaats"}});
+    DocumentRows::insert(db(), "GROEP", {{"Nummer", 4}, {"Naam", "Verlichting"}, {"Hoofdgroep", 2}});
+    DocumentRows::insert(db(), "GROEP", {{"Nummer", 6}, {"Naam", "Banden"}, {"Hoofdgroep", 3}});
+    DocumentRows::insert(db(), "SUBGROEP", {{"Subgroepnr", 11}, {"Groepnr", 4}, {"Naam", "Lampen"}});
+    DocumentRows::insert(db(), "SUBGROEP", {{"Subgroepnr", 12}, {"Groepnr", 6}, {"Naam", "Plakken"}});
+    std::optional<int> subgroup;
+    forms.on<TZoekenOmschrijvingArtikelenForm>([&](TZoekenOmschrijvingArtikelenForm &lookup) {
+        subgroup = lookup.TillSubgroup;
+        lookup.GekozenArtikelNr = "A3";
+        lookup.GekozenLevKey = "GAZ";
+        lookup.Geselecteerd = true;
+        return QDialog::Accepted;
+    });
+    ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        // Z opens the search even where a button has Z as its hot key.
+        type(till, "InvoerEdit", "150");
+        QTest::keyClicks(till.InvoerEdit, "z");
+        EXPECT_EQ(lines(), 0);
+        EXPECT_EQ(focusedName(), "HoofdGroepDBGrid");
+        EXPECT_EQ(till.HoofdGroepDBGrid->model()->rowCount(), 2);
+        pressKey(till, "HoofdGroepDBGrid", Qt::Key_Return);
+        EXPECT_EQ(till.GroepenDBGrid->model()->rowCount(), 1);
+        EXPECT_EQ(till.GroepenDBGrid->model()->index(0, 1).data().toString(), "Verlichting");
+        pressKey(till, "GroepenDBGrid", Qt::Key_Escape);
+        EXPECT_EQ(focusedName(), "HoofdGroepDBGrid");
+        pressKey(till, "HoofdGroepDBGrid", Qt::Key_Return);
+        pressKey(till, "GroepenDBGrid", Qt::Key_Return);
+        EXPECT_EQ(till.SubGroepenDBGrid->model()->rowCount(), 1);
+        pressKey(till, "SubGroepenDBGrid", Qt::Key_Return);
+        EXPECT_EQ(subgroup, 11);
+        EXPECT_EQ(lastLine()[3].toString(), "Lamp voor");
+        pressKey(till, "HoofdGroepDBGrid", Qt::Key_Escape);
+        EXPECT_EQ(focusedName(), "InvoerEdit");
+        EXPECT_FALSE(till.HoofdGroepDBGrid->isVisible());
+    });
 }

@@ -4,6 +4,7 @@
 #include "sales/DocumentRows.h"
 #include "shell/Passwords.h"
 #include "support/ShellEngineFixture.h"
+#include "masterdata/MasterDataModule.h"
 #include "sales/SalesModule.h"
 #include "stock/StockModule.h"
 #include "till/TillModule.h"
@@ -16,7 +17,8 @@ template <class Engine> class TillFixture : public ShellEngineFixture<Engine>
 protected:
     void SetUp() override
     {
-        // The articles and the invoices the till sells from.
+        // The groups, articles and invoices the till sells from.
+        MasterDataModule::declare();
         StockModule::declare();
         SalesModule::declare();
         TillModule::declare();
