@@ -39,8 +39,6 @@ THandInvoerForm::THandInvoerForm(TillContext &till) : m_till(till)
     DoorgaanBitBtn->setObjectName(QStringLiteral("DoorgaanBitBtn"));
     AfsluitenBitBtn = new QPushButton(QStringLiteral("&Afsluiten"), this);
     AfsluitenBitBtn->setObjectName(QStringLiteral("AfsluitenBitBtn"));
-    for (QPushButton *b : {DoorgaanBitBtn, AfsluitenBitBtn})
-        b->setAutoDefault(false);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Aantal"), AantalEdit);

@@ -38,7 +38,6 @@ TInUitKasForm::TInUitKasForm(TillContext &till) : m_till(till)
     auto button = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
         return b;
     };
     UitKasBitBtn = button("UitKasBitBtn", "    &Uit Kas");

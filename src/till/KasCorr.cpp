@@ -30,6 +30,9 @@ TKassaCorrectieForm::TKassaCorrectieForm(TillContext &till) : m_till(till)
     auto *down = new QToolButton(this);
     down->setObjectName(QStringLiteral("AantalSpinDownButton"));
     down->setArrowType(Qt::DownArrow);
+    // Enter goes from the quantity straight to the price: the arrows take no focus.
+    for (QToolButton *arrow : {up, down})
+        arrow->setFocusPolicy(Qt::NoFocus);
     auto *spin = new QWidget(this);
     spin->setObjectName(QStringLiteral("AantalSpinButton"));
     auto *spinLayout = new QVBoxLayout(spin);
@@ -43,7 +46,6 @@ TKassaCorrectieForm::TKassaCorrectieForm(TillContext &till) : m_till(till)
     auto button = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
         return b;
     };
     DoorgaanBitBtn = button("DoorgaanBitBtn", "&Doorgaan");

@@ -198,8 +198,9 @@ void TInvoerenKassaMutatiesForm::buildFace()
     const QList<QPushButton *> keyOrder{ESCBitBtn, F2BitBtn,  F3BitBtn,  F4BitBtn,   F5BitBtn,         F6BitBtn,
                                         F7BitBtn,  F8BitBtn,  F9BitBtn,  F10BitBtn,  F11BitBtn,        F12BitBtn,
                                         HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
+    // Two columns beside the buttons keep the whole face on a 1024 x 768 till screen.
     for (int i = 0; i < keyOrder.size(); ++i)
-        keys->addWidget(keyOrder[i], i / 4, i % 4);
+        keys->addWidget(keyOrder[i], i / 2, i % 2);
     // No receipt has number 0: the grid shows no lines until a receipt is current.
     KassaRglDBGrid = new DataGrid(this);
     KassaRglDBGrid->setObjectName(QStringLiteral("KassaRglDBGrid"));
@@ -295,9 +296,6 @@ void TInvoerenKassaMutatiesForm::showEntry()
     InfoLabel->setText(engine.retour ? QStringLiteral("RETOUR") : QString());
     InfoLabel->setVisible(engine.retour);
     paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
-    const int row = engine.lineNumbers().indexOf(engine.regel);
-    if (row >= 0)
-        KassaRglDBGrid->setCurrentIndex(KassaRglDBGrid->model()->index(row, 0));
     if (engine.invoiceEntered) {
         engine.invoiceEntered = false;
         FactuurNummerEdit->clear();
@@ -537,6 +535,11 @@ void TInvoerenKassaMutatiesForm::showTotals()
     BonnummerLabel->setText(QString::number(engine.bonnummer));
     m_lines->setRange({engine.bonnummer}, {engine.bonnummer});
     m_lines->refresh();
+    // The grid's cursor is on the line F11 corrects: the one moved to, else the last.
+    const QList<int> lines = engine.lineNumbers();
+    const int row = lines.contains(engine.regel) ? lines.indexOf(engine.regel) : int(lines.size()) - 1;
+    if (row >= 0)
+        KassaRglDBGrid->setCurrentIndex(KassaRglDBGrid->model()->index(row, 0));
     TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
 }
 

@@ -13,6 +13,7 @@
 #include "stock/ZknArtOm.h"
 #include "support/PromptRecorder.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -352,5 +353,124 @@ TEST_F(ReceiptEntryTest, ZSearchesByMainGroupGroupAndSubgroupAndAddsTheArticleCh
         pressKey(till, "HoofdGroepDBGrid", Qt::Key_Escape);
         EXPECT_EQ(focusedName(), "InvoerEdit");
         EXPECT_FALSE(till.HoofdGroepDBGrid->isVisible());
+    });
+}
+
+TEST_F(ReceiptEntryTest, TheDisplayFollowsEveryLineAndADeletedReceiptAsksForTheNextCashier)
+{
+    writeIni("KASSA", "KOMMA", "NEE");
+    writeIni("KASSA", "AANMELDEN", "TRANSACTIE");
+    forms.on<THandInvoerForm>([](THandInvoerForm &dialog) {
+        type(dialog, "OmschrijvingEdit", "Slot");
+        type(dialog, "PrijsEdit", "12,50");
+        click(dialog, "DoorgaanBitBtn");
+        return QDialog::Accepted;
+    });
+    const auto displayed = [&] {
+        // Each display text is the middle one of its three documents.
+        QList<QByteArray> texts;
+        const QList<QByteArray> sent = takeRawJobs(jobs());
+        EXPECT_EQ(sent.size() % 3, 0);
+        for (int i = 1; i < sent.size(); i += 3)
+            texts << sent[i];
+        return texts;
+    };
+    const QByteArray below("\n\r\x85", 3);
+    ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        displayed();
+        type(till, "InvoerEdit", "8712345678901");
+        pressKey(till, "InvoerEdit", Qt::Key_Return);
+        EXPECT_EQ(displayed(), QList<QByteArray>{"  1x Bel          " + below + "    4,95=     4,95"});
+        type(till, "InvoerEdit", "250");
+        click(till, "Button11");
+        EXPECT_EQ(displayed(), QList<QByteArray>{"  1x Bandenplak   " + below + "    2,50=     2,50"});
+        pressKey(till, "InvoerEdit", Qt::Key_F2);
+        EXPECT_EQ(displayed(), QList<QByteArray>{"  1x Slot         " + below + "   12,50=    12,50"});
+        forms.on<TKassaCorrectieForm>([](TKassaCorrectieForm &dialog) {
+            type(dialog, "AantalEdit", "2");
+            click(dialog, "DoorgaanBitBtn");
+            return QDialog::Accepted;
+        });
+        pressKey(till, "InvoerEdit", Qt::Key_F11);
+        EXPECT_EQ(displayed(), QList<QByteArray>{"  2x Slot         " + below + "   12,50=    25,00"});
+        // The invoice field confirmed empty shows what is to pay.
+        click(till, "ToevoegenBitBtn");
+        EXPECT_EQ(displayed(), QList<QByteArray>{"Te betalen    32,45"});
+
+        // A deleted receipt greets and, with a log-on per transaction, asks for the next cashier;
+        // the deleted receipt does not come back.
+        const int deleted = till.engine.bonnummer;
+        forms.on<TKassaCorrectieForm>([](TKassaCorrectieForm &dialog) {
+            PromptRecorder prompts;
+            prompts.expect(Kind::YesNo, "Wilt U deze bon verwijderen?", Prompts::Answer::Yes);
+            click(dialog, "BonVerwijderenBitBtn");
+            return QDialog::Accepted;
+        });
+        pressKey(till, "InvoerEdit", Qt::Key_F11);
+        EXPECT_EQ(forms.timesShown<TAanmeldenBediendeForm>(), 2);
+        const QList<QByteArray> greetings = displayed();
+        ASSERT_FALSE(greetings.isEmpty());
+        for (const QByteArray &greeting : greetings) {
+            EXPECT_TRUE(greeting.startsWith("\x1f\x54")) << greeting.toHex().constData();
+            EXPECT_TRUE(greeting.endsWith("Bedankt !")) << greeting.constData();
+        }
+        const SqlRow header = db().select("SELECT \"Status\", \"Betaalwijze1\", \"TotBedrag\" FROM \"Kassahfd\" "
+                                          "WHERE \"Bonnummer\" = ?",
+                                          {deleted})
+                                  .first();
+        EXPECT_EQ(header[0].toString(), "Verwijderd");
+        EXPECT_EQ(header[1].toString(), "*******");
+        EXPECT_DOUBLE_EQ(header[2].toDouble(), 32.45);
+        EXPECT_EQ(lines(), 3);
+        EXPECT_EQ(till.engine.bonnummer, 0);
+        EXPECT_EQ(text(till, "TotaalEdit"), "0,00");
+        EXPECT_TRUE(till.engine.nulBonMogelijk);
+        type(till, "InvoerEdit", "8712345678901");
+        pressKey(till, "InvoerEdit", Qt::Key_Return);
+        EXPECT_EQ(lastLine()[6].toInt(), deleted + 1);
+    });
+}
+
+TEST_F(ReceiptEntryTest, TheSideDialogsRunOnTheKeyboardAloneEnterGoingOnToTheirButton)
+{
+    // Enter in the focused control, after typing into it.
+    const auto enter = [](const QString &typed = QString()) {
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    forms.on<THandInvoerForm>([&](THandInvoerForm &dialog) {
+        type(dialog, "OmschrijvingEdit", "Slot");
+        enter();
+        EXPECT_EQ(focusedName(), "PrijsEdit");
+        enter("12,50");
+        EXPECT_EQ(focusedName(), "DoorgaanBitBtn");
+        enter();
+        return dialog.result();
+    });
+    forms.on<TKassaCorrectieForm>([&](TKassaCorrectieForm &dialog) {
+        type(dialog, "AantalEdit", "2");
+        enter();
+        EXPECT_EQ(focusedName(), "PrijsEdit");
+        enter();
+        EXPECT_EQ(focusedName(), "DoorgaanBitBtn");
+        enter();
+        return dialog.result();
+    });
+    forms.on<TInUitKasForm>([&](TInUitKasForm &dialog) {
+        type(dialog, "BedragEdit", "20");
+        enter();
+        enter("Postzegels");
+        EXPECT_EQ(focusedName(), "OpslaanBitBtn");
+        enter();
+        return dialog.result();
+    });
+    ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        pressKey(till, "InvoerEdit", Qt::Key_F2);
+        EXPECT_EQ(lastLine()[3].toString(), "Slot");
+        pressKey(till, "InvoerEdit", Qt::Key_F11);
+        EXPECT_EQ(lastLine()[0].toInt(), 2);
+        EXPECT_DOUBLE_EQ(lastLine()[2].toDouble(), 25.0);
+        pressKey(till, "InvoerEdit", Qt::Key_F8);
+        EXPECT_EQ(db().selectValue("SELECT \"Omschrijving\" FROM \"InUitKas\"").toString(), "Postzegels");
     });
 }

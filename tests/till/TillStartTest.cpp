@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 
 using namespace FormDriver;
@@ -139,6 +141,8 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
         const QAbstractItemModel *lines = till.KassaRglDBGrid->model();
         EXPECT_EQ(lines->rowCount(), 2);
         EXPECT_EQ(lines->index(1, 0).data().toString(), "Ventiel");
+        // The cursor is on the last line, the one F11 corrects.
+        EXPECT_EQ(till.KassaRglDBGrid->currentIndex().row(), 1);
         EXPECT_EQ(focusedName(), "InvoerEdit");
         return QDialog::Accepted;
     });
@@ -224,6 +228,17 @@ TEST_F(TillStartTest, EveryButtonKeepsItsOwnPlaceAndWholeCaptionOnAnyScreen)
                     EXPECT_FALSE(place.intersects(QRect(buttons[j]->mapTo(face, QPoint()), buttons[j]->size())))
                         << qPrintable(buttons[i]->objectName() + " " + buttons[j]->objectName());
             }
+        }
+        // On the usual till screens, less a title bar and a task bar, the whole face shows without
+        // scrolling, the group search's grids included.
+        const auto *scroll = till.findChild<QScrollArea *>("TillScrollArea");
+        till.CtrlZBitBtn->click();
+        for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+            SCOPED_TRACE(screen.width());
+            till.resize(screen - QSize(0, 80));
+            QApplication::processEvents();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
         }
         // A disabled key looks disabled, whatever colours its state gives it.
         EXPECT_FALSE(till.F5BitBtn->isEnabled());
