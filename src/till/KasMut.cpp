@@ -450,6 +450,10 @@ bool TInvoerenKassaMutatiesForm::eventFilter(QObject *watched, QEvent *event)
                 ToevoegenBitBtnClick();
                 return true;
             }
+            // The till's keys wait until the cashier has left the invoice number.
+            const int k = key->key();
+            if ((k >= Qt::Key_F1 && k <= Qt::Key_F12) || k == Qt::Key_Home || k == Qt::Key_Up || k == Qt::Key_Down)
+                return true;
         }
     } else if (event->type() == QEvent::FocusOut && (watched == InvoerEdit || watched == FactuurNummerEdit))
         engine.vers = true;

@@ -290,6 +290,12 @@ TEST_F(ReceiptEntryTest, AManualLineFollowsQuantityAndPriceAndChecksItsCode)
         EXPECT_DOUBLE_EQ(line[2].toDouble(), -9.5);
         EXPECT_EQ(line[3].toString(), "Reparatie");
         EXPECT_FALSE(till.engine.retour);
+        // In the invoice number the till's keys do nothing.
+        pressKey(till, "InvoerEdit", Qt::Key_F3);
+        pressKey(till, "FactuurNummerEdit", Qt::Key_F6);
+        pressKey(till, "FactuurNummerEdit", Qt::Key_F2);
+        EXPECT_FALSE(till.engine.retour);
+        EXPECT_EQ(forms.timesShown<THandInvoerForm>(), 1);
     });
 }
 
