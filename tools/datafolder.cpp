@@ -56,6 +56,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
     if (demo) {
         writeCatalogueReaderDemoFiles(dataFolder);
         writeTwoWheelerCatalogueDemoFiles(dataFolder);
+        writeTillDemoPrinter(dataFolder);
     }
 }
 

@@ -5,12 +5,14 @@
 #include "platform/db/TableModel.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "platform/ui/WindowsColour.h"
 #include "shell/OutsidePrograms.h"
+#include "sales/ZknFacOp.h"
 #include "shell/ZomDatM.h"
 #include "till/AanmBed.h"
 #include "till/AanmGraf.h"
@@ -24,7 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <tuple>
 
 TInvoerenKassaMutatiesForm *InvoerenKassaMutatiesForm = nullptr;
 
@@ -40,13 +46,16 @@ QPushButton *keyButton(QWidget *parent, const char *name, const char *caption)
     return button;
 }
 
+// Colours the enabled look only: a disabled button keeps the style's greyed face and text, so it
+// looks as disabled as it is.
 void paint(QPushButton *button, const QColor &face, const QColor &text)
 {
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
     button->setPalette(palette);
-    button->setAutoFillBackground(true);
 }
 } // namespace
 
@@ -75,7 +84,7 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     if (session.kind == TillSessions::StartCheck::Kind::NeedsOpening) {
         Prompts::information(QStringLiteral("Kassa van datum ") + DutchFormat::date(today) +
                              QStringLiteral(" moet nog geopend worden!"));
-        auto opening = ModalForms::create<TKassaOpenenForm>(engine.context.KassaNummer, false, today);
+        auto opening = ModalForms::create<TKassaOpenenForm>(engine.context.KassaNummer, today);
         ModalForms::show(opening.get());
         if (!opening->Geopend) {
             refuse(QStringLiteral("Kassa niet geopend; kassa wordt niet opgestart!"), true);
@@ -91,8 +100,22 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     for (const TillEngine::Button &button : engine.buttons()) {
         QPushButton *face = Buttons.value(button.knop);
         face->setText(button.caption);
+        face->setEnabled(!engine.isPaymentButton(button.knop));
+        // A long caption widens its column rather than being cut.
+        face->setMinimumWidth(qMax(face->minimumWidth(), face->sizeHint().width()));
         paint(face, WindowsColour::toColor(button.knopKleur), WindowsColour::toColor(button.tekstKleur));
     }
+    fitToScreen();
+}
+
+void TInvoerenKassaMutatiesForm::fitToScreen()
+{
+    auto *scroll = findChild<QScrollArea *>(QStringLiteral("TillScrollArea"));
+    QWidget *face = scroll->widget();
+    face->adjustSize();
+    const QSize wanted = face->sizeHint().expandedTo(face->minimumSizeHint());
+    const QSize room = (screen() ? screen()->availableGeometry().size() : wanted) - (frameGeometry().size() - size());
+    resize(wanted.boundedTo(room));
 }
 
 TInvoerenKassaMutatiesForm::~TInvoerenKassaMutatiesForm() = default;
@@ -107,8 +130,9 @@ void TInvoerenKassaMutatiesForm::buildFace()
             button->setObjectName(QStringLiteral("Button%1").arg(knop));
             button->setFocusPolicy(Qt::NoFocus);
             button->setMinimumSize(150, 40);
-            // A button adds its line or settles the receipt once receipt entry is built.
+            // Enabled when its row makes it a group button; payment buttons settle at checkout.
             button->setEnabled(false);
+            connect(button, &QPushButton::clicked, this, [this, knop] { act([this, knop] { engine.tillButton(knop); }); });
             grid->addWidget(button, row - 1, column - 1);
             Buttons.insert(knop, button);
         }
@@ -132,18 +156,17 @@ void TInvoerenKassaMutatiesForm::buildFace()
     CtrlZBitBtn = keyButton(this, "CtrlZBitBtn", "Ctrl+Z = ZoekopGroep");
     ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
     ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
-    // Receipt entry, checkout, printing and the side dialogs come with their own functions.
-    for (QPushButton *key : {F2BitBtn, F3BitBtn, F4BitBtn, F5BitBtn, F6BitBtn, F7BitBtn, F8BitBtn, F9BitBtn,
-                             F10BitBtn, F11BitBtn, F12BitBtn, HomeBitBtn, CtrlZBitBtn, ToevoegenBitBtn,
-                             ZoekenFactuurBitBtn})
+    // Checkout, printing, the data collector and the group search come with their own functions.
+    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F9BitBtn, F10BitBtn, F12BitBtn})
         key->setEnabled(false);
 
     InvoerEdit = new QLineEdit(this);
     InvoerEdit->setObjectName(QStringLiteral("InvoerEdit"));
-    FactuurNummerEdit = new QLineEdit(this);
+    InvoerEdit->installEventFilter(this);
+    FactuurNummerEdit = new DigitsEdit(this);
     FactuurNummerEdit->setObjectName(QStringLiteral("FactuurNummerEdit"));
     FactuurNummerEdit->setToolTip(QStringLiteral("F3 = Zoeken factuur"));
-    FactuurNummerEdit->setEnabled(false);
+    FactuurNummerEdit->installEventFilter(this);
     TotaalEdit = new QLineEdit(QStringLiteral("0,00"), this);
     TotaalEdit->setObjectName(QStringLiteral("TotaalEdit"));
     TotaalEdit->setReadOnly(true);
@@ -175,8 +198,9 @@ void TInvoerenKassaMutatiesForm::buildFace()
     const QList<QPushButton *> keyOrder{ESCBitBtn, F2BitBtn,  F3BitBtn,  F4BitBtn,   F5BitBtn,         F6BitBtn,
                                         F7BitBtn,  F8BitBtn,  F9BitBtn,  F10BitBtn,  F11BitBtn,        F12BitBtn,
                                         HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
+    // Two columns beside the buttons keep the whole face on a 1024 x 768 till screen.
     for (int i = 0; i < keyOrder.size(); ++i)
-        keys->addWidget(keyOrder[i], i / 4, i % 4);
+        keys->addWidget(keyOrder[i], i / 2, i % 2);
     // No receipt has number 0: the grid shows no lines until a receipt is current.
     KassaRglDBGrid = new DataGrid(this);
     KassaRglDBGrid->setObjectName(QStringLiteral("KassaRglDBGrid"));
@@ -191,10 +215,41 @@ void TInvoerenKassaMutatiesForm::buildFace()
         *m_lines, {column("Omschrijving"), column("Aantal"), column("Prijs"), column("Korting"), column("Totaal")},
         this));
 
-    auto *layout = new QVBoxLayout(this);
+    // Every control keeps at least its own size: on a screen smaller than the till the face scrolls
+    // instead of squeezing its buttons over each other.
+    auto *face = new QWidget;
+    face->setObjectName(QStringLiteral("TillFace"));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("TillScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(face);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto *groupGrids = new QHBoxLayout;
+    for (auto [grid, name, title, number] :
+         {std::tuple{&HoofdGroepDBGrid, "HoofdGroepDBGrid", "Omschrijving hoofdgroep", "Nummer"},
+          std::tuple{&GroepenDBGrid, "GroepenDBGrid", "Omschrijving groep", "Nummer"},
+          std::tuple{&SubGroepenDBGrid, "SubGroepenDBGrid", "Omschrijving subgroep", "Nummer"}}) {
+        *grid = new DataGrid(this);
+        (*grid)->setObjectName(QString::fromLatin1(name));
+        auto *model = new QStandardItemModel(0, 2, *grid);
+        model->setHorizontalHeaderLabels({QString::fromLatin1(number), QString::fromLatin1(title)});
+        (*grid)->setModel(model);
+        (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        (*grid)->setSelectionBehavior(QAbstractItemView::SelectRows);
+        (*grid)->installEventFilter(this);
+        (*grid)->hide();
+        DataGrid *shown = *grid;
+        connect(shown, &QAbstractItemView::doubleClicked, this, [this, shown] { groupGridChosen(shown); });
+        groupGrids->addWidget(shown);
+    }
+    auto *layout = new QVBoxLayout(face);
     layout->addLayout(info);
     layout->addLayout(entry);
     layout->addWidget(KassaRglDBGrid, 1);
+    layout->addLayout(groupGrids);
     auto *body = new QHBoxLayout;
     body->addLayout(grid);
     body->addLayout(keys);
@@ -205,6 +260,228 @@ void TInvoerenKassaMutatiesForm::buildFace()
             guardedSlot(this, &TInvoerenKassaMutatiesForm::AfsluitenBitBtnClick));
     connect(CalculatorBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInvoerenKassaMutatiesForm::CalculatorBitBtnClick));
+    connect(F2BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.manualLine(); }); });
+    connect(F3BitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
+    connect(F6BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.toggleReturn(); }); });
+    connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
+    connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
+    connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
+    connect(CtrlZBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::CtrlZBitBtnClick));
+    connect(ToevoegenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick));
+    connect(ZoekenFactuurBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TInvoerenKassaMutatiesForm::ZoekenFactuurBitBtnClick));
+    // A click on a line corrects that line.
+    connect(KassaRglDBGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        act([this, row = index.row()] {
+            engine.regel = engine.lineNumbers().value(row);
+            engine.correction();
+        });
+    });
+}
+
+void TInvoerenKassaMutatiesForm::act(const std::function<void()> &step)
+{
+    runGuarded([&] {
+        engine.invoer = InvoerEdit->text();
+        step();
+        showEntry();
+    });
+}
+
+void TInvoerenKassaMutatiesForm::showEntry()
+{
+    InvoerEdit->setText(engine.invoer);
+    showTotals();
+    InfoLabel->setText(engine.retour ? QStringLiteral("RETOUR") : QString());
+    InfoLabel->setVisible(engine.retour);
+    paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
+    if (engine.invoiceEntered) {
+        engine.invoiceEntered = false;
+        FactuurNummerEdit->clear();
+    }
+    InvoerEdit->setFocus(Qt::OtherFocusReason);
+    if (engine.opnieuwAanmelden) {
+        engine.opnieuwAanmelden = false;
+        ESCBitBtnClick();
+    }
+}
+
+bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
+{
+    const auto press = [](QPushButton *button) {
+        // A key does what its button does, and only while the button is enabled.
+        if (button->isEnabled())
+            button->click();
+        return true;
+    };
+    switch (event->key()) {
+    case Qt::Key_F2:
+        return press(F2BitBtn);
+    case Qt::Key_F3:
+        return press(F3BitBtn);
+    case Qt::Key_F6:
+        return press(F6BitBtn);
+    case Qt::Key_F8:
+        return press(F8BitBtn);
+    case Qt::Key_F10:
+        return press(F10BitBtn);
+    case Qt::Key_F11:
+        return press(F11BitBtn);
+    case Qt::Key_Home:
+        return press(HomeBitBtn);
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        act([this, step = event->key() == Qt::Key_Up ? -1 : 1] { engine.moveLine(step); });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        act([this] { engine.enter(); });
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier)) {
+        CtrlZBitBtn->click();
+        return true;
+    }
+    if (text.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar typed = text.at(0);
+    // Z is the group search's key: a button whose hot key is Z is reached by its button.
+    if (typed.toUpper() == QLatin1Char('Z')) {
+        CtrlZBitBtn->click();
+        return true;
+    }
+    if (typed.isLetter() && typed.toUpper() != QLatin1Char('X')) {
+        if (typed.toUpper() != QLatin1Char('Z'))
+            act([this, typed] { engine.hotKey(typed); });
+        return true;
+    }
+    const std::optional<QChar> accepted = TillEngine::inputCharacter(typed);
+    if (!accepted)
+        return typed.isPrint();
+    // A fresh entry starts over with the first digit or minus typed.
+    if (engine.vers && (accepted->isDigit() || *accepted == QLatin1Char('-'))) {
+        InvoerEdit->setText(QString(*accepted));
+        engine.vers = false;
+    } else
+        InvoerEdit->insert(QString(*accepted));
+    InvoerEdit->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TInvoerenKassaMutatiesForm::showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices)
+{
+    auto *model = static_cast<QStandardItemModel *>(grid->model());
+    model->removeRows(0, model->rowCount());
+    for (const auto &[number, naam] : choices)
+        model->appendRow({new QStandardItem(QString::number(number)), new QStandardItem(naam)});
+    grid->show();
+    grid->setCurrentIndex(model->index(0, 0));
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenKassaMutatiesForm::CtrlZBitBtnClick()
+{
+    GroepenDBGrid->hide();
+    SubGroepenDBGrid->hide();
+    showChoices(HoofdGroepDBGrid, engine.mainGroups());
+}
+
+void TInvoerenKassaMutatiesForm::groupGridChosen(DataGrid *grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!current.isValid())
+        return;
+    const int number = grid->model()->index(current.row(), 0).data().toInt();
+    if (grid == HoofdGroepDBGrid) {
+        SubGroepenDBGrid->hide();
+        showChoices(GroepenDBGrid, engine.groupsOf(number));
+    } else if (grid == GroepenDBGrid)
+        showChoices(SubGroepenDBGrid, engine.subgroupsOf(number));
+    else
+        act([this, number] { engine.searchInSubgroup(number); });
+}
+
+bool TInvoerenKassaMutatiesForm::groupGridKey(DataGrid *grid, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        runGuarded([this, grid] { groupGridChosen(grid); });
+        return true;
+    }
+    if (key != Qt::Key_Escape && key != Qt::Key_Z)
+        return false;
+    if (grid == HoofdGroepDBGrid) {
+        // Back to entry: the keyboard till hides its grids again.
+        for (DataGrid *g : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
+            g->hide();
+        InvoerEdit->setFocus(Qt::OtherFocusReason);
+        engine.vers = true;
+    } else if (grid == SubGroepenDBGrid && key == Qt::Key_Escape) {
+        SubGroepenDBGrid->hide();
+        GroepenDBGrid->setFocus(Qt::OtherFocusReason);
+    } else {
+        GroepenDBGrid->hide();
+        SubGroepenDBGrid->hide();
+        HoofdGroepDBGrid->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+bool TInvoerenKassaMutatiesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        for (DataGrid *grid : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
+            if (watched == grid)
+                return groupGridKey(grid, key) || QDialog::eventFilter(watched, event);
+        if (watched == InvoerEdit && key->key() != Qt::Key_Escape)
+            return tillKey(key);
+        if (watched == FactuurNummerEdit) {
+            engine.vers = false;
+            if (key->key() == Qt::Key_F3) {
+                ZoekenFactuurBitBtnClick();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                ToevoegenBitBtnClick();
+                return true;
+            }
+            // The till's keys wait until the cashier has left the invoice number.
+            const int k = key->key();
+            if ((k >= Qt::Key_F1 && k <= Qt::Key_F12) || k == Qt::Key_Home || k == Qt::Key_Up || k == Qt::Key_Down)
+                return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && (watched == InvoerEdit || watched == FactuurNummerEdit))
+        engine.vers = true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TInvoerenKassaMutatiesForm::F3BitBtnClick()
+{
+    FactuurNummerEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenKassaMutatiesForm::ZoekenFactuurBitBtnClick()
+{
+    auto lookup = ModalForms::create<TZoekenFactuurOpenForm>();
+    ModalForms::show(lookup.get());
+    if (lookup->Geselecteerd)
+        FactuurNummerEdit->setText(QString::number(lookup->GekozenFactuur));
+    FactuurNummerEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick()
+{
+    const QString number = FactuurNummerEdit->text();
+    act([this, number] {
+        if (!number.isEmpty())
+            FactuurnummerLabel->setText(number);
+        engine.addInvoice(number);
+    });
 }
 
 void TInvoerenKassaMutatiesForm::refuse(const QString &message, bool error)
@@ -261,6 +538,12 @@ void TInvoerenKassaMutatiesForm::showTotals()
 {
     BonnummerLabel->setText(QString::number(engine.bonnummer));
     m_lines->setRange({engine.bonnummer}, {engine.bonnummer});
+    m_lines->refresh();
+    // The grid's cursor is on the line F11 corrects: the one moved to, else the last.
+    const QList<int> lines = engine.lineNumbers();
+    const int row = lines.contains(engine.regel) ? lines.indexOf(engine.regel) : int(lines.size()) - 1;
+    if (row >= 0)
+        KassaRglDBGrid->setCurrentIndex(KassaRglDBGrid->model()->index(row, 0));
     TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
 }
 
@@ -320,6 +603,8 @@ void TInvoerenKassaMutatiesForm::keyPressEvent(QKeyEvent *event)
         runGuarded([this] { ESCBitBtnClick(); });
         return;
     }
+    if (tillKey(event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <functional>
 
 class DataGrid;
 class QLabel;
@@ -32,23 +33,41 @@ public:
     QLineEdit *InvoerEdit, *FactuurNummerEdit, *TotaalEdit;
     // The lines of the receipt in view (read-only until receipt entry edits them).
     DataGrid *KassaRglDBGrid;
+    // The search by group: main groups, then a main group's groups, then a group's subgroups.
+    DataGrid *HoofdGroepDBGrid, *GroepenDBGrid, *SubGroepenDBGrid;
     QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
 
     void FormShow();
     void ESCBitBtnClick();
     void AfsluitenBitBtnClick();
     void CalculatorBitBtnClick();
+    void F3BitBtnClick();
+    void ZoekenFactuurBitBtnClick();
+    void ToevoegenBitBtnClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refuse(const QString &message, bool error);
     void greet();
     void showTotals();
+    // Runs an entry step on the engine with the input field's text, then shows what it left.
+    void act(const std::function<void()> &step);
+    void showEntry();
+    // The till's own keys, wherever the focus is but in the invoice field; true when handled.
+    bool tillKey(QKeyEvent *event);
+    void CtrlZBitBtnClick();
+    // Enter, a double click or a key in one of the group grids.
+    void groupGridChosen(DataGrid *grid);
+    bool groupGridKey(DataGrid *grid, QKeyEvent *event);
+    void showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices);
     void buildFace();
+    // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
+    void fitToScreen();
     Table *m_lines = nullptr;
     bool m_shown = false;
     bool m_closing = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
 #include "till/CashierAuth.h"
+#include "till/TillModule.h"
 #include "till/TillSessions.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TKassaOpenenForm::TKassaOpenenForm(int kassaNr, bool touch, const QDate &today)
+TKassaOpenenForm::TKassaOpenenForm(int kassaNr, const QDate &today)
     : m_db(*RovenaDataModule->RovenaDataBase), m_kassaNr(kassaNr), m_today(today)
 {
     setObjectName(QStringLiteral("KassaOpenenForm"));
@@ -58,7 +59,7 @@ TKassaOpenenForm::TKassaOpenenForm(int kassaNr, bool touch, const QDate &today)
         connect(key, &QPushButton::clicked, this, [this, text = keys[i]] { padKey(text); });
         pad->addWidget(key, i / 4, i % 4);
     }
-    NumPadPanel->setVisible(touch);
+    NumPadPanel->setVisible(TillModule::touchFace());
 
     DoorgaanBitBtn = new QPushButton(QStringLiteral("&Doorgaan"), this);
     DoorgaanBitBtn->setObjectName(QStringLiteral("DoorgaanBitBtn"));

@@ -19,8 +19,8 @@ class TKassaOpenenForm : public QDialog
 {
     Q_OBJECT
 public:
-    // kassaNr: this workstation's till; the touch till shows the numeric pad.
-    TKassaOpenenForm(int kassaNr, bool touch, const QDate &today = QDate::currentDate());
+    // kassaNr: this workstation's till. The numeric pad shows on the touch-screen till.
+    explicit TKassaOpenenForm(int kassaNr, const QDate &today = QDate::currentDate());
 
     bool Geopend = false; // the session row was written
 

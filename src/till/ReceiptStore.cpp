@@ -117,10 +117,18 @@ int nextLineNumber(Database &db, int bonnummer)
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                   const ReceiptLine &line, const VatRates &rates)
 {
+    return addLines(db, bonnummer, moment, owner, {line}, rates);
+}
+
+AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
+                   const QList<ReceiptLine> &lines, const VatRates &rates)
+{
     Transaction tx(db);
     AddedLine added;
     added.bonnummer = bonnummer > 0 ? bonnummer : createHeader(db, moment, owner, false);
-    added.bonregel = nextLineNumber(db, added.bonnummer);
+    added.bonregel = nextLineNumber(db, added.bonnummer) - 1;
+    for (const ReceiptLine &line : lines) {
+    ++added.bonregel;
     DocumentRows::insert(db, TillTables::Lines,
                          {{QStringLiteral("Bonnummer"), added.bonnummer},
                           {QStringLiteral("Bonregel"), added.bonregel},
@@ -148,9 +156,36 @@ AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, cons
                           {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
                           {QStringLiteral("Grootboekrek"), QString()},
                           {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
-    TotalenBerekenen(db, added.bonnummer);
+    }
+    added.totals = TotalenBerekenen(db, added.bonnummer);
     tx.commit();
     return added;
+}
+
+void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money prijs, const VatRates &rates)
+{
+    Transaction tx(db);
+    const int btwCode = db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                           .arg(q(QStringLiteral("BtwCode")), q(TillTables::Lines),
+                                                q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel"))),
+                                       {bonnummer, bonregel})
+                            .toInt();
+    const Money totaal = prijs * aantal;
+    DocumentRows::update(db, TillTables::Lines,
+                         {{QStringLiteral("Aantal"), aantal},
+                          {QStringLiteral("Prijs"), prijs.toDouble()},
+                          {QStringLiteral("Totaal"), totaal.toDouble()},
+                          {QStringLiteral("BtwBedr"), rates.vatOf(btwCode, totaal).toDouble()}},
+                         {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
+    TotalenBerekenen(db, bonnummer);
+    tx.commit();
+}
+
+void deleteReceipt(Database &db, int bonnummer)
+{
+    DocumentRows::update(db, TillTables::Headers,
+                         {{QStringLiteral("Status"), ReceiptStatus::Verwijderd}, {QStringLiteral("Betaalwijze1"), Lapsed}},
+                         {{QStringLiteral("Bonnummer"), bonnummer}});
 }
 
 bool deleteLine(Database &db, int bonnummer, int bonregel)

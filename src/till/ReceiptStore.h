@@ -77,11 +77,23 @@ int nextLineNumber(Database &db, int bonnummer);
 struct AddedLine {
     int bonnummer = 0;
     int bonregel = 0;
+    ReceiptTotals totals; // as written with the line
 };
 // Adds the line to receipt bonnummer, or, when bonnummer is 0, to a new receipt made in the same
 // transaction, and recomputes the totals: the header, the line and the totals commit together.
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                   const ReceiptLine &line, const VatRates &rates);
+
+// Adds the lines in order, as addLine does one: all of them and the totals commit together.
+AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
+                   const QList<ReceiptLine> &lines, const VatRates &rates);
+
+// Gives the line a new quantity and unit price: its total is price x quantity, its VAT follows;
+// the totals are recomputed in the same transaction.
+void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money prijs, const VatRates &rates);
+
+// Deletes the receipt: "Verwijderd" with "*******" as its first payment kind; lines and totals stay.
+void deleteReceipt(Database &db, int bonnummer);
 
 // Deletes the line and recomputes the totals in one transaction. Deleting the last line lapses the
 // receipt: "Vervallen", "*******" as its first payment kind and every total 0. True when the receipt

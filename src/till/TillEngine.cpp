@@ -93,6 +93,11 @@ void TillEngine::beginLogOn()
     context.AanmeldPogingen = 0;
     bonnummer = 0;
     totals = {};
+    retour = false;
+    aantal = 1;
+    regel = 0;
+    nulBonMogelijk = true;
+    opnieuwAanmelden = false;
 }
 
 bool TillEngine::finishLogOn()
@@ -122,6 +127,8 @@ bool TillEngine::anyOpenReceiptOfTill()
 void TillEngine::recomputeTotals()
 {
     totals = bonnummer ? ReceiptStore::TotalenBerekenen(m_db, bonnummer) : ReceiptTotals{};
+    if (totals.lines > 0)
+        nulBonMogelijk = false;
 }
 
 Result TillEngine::send(const ReceiptPrinterJob &job) const

@@ -6,12 +6,15 @@
 #include "till/TillSessions.h"
 
 #include <QDateTime>
+#include <QVariant>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class Database;
+class ReceiptPrinterJob;
 
 // The one engine under both till faces: the settings read at start, the session check, the
 // buttons, the cashier and the current receipt. It holds no widgets; a face shows what it says.
@@ -66,7 +69,57 @@ public:
     void recomputeTotals();
 
     // Sends a display or drawer job to the receipt printer read when the till was shown.
-    Result send(const class ReceiptPrinterJob &job) const;
+    Result send(const ReceiptPrinterJob &job) const;
+
+    // Receipt entry. A face forwards its keys and clicks here and shows afterwards what the engine
+    // says: the input text, the fresh-entry state, return mode, the current receipt and line.
+    struct QuantityPrefix {
+        int aantal = 1;
+        QString rest;    // the input after the mark
+        QString message; // not empty: the prefix is refused
+    };
+    // The quantity before the first "x" (else "X", else "*") and the rest; without a mark the
+    // whole input with quantity 1.
+    static QuantityPrefix quantityPrefix(const QString &input, bool payment = false);
+    // What typing the character puts in the input field (a point becomes a comma); none when the
+    // field refuses it.
+    static std::optional<QChar> inputCharacter(QChar typed);
+
+    // Enter in the input field: a barcode when it holds more than seven characters.
+    void enter();
+    // A till button by number; a hot key by letter (false when no button has that hot key).
+    void tillButton(int knop);
+    bool hotKey(QChar letter);
+    void manualLine();         // F2
+    void toggleReturn();       // F6
+    void searchByText();       // Home
+    void correction();         // F11
+    void moveLine(int step);   // Up and Down
+    void addInvoice(const QString &number); // F3's field
+    void cashInOut();          // F8
+    // Adds the article by its key as a line of the current receipt (after the price question when
+    // asked).
+    void addArticle(const QString &code, const QString &levKey, bool priceCheck);
+
+    // The search by group: numbers and names of the main groups, a main group's groups and a
+    // group's subgroups, in number order; then the article chosen from a subgroup.
+    using Choices = QList<QPair<int, QString>>;
+    Choices mainGroups();
+    Choices groupsOf(int hoofdgroep);
+    Choices subgroupsOf(int groep);
+    void searchInSubgroup(int subgroep);
+
+    // What a button's face needs: payment buttons settle at checkout.
+    bool isPaymentButton(int knop);
+
+    QString invoer;        // the input field's text
+    bool vers = true;      // fresh-entry state
+    bool retour = false;   // return mode: the next line is entered negated
+    int aantal = 1;        // quantity of the next line
+    bool nulBonMogelijk = true; // F10: until the receipt has lines
+    bool opnieuwAanmelden = false; // a deleted receipt asks for a log-on (AANMELDEN "TRANSACTIE")
+    int regel = 0;         // the line under the cursor; 0: the last
+    bool invoiceEntered = false; // an invoice was just added or its field confirmed
 
     TillContext context;
     Settings settings;
@@ -76,6 +129,17 @@ public:
     ReceiptTotals totals;
     QString printerName;
 
+    // The lines of the current receipt in order.
+    QList<int> lineNumbers();
+
 private:
+    struct ButtonRecord;
+    std::optional<ButtonRecord> buttonRecord(const QString &where, const QVariant &key);
+    void groupButton(const ButtonRecord &button);
+    // Adds the lines to the current receipt (a new one when there is none), then the totals.
+    void addLines(const QList<ReceiptLine> &lines);
+    void display(const ReceiptPrinterJob &job);
+    void lineDone(const ReceiptLine &line);
+
     Database &m_db;
 };

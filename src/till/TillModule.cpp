@@ -1,27 +1,40 @@
 #include "till/TillModule.h"
 
 #include "platform/db/Database.h"
+#include "platform/print/PrcPrn.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/sys/FilePermissions.h"
 #include "platform/ui/WindowsColour.h"
 #include "sales/DocumentRows.h"
 #include "shell/Menu.h"
 #include "shell/MenuForms.h"
+#include "platform/core/WeekNummer.h"
 #include "shell/Passwords.h"
+#include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "till/KasMut.h"
 #include "till/ReceiptStore.h"
 #include "till/TillSessions.h"
 #include "till/TillTables.h"
 
+#include <QDir>
+
 void TillModule::declare()
 {
     TillTables::declare();
     MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
         // The touch-screen face comes on the same engine.
-        if (Hoofdmenu && Hoofdmenu->KassaTouch == QLatin1String("JA"))
+        if (touchFace())
             NogNietGereleased();
         else
             OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
     });
+}
+
+bool TillModule::touchFace()
+{
+    const QString choice = Hoofdmenu ? Hoofdmenu->KassaTouch : RovenaSettings().read(RovenaIni::KassaTouch);
+    return choice == QLatin1String("JA");
 }
 
 void fillTillDemo(Database &db)
@@ -106,12 +119,75 @@ void fillTillDemo(Database &db)
     const double cash = settle(first, "Kontant");
     const int second = ReceiptStore::addLine(db, 0, afternoon, owner, lamp, rates).bonnummer;
     settle(second, "Pin");
+    // Cash paid into and taken out of the drawer during yesterday's day, counted in its cash-up.
+    struct Movement {
+        int volgnr;
+        QTime tijd;
+        const char *inUit;
+        double bedrag;
+        const char *omschrijving;
+    };
+    double movements = 0;
+    for (const Movement &m : {Movement{1, QTime(9, 2, 40), "In", 50.0, "Wisselgeld van de bank"},
+                              Movement{2, QTime(13, 15, 8), "Uit", 12.5, "Koffie en melk"}}) {
+        DocumentRows::insert(db, TillTables::CashMovements,
+                             {{QStringLiteral("Datum"), yesterday},
+                              {QStringLiteral("Volgnr"), m.volgnr},
+                              {QStringLiteral("Tijd"), m.tijd.toString(QStringLiteral("HH:mm:ss"))},
+                              {QStringLiteral("WeekNr"), WeekNummer(yesterday)},
+                              {QStringLiteral("KassaNr"), 1},
+                              {QStringLiteral("Bediende"), 3},
+                              {QStringLiteral("InUit"), QString::fromLatin1(m.inUit)},
+                              {QStringLiteral("Bedrag"), m.bedrag},
+                              {QStringLiteral("Omschrijving"), QString::fromLatin1(m.omschrijving)}});
+        movements += QLatin1String(m.inUit) == QLatin1String("In") ? m.bedrag : -m.bedrag;
+    }
+    const double counted = 150 + cash + movements;
     TillSessions::open(db, 1, yesterday, 3, Money::fromDouble(150));
     DocumentRows::update(db, TillTables::Sessions,
                          {{QStringLiteral("Status"), TillSessions::Gesloten},
                           {QStringLiteral("BediendeTelling"), 3},
-                          {QStringLiteral("ComputerSaldo"), 150 + cash},
-                          {QStringLiteral("GeteldSaldo"), 150 + cash},
+                          {QStringLiteral("ComputerSaldo"), counted},
+                          {QStringLiteral("GeteldSaldo"), counted},
                           {QStringLiteral("EindSaldo"), 150.0}},
                          {{QStringLiteral("Datum"), yesterday}, {QStringLiteral("KassaNr"), 1}});
+
+    // An article the shop has not priced yet: the till asks its price when it is scanned.
+    DocumentRows::insert(db, QStringLiteral("ARTIKEL"),
+                         {{QStringLiteral("Code"), QStringLiteral("50-0090")},
+                          {QStringLiteral("LevKey"), QStringLiteral("JUN")},
+                          {QStringLiteral("Omschryving"), QStringLiteral("Spaakreflectoren set van 4")},
+                          {QStringLiteral("VerkPrys"), 0.0},
+                          {QStringLiteral("Barcode"), QStringLiteral("8712340009002")},
+                          {QStringLiteral("Btw"), 1},
+                          {QStringLiteral("Inkoopprijs1"), 1.20},
+                          {QStringLiteral("Groep"), 4},
+                          {QStringLiteral("SubGroep"), 13}});
+
+    // Karim's receipt of this morning on till 1, still open: it comes back when he logs on.
+    const ReceiptMoment today{QDate::currentDate(), QTime(9, 31, 12)};
+    ReceiptLine bel;
+    bel.artikelCode = QStringLiteral("50-0001");
+    bel.levKey = QStringLiteral("JUN");
+    bel.omschrijving = QStringLiteral("Fietsbel aluminium");
+    bel.prijs = bel.totaal = Money::fromDouble(3.50);
+    bel.barcode = QStringLiteral("00000008");
+    bel.hfdGroep = 2;
+    bel.groep = 4;
+    bel.subgroep = 13;
+    ReceiptStore::addLine(db, 0, today, owner, bel, rates);
+}
+
+void writeTillDemoPrinter(const QString &dataFolder)
+{
+    const QString printer = QStringLiteral("Bonprinter");
+    if (printerSettings()->value(ReparatiebonPrinter).toString().isEmpty())
+        printerSettings()->setValue(ReparatiebonPrinter, printer);
+    const QString section = QStringLiteral("RawPrinters");
+    const QString name = receiptPrinterName();
+    if (EngineSettings::value(section, name).isEmpty()) {
+        const QString jobs = QDir(dataFolder).filePath(QStringLiteral("Bonprinter"));
+        FilePermissions::makePrivateFolder(jobs);
+        EngineSettings::setValue(section, name, QStringLiteral("folder:") + jobs);
+    }
 }

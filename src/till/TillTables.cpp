@@ -68,4 +68,14 @@ void TillTables::declare()
                       text("ArtNr", 15),    text("LevKey", 3),    text("Geblokkeerd", 1), text("AfrekenWijze", 17)};
     buttons.primaryKey = {QStringLiteral("Knop")};
     TableDefs::add(buttons);
+
+    // Many rows per date and till: the date, then a number counting that date's rows.
+    TableDef cash;
+    cash.name = CashMovements;
+    cash.fields = {FieldDef::date("Datum"), whole("Volgnr"),   text("Tijd", 8),  whole("WeekNr"),
+                   whole("KassaNr"),        whole("Bediende"), text("InUit", 3), money("Bedrag"),
+                   text("Omschrijving", 40)};
+    cash.primaryKey = {QStringLiteral("Datum"), QStringLiteral("Volgnr")};
+    cash.indexes = {IndexDef{QStringLiteral("WeekNrIdx"), {QStringLiteral("WeekNr")}, false, false}};
+    TableDefs::add(cash);
 }

@@ -11,6 +11,8 @@ inline const QString Headers = QStringLiteral("Kassahfd");
 inline const QString Lines = QStringLiteral("Kassargl");
 inline const QString Sessions = QStringLiteral("KasSaldo");
 inline const QString Buttons = QStringLiteral("KassaGrp");
+// Money put into or taken out of the drawer outside a sale; rows are only inserted.
+inline const QString CashMovements = QStringLiteral("InUitKas");
 
 // Safe to call more than once.
 void declare();

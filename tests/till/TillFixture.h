@@ -4,6 +4,9 @@
 #include "sales/DocumentRows.h"
 #include "shell/Passwords.h"
 #include "support/ShellEngineFixture.h"
+#include "masterdata/MasterDataModule.h"
+#include "sales/SalesModule.h"
+#include "stock/StockModule.h"
 #include "till/TillModule.h"
 
 #include <QDate>
@@ -14,6 +17,10 @@ template <class Engine> class TillFixture : public ShellEngineFixture<Engine>
 protected:
     void SetUp() override
     {
+        // The groups, articles and invoices the till sells from.
+        MasterDataModule::declare();
+        StockModule::declare();
+        SalesModule::declare();
         TillModule::declare();
         ShellEngineFixture<Engine>::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure())

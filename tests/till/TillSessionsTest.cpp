@@ -88,7 +88,7 @@ TYPED_TEST(TillSessionsTest, TheOpenerIsCheckedBeforeTheSessionIsWritten)
     this->addStaff(2, "Anna", "tweede");
     this->addStaff(3, "Bert", "bert3");
     this->addSession(Yesterday, 1, TillSessions::Gesloten, 100, 150);
-    TKassaOpenenForm form(1, false, Today);
+    TKassaOpenenForm form(1, Today);
     activate(form);
     EXPECT_EQ(form.windowTitle(), "Kassa openen van datum: 16-12-2026");
     EXPECT_EQ(text(form, "StartSaldoEdit"), "150,00");
@@ -136,7 +136,9 @@ TYPED_TEST(TillSessionsTest, TheOpenerIsCheckedBeforeTheSessionIsWritten)
 
 TYPED_TEST(TillSessionsTest, CancellingWritesNothingAndThePadTypesAsTheKeyboard)
 {
-    TKassaOpenenForm form(3, true, Today);
+    // The touch-screen till's choice shows the pad; the keyboard till's hides it (above).
+    this->writeIni("KASSA", "TOUCH", "JA");
+    TKassaOpenenForm form(3, Today);
     activate(form);
     EXPECT_TRUE(form.NumPadPanel->isVisible());
     EXPECT_EQ(text(form, "StartSaldoEdit"), "0,00");

@@ -4,7 +4,7 @@
 #include "till/TillDevices.h"
 #include "till/TillTables.h"
 
-#include "TillFixture.h"
+#include "TillFormFixture.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 
 using namespace FormDriver;
@@ -32,51 +34,8 @@ using Kind = Prompts::Kind;
 namespace
 {
 
-const QDate Today = QDate::currentDate();
-
-class TillStartTest : public TillFixture<SqliteEngine>
+class TillStartTest : public TillFormFixture
 {
-protected:
-    void SetUp() override
-    {
-        TillFixture<SqliteEngine>::SetUp();
-        writeIni("FINANCIEEL", "BTW1", "21");
-        writeIni("FINANCIEEL", "BTW2", "9");
-        EngineSettings::setDriveFolder('C', driveC.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
-        QDir().mkpath(jobs());
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
-                                 QStringLiteral("folder:") + jobs());
-        addStaff(1, "Anna", "anna1");
-        addStaff(2, "Bert", "bert2");
-    }
-    QString jobs() const { return jobsDir.path() + QStringLiteral("/jobs"); }
-    void setTill(const QString &number)
-    {
-        IniFile(driveC.path() + "/Rovena/Kassa.ini").writeString("KASSA", "KASSANUMMER", number);
-    }
-    void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
-    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
-    {
-        DocumentRows::insert(db(), TillTables::Headers,
-                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
-                              {"Bediende", bediende}, {"Status", status}});
-        DocumentRows::insert(db(), TillTables::Lines,
-                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
-                              {"BtwBedr", 0.0}});
-    }
-    // Logs cashier nummer on with the password when the log-on dialog is shown.
-    void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
-    {
-        forms.on<TAanmeldenBediendeForm>([=](TAanmeldenBediendeForm &logon) {
-            logon.BediendeComboBox->setCurrentIndex(logon.BediendeComboBox->findData(nummer));
-            type(logon, "WachtwoordEdit", password);
-            pressKey(logon, "WachtwoordEdit", Qt::Key_Return);
-            return QDialog::Rejected;
-        });
-    }
-    QTemporaryDir driveC, settingsDir, jobsDir;
 };
 
 } // namespace
@@ -149,9 +108,12 @@ TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
     EXPECT_EQ(till.Buttons.size(), 21);
     EXPECT_FALSE(till.Buttons.contains(14));
     EXPECT_EQ(till.Buttons[11]->text(), "(B) Bandenplak");
-    EXPECT_EQ(till.Buttons[11]->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(till.Buttons[12]->palette().color(QPalette::Button), QColor(Qt::red));
-    EXPECT_EQ(till.Buttons[12]->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    const auto colour = [](QPushButton *button, QPalette::ColorRole role) {
+        return button->palette().color(QPalette::Active, role);
+    };
+    EXPECT_EQ(colour(till.Buttons[11], QPalette::Button), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(colour(till.Buttons[12], QPalette::Button), QColor(Qt::red));
+    EXPECT_EQ(colour(till.Buttons[12], QPalette::ButtonText), QColor(Qt::white));
     EXPECT_EQ(till.Buttons[13]->text(), "");
     for (QPushButton *button : till.Buttons)
         EXPECT_NE(button->text(), "(Q) Weg");
@@ -179,6 +141,8 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
         const QAbstractItemModel *lines = till.KassaRglDBGrid->model();
         EXPECT_EQ(lines->rowCount(), 2);
         EXPECT_EQ(lines->index(1, 0).data().toString(), "Ventiel");
+        // The cursor is on the last line, the one F11 corrects.
+        EXPECT_EQ(till.KassaRglDBGrid->currentIndex().row(), 1);
         EXPECT_EQ(focusedName(), "InvoerEdit");
         return QDialog::Accepted;
     });
@@ -232,4 +196,76 @@ TEST_F(TillStartTest, AFailedLogOnEndsTheProgram)
     auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
     till->show();
     EXPECT_TRUE(ProgramEnd::wasRequested());
+}
+
+TEST_F(TillStartTest, EveryButtonKeepsItsOwnPlaceAndWholeCaptionOnAnyScreen)
+{
+    openToday();
+    writeIni("KASSA", "BON", "UIT");
+    for (int knop : {11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63, 71, 72, 73})
+        DocumentRows::insert(db(), TillTables::Buttons,
+                             {{"Knop", knop}, {"Sneltoets", "B"},
+                              {"KnopTekst", knop == 42 ? "Reparatie en onderhoud van de achterrem" : "Bandenplak"}});
+    ModalFormScript forms;
+    logOnAs(forms, 1, "anna1");
+    forms.on<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &till) {
+        QWidget *face = till.findChild<QWidget *>("TillFace");
+        for (const QSize screen : {till.size(), QSize(640, 480), QSize(1280, 1024)}) {
+            SCOPED_TRACE(screen.width());
+            till.resize(screen);
+            QApplication::processEvents();
+            QList<QPushButton *> buttons;
+            for (QPushButton *button : face->findChildren<QPushButton *>())
+                if (button->isVisibleTo(face))
+                    buttons << button;
+            EXPECT_GE(buttons.size(), 21 + 14);
+            for (int i = 0; i < buttons.size(); ++i) {
+                const QRect place(buttons[i]->mapTo(face, QPoint()), buttons[i]->size());
+                const QString caption = buttons[i]->text().remove('&');
+                EXPECT_LE(buttons[i]->fontMetrics().horizontalAdvance(caption) + 4, place.width())
+                    << qPrintable(buttons[i]->objectName());
+                for (int j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(place.intersects(QRect(buttons[j]->mapTo(face, QPoint()), buttons[j]->size())))
+                        << qPrintable(buttons[i]->objectName() + " " + buttons[j]->objectName());
+            }
+        }
+        // On the usual till screens, less a title bar and a task bar, the whole face shows without
+        // scrolling, the group search's grids included.
+        const auto *scroll = till.findChild<QScrollArea *>("TillScrollArea");
+        till.CtrlZBitBtn->click();
+        for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+            SCOPED_TRACE(screen.width());
+            till.resize(screen - QSize(0, 80));
+            QApplication::processEvents();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        }
+        // A disabled key looks disabled, whatever colours its state gives it.
+        EXPECT_FALSE(till.F5BitBtn->isEnabled());
+        EXPECT_EQ(till.F5BitBtn->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
+        EXPECT_EQ(till.F5BitBtn->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  QApplication::palette(till.F5BitBtn).color(QPalette::Disabled, QPalette::ButtonText));
+        return QDialog::Accepted;
+    });
+    auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+    ASSERT_FALSE(till->NietOpenen);
+    ModalForms::show(till.get());
+    EXPECT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), 1);
+}
+
+TEST_F(TillStartTest, TheDemoNamesAReceiptPrinterAndKeepsOneThatIsNamed)
+{
+    printerSettings()->remove(QStringLiteral("ReparatiebonPrinter"));
+    EngineSettings::setValue("RawPrinters", "Bonprinter", "");
+    QTemporaryDir data;
+    writeTillDemoPrinter(data.path());
+    EXPECT_EQ(receiptPrinterName(), "Bonprinter");
+    ASSERT_TRUE(TillDevices::DisplayGroet(QTime(9, 5)).printTo(receiptPrinterName()).ok);
+    EXPECT_EQ(takeRawJobs(data.path() + "/Bonprinter").size(), 3);
+
+    printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Balie on LPT1"));
+    EngineSettings::setValue("RawPrinters", "Balie", "file:/dev/null");
+    writeTillDemoPrinter(data.path());
+    EXPECT_EQ(receiptPrinterName(), "Balie");
+    EXPECT_EQ(EngineSettings::value("RawPrinters", "Balie"), "file:/dev/null");
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "till/AanmBed.h"
+#include "till/TillTables.h"
+
+#include "TillFixture.h"
+#include "platform/print/PrcPrn.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/sys/IniFile.h"
+#include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+inline const QDate Today = QDate::currentDate();
+
+// A shop for the till: VAT rates and two staff with till passwords (openToday() opens the day); the
+// receipt printer's jobs land in jobs().
+class TillFormFixture : public TillFixture<SqliteEngine>
+{
+protected:
+    void SetUp() override
+    {
+        TillFixture<SqliteEngine>::SetUp();
+        writeIni("FINANCIEEL", "BTW1", "21");
+        writeIni("FINANCIEEL", "BTW2", "9");
+        EngineSettings::setDriveFolder('C', driveC.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
+        QDir().mkpath(jobs());
+        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
+                                 QStringLiteral("folder:") + jobs());
+        addStaff(1, "Anna", "anna1");
+        addStaff(2, "Bert", "bert2");
+    }
+    QString jobs() const { return jobsDir.path() + QStringLiteral("/jobs"); }
+    void setTill(const QString &number)
+    {
+        IniFile(driveC.path() + "/Rovena/Kassa.ini").writeString("KASSA", "KASSANUMMER", number);
+    }
+    void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
+    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
+    {
+        DocumentRows::insert(db(), TillTables::Headers,
+                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
+                              {"Bediende", bediende}, {"Status", status}});
+        DocumentRows::insert(db(), TillTables::Lines,
+                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
+                              {"BtwBedr", 0.0}});
+    }
+    // Logs cashier nummer on with the password when the log-on dialog is shown.
+    void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
+    {
+        forms.on<TAanmeldenBediendeForm>([=](TAanmeldenBediendeForm &logon) {
+            logon.BediendeComboBox->setCurrentIndex(logon.BediendeComboBox->findData(nummer));
+            FormDriver::type(logon, "WachtwoordEdit", password);
+            FormDriver::pressKey(logon, "WachtwoordEdit", Qt::Key_Return);
+            return QDialog::Rejected;
+        });
+    }
+    QTemporaryDir driveC, settingsDir, jobsDir;
+};
+
+

@@ -1,0 +1,177 @@
+#include "till/InUitKas.h"
+#include "till/TillEngine.h"
+
+#include "TillFixture.h"
+#include "platform/sys/EngineSettings.h"
+#include "sales/SalesTables.h"
+#include "support/FormDriver.h"
+#include "support/PromptRecorder.h"
+
+using namespace FormDriver;
+using Kind = Prompts::Kind;
+
+namespace
+{
+
+// The till's writes on either engine: invoices paid at the till and cash in or out.
+template <class Engine> class TillWritesTest : public TillFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        TillFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        EngineSettings::setValue("RawPrinters", "Niets", "file:/dev/null");
+        for (int i = 0; i < 2; ++i)
+            tills.push_back(std::make_unique<TillEngine>(this->db()));
+        for (int i = 0; i < 2; ++i) {
+            tills[i]->settings.rates = {21, 9};
+            tills[i]->printerName = "Niets";
+            tills[i]->context.KassaNummer = i + 1;
+            tills[i]->context.BediendeNummer = 1;
+        }
+    }
+    // An invoice (status 1) or order (0) of 500,00 for customer 8 with one booking row per line.
+    void addInvoice(int nummer, int status, double paid = 0)
+    {
+        Database &db = this->db();
+        DocumentRows::insert(db, SalesTables::Header,
+                             {{"Nummer", nummer}, {"Klant", 8}, {"Status", status}, {"Bedrag", 500.0}});
+        if (paid != 0)
+            DocumentRows::insert(db, SalesTables::Payments, {{"FactuurNr", nummer}, {"Bedrag", paid}});
+    }
+    void addBooking(int nummer, int volgNr, int hoofdgroep, double korting = 0)
+    {
+        DocumentRows::insert(this->db(), SalesTables::Bookings,
+                             {{"VerkoopNr", nummer}, {"VolgNr", volgNr}, {"Klant", 8}, {"Hoofdgroep", hoofdgroep},
+                              {"Groep", 10 + hoofdgroep}, {"SubGroep", 20 + hoofdgroep}, {"Korting", korting}});
+    }
+    QList<SqlRow> receiptLines()
+    {
+        return this->db().select("SELECT \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"HfdGroep\", "
+                                 "\"Korting\", \"FactuurNr\", \"FactuurVolgNr\", \"Klant\", \"BtwCode\", \"Groep\" "
+                                 "FROM \"Kassargl\" ORDER BY \"Bonnummer\", \"Bonregel\"");
+    }
+    std::vector<std::unique_ptr<TillEngine>> tills;
+};
+TYPED_TEST_SUITE(TillWritesTest, Engines, EngineNames);
+
+} // namespace
+
+TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen)
+{
+    Database &db = this->db();
+    this->addInvoice(100, 1);
+    this->addBooking(100, 1, 2);
+    DocumentRows::insert(db, SalesTables::PartLines,
+                         {{"FactuurNr", 100}, {"VolgNr", 1}, {"ArtikelNr", "BP1"}, {"Omschrijving", "2xBrake pads"},
+                          {"Prys", 30.0}, {"InkoopPrys", 11.0}, {"Btw", 1}});
+    this->addBooking(100, 2, 1, 20);
+    DocumentRows::insert(db, SalesTables::TwoWheelerLines,
+                         {{"FactuurNr", 100}, {"VolgNr", 2}, {"Type", "Stadsfiets"}, {"Prys", 450.0}, {"Btw", 1}});
+    this->addBooking(100, 3, 3);
+    DocumentRows::insert(db, SalesTables::LabourLines,
+                         {{"FactuurNr", 100}, {"VolgNr", 3}, {"CodeNr", 4}, {"Omschrijving", "Afstellen"},
+                          {"Prys", 40.0}, {"Btw", 1}});
+    this->addBooking(100, 4, 5); // no line table: nothing
+    TillEngine &till = *this->tills[0];
+    PromptRecorder prompts;
+    till.addInvoice("100");
+    const QList<SqlRow> lines = this->receiptLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0][0].toString(), "Brake pads");
+    EXPECT_EQ(lines[0][1].toInt(), 2);
+    EXPECT_DOUBLE_EQ(lines[0][2].toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(lines[0][3].toDouble(), 30.0);
+    EXPECT_EQ(lines[1][0].toString(), "Stadsfiets");
+    EXPECT_DOUBLE_EQ(lines[1][2].toDouble(), 430.0);
+    EXPECT_DOUBLE_EQ(lines[1][5].toDouble(), 20.0);
+    EXPECT_EQ(lines[2][0].toString(), "Afstellen");
+    for (const SqlRow &line : lines) {
+        EXPECT_EQ(line[6].toInt(), 100);
+        EXPECT_EQ(line[8].toInt(), 8);
+    }
+    EXPECT_EQ(lines[2][7].toInt(), 3);
+    EXPECT_EQ(lines[2][10].toInt(), 13);
+    EXPECT_EQ(till.totals.total, Money::fromDouble(500));
+    EXPECT_EQ(prompts.shown().size(), 0u);
+
+    // Refused: an order, a paid invoice, one already on an open receipt (of this till or another).
+    this->addInvoice(101, 0);
+    this->addInvoice(102, 1, 500);
+    for (const auto &[number, message] : {std::pair{"101", "Factuur niet gevonden!"}, std::pair{"999", "Factuur niet gevonden!"},
+                                          std::pair{"102", "Factuur is al betaald!"},
+                                          std::pair{"100", "Deze factuur staat al op een open kassabon!"}}) {
+        SCOPED_TRACE(number);
+        PromptRecorder refused;
+        refused.expect(Kind::Information, message);
+        this->tills[1]->addInvoice(number);
+        EXPECT_EQ(refused.shown().size(), 1u);
+    }
+    EXPECT_EQ(this->count("Kassargl"), 3);
+}
+
+TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpen)
+{
+    this->addInvoice(103, 1, 200);
+    this->addBooking(103, 1, 3);
+    DocumentRows::insert(this->db(), SalesTables::LabourLines,
+                         {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
+    TillEngine &till = *this->tills[0];
+    till.addInvoice("103");
+    EXPECT_EQ(till.totals.total, Money::fromDouble(300));
+    const QList<SqlRow> lines = this->receiptLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1][0].toString(), "Reeds betaald");
+    EXPECT_DOUBLE_EQ(lines[1][3].toDouble(), -200.0);
+    EXPECT_EQ(lines[1][9].toInt(), 0);
+    EXPECT_EQ(lines[1][6].toInt(), 103);
+}
+
+TYPED_TEST(TillWritesTest, CashInOrOutNeedsAPositiveAmountAndADescription)
+{
+    TillContext &context = this->tills[1]->context;
+    context.BediendeNummer = 2;
+    TInUitKasForm dialog(context);
+    activate(dialog);
+    EXPECT_EQ(text(dialog, "BedragLabel"), "Bedrag uit kassa");
+    for (const auto &[amount, message] : {std::pair{"-10,00", "Bedrag moet positief zijn"},
+                                          std::pair{"0,00", "Bedrag invullen a.u.b. !"},
+                                          std::pair{"", "Bedrag invullen a.u.b. !"}}) {
+        SCOPED_TRACE(amount);
+        type(dialog, "BedragEdit", amount);
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, message);
+        click(dialog, "OpslaanBitBtn");
+    }
+    click(dialog, "InKasBitBtn");
+    type(dialog, "BedragEdit", "25,50");
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, "Omschrijving invullen a.u.b. !");
+        click(dialog, "OpslaanBitBtn");
+    }
+    EXPECT_EQ(dialog.InUit, "In");
+    EXPECT_EQ(this->count("InUitKas"), 0);
+    type(dialog, "OmschrijvingEdit", "Wisselgeld bank");
+    click(dialog, "OpslaanBitBtn");
+    EXPECT_FALSE(dialog.isVisible());
+
+    TInUitKasForm second(context);
+    activate(second);
+    type(second, "BedragEdit", "10");
+    type(second, "OmschrijvingEdit", "Koffie");
+    click(second, "OpslaanBitBtn");
+    const auto rows = this->db().select(
+        "SELECT \"InUit\", \"Bedrag\", \"KassaNr\", \"Bediende\", \"Omschrijving\", \"Volgnr\" FROM \"InUitKas\" "
+        "ORDER BY \"Volgnr\"");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString(), "In");
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 25.5);
+    EXPECT_EQ(rows[0][2].toInt(), 2);
+    EXPECT_EQ(rows[0][3].toInt(), 2);
+    EXPECT_EQ(rows[1][0].toString(), "Uit");
+    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 10.0);
+    EXPECT_EQ(rows[1][5].toInt(), 2);
+}
