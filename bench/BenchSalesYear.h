@@ -88,7 +88,8 @@ private:
         double total = 0;
         int volgNr = 0;
         const auto part = [&](double prijs) {
-            booking(nummer, ++volgNr, klant, 2, 4 + volgNr % 7, prijs, 1);
+            const int group = 4 + volgNr % 7;
+            booking(nummer, ++volgNr, klant, 2, group, prijs, 1);
             exec("INSERT INTO \"RGLONDER\" (\"FactuurNr\", \"VolgNr\", \"ArtikelNr\", \"Omschrijving\", \"Prys\", "
                  "\"Btw\") VALUES (?, ?, ?, ?, ?, 1)",
                  {nummer, volgNr, QStringLiteral("A%1").arg(i % 3000), QStringLiteral("1xOnderdeel %1").arg(i % 3000),
