@@ -99,7 +99,8 @@ private:
         if (kind == 0) {
             for (const char *work : {"Remmen afstellen", "Kleine onderhoudsbeurt"}) {
                 const double prijs = 19.95 + volgNr * 10;
-                booking(nummer, ++volgNr, klant, 3, 11 + volgNr % 2, prijs, 2);
+                const int group = 11 + volgNr % 2;
+                booking(nummer, ++volgNr, klant, 3, group, prijs, 2);
                 exec("INSERT INTO \"RGLWERKP\" (\"FactuurNr\", \"VolgNr\", \"CodeNr\", \"Omschrijving\", \"Prys\", "
                      "\"Tijd\", \"Btw\") VALUES (?, ?, 1, ?, ?, 20, 2)",
                      {nummer, volgNr, QString::fromLatin1(work), prijs});
