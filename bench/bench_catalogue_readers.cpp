@@ -133,16 +133,25 @@ void run(benchmark::State &state, bool postgres, bool update)
     const QString &file = update ? files().updating : files().inserting;
     double bareTime = 0, readTime = 0;
     std::vector<double> ratios; // each iteration's reader against the bare run beside it
+    // On PostgreSQL each timed run starts on a vacuumed table: the dead rows of the run before would
+    // slow whichever run comes next, and autovacuum, when it comes, favours one side at random.
+    const auto clean = [db] {
+        if (db->isPostgres())
+            db->exec("VACUUM ANALYZE \"Catalogi\"");
+    };
     for (auto _ : state) {
         double bareNow = 0;
         db->exec("DELETE FROM \"Catalogi\"");
+        clean();
         if (update) {
             read(*db, layout, file); // the first run: every key present afterwards
+            clean();
             bareNow = bare(*db, layout.levKey, true);
         } else {
             bareNow = bare(*db, layout.levKey, false);
             db->exec("DELETE FROM \"Catalogi\"");
         }
+        clean();
         const double t = read(*db, layout, file);
         bareTime += bareNow;
         readTime += t;
