@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 inline std::map<bool, std::unique_ptr<Database>> &benchEngines()
 {
@@ -73,11 +74,24 @@ inline void reportRates(benchmark::State &state, double rows, double measuredSec
     benchRatios()[summaryName] = bareSeconds / measuredSeconds;
 }
 
+// The lowest and highest share of single iterations, by the name the summary shows, for the
+// benchmarks that time each iteration beside its own bare run.
+inline std::map<std::string, std::pair<double, double>> &benchRatioRanges()
+{
+    static std::map<std::string, std::pair<double, double>> r;
+    return r;
+}
+
 inline void printBenchRatios(const char *what)
 {
     std::printf("\n%s as a share of one prepared statement per row (same driver, same run):\n", what);
-    for (const auto &[name, ratio] : benchRatios())
-        std::printf("  %-34s %5.1f %%\n", name.c_str(), ratio * 100);
+    for (const auto &[name, ratio] : benchRatios()) {
+        std::printf("  %-34s %5.1f %%", name.c_str(), ratio * 100);
+        const auto range = benchRatioRanges().find(name);
+        if (range != benchRatioRanges().end())
+            std::printf("  (iterations %.1f-%.1f %%)", range->second.first * 100, range->second.second * 100);
+        std::printf("\n");
+    }
 }
 
 // A query of the whole numbers 1 to n in a column g, on either engine: the rows a benchmark fills from.

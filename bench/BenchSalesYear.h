@@ -88,7 +88,8 @@ private:
         double total = 0;
         int volgNr = 0;
         const auto part = [&](double prijs) {
-            booking(nummer, ++volgNr, klant, 2, 4 + volgNr % 7, prijs, 1);
+            const int group = 4 + volgNr % 7;
+            booking(nummer, ++volgNr, klant, 2, group, prijs, 1);
             exec("INSERT INTO \"RGLONDER\" (\"FactuurNr\", \"VolgNr\", \"ArtikelNr\", \"Omschrijving\", \"Prys\", "
                  "\"Btw\") VALUES (?, ?, ?, ?, ?, 1)",
                  {nummer, volgNr, QStringLiteral("A%1").arg(i % 3000), QStringLiteral("1xOnderdeel %1").arg(i % 3000),
@@ -98,7 +99,8 @@ private:
         if (kind == 0) {
             for (const char *work : {"Remmen afstellen", "Kleine onderhoudsbeurt"}) {
                 const double prijs = 19.95 + volgNr * 10;
-                booking(nummer, ++volgNr, klant, 3, 11 + volgNr % 2, prijs, 2);
+                const int group = 11 + volgNr % 2;
+                booking(nummer, ++volgNr, klant, 3, group, prijs, 2);
                 exec("INSERT INTO \"RGLWERKP\" (\"FactuurNr\", \"VolgNr\", \"CodeNr\", \"Omschrijving\", \"Prys\", "
                      "\"Tijd\", \"Btw\") VALUES (?, ?, 1, ?, ?, 20, 2)",
                      {nummer, volgNr, QString::fromLatin1(work), prijs});

@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -130,29 +132,47 @@ void run(benchmark::State &state, bool postgres, bool update)
     const CatalogueLayouts::Layout &layout = *CatalogueLayouts::find(update ? "Kruitbosch" : "Juncker");
     const QString &file = update ? files().updating : files().inserting;
     double bareTime = 0, readTime = 0;
+    std::vector<double> ratios; // each iteration's reader against the bare run beside it
+    // On PostgreSQL each timed run starts on a vacuumed table: the dead rows of the run before would
+    // slow whichever run comes next, and autovacuum, when it comes, favours one side at random.
+    const auto clean = [db] {
+        if (db->isPostgres())
+            db->exec("VACUUM ANALYZE \"Catalogi\"");
+    };
     for (auto _ : state) {
+        double bareNow = 0;
         db->exec("DELETE FROM \"Catalogi\"");
+        clean();
         if (update) {
             read(*db, layout, file); // the first run: every key present afterwards
-            bareTime += bare(*db, layout.levKey, true);
+            clean();
+            bareNow = bare(*db, layout.levKey, true);
         } else {
-            bareTime += bare(*db, layout.levKey, false);
+            bareNow = bare(*db, layout.levKey, false);
             db->exec("DELETE FROM \"Catalogi\"");
         }
+        clean();
         const double t = read(*db, layout, file);
+        bareTime += bareNow;
         readTime += t;
+        ratios.push_back(bareNow / t);
         state.SetIterationTime(t);
     }
-    reportRates(state, Lines, readTime, bareTime, "reader_rows_per_s",
-                std::string(postgres ? "PostgreSQL " : "SQLite ") + (update ? "updating, second run" : "inserting"));
+    const std::string name =
+        std::string(postgres ? "PostgreSQL " : "SQLite ") + (update ? "updating, second run" : "inserting");
+    reportRates(state, Lines, readTime, bareTime, "reader_rows_per_s", name);
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    state.counters["ratio_low"] = *low;
+    state.counters["ratio_high"] = *high;
+    benchRatioRanges()[name] = {*low, *high};
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(run, SQLite_inserting, false, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, SQLite_updating_again, false, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, PostgreSQL_inserting, true, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, PostgreSQL_updating_again, true, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, PostgreSQL_inserting, true, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, PostgreSQL_updating_again, true, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

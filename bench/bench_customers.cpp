@@ -1,13 +1,17 @@
 // The customer look-ups on a customer file of 1,000,000 customers with Dutch names, places,
 // telephone numbers, postcodes and barcodes (ROVENA_BENCH_ROWS to change it), against the very
 // statements the dialog runs, through QtSql and through the engine's own C API (sqlite3, libpq).
-// Run: build/bench/bench_customers (PostgreSQL too when ROVENA_TEST_PG is set).
+// Run: build/bench/bench_customers (PostgreSQL too when ROVENA_TEST_PG is set). Filling the file
+// takes minutes on SQLite (the folded copies of five columns cost some 90 us a row): with
+// ROVENA_BENCH_DIR naming a folder, the SQLite file stays there and a later run of as many rows
+// starts at once, as the PostgreSQL schema does.
 //
 // Each iteration types one letter into the dialog offscreen, as a user types (key event, search
 // field, narrowing, grid), until the rows the grid shows are read; the bare cases run the
 // statements the dialog ran for that letter (recorded once, before the timing), prepared, and read
-// every value they give. The three alternate, REPETITIONS times; the summary gives the medians per
-// letter. The dialog should take at most twice the C API's time.
+// every value they give; the typing case types the same letters into a bare line edit of the same
+// dialog size, what a key costs Qt before any narrowing. The four alternate, REPETITIONS times; the
+// summary gives the medians per letter. The dialog should take at most twice the C API's time.
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/ZknKlanB.h"
 #include "masterdata/ZknKlanN.h"
@@ -22,6 +26,7 @@
 #include "BenchLookups.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -193,6 +198,28 @@ void dialogLetters(benchmark::State &state, QString engine, Case c)
     }
 }
 
+// The same letters typed into a line edit of a bare dialog, nothing connected to it.
+void typingLetters(benchmark::State &state, QString, Case c)
+{
+    QDialog dialog;
+    auto *edit = new QLineEdit(&dialog);
+    dialog.resize(560, 380);
+    dialog.show(); // offscreen
+    QApplication::processEvents();
+    const QString start = c.typed.left(c.fixedLetters);
+    edit->setText(start);
+    int step = c.fixedLetters;
+    for (auto _ : state) {
+        QTest::keyClick(edit, c.typed[step].toLatin1());
+        if (++step == c.typed.size()) {
+            state.PauseTiming();
+            edit->setText(start);
+            step = c.fixedLetters;
+            state.ResumeTiming();
+        }
+    }
+}
+
 // The statements the dialog runs for each timed letter of the case, as it ran them.
 using Statements = QList<QPair<QString, QVariantList>>;
 const std::vector<Statements> &statementsOf(const QString &engine, const Case &c)
@@ -266,7 +293,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     MasterDataModule::declare();
     QTemporaryDir dir;
-    engines()["SQLite"] = std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()));
+    const QString folder =
+        qEnvironmentVariableIsEmpty("ROVENA_BENCH_DIR") ? dir.path() : qEnvironmentVariable("ROVENA_BENCH_DIR");
+    engines()["SQLite"] = std::make_unique<Database>(ConnectionSettings::sqlite(folder));
     fill(*engines()["SQLite"]);
     if (!qEnvironmentVariableIsEmpty("ROVENA_TEST_PG")) {
         ConnectionSettings s = ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_TEST_PG"));
@@ -287,6 +316,8 @@ int main(int argc, char **argv)
                                  benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), bareLetters,
                                                               engine, c),
                                  benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiLetters,
+                                                              engine, c),
+                                 benchmark::RegisterBenchmark((base + "/typing" + suffix).c_str(), typingLetters,
                                                               engine, c)})
                     bm->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
             }
@@ -296,11 +327,11 @@ int main(int argc, char **argv)
     std::printf("\nmedians of %d interleaved repetitions, %d customers, the rows the grid shows per letter\n"
                 "(QtSql and C API: the statements the dialog ran for that letter)\n",
                 Repetitions, rows());
-    std::printf("%-32s %12s %12s %12s %9s %9s %13s\n", "narrowing", "dialog (us)", "QtSql (us)", "C API (us)",
-                "/ QtSql", "/ C API", "C API range");
+    std::printf("%-32s %12s %12s %12s %12s %9s %9s %13s\n", "narrowing", "dialog (us)", "QtSql (us)", "C API (us)",
+                "typing (us)", "/ QtSql", "/ C API", "C API range");
     for (const std::string &base : names) {
         const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
-                     c = reporter.median(base + "/capi");
+                     c = reporter.median(base + "/capi"), t = reporter.median(base + "/typing");
         // The ratio of each repetition's dialog to the C API run beside it.
         if (!reporter.times.count(base + "/dialog") || !reporter.times.count(base + "/capi"))
             continue;
@@ -311,8 +342,8 @@ int main(int argc, char **argv)
             high = std::max(high, dialogs[i] / capis[i]);
         }
         if (d >= 0 && b > 0 && c > 0)
-            std::printf("%-32s %12.1f %12.1f %12.1f %9.2f %9.2f %6.2f-%.2f\n", base.c_str(), d, b, c, d / b, d / c,
-                        low, high);
+            std::printf("%-32s %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f %6.2f-%.2f\n", base.c_str(), d, b, c, t, d / b,
+                        d / c, low, high);
     }
     benchmark::Shutdown();
     return 0;

@@ -852,7 +852,7 @@ void TAscii2DB::Run::finish()
     progress.reset();
 }
 
-TAscii2DB::TAscii2DB(QWidget *owner) : m_owner(owner) {}
+TAscii2DB::TAscii2DB(QWidget *owner) : QObject(owner), m_owner(owner) {}
 
 TAscii2DB::~TAscii2DB() = default;
 

@@ -55,7 +55,7 @@ TEST_F(InvoiceLookupsTest, TheNumberLookUpListsTheInvoicesOfTheCustomerAndOfTheM
 
 TEST_F(InvoiceLookupsTest, TheFrameAndPlateLookUpsRefuseANoteWithoutOne)
 {
-    const auto choose = [this](auto form, int row) {
+    const auto choose = [](auto form, int row) {
         activate(*form);
         form->FactuurDBGrid->setCurrentIndex(form->FactuurDBGrid->model()->index(row, 0));
         click(*form, "SelecterenBitBtn");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -496,4 +497,14 @@ TEST(DBcvt, PropertyDefaultsAndStoredForms)
     EXPECT_EQ(c.MaxRecordErrors() + c.MaxFieldSize() + c.RecordLimit(), 0);
     c.setAsciiFile(QStringLiteral("  a.txt "));
     EXPECT_EQ(c.AsciiFile(), QStringLiteral("a.txt"));
+}
+
+// The forms make their converter with themselves as owner and never delete it themselves.
+TEST(DBcvt, TheOwnerDeletesItsConverter)
+{
+    auto owner = std::make_unique<QWidget>();
+    QPointer<TAscii2DB> converter = new TAscii2DB(owner.get());
+    EXPECT_EQ(converter->parent(), owner.get());
+    owner.reset();
+    EXPECT_TRUE(converter.isNull());
 }

@@ -199,7 +199,7 @@ TEST_F(RepairDialogChecks, TheKindIsPreselectedByTheSetting)
         PromptRecorder prompts;
         prompts.allowUnscriptedMessages();
         ModalFormScript forms;
-        forms.on<TWerkplaatsFactuurForm>([button](TWerkplaatsFactuurForm &dialog) {
+        forms.on<TWerkplaatsFactuurForm>([button = button](TWerkplaatsFactuurForm &dialog) {
             activate(dialog);
             EXPECT_TRUE(find<QRadioButton>(dialog, button)->isChecked()) << button;
             click(dialog, "AfsluitenBitBtn");
