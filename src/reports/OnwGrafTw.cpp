@@ -136,6 +136,7 @@ QChart *salesGraphChart(const QList<SalesGraphEntry> &entries, SalesGraphKind ki
         for (int i = 0; i < entries.size(); ++i)
             upper->append(i, double(entries[i].waarde));
         auto *area = new QAreaSeries(upper);
+        upper->setParent(area); // an area series does not own its bounding line
         area->setColor(salesGraphColour(0));
         area->setPointsVisible(true);
         area->setPointLabelsVisible(true);
