@@ -3,6 +3,7 @@
 // The reporter of the benchmarks that alternate the layer's runs with bare ones: repetitions are
 // registered as "<name>#<n>", and the summary takes the median of each name over them.
 #include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <string>
@@ -32,3 +33,30 @@ public:
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
 };
+
+// Registers the layer's benchmark and its bare baseline alternately, so both see the same load.
+inline void registerInterleaved(const std::string &layer, void (*layerRun)(benchmark::State &),
+                                const std::string &bare, void (*bareRun)(benchmark::State &), int repetitions)
+{
+    for (int rep = 1; rep <= repetitions; ++rep) {
+        const std::string suffix = "#" + std::to_string(rep);
+        benchmark::RegisterBenchmark((layer + suffix).c_str(), layerRun)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
+        benchmark::RegisterBenchmark((bare + suffix).c_str(), bareRun)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
+    }
+}
+
+// Prints the medians of the pair and their ratio, when both ran.
+inline void printMedianRatio(const MedianReporter &reporter, const std::string &layer, const std::string &bare,
+                             int repetitions)
+{
+    const double l = reporter.median(layer), b = reporter.median(bare);
+    if (l >= 0 && b > 0)
+        std::printf("\nmedians of %d interleaved repetitions: selection %.1f ms, bare %.1f ms, ratio %.2f\n",
+                    repetitions, l, b, l / b);
+}

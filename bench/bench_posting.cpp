@@ -138,24 +138,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     BenchSalesYear::instance();
     unmark();
-    for (int rep = 1; rep <= Repetitions; ++rep) {
-        const std::string suffix = "#" + std::to_string(rep);
-        benchmark::RegisterBenchmark(("BM_PostingSelection" + suffix).c_str(), selection)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(2);
-        benchmark::RegisterBenchmark(("BM_PostingSelectionBare" + suffix).c_str(), selectionBare)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(2);
-    }
+    registerInterleaved("BM_PostingSelection", selection, "BM_PostingSelectionBare", selectionBare, Repetitions);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double posting = reporter.median("BM_PostingSelection"), bare = reporter.median("BM_PostingSelectionBare");
-    if (posting >= 0 && bare > 0)
-        std::printf("\nmedians of %d interleaved repetitions: selection %.1f ms, bare %.1f ms, ratio %.2f\n",
-                    Repetitions, posting, bare, posting / bare);
+    printMedianRatio(reporter, "BM_PostingSelection", "BM_PostingSelectionBare", Repetitions);
     benchmark::Shutdown();
     return 0;
 }

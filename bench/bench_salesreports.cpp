@@ -106,24 +106,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchSalesYear::instance();
-    for (int rep = 1; rep <= Repetitions; ++rep) {
-        const std::string suffix = "#" + std::to_string(rep);
-        benchmark::RegisterBenchmark(("BM_TwoWheelerSelection" + suffix).c_str(), selection)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(2);
-        benchmark::RegisterBenchmark(("BM_TwoWheelerSelectionBare" + suffix).c_str(), selectionBare)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(2);
-    }
+    registerInterleaved("BM_TwoWheelerSelection", selection, "BM_TwoWheelerSelectionBare", selectionBare, Repetitions);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double layer = reporter.median("BM_TwoWheelerSelection"), bare = reporter.median("BM_TwoWheelerSelectionBare");
-    if (layer >= 0 && bare > 0)
-        std::printf("\nmedians of %d interleaved repetitions: selection %.1f ms, bare %.1f ms, ratio %.2f\n",
-                    Repetitions, layer, bare, layer / bare);
+    printMedianRatio(reporter, "BM_TwoWheelerSelection", "BM_TwoWheelerSelectionBare", Repetitions);
     benchmark::Shutdown();
     return 0;
 }
