@@ -1,4 +1,5 @@
 #include "platform/sys/Programs.h"
+#include "support/RecordingDocumentOpener.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -114,6 +115,40 @@ TEST(StartProgramma, BareNameIsLookedUpOnPathOnlyNeverInTheCurrentFolder)
     qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
     EXPECT_TRUE(StartProgramma("rovena-geplant"));
     EXPECT_EQ(waitForFile(dir.filePath("gestart")), "end\n");
+}
+
+TEST(OpenDocument, OpensTheWholePathAsAFileUrlAndRefusesWhatWouldRun)
+{
+    QTemporaryDir dir;
+    // A long path with blanks, far past 79 characters, is handed over whole.
+    const QString folder = dir.filePath("Brieven met een lange naam/" + QString(90, 'x'));
+    QDir().mkpath(folder);
+    auto make = [&](const QString &name, bool executable = false) {
+        const QString path = folder + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho end > \"$(dirname \"$0\")/gestart\"\n");
+        if (executable)
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
+        return path;
+    };
+    const QString letter = make("Kerst brief.DOC");
+    const QString program = make("Brief2.doc", true);
+    const QString launcher = make("Brief3.desktop");
+    const QString windows = make("BRIEF4.EXE");
+    const QString link = folder + "/Brief5.doc";
+    QFile::link(windows, link);
+
+    RecordingDocumentOpener opener;
+    EXPECT_EQ(openDocument(letter), DocumentOpening::Opened);
+    for (const QString &path : {program, launcher, windows, link})
+        EXPECT_EQ(openDocument(path), DocumentOpening::Refused) << path.toStdString();
+    EXPECT_EQ(openDocument(folder + "/bestaat-niet.doc"), DocumentOpening::NotOpened);
+    EXPECT_EQ(openDocument(folder), DocumentOpening::NotOpened);
+    EXPECT_EQ(openDocument(""), DocumentOpening::NotOpened);
+    EXPECT_EQ(opener.openedPaths(), QStringList{letter});
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(folder + "/gestart"));
 }
 
 TEST(KortPad, ReturnsThePathUnchanged)
