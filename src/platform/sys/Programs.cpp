@@ -48,8 +48,9 @@ DocumentOpening openDocument(const QString &path)
     const QFileInfo target(info.canonicalFilePath());
     if (info.isExecutable() || isRunnableType(info) || isRunnableType(target))
         return DocumentOpening::Refused;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? DocumentOpening::Opened
-                                                                                    : DocumentOpening::NotOpened;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
+               ? DocumentOpening::Opened
+               : DocumentOpening::NotOpened;
 }
 
 bool StartProgramma(const QString &program, const QStringList &arguments, const QString &folder)
