@@ -11,13 +11,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 using namespace FormWidgets;
@@ -29,16 +29,12 @@ TOnderhoudBrievenForm::TOnderhoudBrievenForm(QWidget *parent) : ButtonClosedDial
     setHelpContext(this, 8);
 
     const QString letters = QDir::cleanPath(Paths::lettersFolder());
-    m_folders = new QFileSystemModel(this);
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folders->setRootPath(letters);
-    BrievenDirectoryListBox = named(new QTreeView(this), "BrievenDirectoryListBox");
-    BrievenDirectoryListBox->setModel(m_folders);
-    for (int column = 1; column < m_folders->columnCount(); ++column)
-        BrievenDirectoryListBox->hideColumn(column);
+    BrievenDirectoryListBox = named(new QTreeWidget(this), "BrievenDirectoryListBox");
     BrievenDirectoryListBox->setHeaderHidden(true);
     // The letters folder is the top of the tree: nothing above it can be reached.
-    BrievenDirectoryListBox->setRootIndex(m_folders->index(QFileInfo(letters).dir().path()));
+    auto *top = new QTreeWidgetItem(BrievenDirectoryListBox, {QFileInfo(letters).fileName()});
+    addFolders(top, letters);
+    top->setExpanded(true);
     BrievenFileListBox = named(new QListWidget(this), "BrievenFileListBox");
     NieuwBitBtn = button("NieuwBitBtn", QStringLiteral("&Nieuw"), this);
     WijzigenBitbtn = button("WijzigenBitbtn", QStringLiteral("&Wijzigen"), this);
@@ -66,11 +62,10 @@ TOnderhoudBrievenForm::TOnderhoudBrievenForm(QWidget *parent) : ButtonClosedDial
     connect(VerwijderenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TOnderhoudBrievenForm::VerwijderenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { closeThroughButton(); });
-    connect(BrievenDirectoryListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &index) {
-                if (index.isValid() && QDir::cleanPath(m_folders->filePath(index)) != m_folder)
-                    KiesMap(m_folders->filePath(index));
-            });
+    connect(BrievenDirectoryListBox, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item && item->data(0, Qt::UserRole).toString() != m_folder)
+            KiesMap(item->data(0, Qt::UserRole).toString());
+    });
 
     KiesMap(letters);
 }
@@ -83,10 +78,22 @@ void TOnderhoudBrievenForm::KiesMap(const QString &folder)
     if (chosen != letters && !Letters::isInside(chosen))
         return;
     m_folder = chosen;
-    const QModelIndex index = m_folders->index(m_folder);
-    if (index.isValid() && BrievenDirectoryListBox->currentIndex() != index)
-        BrievenDirectoryListBox->setCurrentIndex(index);
+    for (QTreeWidgetItemIterator it(BrievenDirectoryListBox); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == m_folder) {
+            BrievenDirectoryListBox->setCurrentItem(*it);
+            break;
+        }
+    }
     readFiles();
+}
+
+void TOnderhoudBrievenForm::addFolders(QTreeWidgetItem *item, const QString &folder)
+{
+    item->setData(0, Qt::UserRole, folder);
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                     QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names)
+        addFolders(new QTreeWidgetItem(item, {name}), QDir(folder).filePath(name));
 }
 
 void TOnderhoudBrievenForm::readFiles()

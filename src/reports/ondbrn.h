@@ -2,10 +2,10 @@
 
 #include "reports/ButtonClosedDialog.h"
 
-class QFileSystemModel;
 class QListWidget;
 class QPushButton;
-class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Onderhoud brieven": the letters folder as a folder tree and the files of the folder chosen; a
 // new letter, opening a letter in the word processor, deleting one. Closes only through
@@ -16,7 +16,7 @@ class TOnderhoudBrievenForm : public ButtonClosedDialog
 public:
     explicit TOnderhoudBrievenForm(QWidget *parent = nullptr);
 
-    QTreeView *BrievenDirectoryListBox;
+    QTreeWidget *BrievenDirectoryListBox;
     QListWidget *BrievenFileListBox;
     QPushButton *NieuwBitBtn;
     QPushButton *WijzigenBitbtn;
@@ -31,10 +31,11 @@ public:
     void VerwijderenBitBtnClick();
 
 private:
+    // The folder and the folders under it, links left out (they may lead out or round).
+    void addFolders(QTreeWidgetItem *item, const QString &folder);
     void readFiles();
     // The file selected, with its path; empty (after saying so) when none is.
     QString selectedLetter();
 
-    QFileSystemModel *m_folders;
     QString m_folder;
 };

@@ -12,6 +12,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -145,12 +146,19 @@ TEST_F(LettersTest, TheMaintenanceFormListsOpensAndDeletesLetters)
         EXPECT_EQ(files(*form), QStringList{"Brief1.DOC"});
     }
 
-    // A subfolder shows its own letters.
-    form->KiesMap(letters() + "/Acties");
+    // The tree starts at the letters folder; a subfolder chosen in it shows its own letters.
+    QTreeWidget *tree = form->BrievenDirectoryListBox;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Brieven");
+    const auto acties = tree->findItems("Acties", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(acties.size(), 1);
+    tree->setCurrentItem(acties.first());
     EXPECT_EQ(files(*form), QStringList{"Voorjaar.doc"});
     // Nothing above the letters folder.
     form->KiesMap(dataFolder());
     EXPECT_EQ(files(*form), QStringList{"Voorjaar.doc"});
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_EQ(files(*form), QStringList{"Brief1.DOC"});
 
     click(*form, "AfsluitenBitBtn");
     EXPECT_FALSE(form->isVisible());
