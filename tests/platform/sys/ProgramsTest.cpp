@@ -1,7 +1,6 @@
 #include "platform/sys/Programs.h"
 #include "support/RecordingDocumentOpener.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,15 +11,6 @@
 
 namespace
 {
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 QByteArray waitForFile(const QString &path)
 {
@@ -67,12 +57,10 @@ TEST(StartProgramma, OpensDocumentsWithTheDesktop)
         QFile f(letter);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    RecordingDocumentOpener recorder;
     EXPECT_TRUE(StartProgramma(letter, {}));
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls.first(), QUrl::fromLocalFile(letter));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QUrl::fromLocalFile(letter));
 }
 
 TEST(StartProgramma, MissingProgramDoesNotStart)
@@ -155,5 +143,3 @@ TEST(KortPad, ReturnsThePathUnchanged)
 {
     EXPECT_EQ(KortPad("/bestaat/niet/Lange Naam.txt"), "/bestaat/niet/Lange Naam.txt");
 }
-
-#include "ProgramsTest.moc"
