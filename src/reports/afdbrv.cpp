@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
@@ -40,6 +41,7 @@ namespace
 
 constexpr int SmallHeight = 288;
 constexpr int LargeHeight = 433;
+constexpr int SelectieColumns = 20;
 
 const QString Nummer = QStringLiteral("Nummer");
 const QString Postcode = QStringLiteral("Postcode");
@@ -181,11 +183,11 @@ TAfdrukkenMailingForm::TAfdrukkenMailingForm(QWidget *parent)
     SelectedEdit->setReadOnly(true);
     SelectedEdit->installEventFilter(this);
     SelectieListBox = named(new QListWidget(this), "SelectieListBox");
-    // Many short numbers: they run down in columns, as many as fit across.
+    // The numbers run down in 20 columns across the list's width (the cells follow the width, see
+    // eventFilter).
     SelectieListBox->setFlow(QListView::TopToBottom);
     SelectieListBox->setWrapping(true);
-    SelectieListBox->setResizeMode(QListView::Adjust);
-    SelectieListBox->setUniformItemSizes(true);
+    SelectieListBox->viewport()->installEventFilter(this);
     SelectieListBox->setVisible(false);
     ProgressBar = named(new QProgressBar(this), "ProgressBar");
     ProgressBar->setValue(0);
@@ -210,7 +212,8 @@ TAfdrukkenMailingForm::TAfdrukkenMailingForm(QWidget *parent)
     layout->addWidget(SelectedEdit);
     layout->addWidget(SelectieListBox, 1);
     layout->addWidget(ProgressBar);
-    setFixedSize(560, SmallHeight);
+    // Wide enough for 20 columns of four-digit numbers, narrow enough for an 800 x 600 screen.
+    setFixedSize(780, SmallHeight);
 
     connect(SelectieOpComboBox, &QComboBox::currentTextChanged, this,
             guardedSlot(this, &TAfdrukkenMailingForm::SelectieOpComboBoxChange));
@@ -394,5 +397,10 @@ bool TAfdrukkenMailingForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SelectedEdit && event->type() == QEvent::MouseButtonRelease)
         runGuarded([this] { SelectedEditClick(); });
+    if (watched == SelectieListBox->viewport() && event->type() == QEvent::Resize) {
+        const int width = static_cast<QResizeEvent *>(event)->size().width();
+        SelectieListBox->setGridSize(
+            QSize(qMax(1, width / SelectieColumns), SelectieListBox->fontMetrics().height() + 2));
+    }
     return ButtonClosedDialog::eventFilter(watched, event);
 }

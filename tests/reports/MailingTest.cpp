@@ -152,6 +152,36 @@ TYPED_TEST(MailingTest, TheFieldFillsItsDescriptionAndBoundsAndTheListShowsOnACl
     EXPECT_FALSE(form->isVisible());
 }
 
+// The list below the panels shows its numbers in 20 columns, each number whole in a cell of its own,
+// also when the list was filled while hidden.
+TYPED_TEST(MailingTest, TheListShowsTheNumbersInTwentyColumns)
+{
+    for (int nummer = 100; nummer < 160; ++nummer)
+        this->customer(nummer, "", "Klant", "Straat", "1", "9700AA", "Groningen", {0, 0, 0, 0});
+    auto form = this->openForm();
+    this->select(*form, "Nummer");
+    click(*form, "SelectedEdit");
+    QApplication::processEvents();
+
+    QListWidget *list = form->SelectieListBox;
+    ASSERT_EQ(list->count(), 65);
+    const int column = list->viewport()->width() / 20;
+    const int top = list->visualItemRect(list->item(0)).top();
+    int rows = 0;
+    while (rows < list->count() && list->visualItemRect(list->item(rows)).left() < column)
+        ++rows;
+    ASSERT_GT(rows, 1);
+    ASSERT_LT(rows, list->count());
+    const int step = list->visualItemRect(list->item(1)).top() - top;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect cell = list->visualItemRect(list->item(i));
+        EXPECT_EQ(cell.left() / column, i / rows) << i;
+        EXPECT_EQ(cell.top(), top + (i % rows) * step) << i;
+        EXPECT_LE(cell.height(), step) << i;
+        EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(list->item(i)->text())) << i;
+    }
+}
+
 TYPED_TEST(MailingTest, ExportNeedsASelectionAndALetter)
 {
     const QString letter = this->writeLetter("Brief1.DOC");
