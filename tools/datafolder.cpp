@@ -8,6 +8,7 @@
 #include "app/Modules.h"
 #include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataDemo.h"
+#include "reports/MailingDemo.h"
 #include "sales/SalesModule.h"
 #include "stock/CatalogueReaders.h"
 #include "stock/StockModule.h"
@@ -57,6 +58,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         writeCatalogueReaderDemoFiles(dataFolder);
         writeTwoWheelerCatalogueDemoFiles(dataFolder);
         writeTillDemoPrinter(dataFolder);
+        writeMailingDemoLetters(dataFolder);
     }
 }
 

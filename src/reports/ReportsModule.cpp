@@ -4,6 +4,10 @@
 #include "reports/DoorbLBX.h"
 #include "shell/MenuForms.h"
 
+// The mailing.
+#include "reports/afdbrv.h"
+#include "reports/ondbrn.h"
+
 // The sales reports.
 #include "reports/AfdGrafTw.h"
 #include "reports/AfdVerkTw.h"
@@ -16,4 +20,8 @@ void ReportsModule::declare()
     // The sales reports.
     registerMenuForm<TAfdrukkenverkoopoverzichttweewielerForm>(QStringLiteral("Verkoopoverzichttweewielers1"));
     registerMenuForm<TAfdrukkenverkoopGrafiektweewielerForm>(QStringLiteral("Verkoopgrafiek1"));
+
+    // The mailing.
+    registerMenuForm<TAfdrukkenMailingForm>(QStringLiteral("Mailing2"));
+    registerMenuForm<TOnderhoudBrievenForm>(QStringLiteral("Onderhoudbrieven1"));
 }

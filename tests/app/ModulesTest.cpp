@@ -21,8 +21,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
-        "Mailing2 (TAfdrukkenMailingForm)",
-        "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
         "Dagrapport1 (TAfdrukkenRapportenForm)",

@@ -51,6 +51,10 @@ QString bikesCatalogueFolder()
 {
     return under(rootFolder(), QStringLiteral("catalogi/tweewielers"));
 }
+QString lettersFolder()
+{
+    return under(rootFolder(), QStringLiteral("Brieven"));
+}
 QString tempUpdFolder()
 {
     return under(dataFolder(), QStringLiteral("TempUpd"));

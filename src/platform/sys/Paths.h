@@ -13,6 +13,7 @@ QString binFolder();            // root/bin
 QString updateFolder();         // root/Update
 QString partsCatalogueFolder(); // root/catalogi/onderdelen
 QString bikesCatalogueFolder(); // root/catalogi/tweewielers
+QString lettersFolder();        // root/Brieven: the mailing's letters and their EXPORT folder
 QString tempUpdFolder();        // data/TempUpd
 QString settingsFile();         // data/rovena.ini (its case as found on disk)
 

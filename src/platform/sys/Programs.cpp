@@ -26,7 +26,32 @@ bool openUrl(const QString &text)
     return url.isValid() && url.scheme().size() > 1 && QDesktopServices::openUrl(url);
 }
 
+// Types a desktop or a Windows emulator runs when asked to open them.
+bool isRunnableType(const QFileInfo &info)
+{
+    static const QStringList suffixes{
+        QStringLiteral("desktop"), QStringLiteral("sh"),  QStringLiteral("exe"), QStringLiteral("com"),
+        QStringLiteral("bat"),     QStringLiteral("cmd"), QStringLiteral("msi"), QStringLiteral("scr"),
+        QStringLiteral("pif"),     QStringLiteral("lnk"), QStringLiteral("jar"), QStringLiteral("appimage"),
+    };
+    return suffixes.contains(info.suffix(), Qt::CaseInsensitive);
+}
+
 } // namespace
+
+DocumentOpening openDocument(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return DocumentOpening::NotOpened;
+    // The permission bit and the name of the link's target count as well as those of the link.
+    const QFileInfo target(info.canonicalFilePath());
+    if (info.isExecutable() || isRunnableType(info) || isRunnableType(target))
+        return DocumentOpening::Refused;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
+               ? DocumentOpening::Opened
+               : DocumentOpening::NotOpened;
+}
 
 bool StartProgramma(const QString &program, const QStringList &arguments, const QString &folder)
 {

@@ -102,6 +102,18 @@ TEST_F(EngineFixture, FoldersFollowTheAliasPath)
     EXPECT_EQ(Paths::bikesCatalogueFolder(), root + "/Catalogi/tweewielers");
     EXPECT_EQ(Paths::tempUpdFolder(), root + "/data/TempUpd");
     EXPECT_EQ(Paths::settingsFile(), root + "/data/ROVENA.INI");
+    EXPECT_EQ(Paths::lettersFolder(), root + "/Brieven");
+}
+
+// The letters lie beside the data folder whatever its name is long.
+TEST_F(EngineFixture, LettersFolderIsBesideADataFolderOfAnyName)
+{
+    const QString root = dir.filePath("Winkel");
+    QDir().mkpath(root + "/BRIEVEN");
+    EngineSettings::setValue("Rovena", "Path", root + "/gegevens");
+    EXPECT_EQ(Paths::lettersFolder(), root + "/BRIEVEN");
+    EngineSettings::setValue("Rovena", "Path", root + "/db");
+    EXPECT_EQ(Paths::lettersFolder(), root + "/BRIEVEN");
 }
 
 TEST_F(EngineFixture, WindowsPathsMapToDriveFolders)

@@ -1,6 +1,6 @@
 #include "platform/sys/Programs.h"
+#include "support/RecordingDocumentOpener.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,15 +11,6 @@
 
 namespace
 {
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 QByteArray waitForFile(const QString &path)
 {
@@ -66,12 +57,10 @@ TEST(StartProgramma, OpensDocumentsWithTheDesktop)
         QFile f(letter);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    RecordingDocumentOpener recorder;
     EXPECT_TRUE(StartProgramma(letter, {}));
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls.first(), QUrl::fromLocalFile(letter));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QUrl::fromLocalFile(letter));
 }
 
 TEST(StartProgramma, MissingProgramDoesNotStart)
@@ -116,9 +105,41 @@ TEST(StartProgramma, BareNameIsLookedUpOnPathOnlyNeverInTheCurrentFolder)
     EXPECT_EQ(waitForFile(dir.filePath("gestart")), "end\n");
 }
 
+TEST(OpenDocument, OpensTheWholePathAsAFileUrlAndRefusesWhatWouldRun)
+{
+    QTemporaryDir dir;
+    // A long path with blanks, far past 79 characters, is handed over whole.
+    const QString folder = dir.filePath("Brieven met een lange naam/" + QString(90, 'x'));
+    QDir().mkpath(folder);
+    auto make = [&](const QString &name, bool executable = false) {
+        const QString path = folder + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho end > \"$(dirname \"$0\")/gestart\"\n");
+        if (executable)
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
+        return path;
+    };
+    const QString letter = make("Kerst brief.DOC");
+    const QString program = make("Brief2.doc", true);
+    const QString launcher = make("Brief3.desktop");
+    const QString windows = make("BRIEF4.EXE");
+    const QString link = folder + "/Brief5.doc";
+    QFile::link(windows, link);
+
+    RecordingDocumentOpener opener;
+    EXPECT_EQ(openDocument(letter), DocumentOpening::Opened);
+    for (const QString &path : {program, launcher, windows, link})
+        EXPECT_EQ(openDocument(path), DocumentOpening::Refused) << path.toStdString();
+    EXPECT_EQ(openDocument(folder + "/bestaat-niet.doc"), DocumentOpening::NotOpened);
+    EXPECT_EQ(openDocument(folder), DocumentOpening::NotOpened);
+    EXPECT_EQ(openDocument(""), DocumentOpening::NotOpened);
+    EXPECT_EQ(opener.openedPaths(), QStringList{letter});
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(folder + "/gestart"));
+}
+
 TEST(KortPad, ReturnsThePathUnchanged)
 {
     EXPECT_EQ(KortPad("/bestaat/niet/Lange Naam.txt"), "/bestaat/niet/Lange Naam.txt");
 }
-
-#include "ProgramsTest.moc"
