@@ -23,7 +23,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
-        "Kassaopmaak1 (TKasOpmaakForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
         "Dagrapport1 (TAfdrukkenRapportenForm)",
         "Weekrapport1 (TAfdrukkenWeekRapportForm)",
