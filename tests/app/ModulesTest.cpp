@@ -24,10 +24,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
-        "Dagrapport1 (TAfdrukkenRapportenForm)",
-        "Weekrapport1 (TAfdrukkenWeekRapportForm)",
-        "Maandrapport1 (TAfdrukkenMaandRapportForm)",
-        "Jaarrapport1 (TAfdrukkenJaarRapportForm)",
         "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();
