@@ -190,7 +190,11 @@ TYPED_TEST(CashPeriodTest, AWeekIsTheIsoWeekOfItsYearAndAYearItsOwnDays)
     };
     EXPECT_EQ(kontant(*CashPeriod::isoWeek(2025, 1)), "30,00");
     EXPECT_EQ(kontant(*CashPeriod::isoWeek(2024, 52)), "1,00");
-    EXPECT_FALSE(CashPeriod::isoWeek(2024, 1)->from.year() != 2024);
+    EXPECT_EQ(CashPeriod::isoWeek(2024, 1)->from, QDate(2024, 1, 1));
+    EXPECT_EQ(CashPeriod::isoWeek(2026, 53)->to, QDate(2027, 1, 3));
+    EXPECT_FALSE(CashPeriod::isoWeek(2027, 53));
+    EXPECT_EQ(CashPeriod::month(2024, 2, "Februari").to, QDate(2024, 2, 29));
+    EXPECT_EQ(CashPeriod::month(2026, 2, "Februari").to, QDate(2026, 2, 28));
     EXPECT_EQ(kontant(*CashPeriod::isoWeek(2024, 1)), "0,00");
     EXPECT_EQ(kontant(CashPeriod::year(2024)), "7,00");
     EXPECT_EQ(kontant(CashPeriod::year(2025)), "56,00");
