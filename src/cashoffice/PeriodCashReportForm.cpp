@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 PeriodCashReportForm::PeriodCashReportForm(const char *objectName, const QString &caption)
     : m_settings(CashReportText::read())
@@ -123,15 +124,17 @@ void PeriodCashReportForm::BonPrinterBitBtnClick()
     const std::optional<CashPeriod::Period> period = chosenPeriod();
     if (!period)
         return;
+    // No second run while this one works; the button comes back however the run ends.
+    BonPrinterBitBtn->setEnabled(false);
+    const std::unique_ptr<QPushButton, void (*)(QPushButton *)> enableAgain(
+        BonPrinterBitBtn, [](QPushButton *b) { b->setEnabled(true); });
     QByteArray text;
     {
         CashPeriod::Gathering gathering(*RovenaDataModule->RovenaDataBase);
         const CashPeriod::Totals totals = gathering.gather(*period);
         text = CashPeriod::reportText(*period, totals, m_rates, m_settings, CashReportText::now());
     }
-    BonPrinterBitBtn->setEnabled(false);
     const Result sent = CashReportText::job(text).print();
-    BonPrinterBitBtn->setEnabled(true);
     if (!showResult(sent))
         return;
     accept();
