@@ -5,7 +5,7 @@ TAfdrukkenJaarRapportForm *AfdrukkenJaarRapportForm = nullptr;
 TAfdrukkenJaarRapportForm::TAfdrukkenJaarRapportForm()
     : PeriodCashReportForm("AfdrukkenJaarRapportForm", QStringLiteral("Kassa jaarrapport"))
 {
-    addYear();
+    addYear(CashReportText::now().date().year());
 }
 
 std::optional<CashPeriod::Period> TAfdrukkenJaarRapportForm::chosenPeriod()

@@ -17,7 +17,7 @@ TAfdrukkenMaandRapportForm::TAfdrukkenMaandRapportForm()
                              QStringLiteral("December")});
     MaandComboBox->setCurrentIndex(CashReportText::now().date().month() - 1);
     addSelection(QStringLiteral("Maand"), MaandComboBox);
-    addYear();
+    addYear(CashReportText::now().date().year());
 }
 
 std::optional<CashPeriod::Period> TAfdrukkenMaandRapportForm::chosenPeriod()

@@ -10,10 +10,13 @@ TAfdrukkenWeekRapportForm *AfdrukkenWeekRapportForm = nullptr;
 TAfdrukkenWeekRapportForm::TAfdrukkenWeekRapportForm()
     : PeriodCashReportForm("AfdrukkenWeekRapportForm", QStringLiteral("Kassa weekrapport"))
 {
-    WeeknrEdit = numberField("WeeknrEdit", "WeekSpinButton", WeekNummer(CashReportText::now().date()), 1,
-                             &WeekSpinButton);
+    // Today's week of its ISO year: 30-12-2024 is in week 1 of 2025, 1-1-2027 in week 53 of 2026.
+    const QDate today = CashReportText::now().date();
+    int isoYear = today.year();
+    today.weekNumber(&isoYear);
+    WeeknrEdit = numberField("WeeknrEdit", "WeekSpinButton", WeekNummer(today), 1, &WeekSpinButton);
     addSelection(QStringLiteral("Week"), WeeknrEdit->parentWidget());
-    addYear();
+    addYear(isoYear);
 }
 
 std::optional<CashPeriod::Period> TAfdrukkenWeekRapportForm::chosenPeriod()

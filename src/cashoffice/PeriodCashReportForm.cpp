@@ -95,10 +95,9 @@ DigitsEdit *PeriodCashReportForm::numberField(const char *name, const char *spin
     return edit;
 }
 
-void PeriodCashReportForm::addYear()
+void PeriodCashReportForm::addYear(int year)
 {
-    JaarEdit = numberField("JaarEdit", "JaarSpinButton", CashReportText::now().date().year(), std::nullopt,
-                           &JaarSpinButton);
+    JaarEdit = numberField("JaarEdit", "JaarSpinButton", year, std::nullopt, &JaarSpinButton);
     addSelection(QStringLiteral("Jaar"), JaarEdit->parentWidget());
 }
 

@@ -39,8 +39,8 @@ protected:
     // down, not below `lowest` when one is given.
     DigitsEdit *numberField(const char *name, const char *spinName, int value, std::optional<int> lowest,
                             QWidget **spin);
-    // "Jaar" with the current year, for the members that choose one.
-    void addYear();
+    // "Jaar" starting at `year`, for the members that choose one.
+    void addYear(int year);
     // The year typed, or nothing after "Jaar invullen a.u.b. !" or "Jaar niet juist ingevuld !".
     std::optional<int> checkedYear();
     // Shows the message and puts the focus in the field: nothing.

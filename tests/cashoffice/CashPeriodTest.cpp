@@ -297,6 +297,28 @@ TEST_F(CashPeriodFormTest, TheSpinButtonsCountTheWeekNotBelowOne)
     EXPECT_EQ(text(*form, "JaarEdit"), "2025");
 }
 
+TEST_F(CashPeriodFormTest, RoundTheNewYearTheWeekStartsAtTodaysWeekOfItsIsoYear)
+{
+    addReceipt(1, QDate(2024, 12, 30), 1, "Afgerekend", {{"Kontant", 2}});
+    addReceipt(2, QDate(2026, 12, 31), 1, "Afgerekend", {{"Kontant", 3}});
+    const struct {
+        QDate today;
+        const char *week, *year, *kontant;
+    } cases[] = {{QDate(2024, 12, 30), "1", "2025", "2,00"}, {QDate(2027, 1, 1), "53", "2026", "3,00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.today.toString().toStdString());
+        CashReportText::setClock([&c] { return QDateTime(c.today, QTime(12, 0)); });
+        PromptRecorder prompts;
+        auto form = open<TAfdrukkenWeekRapportForm>();
+        EXPECT_EQ(text(*form, "WeeknrEdit"), c.week);
+        EXPECT_EQ(text(*form, "JaarEdit"), c.year);
+        click(*form, "BonPrinterBitBtn");
+        const QList<QByteArray> documents = sent();
+        ASSERT_EQ(documents.size(), 4);
+        EXPECT_TRUE(documents[2].contains(lines({L("Kontant", 28) + R(c.kontant, 10)})));
+    }
+}
+
 TEST_F(CashPeriodFormTest, AnEmptyWeekPrintsEverySectionWithItsHeadings)
 {
     writeIni("KASSA", "KOP2", "De Spaak");
