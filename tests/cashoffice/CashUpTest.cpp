@@ -200,6 +200,9 @@ TYPED_TEST(CashUpTest, AnEarlierDaysSessionIsCashedUpAndEveryFieldOfItsRowWritte
     ModalFormScript forms;
     auto form = this->openStep1();
     this->sent();
+    EXPECT_EQ(text(*form, "Aantal1cEdit"), "0");
+    EXPECT_EQ(text(*form, "Bedrag1cEdit"), "0.00");
+    EXPECT_EQ(text(*form, "TotaalEdit"), "0,00");
 
     // A wrong password stays in the first step.
     this->count(*form, "fout");
