@@ -1,4 +1,6 @@
 #include "cashoffice/CashUp.h"
+#include "cashoffice/CashOfficeModule.h"
+#include "cashoffice/CashPeriod.h"
 #include "cashoffice/KasOpmaakForm.h"
 #include "cashoffice/KasOpmaakVervolgForm.h"
 
@@ -355,6 +357,35 @@ TYPED_TEST(CashUpTest, ASessionClosedMeanwhileIsNotClosedAgain)
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_EQ(this->session(Today)[5].toString(), "elders");
     EXPECT_TRUE(this->sent().isEmpty());
+}
+
+TYPED_TEST(CashUpTest, TheDemosSecondTillIsReadyForItsCashUpAndItsDayReport)
+{
+    CashReportText::setClock({}); // the demo is dated today
+    fillCashOfficeDemo(this->db());
+    this->setTill("2");
+    const CashPeriod::Totals day =
+        CashPeriod::Gathering(this->db()).gather(CashPeriod::day(QDate::currentDate()));
+    EXPECT_EQ(day.perKind[0].toString(), "106,40"); // 100 + 20 - 6,10 change - 7,50 out
+    EXPECT_EQ(day.perKind[1].toString(), "45,00");
+    EXPECT_EQ(day.groups.size(), 2);
+
+    PromptRecorder prompts;
+    ModalFormScript forms;
+    auto form = this->openStep1();
+    ASSERT_FALSE(form->NietOpenen);
+    EXPECT_EQ(this->sent().size(), 1); // the drawer
+    choose(*form, "BediendeComboBox", "Bert");
+    type(*form, "TotaalEdit", "106,40");
+    type(*form, "WachtwoordEdit", "bert2");
+    forms.template on<TKasOpmaakVervolgForm>([](TKasOpmaakVervolgForm &step2) {
+        EXPECT_EQ(text(step2, "ComputerEdit"), "106,40");
+        EXPECT_EQ(text(step2, "VerschilLabel"), "Verschil");
+        click(step2, "DoorgaanBitBtn");
+        return QDialog::Accepted;
+    });
+    click(*form, "DoorgaanBitBtn");
+    EXPECT_EQ(this->session(QDate::currentDate(), 2)[0].toString(), "Gesloten");
 }
 
 class CashUpSqliteTest : public CashUpTest<SqliteEngine>
