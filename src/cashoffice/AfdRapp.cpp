@@ -10,7 +10,7 @@
 TAfdrukkenRapportenForm *AfdrukkenRapportenForm = nullptr;
 
 TAfdrukkenRapportenForm::TAfdrukkenRapportenForm()
-    : PeriodCashReportForm("AfdrukkenRapportenForm", QStringLiteral("Kassa dagrapport")),
+    : PeriodCashReportForm("AfdrukkenRapportenForm", QStringLiteral("Kassa dagrapport"), true),
       m_reportDate(CashReportText::now().date())
 {
     DagDatumMaskEdit = new DateEdit(SelectieGroupBox);

@@ -9,13 +9,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
-PeriodCashReportForm::PeriodCashReportForm(const char *objectName, const QString &caption)
-    : m_settings(CashReportText::read())
+PeriodCashReportForm::PeriodCashReportForm(const char *objectName, const QString &caption, bool escapeCloses)
+    : m_escapeCloses(escapeCloses), m_settings(CashReportText::read())
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -55,6 +56,15 @@ PeriodCashReportForm::PeriodCashReportForm(const char *objectName, const QString
         Prompts::error(message);
         NietOpenen = true;
     }
+}
+
+void PeriodCashReportForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !m_escapeCloses) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PeriodCashReportForm::addSelection(const QString &label, QWidget *control)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class DigitsEdit;
+class QKeyEvent;
 class QGroupBox;
 class QPushButton;
 class QToolButton;
@@ -29,7 +30,9 @@ public:
     void BonPrinterBitBtnClick();
 
 protected:
-    PeriodCashReportForm(const char *objectName, const QString &caption);
+    // Only the day report closes on Esc; the others close by "Afsluiten" or after their report.
+    PeriodCashReportForm(const char *objectName, const QString &caption, bool escapeCloses = false);
+    void keyPressEvent(QKeyEvent *event) override;
     // The period chosen, or nothing after the message of the first check that failed.
     virtual std::optional<CashPeriod::Period> chosenPeriod() = 0;
 
@@ -47,6 +50,7 @@ protected:
     std::nullopt_t refuse(const QString &message, QWidget *field);
 
 private:
+    bool m_escapeCloses;
     CashReportText::Settings m_settings;
     CashPeriod::Rates m_rates;
 };

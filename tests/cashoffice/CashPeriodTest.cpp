@@ -297,6 +297,22 @@ TEST_F(CashPeriodFormTest, TheSpinButtonsCountTheWeekNotBelowOne)
     EXPECT_EQ(text(*form, "JaarEdit"), "2025");
 }
 
+TEST_F(CashPeriodFormTest, OnlyTheDayReportClosesOnEscape)
+{
+    auto week = open<TAfdrukkenWeekRapportForm>();
+    pressKey(*week, "JaarEdit", Qt::Key_Escape);
+    EXPECT_TRUE(week->isVisible());
+    auto year = open<TAfdrukkenJaarRapportForm>();
+    pressKey(*year, "JaarEdit", Qt::Key_Escape);
+    EXPECT_TRUE(year->isVisible());
+    click(*year, "AfsluitenBitBtn");
+    EXPECT_FALSE(year->isVisible());
+    auto day = open<TAfdrukkenRapportenForm>();
+    pressKey(*day, "DagDatumMaskEdit", Qt::Key_Escape);
+    EXPECT_FALSE(day->isVisible());
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 TEST_F(CashPeriodFormTest, RoundTheNewYearTheWeekStartsAtTodaysWeekOfItsIsoYear)
 {
     addReceipt(1, QDate(2024, 12, 30), 1, "Afgerekend", {{"Kontant", 2}});
