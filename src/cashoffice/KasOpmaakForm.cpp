@@ -227,7 +227,7 @@ bool TKasOpmaakForm::mayCashUp()
     const QList<CashUp::OpenReceipt> open = CashUp::openReceipts(m_db, m_kassaNr);
     if (!open.isEmpty()) {
         Prompts::information(
-            QStringLiteral("Er zijn nog openstaande bonnen\nDeze moeten eerst afgerekend worden!"));
+            QStringLiteral("Er zijn nog openstaande bonnen\rDeze moeten eerst afgerekend worden!"));
         // Today's open receipts the till settles. An earlier day's cannot be settled any more (the
         // till does not start while that day's session is open), so they may be removed here.
         const QDate today = CashReportText::now().date();

@@ -162,7 +162,7 @@ TYPED_TEST(CashUpTest, OpenReceiptsOfThisTillBlockOnlyTodaysStayBlocking)
         // An earlier day's: listed, and No refuses as before.
         PromptRecorder prompts;
         prompts.expect(Kind::Information,
-                       "Er zijn nog openstaande bonnen\nDeze moeten eerst afgerekend worden!");
+                       "Er zijn nog openstaande bonnen\rDeze moeten eerst afgerekend worden!");
         prompts.expect(
             Kind::YesNo,
             "Bon 6 van 14-12-2026: 12,50\nBon 7 van 15-12-2026: 3,00\n\nDeze bonnen verwijderen en doorgaan?",
