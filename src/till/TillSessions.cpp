@@ -24,11 +24,10 @@ namespace TillSessions
 
 StartCheck check(Database &db, int kassaNr, const QDate &today)
 {
-    const auto rows =
-        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1 LIMIT 1")
-                      .arg(q(QStringLiteral("Datum")), q(TillTables::Sessions), q(QStringLiteral("Status")),
-                           q(QStringLiteral("KassaNr"))),
-                  {Open, kassaNr});
+    const auto rows = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1 LIMIT 1")
+                                    .arg(q(QStringLiteral("Datum")), q(TillTables::Sessions),
+                                         q(QStringLiteral("Status")), q(QStringLiteral("KassaNr"))),
+                                {Open, kassaNr});
     if (rows.isEmpty())
         return {StartCheck::Kind::NeedsOpening, {}};
     const QDate datum = Database::fromDb(FieldDef::date(QStringLiteral("Datum")), rows.first()[0]).toDate();
@@ -39,10 +38,11 @@ StartCheck check(Database &db, int kassaNr, const QDate &today)
 
 Money proposal(Database &db, int kassaNr, const QDate &today)
 {
-    const QVariant todays = db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                               .arg(q(QStringLiteral("StartSaldo")), q(TillTables::Sessions),
-                                                    q(QStringLiteral("Datum")), q(QStringLiteral("KassaNr"))),
-                                           {dateParam(db, today), kassaNr});
+    const QVariant todays = db.selectValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+            .arg(q(QStringLiteral("StartSaldo")), q(TillTables::Sessions), q(QStringLiteral("Datum")),
+                 q(QStringLiteral("KassaNr"))),
+        {dateParam(db, today), kassaNr});
     if (todays.isValid())
         return Money::fromDouble(todays.toDouble());
     const auto latest = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 DESC LIMIT 1")
@@ -55,12 +55,15 @@ Money proposal(Database &db, int kassaNr, const QDate &today)
 void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Money startSaldo)
 {
     const FieldValues key{{QStringLiteral("Datum"), today}, {QStringLiteral("KassaNr"), kassaNr}};
-    const FieldValues values{
-        {QStringLiteral("Status"), Open},       {QStringLiteral("BediendeStart"), bediendeStart},
-        {QStringLiteral("BediendeTelling"), 0}, {QStringLiteral("StartSaldo"), startSaldo.toDouble()},
-        {QStringLiteral("GeteldSaldo"), 0.0},   {QStringLiteral("ComputerSaldo"), 0.0},
-        {QStringLiteral("Verschil"), 0.0},      {QStringLiteral("EindSaldo"), 0.0},
-        {QStringLiteral("Reden"), QString()}};
+    const FieldValues values{{QStringLiteral("Status"), Open},
+                             {QStringLiteral("BediendeStart"), bediendeStart},
+                             {QStringLiteral("BediendeTelling"), 0},
+                             {QStringLiteral("StartSaldo"), startSaldo.toDouble()},
+                             {QStringLiteral("GeteldSaldo"), 0.0},
+                             {QStringLiteral("ComputerSaldo"), 0.0},
+                             {QStringLiteral("Verschil"), 0.0},
+                             {QStringLiteral("EindSaldo"), 0.0},
+                             {QStringLiteral("Reden"), QString()}};
     Transaction tx(db);
     if (DocumentRows::update(db, TillTables::Sessions, values, key) == 0)
         DocumentRows::insert(db, TillTables::Sessions, key + values);
