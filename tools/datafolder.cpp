@@ -6,6 +6,7 @@
 //                                            folder, where the alias points (on PostgreSQL: the
 //                                            alias's database on the server)
 #include "app/Modules.h"
+#include "cashoffice/CashOfficeModule.h"
 #include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataDemo.h"
 #include "reports/MailingDemo.h"
@@ -51,6 +52,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         fillWorkshopDemo(db);
         fillInsuranceDemo(db);
         fillTillDemo(db);
+        fillCashOfficeDemo(db);
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);

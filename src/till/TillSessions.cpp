@@ -70,4 +70,20 @@ void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Mone
     tx.commit();
 }
 
+bool close(Database &db, int kassaNr, const QDate &datum, const Closing &closing)
+{
+    const FieldValues values{
+        {QStringLiteral("Status"), Gesloten},
+        {QStringLiteral("BediendeTelling"), closing.bediendeTelling},
+        {QStringLiteral("GeteldSaldo"), closing.geteldSaldo.toDouble()},
+        {QStringLiteral("ComputerSaldo"), closing.computerSaldo.toDouble()},
+        {QStringLiteral("Verschil"), (closing.geteldSaldo - closing.computerSaldo).toDouble()},
+        {QStringLiteral("Reden"), closing.reden},
+        {QStringLiteral("EindSaldo"), closing.eindSaldo.toDouble()}};
+    const FieldValues key{{QStringLiteral("Datum"), datum},
+                          {QStringLiteral("KassaNr"), kassaNr},
+                          {QStringLiteral("Status"), Open}};
+    return DocumentRows::update(db, TillTables::Sessions, values, key) == 1;
+}
+
 } // namespace TillSessions

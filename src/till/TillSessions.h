@@ -32,4 +32,14 @@ Money proposal(Database &db, int kassaNr, const QDate &today);
 // Opens today's session of the till, or opens today's row again: status "Open", the opener and the
 // start balance, every cash-up figure 0 and the remark empty. One transaction.
 void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Money startSaldo);
+
+// What the cash-up writes into the session it closes.
+struct Closing {
+    int bediendeTelling = 0; // the staff number of who counted
+    Money geteldSaldo, computerSaldo, eindSaldo;
+    QString reden;
+};
+// Closes the till's session of that date with the cash-up's figures, in one statement that only
+// touches the row while it is still "Open"; false when it is not (closed meanwhile, or missing).
+bool close(Database &db, int kassaNr, const QDate &datum, const Closing &closing);
 } // namespace TillSessions

@@ -21,12 +21,7 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
-        "Kassaopmaak1 (TKasOpmaakForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
-        "Dagrapport1 (TAfdrukkenRapportenForm)",
-        "Weekrapport1 (TAfdrukkenWeekRapportForm)",
-        "Maandrapport1 (TAfdrukkenMaandRapportForm)",
-        "Jaarrapport1 (TAfdrukkenJaarRapportForm)",
         "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();

@@ -1,0 +1,120 @@
+// The cash office over a busy shop's till tables on SQLite, each step interleaved with the same
+// reading statements run bare through QtSql (Interleaved):
+// CashUp: the cash-up's second step works out what the drawer should hold over the 10,000 receipts
+// of one day in a Kassahfd of 100,000 (at most 1 s);
+// YearCashReport: the year report gathers a year of 30,000 receipts and 90,000 lines into its
+// scratch table and lays the text out (at most 1 s).
+#include "BenchTillYear.h"
+#include "Interleaved.h"
+#include "cashoffice/CashPeriod.h"
+#include "cashoffice/CashUp.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace
+{
+
+// A till table of 100,000 receipts of which the 10,000 of 16-12-2026 belong to the day cashed up,
+// with the day's cash in and out and its session.
+class BenchCashUpDay
+{
+public:
+    static constexpr int Receipts = 100000;
+    static constexpr int OfTheDay = 10000;
+    static inline const QDate Day{2026, 12, 16};
+
+    BenchCashUpDay() : db(std::make_unique<Database>(ConnectionSettings::sqlite(m_dir.path())))
+    {
+        declareModules();
+        for (const TableDef &def : TableDefs::all())
+            if (!def.optional)
+                db->createTable(def);
+        Transaction tx(*db);
+        const QString insert = QStringLiteral(
+            "INSERT INTO \"Kassahfd\" (\"Bonnummer\", \"Datum\", \"WeekNr\", \"KassaNr\", \"Bediende\", "
+            "\"Betaalwijze1\", \"BedrBetw1\", \"Betaalwijze2\", \"BedrBetw2\", \"Wisselgeld\", \"Status\") "
+            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)");
+        for (int bon = 1; bon <= Receipts; ++bon) {
+            // Every tenth receipt is of the day; the others spread over the years before it.
+            const bool ofTheDay = bon % 10 == 0;
+            const QDate datum = ofTheDay ? Day : Day.addDays(-1 - bon % 1500);
+            const double amount = 5 + bon % 300;
+            db->exec(insert, {bon, datum, WeekNummer(datum), ofTheDay ? 1 + bon / 10 % 2 : 1 + bon % 3,
+                              bon % 3 == 0 ? QStringLiteral("Pin") : QStringLiteral("Kontant"), amount,
+                              bon % 7 == 0 ? QStringLiteral("Kontant") : QString(), bon % 7 == 0 ? 2.5 : 0.0,
+                              bon % 3 == 0 ? 0.0 : 0.5,
+                              bon % 41 == 0 ? QStringLiteral("Verwijderd") : QStringLiteral("Afgerekend")});
+        }
+        for (int n = 1; n <= 20; ++n)
+            db->exec(
+                QStringLiteral("INSERT INTO \"InUitKas\" (\"Datum\", \"Volgnr\", \"WeekNr\", \"KassaNr\", "
+                               "\"InUit\", \"Bedrag\", \"Omschrijving\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {Day, n, WeekNummer(Day), 1 + n % 2, n % 3 ? QStringLiteral("In") : QStringLiteral("Uit"),
+                 10.0 * n, QStringLiteral("Kasgeld")});
+        db->exec(
+            QStringLiteral("INSERT INTO \"KasSaldo\" (\"Datum\", \"KassaNr\", \"Status\", \"StartSaldo\") "
+                           "VALUES (?, 1, 'Open', 150)"),
+            {Day});
+        tx.commit();
+    }
+
+private:
+    QTemporaryDir m_dir;
+
+public:
+    std::unique_ptr<Database> db;
+};
+
+CashReportText::Settings reportSettings()
+{
+    CashReportText::Settings settings;
+    settings.kop = {QStringLiteral("Rijwielhandel De Bank"),
+                    QStringLiteral("Dorpsstraat 1"),
+                    QString(),
+                    QString(),
+                    QString(),
+                    QString()};
+    settings.logoOpBon = true;
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+
+    std::printf("filling the cash-up's day and the till year ...\n");
+    std::fflush(stdout);
+    BenchCashUpDay day;
+    Database &year = *BenchTillYear::instance().db;
+
+    Money balance;
+    const auto cashUp = [&] {
+        const std::optional<CashUp::Session> session = CashUp::openSession(*day.db, 1);
+        balance = CashUp::computedBalance(*day.db, 1, *session);
+    };
+    QByteArray text;
+    const auto yearReport = [&] {
+        CashPeriod::Gathering gathering(year);
+        const CashPeriod::Totals totals = gathering.gather(CashPeriod::year(2025));
+        text = CashPeriod::reportText(CashPeriod::year(2025), totals,
+                                      CashPeriod::Rates{BenchTillYear::Btw1, BenchTillYear::Btw2},
+                                      reportSettings(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    };
+    const Interleaved::Statements cashUpReads = Interleaved::record(*day.db, cashUp);
+    const Interleaved::Statements yearReads = Interleaved::record(year, yearReport);
+    std::printf("cash-up balance %s; year report %lld bytes\n", qPrintable(balance.toString()),
+                static_cast<long long>(text.size()));
+
+    Interleaved::run(
+        "Cash office (SQLite)",
+        {{"CashUp: balance over 10,000 receipts of 100,000", [&] { return Interleaved::seconds(cashUp); },
+          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(*day.db, cashUpReads); }); },
+          "same reads bare"},
+         {"YearCashReport: 30,000 receipts, 90,000 lines", [&] { return Interleaved::seconds(yearReport); },
+          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(year, yearReads); }); },
+          "same reads bare"}});
+    return 0;
+}
