@@ -2,6 +2,7 @@
 
 #include "insurance/AanmVerz.h"
 #include "insurance/OndVerz.h"
+#include "insurance/WebservicesAanvraagForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
@@ -72,9 +73,16 @@ void InsuranceModule::declare()
         Table &row = context.TempTabel;
         if (row.isActive() && !row.isEmpty() && !row.field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
             return;
+        const bool dealerEdition = Hoofdmenu && Hoofdmenu->VerzekeraarsEditie;
+        // The insurer's edition applies online: the application number becomes the line's policy number.
+        if (dealerEdition) {
+            auto wizard = ModalForms::create<TWebservicesAanvraagForm>(context.form, context.TempTabel, true);
+            wizard->Overnemen = false;
+            ModalForms::show(wizard.get());
+            return;
+        }
         auto form = ModalForms::create<TAanmakenVerzekeringForm>(context.form, context.TempTabel,
-                                                                 context.proposedPolicyNumber,
-                                                                 Hoofdmenu && Hoofdmenu->VerzekeraarsEditie);
+                                                                 context.proposedPolicyNumber, dealerEdition);
         ModalForms::show(form.get());
     });
 }

@@ -1,6 +1,7 @@
 #include "PolicyFixture.h"
 
 #include "insurance/PolicyPremium.h"
+#include "insurance/WebservicesAanvraagForm.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "sales/AfterSale.h"
@@ -16,11 +17,6 @@
 #include <QPushButton>
 
 using namespace FormDriver;
-
-namespace
-{
-const QString NotReleased = QStringLiteral("\rNog niet gereleased !!!!");
-} // namespace
 
 TEST(PolicyPremiumTest, TheFirstBandThatHoldsTheAmountInTheBuyersRegion)
 {
@@ -85,9 +81,17 @@ TEST_F(PolicyTest, TheFormShowsBuyerAndBikeAndPricesEachChoice)
     EXPECT_TRUE(form->KOVAPremieBerBitBtn->isVisible());
     EXPECT_EQ(text(*form, "PremieEdit"), "0,00");
     EXPECT_EQ(text(*form, "DekkingsCodeEdit"), "");
+    // Both buttons open the online wizard: the premium calculation, the application.
+    ModalFormScript forms;
+    QList<bool> modes;
+    forms.on<TWebservicesAanvraagForm>([&modes](TWebservicesAanvraagForm &wizard) {
+        modes << wizard.Overnemen;
+        return int(QDialog::Rejected);
+    });
     click(*form, "KOVAPremieBerBitBtn");
     click(*form, "WebServicesBitBtn");
-    EXPECT_EQ(prompts.texts(), (QStringList{NotReleased, NotReleased}));
+    EXPECT_EQ(modes, (QList<bool>{true, false}));
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // The copies' spin button stops at 0.
     type(*form, "AantalEdit", "1");
