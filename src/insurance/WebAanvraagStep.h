@@ -15,6 +15,9 @@ class WebAanvraag;
 class WebAanvraagStep : public QDialog
 {
     Q_OBJECT
+public:
+    QGroupBox *StapGroupBox;
+
 protected:
     WebAanvraagStep(WebAanvraag &aanvraag, int step, const char *name);
 
@@ -30,7 +33,6 @@ protected:
 
     WebAanvraag &m_aanvraag;
     const int m_step;
-    QGroupBox *StapGroupBox;
     QVBoxLayout *m_content;
     QHBoxLayout *m_buttons;
 };
