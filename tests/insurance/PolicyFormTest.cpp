@@ -1,6 +1,10 @@
+#include "FakeInsurer.h"
 #include "PolicyFixture.h"
 
 #include "insurance/PolicyPremium.h"
+#include "insurance/WebservicesAanvraag2Form.h"
+#include "insurance/WebservicesAanvraag3Form.h"
+#include "insurance/WebservicesAanvraag4Form.h"
 #include "insurance/WebservicesAanvraagForm.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
@@ -414,4 +418,41 @@ TEST_F(PolicySaleTest, ALineWithItsPolicyOrAClosedFormMakesNone)
     AfterSale::Context context{*sale, tempTabel, 9100};
     ASSERT_TRUE(AfterSale::run(AfterSale::Step::Insurance, context));
     EXPECT_EQ(forms.timesShown<TAanmakenVerzekeringForm>(), 1);
+}
+
+TEST_F(PolicySaleTest, TheInsurersEditionAppliesOnlineAndTheLineKeepsTheApplicationNumber)
+{
+    PromptRecorder prompts;
+    FakeInsurer server;
+    server.writeSettings();
+    makeMainWindow()->VerzekeraarsEditie = true;
+    forms.on<TWebservicesAanvraagForm>([](TWebservicesAanvraagForm &wizard) {
+        EXPECT_FALSE(wizard.Overnemen);
+        click(wizard, "VolgendeBitBtn");
+        return wizard.result();
+    });
+    forms.on<TWebservicesAanvraag2Form>([](TWebservicesAanvraag2Form &step) {
+        click(step, "VolgendeBitBtn");
+        return step.result();
+    });
+    forms.on<TWebservicesAanvraag3Form>([](TWebservicesAanvraag3Form &step) {
+        EXPECT_EQ(text(step, "FramenummerEdit"), "GZ999");
+        click(step, "VerzendenBitBtn");
+        return step.result();
+    });
+    forms.answer<TWebservicesAanvraag4Form>(QDialog::Accepted);
+    sellInsured();
+    finish(*sale, true);
+    EXPECT_EQ(forms.timesShown<TAanmakenVerzekeringForm>(), 0);
+    EXPECT_EQ(forms.timesShown<TWebservicesAanvraag4Form>(), 1);
+    EXPECT_EQ(linePolicy(9001), "4711");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+
+    // A duplicate of the invoice never applies for the line again.
+    InvoerModus = QStringLiteral("Duplicaat");
+    auto duplicate =
+        ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
+    activate(*duplicate);
+    finish(*duplicate, false);
+    EXPECT_EQ(forms.timesShown<TWebservicesAanvraagForm>(), 1);
 }

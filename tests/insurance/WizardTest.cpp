@@ -389,3 +389,18 @@ TEST_F(WizardTest, TheInsurersEditionUsesTheFirstInsurersDealerNumber)
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0]["row"].toObject()["w100_dlrnr"].toString(), "20417");
 }
+
+TEST_F(WizardTest, AFaultIsShownWithTheServicesCredentialsBlanked)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    server.answer("*=fault");
+    forms.on<TWebservicesAanvraagForm>([](TWebservicesAanvraagForm &f) {
+        click(f, "VolgendeBitBtn");
+        return int(QDialog::Rejected);
+    });
+    runWizard();
+    EXPECT_EQ(prompts.texts(), QStringList{"Onbekende dealer voor gebruiker **** met wachtwoord ****"});
+    for (const QString &shown : prompts.texts())
+        EXPECT_FALSE(shown.contains(FakeInsurer::Wachtwoord));
+}
