@@ -4,7 +4,6 @@
 #include "insurance/PolicyPremium.h"
 #include "insurance/PolisLayouts.h"
 #include "insurance/WebservicesAanvraagForm.h"
-#include "platform/ui/ModalForms.h"
 #include "masterdata/BankAccount.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Table.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/ShowResult.h"
 #include "platform/ui/SlotGuard.h"
@@ -291,8 +291,9 @@ void TAanmakenVerzekeringForm::openWebservices(bool overnemen)
     ModalForms::show(wizard.get());
 }
 
-void TAanmakenVerzekeringForm::takeOnlinePremium(const QString &dekking, const QString &code, const QDate &start,
-                                                 const QString &premie, const QString &kosten)
+void TAanmakenVerzekeringForm::takeOnlinePremium(const QString &dekking, const QString &code,
+                                                 const QDate &start, const QString &premie,
+                                                 const QString &kosten)
 {
     {
         // The service's coverage is no row of the insurer's tables: choosing it must not price it.
@@ -449,7 +450,8 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
     if (!policy)
         return;
     const bool hasRow = m_tempTabel.isActive() && !m_tempTabel.isEmpty();
-    const QVariant policyBefore = hasRow ? m_tempTabel.field(QStringLiteral("Polisnummer")).value() : QVariant();
+    const QVariant policyBefore =
+        hasRow ? m_tempTabel.field(QStringLiteral("Polisnummer")).value() : QVariant();
     writeChoices(*policy, true);
     DoorgaanBitBtn->setEnabled(false);
 

@@ -63,8 +63,8 @@ public:
 
     // The online premium calculation's result: the coverage (empty clears it), the tariff code as
     // coverage code, the start date and the amounts. Nothing is priced again from the tables.
-    void takeOnlinePremium(const QString &dekking, const QString &code, const QDate &start, const QString &premie,
-                           const QString &kosten);
+    void takeOnlinePremium(const QString &dekking, const QString &code, const QDate &start,
+                           const QString &premie, const QString &kosten);
     // "&KovaOnline" (overnemen false) and "Kova Premieberek." (true): the online wizard.
     void openWebservices(bool overnemen);
 

@@ -71,7 +71,8 @@ void InsuranceModule::declare()
     // without a policy; the check is made again, so that a policy is never made twice for a line.
     AfterSale::setHandler(AfterSale::Step::Insurance, [](AfterSale::Context &context) {
         Table &row = context.TempTabel;
-        if (row.isActive() && !row.isEmpty() && !row.field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
+        if (row.isActive() && !row.isEmpty() &&
+            !row.field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
             return;
         const bool dealerEdition = Hoofdmenu && Hoofdmenu->VerzekeraarsEditie;
         // The insurer's edition applies online: the application number becomes the line's policy number.

@@ -25,7 +25,8 @@ QString KovaOnlineLayout::salutation(int aanhef)
 
 QStringList KovaOnlineLayout::authorisation()
 {
-    return {QStringLiteral("Verzekerde verleent KOVA Verzekeringen bv eenmalig machtiging de door hem/haar verschuldigde premie"),
+    return {QStringLiteral("Verzekerde verleent KOVA Verzekeringen bv eenmalig machtiging de door hem/haar "
+                           "verschuldigde premie"),
             QStringLiteral("en kosten te laten afschrijven van zijn/haar rekening.")};
 }
 
@@ -35,11 +36,13 @@ KovaOnlineLayout::KovaOnlineLayout(const char *layoutName, const KovaAanvraagVal
     name = QString::fromLatin1(layoutName);
     title = QStringLiteral("Aanvraag verzekering");
     printFunction = PolisPrinter;
-    const std::optional<double> kantlijn = DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
+    const std::optional<double> kantlijn =
+        DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
     leftMargin = kantlijn.value_or(1) * 10;
 
     const KovaAanvraagValues &v = m_values;
-    ReportElement &t = TitleBand.addLabel(QStringLiteral("TitelLabel"), QRectF(0, 0, 190, 8), QStringLiteral("Aanvraag verzekering"));
+    ReportElement &t = TitleBand.addLabel(QStringLiteral("TitelLabel"), QRectF(0, 0, 190, 8),
+                                          QStringLiteral("Aanvraag verzekering"));
     t.font = font(14, true);
     m_y = 12;
     row(QStringLiteral("Ingangsdatum"), QStringLiteral("Ingangsdatum"), v.ingangsdatum);
@@ -54,7 +57,8 @@ KovaOnlineLayout::KovaOnlineLayout(const char *layoutName, const KovaAanvraagVal
     row(QStringLiteral("Voornaam"), QStringLiteral("Voornaam"), v.voornaam);
     row(QStringLiteral("Achternaam"), QStringLiteral("Achternaam"), v.achternaam);
     row(QStringLiteral("Adres"), QStringLiteral("Adres"), v.adres);
-    row(QStringLiteral("PostcodePlaats"), QStringLiteral("Postcode / Plaats"), (v.postcode + QLatin1Char(' ') + v.woonplaats).trimmed());
+    row(QStringLiteral("PostcodePlaats"), QStringLiteral("Postcode / Plaats"),
+        (v.postcode + QLatin1Char(' ') + v.woonplaats).trimmed());
     row(QStringLiteral("Land"), QStringLiteral("Land"), v.land);
     row(QStringLiteral("Rekeningnummer"), QStringLiteral("Rekeningnummer"), v.rekeningnummer);
     row(QStringLiteral("Incasso"), QString(), QStringLiteral("(t.b.v. de eenmalige incasso)"));
@@ -83,11 +87,16 @@ KovaOnlineLayout::KovaOnlineLayout(const char *layoutName, const KovaAanvraagVal
     m_y += 3;
     const QStringList lines = authorisation();
     for (int i = 0; i < lines.size(); ++i) {
-        TitleBand.addLabel(QStringLiteral("Machtiging%1").arg(i + 1), QRectF(0, m_y, 190, RowHeight), lines[i]).font = font(9);
+        TitleBand
+            .addLabel(QStringLiteral("Machtiging%1").arg(i + 1), QRectF(0, m_y, 190, RowHeight), lines[i])
+            .font = font(9);
         m_y += RowHeight;
     }
     m_y += 3;
-    TitleBand.addLabel(QStringLiteral("HandtekeningLabel"), QRectF(0, m_y, 40, RowHeight), QStringLiteral("Handtekening")).font = font(10);
+    TitleBand
+        .addLabel(QStringLiteral("HandtekeningLabel"), QRectF(0, m_y, 40, RowHeight),
+                  QStringLiteral("Handtekening"))
+        .font = font(10);
     TitleBand.addFrame(QStringLiteral("HandtekeningFrame"), QRectF(ValueOffset, m_y, 80, 20));
 }
 
@@ -101,9 +110,14 @@ void KovaOnlineLayout::heading(const QString &elementName, const QString &text)
 void KovaOnlineLayout::row(const QString &elementName, const QString &caption, const QString &value, double x)
 {
     if (!caption.isEmpty())
-        TitleBand.addLabel(elementName + QStringLiteral("Label"), QRectF(x, m_y, ValueOffset - 2, RowHeight), caption).font = font(10);
-    TitleBand.addLabel(elementName + QStringLiteral("Waarde"), QRectF(x + ValueOffset, m_y, 90 - (x ? 30 : 0), RowHeight), value).font =
-        font(10);
+        TitleBand
+            .addLabel(elementName + QStringLiteral("Label"), QRectF(x, m_y, ValueOffset - 2, RowHeight),
+                      caption)
+            .font = font(10);
+    TitleBand
+        .addLabel(elementName + QStringLiteral("Waarde"),
+                  QRectF(x + ValueOffset, m_y, 90 - (x ? 30 : 0), RowHeight), value)
+        .font = font(10);
     m_y += RowHeight;
 }
 
@@ -117,7 +131,8 @@ void KovaOnlineLayout::insurance(bool offer)
         row(QStringLiteral("Kosten"), QStringLiteral("Kosten (incl. ass. bel.)"), v.kosten);
         return;
     }
-    const auto cell = [this](const QString &name, double x, double width, const QString &text, bool bold = false) {
+    const auto cell = [this](const QString &name, double x, double width, const QString &text,
+                             bool bold = false) {
         TitleBand.addLabel(name, QRectF(x, m_y, width, RowHeight), text).font = font(10, bold);
     };
     cell(QStringLiteral("DekkingKop"), 8, 100, QStringLiteral("Dekking"), true);

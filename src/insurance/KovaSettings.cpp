@@ -60,13 +60,14 @@ KovaSettings KovaSettings::read()
     bool ok = false;
     const int seconds = timeout.toInt(&ok);
     s.timeoutSeconds = ok && seconds > 0 ? seconds : 30;
-    s.allowPlainHttp = ini.readString(Section, QStringLiteral("AllowPlainHttp")).trimmed().toUpper() ==
-                       QLatin1String("JA");
+    s.allowPlainHttp =
+        ini.readString(Section, QStringLiteral("AllowPlainHttp")).trimmed().toUpper() == QLatin1String("JA");
     if (endpoint.isEmpty() || !s.endpoint.isValid() || s.endpoint.host().isEmpty())
         throw unfit(QStringLiteral("Geen geldig adres voor KOVA (Endpoint in %1)").arg(path));
     if (s.serviceId.isEmpty() || s.wachtwoord.isEmpty())
-        throw unfit(QStringLiteral("Geen gebruikersnaam of wachtwoord voor KOVA (ServiceId en Wachtwoord in %1)")
-                        .arg(path));
+        throw unfit(
+            QStringLiteral("Geen gebruikersnaam of wachtwoord voor KOVA (ServiceId en Wachtwoord in %1)")
+                .arg(path));
     return s;
 }
 

@@ -18,14 +18,14 @@
 using namespace Verzaanvraag;
 
 const std::array<const char *, AanvraagFieldCount> Verzaanvraag::AanvraagFields{
-    "w100_prdcd",   "w100_plsnr",    "w100_tarcd",   "w100_twsnr",   "w100_targrp",   "w100_dlrnr",
-    "w100_ingdt",   "w100_ontdt",    "w100_vnaam",   "w100_tnaam",   "w100_naam",     "w100_adres",
-    "w100_hsnr",    "w100_pc",       "w100_wnpl",    "w100_lndcd",   "w100_gebdt",    "w100_sexe",
-    "w100_reknr",   "w100_rekid",    "w100_tel",     "w100_email",   "w100_aandt",    "w100_merk",
-    "w100_type",    "w100_framenr",  "w100_uvrcd",   "w100_slt1typ", "w100_slt1sl",   "w100_tagid",
-    "w100_kntkn",   "w100_mldcd",    "w100_afgdt",   "w100_bouwjr",  "w100_bouwmnd",  "w100_svjrn",
-    "w100_dklblcd", "w100_betcd",    "w100_frmcd",   "w100_nieuw",   "w100_vrzbdr",   "w100_premie",
-    "w100_kosten",  "w100_externid", "w100_dococd",  "w100_applid",  "w100_info1",    "w100_info2"};
+    "w100_prdcd",   "w100_plsnr",    "w100_tarcd",  "w100_twsnr",   "w100_targrp",  "w100_dlrnr",
+    "w100_ingdt",   "w100_ontdt",    "w100_vnaam",  "w100_tnaam",   "w100_naam",    "w100_adres",
+    "w100_hsnr",    "w100_pc",       "w100_wnpl",   "w100_lndcd",   "w100_gebdt",   "w100_sexe",
+    "w100_reknr",   "w100_rekid",    "w100_tel",    "w100_email",   "w100_aandt",   "w100_merk",
+    "w100_type",    "w100_framenr",  "w100_uvrcd",  "w100_slt1typ", "w100_slt1sl",  "w100_tagid",
+    "w100_kntkn",   "w100_mldcd",    "w100_afgdt",  "w100_bouwjr",  "w100_bouwmnd", "w100_svjrn",
+    "w100_dklblcd", "w100_betcd",    "w100_frmcd",  "w100_nieuw",   "w100_vrzbdr",  "w100_premie",
+    "w100_kosten",  "w100_externid", "w100_dococd", "w100_applid",  "w100_info1",   "w100_info2"};
 
 namespace
 {
@@ -86,8 +86,10 @@ QByteArray envelope(const QString &operation, const QList<Param> &params)
             const WsAanvraagRow &row = *std::get<const WsAanvraagRow *>(p.value);
             const QString rowType = operation + QStringLiteral("_ttWsAanvraagRow");
             w.writeStartElement(p.name);
-            w.writeAttribute(XmlSchemaInstance, QStringLiteral("type"), QStringLiteral("ns:ArrayOf") + rowType);
-            w.writeAttribute(SoapEncoding, QStringLiteral("arrayType"), QStringLiteral("ns:%1[1]").arg(rowType));
+            w.writeAttribute(XmlSchemaInstance, QStringLiteral("type"),
+                             QStringLiteral("ns:ArrayOf") + rowType);
+            w.writeAttribute(SoapEncoding, QStringLiteral("arrayType"),
+                             QStringLiteral("ns:%1[1]").arg(rowType));
             w.writeStartElement(QStringLiteral("item"));
             w.writeAttribute(XmlSchemaInstance, QStringLiteral("type"), QStringLiteral("ns:") + rowType);
             for (int i = 0; i < AanvraagFieldCount; ++i)
@@ -201,7 +203,8 @@ bool boolean(const Node &response, const char *field)
 }
 
 // The rows of an encoded array out parameter; a missing array holds none.
-template <class Row> QList<Row> rows(const Node &response, const char *array, const std::function<Row(const Node &)> &read)
+template <class Row>
+QList<Row> rows(const Node &response, const char *array, const std::function<Row(const Node &)> &read)
 {
     QList<Row> result;
     if (const Node *a = response.child(QString::fromLatin1(array)))
@@ -214,7 +217,7 @@ void readAnswer(const Node &response, Answer &answer)
 {
     answer.plError = boolean(response, "plError");
     answer.ttError = rows<ErrorRow>(response, "ttError", [](const Node &n) {
-        return ErrorRow{text(n, "Key1"),      text(n, "Key2"),      text(n, "Key3"),    text(n, "FieldName"),
+        return ErrorRow{text(n, "Key1"),    text(n, "Key2"),      text(n, "Key3"),    text(n, "FieldName"),
                         text(n, "ErrorId"), text(n, "ErrorType"), text(n, "ErrorMsg")};
     });
 }
@@ -244,11 +247,13 @@ struct verzaanvraagObj::Call {
     {
         const QString scheme = s.endpoint.scheme().toLower();
         if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-            throw KovaError(KovaError::Kind::Refused,
-                            QStringLiteral("Het adres van KOVA is geen http- of https-adres; er is niets verzonden"));
+            throw KovaError(
+                KovaError::Kind::Refused,
+                QStringLiteral("Het adres van KOVA is geen http- of https-adres; er is niets verzonden"));
         if (scheme == QLatin1String("http") && !s.allowPlainHttp && !isLoopback(s.endpoint.host()))
-            throw KovaError(KovaError::Kind::Refused,
-                            QStringLiteral("Onbeveiligde verbinding met KOVA niet toegestaan; er is niets verzonden"));
+            throw KovaError(
+                KovaError::Kind::Refused,
+                QStringLiteral("Onbeveiligde verbinding met KOVA niet toegestaan; er is niets verzonden"));
 
         params.prepend(Param{QStringLiteral("pcWachtwoord"), s.wachtwoord});
         params.prepend(Param{QStringLiteral("pcServiceId"), s.serviceId});
@@ -267,10 +272,11 @@ struct verzaanvraagObj::Call {
             if (!s.caFile.isEmpty()) {
                 const QList<QSslCertificate> own = QSslCertificate::fromPath(s.caFile, QSsl::Pem);
                 if (own.isEmpty())
-                    throw KovaError(KovaError::Kind::Settings,
-                                    QStringLiteral("Het CA-certificaat %1 voor KOVA is niet te lezen; er is niets "
-                                                   "verzonden")
-                                        .arg(s.caFile));
+                    throw KovaError(
+                        KovaError::Kind::Settings,
+                        QStringLiteral("Het CA-certificaat %1 voor KOVA is niet te lezen; er is niets "
+                                       "verzonden")
+                            .arg(s.caFile));
                 cas += own;
             }
             tls.setCaCertificates(cas);
@@ -288,7 +294,8 @@ struct verzaanvraagObj::Call {
             timedOut = true;
             reply->abort();
         });
-        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &) { untrusted = true; });
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                         [&](const QList<QSslError> &) { untrusted = true; });
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 done, qint64 total) {
             if (total > 0 && done >= total)
                 sent = true;
@@ -311,12 +318,14 @@ struct verzaanvraagObj::Call {
         if (tooLarge)
             throw unreadable();
         if (untrusted || reply->error() == QNetworkReply::SslHandshakeFailedError)
-            throw KovaError(KovaError::Kind::Untrusted,
-                            QStringLiteral("Het certificaat van KOVA is niet te vertrouwen; er is niets verzonden"));
+            throw KovaError(
+                KovaError::Kind::Untrusted,
+                QStringLiteral("Het certificaat van KOVA is niet te vertrouwen; er is niets verzonden"));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw KovaError(KovaError::Kind::NoConnection,
-                            QStringLiteral("Geen verbinding met KOVA: ") + s.blanked(reply->errorString()), sent);
+                            QStringLiteral("Geen verbinding met KOVA: ") + s.blanked(reply->errorString()),
+                            sent);
         const QByteArray answer = reply->readAll();
         const int code = status.toInt();
         if (code != 200 && code != 500)
@@ -361,12 +370,13 @@ template <class A> A blankedAnswer(A answer, const KovaSettings &s)
 
 BerichtenAnswer verzaanvraagObj::getberichten(int piDlrNr)
 {
-    const Node r = Call::run(m_settings, QStringLiteral("getberichten"), {{QStringLiteral("piDlrNr"), piDlrNr}});
+    const Node r =
+        Call::run(m_settings, QStringLiteral("getberichten"), {{QStringLiteral("piDlrNr"), piDlrNr}});
     BerichtenAnswer a;
     a.ttWsMessage = rows<WsMessageRow>(r, "ttWsMessage", [](const Node &n) {
         return WsMessageRow{integer(n, "t200_KlntId"), integer(n, "t200_DlrNr"), text(n, "t200_Datum"),
-                            integer(n, "t200_Status"), text(n, "t200_Naam"),   integer(n, "t200_PrdCd"),
-                            text(n, "t200_Plsnr"),     text(n, "t200_Text"),   integer(n, "t200_AvNr")};
+                            integer(n, "t200_Status"), text(n, "t200_Naam"),     integer(n, "t200_PrdCd"),
+                            text(n, "t200_Plsnr"),     text(n, "t200_Text"),     integer(n, "t200_AvNr")};
     });
     readAnswer(r, a);
     return blankedAnswer(a, m_settings);
@@ -374,7 +384,8 @@ BerichtenAnswer verzaanvraagObj::getberichten(int piDlrNr)
 
 DealersAnswer verzaanvraagObj::getdealers(int piDlrNr)
 {
-    const Node r = Call::run(m_settings, QStringLiteral("getdealers"), {{QStringLiteral("piDlrNr"), piDlrNr}});
+    const Node r =
+        Call::run(m_settings, QStringLiteral("getdealers"), {{QStringLiteral("piDlrNr"), piDlrNr}});
     DealersAnswer a;
     a.ttWsDealer = rows<WsDealerRow>(r, "ttWsDealer", [](const Node &n) {
         return WsDealerRow{integer(n, "DlrNr"),  text(n, "DlrNaam"), text(n, "DlrAdres"), text(n, "DlrHsnr"),
@@ -386,13 +397,14 @@ DealersAnswer verzaanvraagObj::getdealers(int piDlrNr)
 
 DekkingAnswer verzaanvraagObj::getdekking(const WsAanvraagRow &ttWsAanvraag)
 {
-    const Node r =
-        Call::run(m_settings, QStringLiteral("getdekking"), {{QStringLiteral("ttWsAanvraag"), &ttWsAanvraag}});
+    const Node r = Call::run(m_settings, QStringLiteral("getdekking"),
+                             {{QStringLiteral("ttWsAanvraag"), &ttWsAanvraag}});
     DekkingAnswer a;
     a.ttDekking = rows<DekkingRow>(r, "ttDekking", [](const Node &n) {
-        return DekkingRow{integer(n, "DkCd"),   integer(n, "DkLblCd"), decimal(n, "Staffel"), integer(n, "DkOrder"),
-                          text(n, "SelOms"),    text(n, "TarOms"),     text(n, "LTyd"),       text(n, "DkOms"),
-                          text(n, "LblOms"),    decimal(n, "Premie"),  decimal(n, "Kosten")};
+        return DekkingRow{integer(n, "DkCd"),    integer(n, "DkLblCd"), decimal(n, "Staffel"),
+                          integer(n, "DkOrder"), text(n, "SelOms"),     text(n, "TarOms"),
+                          text(n, "LTyd"),       text(n, "DkOms"),      text(n, "LblOms"),
+                          decimal(n, "Premie"),  decimal(n, "Kosten")};
     });
     readAnswer(r, a);
     return blankedAnswer(a, m_settings);
@@ -410,7 +422,8 @@ CommitAnswer verzaanvraagObj::getcommitaanvraag(const WsAanvraagRow &ttWsAanvraa
 
 ProductenAnswer verzaanvraagObj::getproducten(int piDlrNr)
 {
-    const Node r = Call::run(m_settings, QStringLiteral("getproducten"), {{QStringLiteral("piDlrNr"), piDlrNr}});
+    const Node r =
+        Call::run(m_settings, QStringLiteral("getproducten"), {{QStringLiteral("piDlrNr"), piDlrNr}});
     ProductenAnswer a;
     a.ttProduct = rows<ProductRow>(r, "ttProduct", [](const Node &n) {
         return ProductRow{integer(n, "PrdCd"), text(n, "PrdNaam"), text(n, "PrdOms")};
@@ -431,7 +444,9 @@ TariefgroepAnswer verzaanvraagObj::gettariefgroep(const WsAanvraagRow &ttWsAanvr
     a.ttDefinitions = rows<DefinitionsRow>(r, "ttDefinitions", [](const Node &n) {
         return DefinitionsRow{integer(n, "DefId"), integer(n, "DefValue"), text(n, "DefDescr")};
     });
-    a.ttLand = rows<LandRow>(r, "ttLand", [](const Node &n) { return LandRow{integer(n, "LndCd"), text(n, "LndOms")}; });
+    a.ttLand = rows<LandRow>(r, "ttLand", [](const Node &n) {
+        return LandRow{integer(n, "LndCd"), text(n, "LndOms")};
+    });
     readAnswer(r, a);
     return blankedAnswer(a, m_settings);
 }

@@ -18,11 +18,12 @@ QString q(const char *identifier)
     return Database::quoteIdentifier(QString::fromLatin1(identifier));
 }
 
-const QString NoRows = QStringLiteral("Er is iets fout gegaan met de communicatie naar KOVA; svp opnieuw proberen!");
+const QString NoRows =
+    QStringLiteral("Er is iets fout gegaan met de communicatie naar KOVA; svp opnieuw proberen!");
 } // namespace
 
-WebAanvraag::WebAanvraag(TInvoerenVerkoopPartForm &sale_, Table &tempTabel_, TAanmakenVerzekeringForm *policyForm_,
-                         bool dealerEdition)
+WebAanvraag::WebAanvraag(TInvoerenVerkoopPartForm &sale_, Table &tempTabel_,
+                         TAanmakenVerzekeringForm *policyForm_, bool dealerEdition)
     : sale(sale_), tempTabel(tempTabel_), policyForm(policyForm_)
 {
     Database &db = *RovenaDataModule->RovenaDataBase;
@@ -34,7 +35,8 @@ WebAanvraag::WebAanvraag(TInvoerenVerkoopPartForm &sale_, Table &tempTabel_, TAa
                                 .arg(q("Relatienummer"), q("VERZEKER"), q("Naam"), q("Nummer")),
                             {policyForm->VerzekeraarComboBox->currentText()});
     else
-        insurer = db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Relatienummer"), q("VERZEKER"), q("Nummer")));
+        insurer = db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                .arg(q("Relatienummer"), q("VERZEKER"), q("Nummer")));
     if (!insurer.isEmpty())
         dealerNumber = insurer.first().value(0).toString().trimmed();
     ingangsdatum = sale.AfleverDatum;
@@ -57,7 +59,8 @@ Verzaanvraag::WsAanvraagRow WebAanvraag::row(const char *product, const char *ap
     return r;
 }
 
-bool WebAanvraag::run(const std::function<const Verzaanvraag::Answer &(verzaanvraagObj &)> &operation, bool commit)
+bool WebAanvraag::run(const std::function<const Verzaanvraag::Answer &(verzaanvraagObj &)> &operation,
+                      bool commit)
 {
     try {
         const std::unique_ptr<verzaanvraagObj> client = MaakVerzaanvraagProxy();
@@ -69,8 +72,9 @@ bool WebAanvraag::run(const std::function<const Verzaanvraag::Answer &(verzaanvr
     } catch (const KovaError &e) {
         if (commit && e.mayHaveArrived()) {
             commitUncertain = true;
-            Prompts::error(e.message() + QStringLiteral("\rDe aanvraag kan wel bij KOVA zijn aangekomen; vraag het "
-                                                        "bij KOVA na voor u hem opnieuw verzendt."));
+            Prompts::error(e.message() +
+                           QStringLiteral("\rDe aanvraag kan wel bij KOVA zijn aangekomen; vraag het "
+                                          "bij KOVA na voor u hem opnieuw verzendt."));
         } else {
             Prompts::error(e.message());
         }

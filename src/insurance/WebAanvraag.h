@@ -32,7 +32,8 @@ struct KovaAanvraagValues {
     QString ingangsdatum, tariefgroep, voorwaarden, geboortedatum, verzekerdBedrag;
     QString dekking, premie, kosten;
     int aanhef = 0; // 0 dhr, 1 mevr, 2 anders
-    QString voornaam, tussenvoegsel, achternaam, adres, huisnummer, postcode, woonplaats, land, rekeningnummer;
+    QString voornaam, tussenvoegsel, achternaam, adres, huisnummer, postcode, woonplaats, land,
+        rekeningnummer;
     bool nieuw = true;
     QString bouwjaar, merk, type, framenummer, typeSlot, sleutelnummer, chipId;
     QString datumAanvraag;
@@ -80,7 +81,8 @@ public:
     // Runs one call on a new client and applies the answer rule: a refusal shows its message (the
     // second error row's, or the only one's, or the wizard's own), a failure its own, and nothing
     // comes back. commit: a failure after which the application may have arrived is remembered.
-    template <class A> std::optional<A> call(const std::function<A(verzaanvraagObj &)> &operation, bool commit = false)
+    template <class A>
+    std::optional<A> call(const std::function<A(verzaanvraagObj &)> &operation, bool commit = false)
     {
         std::optional<A> answer;
         const bool ok = run(
@@ -106,15 +108,17 @@ private:
 // The first rows of an answer, up to the limit; each row past it is told: "Meer dan <limit> <what>
 // gevonden!, Neem contact op met Orvicon-IT".
 template <class Row, class Item>
-QList<Item> kovaFirst(const QList<Row> &rows, int limit, const QString &what, const std::function<Item(const Row &)> &item)
+QList<Item> kovaFirst(const QList<Row> &rows, int limit, const QString &what,
+                      const std::function<Item(const Row &)> &item)
 {
     QList<Item> result;
     for (const Row &row : rows) {
         if (result.size() < limit)
             result.append(item(row));
         else
-            Prompts::information(
-                QStringLiteral("Meer dan %1 %2 gevonden!, Neem contact op met Orvicon-IT").arg(limit).arg(what));
+            Prompts::information(QStringLiteral("Meer dan %1 %2 gevonden!, Neem contact op met Orvicon-IT")
+                                     .arg(limit)
+                                     .arg(what));
     }
     return result;
 }

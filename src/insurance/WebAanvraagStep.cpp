@@ -24,7 +24,8 @@ WebAanvraagStep::WebAanvraagStep(WebAanvraag &aanvraag, int step, const char *na
     font.setBold(true);
     heading->setFont(font);
     layout->addWidget(heading);
-    StapGroupBox = FormWidgets::named(new QGroupBox(QStringLiteral("Stap %1 van 4").arg(step)), "StapGroupBox");
+    StapGroupBox =
+        FormWidgets::named(new QGroupBox(QStringLiteral("Stap %1 van 4").arg(step)), "StapGroupBox");
     m_content = new QVBoxLayout(StapGroupBox);
     layout->addWidget(StapGroupBox);
     m_buttons = new QHBoxLayout;

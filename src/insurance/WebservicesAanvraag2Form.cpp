@@ -22,7 +22,8 @@ using FormWidgets::named;
 TWebservicesAanvraag2Form::TWebservicesAanvraag2Form(WebAanvraag &aanvraag)
     : WebAanvraagStep(aanvraag, 2, "WebservicesAanvraag2Form")
 {
-    IngangsdatumEdit = readOnly(named(new QLineEdit, "IngangsdatumEdit"), DutchFormat::date(aanvraag.ingangsdatum));
+    IngangsdatumEdit =
+        readOnly(named(new QLineEdit, "IngangsdatumEdit"), DutchFormat::date(aanvraag.ingangsdatum));
     LandComboBox = named(new QComboBox, "LandComboBox");
     for (const KovaKeuze &land : aanvraag.landen)
         LandComboBox->addItem(land.omschrijving);
@@ -35,9 +36,11 @@ TWebservicesAanvraag2Form::TWebservicesAanvraag2Form(WebAanvraag &aanvraag)
     for (const KovaTariefgroep &group : aanvraag.tariefgroepen)
         TariefgroepComboBox->addItem(group.omschrijving);
     VerzekerdBedragEdit = named(new AmountEdit, "VerzekerdBedragEdit");
-    const double price =
-        aanvraag.tempTabel.isActive() && !aanvraag.tempTabel.isEmpty() ? aanvraag.tempTabel.field(QStringLiteral("Prys")).value().toDouble() : 0;
-    VerzekerdBedragEdit->setText(aanvraag.verzekerdBedrag.value_or(DutchFormat::formatFloat(QStringLiteral("0.00"), price)));
+    const double price = aanvraag.tempTabel.isActive() && !aanvraag.tempTabel.isEmpty()
+                             ? aanvraag.tempTabel.field(QStringLiteral("Prys")).value().toDouble()
+                             : 0;
+    VerzekerdBedragEdit->setText(
+        aanvraag.verzekerdBedrag.value_or(DutchFormat::formatFloat(QStringLiteral("0.00"), price)));
 
     auto *rows = new QFormLayout;
     rows->addRow(QStringLiteral("Ingangsdatum"), IngangsdatumEdit);
@@ -46,13 +49,15 @@ TWebservicesAanvraag2Form::TWebservicesAanvraag2Form(WebAanvraag &aanvraag)
     rows->addRow(QStringLiteral("Geboortedatum"), GeboortedatumMaskEdit);
     rows->addRow(QStringLiteral("Tariefgroep"), TariefgroepComboBox);
     rows->addRow(QStringLiteral("Verzekerd bedrag"),
-                 FormWidgets::pair(VerzekerdBedragEdit, new QLabel(QStringLiteral("(alleen verplicht bij bromfietsverzekering)"))));
+                 FormWidgets::pair(VerzekerdBedragEdit, new QLabel(QStringLiteral(
+                                                            "(alleen verplicht bij bromfietsverzekering)"))));
     m_content->addLayout(rows);
 
     VorigeBitBtn = addButton("VorigeBitBtn", QStringLiteral("&Vorige"));
     VolgendeBitBtn = addButton("VolgendeBitBtn", QStringLiteral("&Volgende"));
     AnnulerenBitBtn = addButton("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    connect(VolgendeBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TWebservicesAanvraag2Form::VolgendeBitBtnClick));
+    connect(VolgendeBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWebservicesAanvraag2Form::VolgendeBitBtnClick));
     connect(VorigeBitBtn, &QPushButton::clicked, this, [this] { goBack(); });
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, [this] { cancel(); });
 }
@@ -68,7 +73,8 @@ void TWebservicesAanvraag2Form::VolgendeBitBtnClick()
     m_aanvraag.back[0] = false;
     const std::optional<double> amount = VerzekerdBedragEdit->amount();
     if (!amount) {
-        Prompts::error(QStringLiteral("'%1' is geen geldig bedrag voor het verzekerd bedrag.").arg(VerzekerdBedragEdit->text()));
+        Prompts::error(QStringLiteral("'%1' is geen geldig bedrag voor het verzekerd bedrag.")
+                           .arg(VerzekerdBedragEdit->text()));
         VerzekerdBedragEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -104,7 +110,8 @@ void TWebservicesAanvraag2Form::VolgendeBitBtnClick()
     m_aanvraag.geboortedatum = birth.isValid() ? DutchFormat::date(birth) : QString();
     m_aanvraag.verzekerdBedrag = VerzekerdBedragEdit->text();
     m_aanvraag.dekkingen = kovaFirst<Verzaanvraag::DekkingRow, KovaDekking>(
-        answer->ttDekking, WebAanvraag::MaxDekkingen, QStringLiteral("dekkingen"), [](const Verzaanvraag::DekkingRow &r) {
+        answer->ttDekking, WebAanvraag::MaxDekkingen, QStringLiteral("dekkingen"),
+        [](const Verzaanvraag::DekkingRow &r) {
             return KovaDekking{r.DkLblCd, r.SelOms, r.Premie.toString(), r.Kosten.toString()};
         });
     auto step3 = ModalForms::create<TWebservicesAanvraag3Form>(m_aanvraag);

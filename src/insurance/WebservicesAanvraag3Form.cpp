@@ -56,9 +56,12 @@ TWebservicesAanvraag3Form::TWebservicesAanvraag3Form(WebAanvraag &a)
     const TInvoerenVerkoopPartForm &sale = a.sale;
     IngangsdatumEdit = readOnly(named(new QLineEdit, "IngangsdatumEdit"), DutchFormat::date(a.ingangsdatum));
     TariefgroepEdit = readOnly(named(new QLineEdit, "TariefgroepEdit"), a.gekozenTariefgroep.omschrijving);
-    VoorwaardenEdit = readOnly(named(new QLineEdit, "VoorwaardenEdit"), QString::number(a.gekozenTariefgroep.tarCd));
-    GeboortedatumEdit = readOnly(named(new QLineEdit, "GeboortedatumEdit"), a.geboortedatum.value_or(QString()));
-    VerzekerdBedragEdit = readOnly(named(new QLineEdit, "VerzekerdBedragEdit"), a.verzekerdBedrag.value_or(QString()));
+    VoorwaardenEdit =
+        readOnly(named(new QLineEdit, "VoorwaardenEdit"), QString::number(a.gekozenTariefgroep.tarCd));
+    GeboortedatumEdit =
+        readOnly(named(new QLineEdit, "GeboortedatumEdit"), a.geboortedatum.value_or(QString()));
+    VerzekerdBedragEdit =
+        readOnly(named(new QLineEdit, "VerzekerdBedragEdit"), a.verzekerdBedrag.value_or(QString()));
     DekkingComboBox = named(new QComboBox, "DekkingComboBox");
     for (const KovaDekking &d : a.dekkingen)
         DekkingComboBox->addItem(d.tekst + QStringLiteral(" \u20ac ") + d.premie);
@@ -93,7 +96,8 @@ TWebservicesAanvraag3Form::TWebservicesAanvraag3Form(WebAanvraag &a)
     TypeSlotComboBox->setCurrentIndex(TypeSlotComboBox->count() > 0 ? 0 : -1);
     SleutelnummerEdit = editable("SleutelnummerEdit", 10, a.scratch("SleutelNr").left(10));
     ChipIdEdit = editable("ChipIdEdit", 20, a.scratch("TagId").left(20));
-    DatumAanvraagEdit = readOnly(named(new QLineEdit, "DatumAanvraagEdit"), DutchFormat::date(QDate::currentDate()));
+    DatumAanvraagEdit =
+        readOnly(named(new QLineEdit, "DatumAanvraagEdit"), DutchFormat::date(QDate::currentDate()));
 
     QFormLayout *rows = nullptr;
     auto *columns = new QHBoxLayout;
@@ -137,25 +141,28 @@ TWebservicesAanvraag3Form::TWebservicesAanvraag3Form(WebAanvraag &a)
     rows->addRow(QStringLiteral("Huisnummer"), HuisnummerEdit);
     rows->addRow(QStringLiteral("Postcode"), FormWidgets::pair(PostcodeEdit, WoonplaatsEdit));
     rows->addRow(QStringLiteral("Land"), LandEdit);
-    rows->addRow(QStringLiteral("Rekeningnummer"),
-                 FormWidgets::pair(RekeningnummerEdit, new QLabel(QStringLiteral("(t.b.v. de eenmalige incasso)"))));
+    rows->addRow(
+        QStringLiteral("Rekeningnummer"),
+        FormWidgets::pair(RekeningnummerEdit, new QLabel(QStringLiteral("(t.b.v. de eenmalige incasso)"))));
     rows->addRow(QStringLiteral("Datum aanvraag"), DatumAanvraagEdit);
     columns->addWidget(insured);
     m_content->addLayout(columns);
-    m_content->addWidget(new QLabel(
-        QStringLiteral("Alvorens deze aanvraag door te zenden, verzoeken wij u dringend de ingevulde gegevens te "
-                       "controleren.\nNa verzending te wijzigen is niet meer mogelijk!")));
+    m_content->addWidget(new QLabel(QStringLiteral(
+        "Alvorens deze aanvraag door te zenden, verzoeken wij u dringend de ingevulde gegevens te "
+        "controleren.\nNa verzending te wijzigen is niet meer mogelijk!")));
 
     VorigeBitBtn = addButton("VorigeBitBtn", QStringLiteral("&Vorige"));
     VoorbeeldOfferteBitBtn = addButton("VoorbeeldOfferteBitBtn", QStringLiteral("&Voorbeeld offerte"));
     PrintOfferteBitBtn = addButton("PrintOfferteBitBtn", QStringLiteral("&Print offerte"));
-    VerzendenBitBtn = addButton("VerzendenBitBtn", a.Overnemen ? QStringLiteral("Overnemen") : QStringLiteral("&Verzenden"));
+    VerzendenBitBtn = addButton("VerzendenBitBtn",
+                                a.Overnemen ? QStringLiteral("Overnemen") : QStringLiteral("&Verzenden"));
     AnnulerenBitBtn = addButton("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
     VoorbeeldOfferteBitBtn->setVisible(!a.Overnemen);
     PrintOfferteBitBtn->setVisible(!a.Overnemen);
 
     connect(DekkingComboBox, &QComboBox::currentIndexChanged, this, [this] { dekkingChanged(); });
-    connect(VerzendenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TWebservicesAanvraag3Form::VerzendenBitBtnClick));
+    connect(VerzendenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWebservicesAanvraag3Form::VerzendenBitBtnClick));
     connect(VoorbeeldOfferteBitBtn, &QPushButton::clicked, this, guardedSlot([this] { offer(true); }));
     connect(PrintOfferteBitBtn, &QPushButton::clicked, this, guardedSlot([this] { offer(false); }));
     connect(VorigeBitBtn, &QPushButton::clicked, this, [this] { goBack(); });
@@ -215,10 +222,11 @@ KovaAanvraagValues TWebservicesAanvraag3Form::values() const
     v.sleutelnummer = SleutelnummerEdit->text();
     v.chipId = ChipIdEdit->text();
     v.datumAanvraag = DatumAanvraagEdit->text();
-    const QString shop = RovenaDataModule->RovenaDataBase
-                             ->selectValue(QStringLiteral("SELECT \"Naam\" FROM \"BEDRIJF\" ORDER BY \"Nummer\""))
-                             .toString()
-                             .trimmed();
+    const QString shop =
+        RovenaDataModule->RovenaDataBase
+            ->selectValue(QStringLiteral("SELECT \"Naam\" FROM \"BEDRIJF\" ORDER BY \"Nummer\""))
+            .toString()
+            .trimmed();
     v.relatie = (m_aanvraag.dealerNumber + QLatin1Char(' ') + shop).trimmed();
     v.aanvraagnummer = Aanvraagnummer;
     v.dekkingen = m_aanvraag.dekkingen;
@@ -229,8 +237,9 @@ void TWebservicesAanvraag3Form::VerzendenBitBtnClick()
 {
     const int index = DekkingComboBox->currentIndex();
     if (index < 0) {
-        Prompts::information(QStringLiteral("KOVA gaf geen dekkingen: er kan niets worden %1.")
-                                 .arg(m_aanvraag.Overnemen ? QStringLiteral("overgenomen") : QStringLiteral("verzonden")));
+        Prompts::information(
+            QStringLiteral("KOVA gaf geen dekkingen: er kan niets worden %1.")
+                .arg(m_aanvraag.Overnemen ? QStringLiteral("overgenomen") : QStringLiteral("verzonden")));
         return;
     }
     if (m_aanvraag.Overnemen) {
@@ -259,7 +268,8 @@ void TWebservicesAanvraag3Form::commit()
     row["w100_hsnr"] = v.huisnummer;
     row["w100_pc"] = v.postcode;
     row["w100_wnpl"] = v.woonplaats;
-    row["w100_lndcd"] = m_aanvraag.landen.isEmpty() ? QString() : QString::number(m_aanvraag.gekozenLand.code);
+    row["w100_lndcd"] =
+        m_aanvraag.landen.isEmpty() ? QString() : QString::number(m_aanvraag.gekozenLand.code);
     row["w100_gebdt"] = kovaDate(DutchFormat::parseDate(v.geboortedatum).value_or(QDate()));
     row["w100_sexe"] = QString::number(v.aanhef + 1);
     row["w100_reknr"] = v.rekeningnummer;
@@ -293,7 +303,8 @@ void TWebservicesAanvraag3Form::commit()
         scratch.post();
     } else {
         Prompts::information(
-            QStringLiteral("Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
+            QStringLiteral(
+                "Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
                 .arg(number));
     }
     auto step4 = ModalForms::create<TWebservicesAanvraag4Form>(m_aanvraag, values());
@@ -302,8 +313,8 @@ void TWebservicesAanvraag3Form::commit()
 
 void TWebservicesAanvraag3Form::offer(bool preview)
 {
-    const QList<QPushButton *> buttons{VorigeBitBtn, VoorbeeldOfferteBitBtn, PrintOfferteBitBtn, VerzendenBitBtn,
-                                       AnnulerenBitBtn};
+    const QList<QPushButton *> buttons{VorigeBitBtn, VoorbeeldOfferteBitBtn, PrintOfferteBitBtn,
+                                       VerzendenBitBtn, AnnulerenBitBtn};
     for (QPushButton *b : buttons)
         b->setEnabled(false);
     TAanvraagKovaOnlineOfferteQuickReport report(values());

@@ -32,7 +32,8 @@ public:
     QLineEdit *BouwjaarEdit, *MerkEdit, *TypeEdit, *FramenummerEdit;
     QComboBox *TypeSlotComboBox;
     QLineEdit *SleutelnummerEdit, *ChipIdEdit, *DatumAanvraagEdit;
-    QPushButton *VorigeBitBtn, *VoorbeeldOfferteBitBtn, *PrintOfferteBitBtn, *VerzendenBitBtn, *AnnulerenBitBtn;
+    QPushButton *VorigeBitBtn, *VoorbeeldOfferteBitBtn, *PrintOfferteBitBtn, *VerzendenBitBtn,
+        *AnnulerenBitBtn;
 
     int Aanvraagnummer = 0;
 

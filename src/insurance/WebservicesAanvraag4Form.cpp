@@ -20,7 +20,8 @@ TWebservicesAanvraag4Form::TWebservicesAanvraag4Form(WebAanvraag &aanvraag, Kova
         return edit;
     };
     const KovaAanvraagValues &v = Values;
-    AanvraagnummerEdit = show("AanvraagnummerEdit", QStringLiteral("Aanvraagnummer :"), QString::number(v.aanvraagnummer));
+    AanvraagnummerEdit =
+        show("AanvraagnummerEdit", QStringLiteral("Aanvraagnummer :"), QString::number(v.aanvraagnummer));
     show("IngangsdatumEdit", QStringLiteral("Ingangsdatum"), v.ingangsdatum);
     show("TariefgroepEdit", QStringLiteral("Tariefgroep"), v.tariefgroep);
     show("VoorwaardenEdit", QStringLiteral("Voorwaarden"), v.voorwaarden);
@@ -33,11 +34,13 @@ TWebservicesAanvraag4Form::TWebservicesAanvraag4Form(WebAanvraag &aanvraag, Kova
     show("TussenvoegselEdit", QStringLiteral("Tussenvoegsel"), v.tussenvoegsel);
     show("AchternaamEdit", QStringLiteral("Achternaam"), v.achternaam);
     show("AdresEdit", QStringLiteral("Adres"), (v.adres + QLatin1Char(' ') + v.huisnummer).trimmed());
-    show("PostcodeEdit", QStringLiteral("Postcode / Plaats"), (v.postcode + QLatin1Char(' ') + v.woonplaats).trimmed());
+    show("PostcodeEdit", QStringLiteral("Postcode / Plaats"),
+         (v.postcode + QLatin1Char(' ') + v.woonplaats).trimmed());
     show("LandEdit", QStringLiteral("Land"), v.land);
     show("RekeningnummerEdit", QStringLiteral("Rekeningnummer"), v.rekeningnummer);
     show("GeboortedatumEdit", QStringLiteral("Geboortedatum"), v.geboortedatum);
-    show("NieuwEdit", QStringLiteral("Object"), v.nieuw ? QStringLiteral("Nieuw") : QStringLiteral("Gebruikt"));
+    show("NieuwEdit", QStringLiteral("Object"),
+         v.nieuw ? QStringLiteral("Nieuw") : QStringLiteral("Gebruikt"));
     show("BouwjaarEdit", QStringLiteral("Bouwjaar"), v.bouwjaar);
     show("MerkEdit", QStringLiteral("Merk"), v.merk);
     show("TypeEdit", QStringLiteral("Type"), v.type);
@@ -52,7 +55,8 @@ TWebservicesAanvraag4Form::TWebservicesAanvraag4Form(WebAanvraag &aanvraag, Kova
     m_content->addWidget(new QLabel(QStringLiteral("Handtekening")));
     PrintBitBtn = addButton("PrintBitBtn", QStringLiteral("&Print"));
     AfsluitenBitBtn = addButton("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    connect(PrintBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TWebservicesAanvraag4Form::PrintBitBtnClick));
+    connect(PrintBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWebservicesAanvraag4Form::PrintBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 

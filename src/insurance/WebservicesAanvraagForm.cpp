@@ -12,7 +12,6 @@
 
 using FormWidgets::named;
 
-
 TWebservicesAanvraagForm::TWebservicesAanvraagForm(TInvoerenVerkoopPartForm &sale, Table &TempTabel,
                                                    bool dealerEdition)
     : TWebservicesAanvraagForm(sale, TempTabel, nullptr, dealerEdition)
@@ -28,7 +27,8 @@ TWebservicesAanvraagForm::TWebservicesAanvraagForm(TAanmakenVerzekeringForm &pol
 
 TWebservicesAanvraagForm::TWebservicesAanvraagForm(TInvoerenVerkoopPartForm &sale, Table &TempTabel,
                                                    TAanmakenVerzekeringForm *policyForm, bool dealerEdition)
-    : WebAanvraagStep(Aanvraag, 1, "WebservicesAanvraagForm"), Aanvraag(sale, TempTabel, policyForm, dealerEdition)
+    : WebAanvraagStep(Aanvraag, 1, "WebservicesAanvraagForm"),
+      Aanvraag(sale, TempTabel, policyForm, dealerEdition)
 {
     ObjectLabel = named(new QLabel(QStringLiteral("Object: %1 %2")
                                        .arg(Aanvraag.scratch("MerkOmschrijving").left(20),
@@ -42,7 +42,8 @@ TWebservicesAanvraagForm::TWebservicesAanvraagForm(TInvoerenVerkoopPartForm &sal
     m_content->addLayout(rows);
     VolgendeBitBtn = addButton("VolgendeBitBtn", QStringLiteral("&Volgende"));
     AnnulerenBitBtn = addButton("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    connect(VolgendeBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TWebservicesAanvraagForm::VolgendeBitBtnClick));
+    connect(VolgendeBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &TWebservicesAanvraagForm::VolgendeBitBtnClick));
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, [this] {
         Aanvraag.Overnemen = Overnemen;
         cancel();
@@ -68,13 +69,18 @@ void TWebservicesAanvraagForm::VolgendeBitBtnClick()
     Aanvraag.startDate = kovaDate(date);
     Aanvraag.tariefgroepen = kovaFirst<Verzaanvraag::TarWsRow, KovaTariefgroep>(
         answer->ttTarWs, WebAanvraag::MaxTariefgroepen, QStringLiteral("tariefgroepen"),
-        [](const Verzaanvraag::TarWsRow &r) { return KovaTariefgroep{r.TarCd, r.TwsNr, r.TwsOms}; });
+        [](const Verzaanvraag::TarWsRow &r) {
+            return KovaTariefgroep{r.TarCd, r.TwsNr, r.TwsOms};
+        });
     Aanvraag.sloten = kovaFirst<Verzaanvraag::DefinitionsRow, KovaKeuze>(
         answer->ttDefinitions, WebAanvraag::MaxSloten, QStringLiteral("sloten"),
-        [](const Verzaanvraag::DefinitionsRow &r) { return KovaKeuze{r.DefValue, r.DefDescr}; });
+        [](const Verzaanvraag::DefinitionsRow &r) {
+            return KovaKeuze{r.DefValue, r.DefDescr};
+        });
     Aanvraag.landen = kovaFirst<Verzaanvraag::LandRow, KovaKeuze>(
-        answer->ttLand, WebAanvraag::MaxLanden, QStringLiteral("landen"),
-        [](const Verzaanvraag::LandRow &r) { return KovaKeuze{r.LndCd, r.LndOms}; });
+        answer->ttLand, WebAanvraag::MaxLanden, QStringLiteral("landen"), [](const Verzaanvraag::LandRow &r) {
+            return KovaKeuze{r.LndCd, r.LndOms};
+        });
     auto step2 = ModalForms::create<TWebservicesAanvraag2Form>(Aanvraag);
     showNext(*step2);
 }

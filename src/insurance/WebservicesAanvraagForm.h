@@ -17,8 +17,8 @@ public:
     // Opened for a finished sale; dealerEdition: the insurer's edition.
     TWebservicesAanvraagForm(TInvoerenVerkoopPartForm &sale, Table &TempTabel, bool dealerEdition);
     // Opened from the policy form, which "Overnemen" and "&Annuleren" fill or clear.
-    TWebservicesAanvraagForm(TAanmakenVerzekeringForm &policyForm, TInvoerenVerkoopPartForm &sale, Table &TempTabel,
-                             bool dealerEdition);
+    TWebservicesAanvraagForm(TAanmakenVerzekeringForm &policyForm, TInvoerenVerkoopPartForm &sale,
+                             Table &TempTabel, bool dealerEdition);
 
     bool Overnemen = false;
     WebAanvraag Aanvraag;
@@ -30,6 +30,6 @@ public:
     void VolgendeBitBtnClick();
 
 private:
-    TWebservicesAanvraagForm(TInvoerenVerkoopPartForm &sale, Table &TempTabel, TAanmakenVerzekeringForm *policyForm,
-                             bool dealerEdition);
+    TWebservicesAanvraagForm(TInvoerenVerkoopPartForm &sale, Table &TempTabel,
+                             TAanmakenVerzekeringForm *policyForm, bool dealerEdition);
 };

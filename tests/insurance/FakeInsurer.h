@@ -41,19 +41,22 @@ public:
                 QProcess p;
                 p.setWorkingDirectory(d);
                 p.start(QStringLiteral("openssl"), args);
-                return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+                return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
+                       p.exitCode() == 0;
             };
             const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-            made.made = openssl(QStringList{"req", "-x509"} + ec +
-                                QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
-                                            "/CN=Test KOVA CA"}) &&
-                        openssl(QStringList{"req", "-x509"} + ec +
-                                QStringList{"-keyout", "other-ca.key", "-out", "other-ca.pem", "-days", "2",
-                                            "-subj", "/CN=Other CA"}) &&
-                        openssl(QStringList{"req"} + ec +
-                                QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}) &&
-                        openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                                 "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"});
+            made.made =
+                openssl(QStringList{"req", "-x509"} + ec +
+                        QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                    "/CN=Test KOVA CA"}) &&
+                openssl(QStringList{"req", "-x509"} + ec +
+                        QStringList{"-keyout", "other-ca.key", "-out", "other-ca.pem", "-days", "2", "-subj",
+                                    "/CN=Other CA"}) &&
+                openssl(
+                    QStringList{"req"} + ec +
+                    QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}) &&
+                openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"});
             return made;
         }();
         return c;
@@ -70,8 +73,9 @@ public:
         m_scenarios = m_dir.path() + "/scenario.txt";
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("python3"),
-                        {QStringLiteral(ROVENA_FAKE_INSURER), "--cert", c.cert, "--key", c.key, "--log", m_log,
-                         "--scenario-file", m_scenarios, "--service-id", ServiceId, "--password", Wachtwoord});
+                        {QStringLiteral(ROVENA_FAKE_INSURER), "--cert", c.cert, "--key", c.key, "--log",
+                         m_log, "--scenario-file", m_scenarios, "--service-id", ServiceId, "--password",
+                         Wachtwoord});
         QByteArray line;
         while (!line.contains('\n') && m_process.waitForReadyRead(15000))
             line += m_process.readAll();

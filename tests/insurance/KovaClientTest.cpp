@@ -20,7 +20,10 @@ public:
     static QString all() { return s_messages.join('\n'); }
 
 private:
-    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { s_messages << message; }
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        s_messages << message;
+    }
     static inline QStringList s_messages;
     QtMessageHandler m_previous;
 };
@@ -111,7 +114,8 @@ TEST_F(KovaClientTest, EveryAnswerGivesItsResultOrItsMessage)
     server.writeSettings({{"TimeoutSeconds", "1"}});
     const WsAanvraagRow row = applicationRow();
     // Refusals are answers: plError with the error rows as sent.
-    for (const auto &[scenario, rows] : {std::pair{"error0", 0}, std::pair{"error1", 1}, std::pair{"error3", 3}}) {
+    for (const auto &[scenario, rows] :
+         {std::pair{"error0", 0}, std::pair{"error1", 1}, std::pair{"error3", 3}}) {
         server.answer(QStringLiteral("*=") + scenario);
         const DekkingAnswer a = MaakVerzaanvraagProxy()->getdekking(row);
         EXPECT_TRUE(a.plError) << scenario;
@@ -127,12 +131,13 @@ TEST_F(KovaClientTest, EveryAnswerGivesItsResultOrItsMessage)
         QString message;
         bool mayHaveArrived;
     };
-    for (const Case &c : {Case{"fault", KovaError::Kind::Fault,
-                               "Onbekende dealer voor gebruiker **** met wachtwoord ****", false},
-                          Case{"garbage", KovaError::Kind::Unreadable, "Het antwoord van KOVA is niet te lezen", true},
-                          Case{"redirect", KovaError::Kind::Unreadable, "Het antwoord van KOVA is niet te lezen", true},
-                          Case{"silence", KovaError::Kind::Timeout, "KOVA antwoordt niet", true},
-                          Case{"drop", KovaError::Kind::NoConnection, "Geen verbinding met KOVA: ", true}}) {
+    for (const Case &c :
+         {Case{"fault", KovaError::Kind::Fault, "Onbekende dealer voor gebruiker **** met wachtwoord ****",
+               false},
+          Case{"garbage", KovaError::Kind::Unreadable, "Het antwoord van KOVA is niet te lezen", true},
+          Case{"redirect", KovaError::Kind::Unreadable, "Het antwoord van KOVA is niet te lezen", true},
+          Case{"silence", KovaError::Kind::Timeout, "KOVA antwoordt niet", true},
+          Case{"drop", KovaError::Kind::NoConnection, "Geen verbinding met KOVA: ", true}}) {
         server.answer(QStringLiteral("*=") + c.scenario);
         const qsizetype before = server.requests().size();
         QString message;
@@ -160,7 +165,8 @@ TEST_F(KovaClientTest, ACertificateOfAnotherCaIsRefusedAndNothingIsSent)
     EXPECT_FALSE(sent);
     // The system's CAs alone do not know the server either.
     server.writeSettings({{"CaFile", ""}});
-    EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }), KovaError::Kind::Untrusted);
+    EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }),
+              KovaError::Kind::Untrusted);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -202,8 +202,9 @@ TEST_F(PolicyTest, APolicyWhoseFirstCopyFailsToPrintIsNotKeptAndTheFormStaysOpen
 {
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
-    const AfterSalePrint::Printer kept = AfterSalePrint::setPrinter(
-        [](const ReportDocument &) { return Result::failure(QStringLiteral("Er is geen printer beschikbaar.")); });
+    const AfterSalePrint::Printer kept = AfterSalePrint::setPrinter([](const ReportDocument &) {
+        return Result::failure(QStringLiteral("Er is geen printer beschikbaar."));
+    });
     auto form = policyForm();
     choose(*form, "DocumentComboBox", "Electronisch");
     type(*form, "BanknummerEdit", "123456789");

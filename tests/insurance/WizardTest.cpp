@@ -10,8 +10,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace FormDriver;
@@ -90,13 +90,13 @@ TEST_F(WizardTest, AnApplicationGoesOutWithThePartsValuesAndKeepsItsNumber)
         for (const auto &[name, expected] :
              {std::pair{"IngangsdatumEdit", "31-01-2024"}, std::pair{"TariefgroepEdit", "Tariefgroep 2"},
               std::pair{"VoorwaardenEdit", "102"}, std::pair{"GeboortedatumEdit", "15-06-1990"},
-              std::pair{"PremieEdit", "41,05"}, std::pair{"KostenEdit", "7,50"}, std::pair{"VoornaamEdit", "Piet"},
-              std::pair{"AchternaamEdit", "Jansen"}, std::pair{"AdresEdit", "Dorpsstraat"},
-              std::pair{"HuisnummerEdit", "12"}, std::pair{"PostcodeEdit", "9712AB"},
-              std::pair{"WoonplaatsEdit", "Haren"}, std::pair{"LandEdit", "Nederland"},
-              std::pair{"MerkEdit", "Gazelle"}, std::pair{"FramenummerEdit", "GZ123"},
-              std::pair{"SleutelnummerEdit", "SL-0123456"}, std::pair{"ChipIdEdit", "CHIP42"},
-              std::pair{"TypeSlotComboBox", "Ringslot"}})
+              std::pair{"PremieEdit", "41,05"}, std::pair{"KostenEdit", "7,50"},
+              std::pair{"VoornaamEdit", "Piet"}, std::pair{"AchternaamEdit", "Jansen"},
+              std::pair{"AdresEdit", "Dorpsstraat"}, std::pair{"HuisnummerEdit", "12"},
+              std::pair{"PostcodeEdit", "9712AB"}, std::pair{"WoonplaatsEdit", "Haren"},
+              std::pair{"LandEdit", "Nederland"}, std::pair{"MerkEdit", "Gazelle"},
+              std::pair{"FramenummerEdit", "GZ123"}, std::pair{"SleutelnummerEdit", "SL-0123456"},
+              std::pair{"ChipIdEdit", "CHIP42"}, std::pair{"TypeSlotComboBox", "Ringslot"}})
             EXPECT_EQ(text(f, name), expected) << name;
         EXPECT_EQ(f.DekkingComboBox->itemText(0), QStringLiteral("Dekking 1 \u20ac 41,05"));
         EXPECT_TRUE(f.PremieEdit->isReadOnly());
@@ -138,18 +138,39 @@ TEST_F(WizardTest, AnApplicationGoesOutWithThePartsValuesAndKeepsItsNumber)
         EXPECT_EQ(coverages[field].toString(), expected) << field;
     const QJsonObject commit = all[2]["row"].toObject();
     EXPECT_EQ(all[2]["operation"].toString(), "getcommitaanvraag");
-    for (const auto &[field, expected] :
-         {std::pair{"w100_prdcd", "1"},       std::pair{"w100_tarcd", "102"},      std::pair{"w100_twsnr", "2"},
-          std::pair{"w100_dlrnr", "20417"},   std::pair{"w100_ingdt", "31012024"}, std::pair{"w100_vnaam", "P<&\"'"},
-          std::pair{"w100_tnaam", "van"},     std::pair{"w100_naam", "Jansen"},    std::pair{"w100_adres", "Dorpsstraat"},
-          std::pair{"w100_hsnr", "12"},       std::pair{"w100_pc", "9712AB"},      std::pair{"w100_wnpl", "Haren"},
-          std::pair{"w100_lndcd", "31"},      std::pair{"w100_gebdt", "15061990"}, std::pair{"w100_sexe", "2"},
-          std::pair{"w100_reknr", "123456789"}, std::pair{"w100_merk", "Gazelle"}, std::pair{"w100_type", "Orange"},
-          std::pair{"w100_framenr", "GZ123"}, std::pair{"w100_slt1typ", "12"},     std::pair{"w100_slt1sl", "SL-0123456"},
-          std::pair{"w100_tagid", "CHIP42"},  std::pair{"w100_dklblcd", "501"},    std::pair{"w100_betcd", "2"},
-          std::pair{"w100_frmcd", "6"},       std::pair{"w100_nieuw", "1"},        std::pair{"w100_vrzbdr", "899"},
-          std::pair{"w100_premie", "41"},     std::pair{"w100_kosten", "8"},       std::pair{"w100_dococd", "1"},
-          std::pair{"w100_applid", "2"},      std::pair{"w100_bouwjr", ""},        std::pair{"w100_plsnr", ""}})
+    for (const auto &[field, expected] : {std::pair{"w100_prdcd", "1"},
+                                          std::pair{"w100_tarcd", "102"},
+                                          std::pair{"w100_twsnr", "2"},
+                                          std::pair{"w100_dlrnr", "20417"},
+                                          std::pair{"w100_ingdt", "31012024"},
+                                          std::pair{"w100_vnaam", "P<&\"'"},
+                                          std::pair{"w100_tnaam", "van"},
+                                          std::pair{"w100_naam", "Jansen"},
+                                          std::pair{"w100_adres", "Dorpsstraat"},
+                                          std::pair{"w100_hsnr", "12"},
+                                          std::pair{"w100_pc", "9712AB"},
+                                          std::pair{"w100_wnpl", "Haren"},
+                                          std::pair{"w100_lndcd", "31"},
+                                          std::pair{"w100_gebdt", "15061990"},
+                                          std::pair{"w100_sexe", "2"},
+                                          std::pair{"w100_reknr", "123456789"},
+                                          std::pair{"w100_merk", "Gazelle"},
+                                          std::pair{"w100_type", "Orange"},
+                                          std::pair{"w100_framenr", "GZ123"},
+                                          std::pair{"w100_slt1typ", "12"},
+                                          std::pair{"w100_slt1sl", "SL-0123456"},
+                                          std::pair{"w100_tagid", "CHIP42"},
+                                          std::pair{"w100_dklblcd", "501"},
+                                          std::pair{"w100_betcd", "2"},
+                                          std::pair{"w100_frmcd", "6"},
+                                          std::pair{"w100_nieuw", "1"},
+                                          std::pair{"w100_vrzbdr", "899"},
+                                          std::pair{"w100_premie", "41"},
+                                          std::pair{"w100_kosten", "8"},
+                                          std::pair{"w100_dococd", "1"},
+                                          std::pair{"w100_applid", "2"},
+                                          std::pair{"w100_bouwjr", ""},
+                                          std::pair{"w100_plsnr", ""}})
         EXPECT_EQ(commit[field].toString(), expected) << field;
 
     // The line keeps its application; the paper has its number and the choices.
@@ -177,10 +198,11 @@ TEST_F(WizardTest, TheListsKeepTheirLimitsAndARefusalShowsItsErrorRow)
         bool stepTwo;
     };
     const QString tooMany = "Meer dan 20 tariefgroepen gevonden!, Neem contact op met Orvicon-IT";
-    for (const Case &c : {Case{"groups22", {tooMany, tooMany}, true}, Case{"error3", {"Fout nummer 2"}, false},
-                          Case{"error1", {"Fout nummer 1"}, false}, Case{"error0", {NoRows}, false},
-                          Case{"garbage", {"Het antwoord van KOVA is niet te lezen"}, false},
-                          Case{"silence", {"KOVA antwoordt niet"}, false}}) {
+    for (const Case &c :
+         {Case{"groups22", {tooMany, tooMany}, true}, Case{"error3", {"Fout nummer 2"}, false},
+          Case{"error1", {"Fout nummer 1"}, false}, Case{"error0", {NoRows}, false},
+          Case{"garbage", {"Het antwoord van KOVA is niet te lezen"}, false},
+          Case{"silence", {"KOVA antwoordt niet"}, false}}) {
         server.answer(QStringLiteral("gettariefgroep=") + c.scenario);
         prompts.clear();
         const int shownBefore = forms.timesShown<TWebservicesAanvraag2Form>();
@@ -192,7 +214,8 @@ TEST_F(WizardTest, TheListsKeepTheirLimitsAndARefusalShowsItsErrorRow)
         });
         runWizard();
         EXPECT_EQ(prompts.texts(), c.messages) << c.scenario;
-        EXPECT_EQ(forms.timesShown<TWebservicesAanvraag2Form>() - shownBefore, c.stepTwo ? 1 : 0) << c.scenario;
+        EXPECT_EQ(forms.timesShown<TWebservicesAanvraag2Form>() - shownBefore, c.stepTwo ? 1 : 0)
+            << c.scenario;
         EXPECT_EQ(stayed, !c.stepTwo) << c.scenario;
     }
     EXPECT_EQ(groupsSeen, QList<int>{20});
@@ -220,8 +243,9 @@ TEST_F(WizardTest, TheListsKeepTheirLimitsAndARefusalShowsItsErrorRow)
     });
     const qsizetype before = requests("getdekking").size();
     runWizard();
-    EXPECT_EQ(prompts.texts(), (QStringList{"Ongeldige waarde voor dit veld.",
-                                            "Meer dan 20 dekkingen gevonden!, Neem contact op met Orvicon-IT"}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"Ongeldige waarde voor dit veld.",
+                           "Meer dan 20 dekkingen gevonden!, Neem contact op met Orvicon-IT"}));
     EXPECT_EQ(coverages, 20);
     const QList<QJsonObject> sent = requests("getdekking");
     ASSERT_EQ(sent.size(), before + 1); // only the empty birth date went, as the empty mask
@@ -242,7 +266,8 @@ TEST_F(WizardTest, FailedCommitsChangeNothingAndATimedOutOneAsksBeforeItGoesAgai
         click(f, "VerzendenBitBtn");
         EXPECT_EQ(prompts.texts().size(), 2);
         EXPECT_EQ(prompts.texts().value(0), "Fout nummer 1");
-        EXPECT_TRUE(prompts.texts().value(1).startsWith("Het antwoord van KOVA is niet te lezen\rDe aanvraag kan wel"));
+        EXPECT_TRUE(prompts.texts().value(1).startsWith(
+            "Het antwoord van KOVA is niet te lezen\rDe aanvraag kan wel"));
         EXPECT_EQ(scratchPolicy(), "");
         EXPECT_TRUE(f.isVisible());
 
