@@ -1,8 +1,6 @@
 #include "insurance/KovaOnlineLayouts.h"
 
-#include "platform/core/DutchFormat.h"
-#include "platform/print/PrcPrn.h"
-#include "shell/RovenaIni.h"
+#include "insurance/PolisLayouts.h"
 
 namespace
 {
@@ -35,10 +33,7 @@ KovaOnlineLayout::KovaOnlineLayout(const char *layoutName, const KovaAanvraagVal
 {
     name = QString::fromLatin1(layoutName);
     title = QStringLiteral("Aanvraag verzekering");
-    printFunction = PolisPrinter;
-    const std::optional<double> kantlijn =
-        DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
-    leftMargin = kantlijn.value_or(1) * 10;
+    usePolicyPage(*this);
 
     const KovaAanvraagValues &v = m_values;
     ReportElement &t = TitleBand.addLabel(QStringLiteral("TitelLabel"), QRectF(0, 0, 190, 8),
