@@ -297,15 +297,14 @@ void TWebservicesAanvraag3Form::commit()
     // The line keeps its application, so a later finishing never applies for it again.
     const QString number = QString::number(Aanvraagnummer);
     Table &scratch = m_aanvraag.tempTabel;
-    if (number.size() <= PolisnummerWidth && scratch.isActive() && !scratch.isEmpty()) {
+    if (number.size() > PolisnummerWidth) {
+        Prompts::information(
+            QStringLiteral("Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
+                .arg(number));
+    } else if (scratch.isActive() && !scratch.isEmpty()) {
         scratch.edit();
         scratch.field(QStringLiteral("Polisnummer")).setValue(number);
         scratch.post();
-    } else {
-        Prompts::information(
-            QStringLiteral(
-                "Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
-                .arg(number));
     }
     auto step4 = ModalForms::create<TWebservicesAanvraag4Form>(m_aanvraag, values());
     showNext(*step4);
