@@ -222,6 +222,31 @@ void readAnswer(const Node &response, Answer &answer)
     });
 }
 
+// The request's body, readable once: Qt's transport sends a request again by itself when the
+// connection drops before the answer, and an application must not reach the service twice unasked.
+class OnceOnlyBody : public QIODevice
+{
+public:
+    explicit OnceOnlyBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, m_data.size() - m_pos);
+        memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
 bool isLoopback(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -285,7 +310,10 @@ struct verzaanvraagObj::Call {
 
         QNetworkAccessManager manager;
         manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply *reply = manager.post(request, body);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        OnceOnlyBody upload(body);
+        QNetworkReply *reply = manager.post(request, &upload);
         bool timedOut = false, tooLarge = false, untrusted = false, sent = false;
         QEventLoop loop;
         QTimer timer;

@@ -299,7 +299,8 @@ void TWebservicesAanvraag3Form::commit()
     Table &scratch = m_aanvraag.tempTabel;
     if (number.size() > PolisnummerWidth) {
         Prompts::information(
-            QStringLiteral("Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
+            QStringLiteral(
+                "Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
                 .arg(number));
     } else if (scratch.isActive() && !scratch.isEmpty()) {
         scratch.edit();

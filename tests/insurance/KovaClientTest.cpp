@@ -146,11 +146,9 @@ TEST_F(KovaClientTest, EveryAnswerGivesItsResultOrItsMessage)
             << c.scenario;
         EXPECT_TRUE(message.startsWith(c.message)) << c.scenario << ": " << message.toStdString();
         EXPECT_EQ(sent, c.mayHaveArrived) << c.scenario;
-        // A redirect is not followed: the credentials went to the configured address only. (Qt's
-        // transport sends again by itself when a connection drops before the answer.)
-        if (QLatin1String(c.scenario) != QLatin1String("drop")) {
-            EXPECT_EQ(server.requests().size(), before + 1) << c.scenario;
-        }
+        // Sent once: a redirect is not followed (the credentials went to the configured address only)
+        // and a dropped connection is not tried again behind the user's back.
+        EXPECT_EQ(server.requests().size(), before + 1) << c.scenario;
     }
 }
 
