@@ -106,6 +106,14 @@ void fillInsuranceDemo(Database &db)
              QStringLiteral("3011AA"), QStringLiteral("Rotterdam"), QStringLiteral("010-4567890"),
              QStringLiteral("010-4567891"), QStringLiteral("D-20417"), 7.5,
              QStringLiteral("Certificaatkosten")});
+    // The insurer whose premiums and applications go through its web service keeps no tables here.
+    db.exec(
+        QStringLiteral("INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", "
+                       "\"Plaats\", \"Telefoon\", \"Relatienummer\", \"CertKosten\", \"Tabel\") "
+                       "VALUES (2, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+        {QStringLiteral("KOVA Verzekeringen"), QStringLiteral("Stationsweg"), QStringLiteral("18"),
+         QStringLiteral("8011CZ"), QStringLiteral("Zwolle"), QStringLiteral("038-4211000"),
+         QStringLiteral("31000")});
     const std::initializer_list<std::tuple<const char *, int, const char *, const char *>> coverages{
         {"Diefstal", 1, "10", "DF01"}, {"Diefstal en schade", 2, "20", "DS01"}};
     for (const auto &[name, table, code, tariff] : coverages)
