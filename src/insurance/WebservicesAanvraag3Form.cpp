@@ -303,9 +303,19 @@ void TWebservicesAanvraag3Form::commit()
                 "Aanvraagnummer %1 past niet in het polisnummer van de verkoopregel; noteer het a.u.b.")
                 .arg(number));
     } else if (scratch.isActive() && !scratch.isEmpty()) {
-        scratch.edit();
-        scratch.field(QStringLiteral("Polisnummer")).setValue(number);
-        scratch.post();
+        // The application is in: a row that cannot be written must not hide its number, nor leave
+        // this step open to send it a second time.
+        try {
+            scratch.edit();
+            scratch.field(QStringLiteral("Polisnummer")).setValue(number);
+            scratch.post();
+        } catch (const std::exception &e) {
+            if (scratch.state() == Table::State::Edit)
+                scratch.cancel();
+            Prompts::error(QStringLiteral("Aanvraagnummer %1 kon niet bij de verkoopregel worden bewaard: "
+                                          "%2\rNoteer het a.u.b.")
+                               .arg(number, QString::fromStdString(e.what())));
+        }
     }
     auto step4 = ModalForms::create<TWebservicesAanvraag4Form>(m_aanvraag, values());
     showNext(*step4);

@@ -63,6 +63,7 @@ TWebservicesAanvraag4Form::TWebservicesAanvraag4Form(WebAanvraag &aanvraag, Kova
 void TWebservicesAanvraag4Form::PrintBitBtnClick()
 {
     TAanvraagKovaOnlineQuickReport report(Values);
-    AfterSalePrint::printCopies(*report.prepare(), 1);
-    accept();
+    // A print that did not go out keeps the step, so the application can be printed still.
+    if (AfterSalePrint::printCopies(*report.prepare(), 1) > 0)
+        accept();
 }

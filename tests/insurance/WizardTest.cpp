@@ -429,3 +429,81 @@ TEST_F(WizardTest, AFaultIsShownWithTheServicesCredentialsBlanked)
     for (const QString &shown : prompts.texts())
         EXPECT_FALSE(shown.contains(FakeInsurer::Wachtwoord));
 }
+
+TEST_F(WizardTest, AnApplicationThatWentInShowsItsNumberWhenTheLineOrThePrinterFails)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    forwardTo3();
+    int step3 = 0;
+    forms.on<TWebservicesAanvraag3Form>([this, &step3](TWebservicesAanvraag3Form &f) {
+        ++step3;
+        // The sale's row cannot be written just as the application comes back.
+        db().exec(QStringLiteral("CREATE TRIGGER \"Vol\" BEFORE UPDATE ON \"%1\" BEGIN SELECT "
+                                 "RAISE(ABORT, 'schijf vol'); END")
+                      .arg(scratch->TempTabel->tableName()));
+        click(f, "VerzendenBitBtn");
+        return f.result();
+    });
+    QList<bool> openAfterPrint;
+    forms.on<TWebservicesAanvraag4Form>([this, &openAfterPrint](TWebservicesAanvraag4Form &f) {
+        EXPECT_EQ(text(f, "AanvraagnummerEdit"), "4711");
+        const AfterSalePrint::Printer kept = AfterSalePrint::setPrinter([](const ReportDocument &) {
+            return Result::failure(QStringLiteral("Er is geen printer beschikbaar."));
+        });
+        click(f, "PrintBitBtn");
+        openAfterPrint << f.isVisible(); // not printed: the step stays to print it still
+        AfterSalePrint::setPrinter(kept);
+        click(f, "PrintBitBtn");
+        openAfterPrint << f.isVisible();
+        return f.result();
+    });
+    runWizard();
+    EXPECT_EQ(step3, 1);
+    EXPECT_EQ(forms.timesShown<TWebservicesAanvraag4Form>(), 1);
+    EXPECT_TRUE(prompts.wasShown("Aanvraagnummer 4711 kon niet bij de verkoopregel worden bewaard"));
+    EXPECT_TRUE(prompts.wasShown("Er is geen printer beschikbaar."));
+    EXPECT_EQ(openAfterPrint, (QList<bool>{true, false}));
+    EXPECT_EQ(printed.size(), 1u);
+    EXPECT_EQ(requests("getcommitaanvraag").size(), 1); // sent once
+}
+
+TEST_F(WizardTest, AFailedPremiumCalculationLeavesThePolicyFormAsItWas)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    auto form = policyForm();
+    choose(*form, "VerzekeraarComboBox", "Kova Verzekeringen");
+    type(*form, "PremieEdit", "12,34");
+    type(*form, "CertKostenEdit", "5,00");
+    const auto shown = [&form] {
+        return QStringList{text(*form, "DekkingComboBox"), text(*form, "DekkingsCodeEdit"),
+                           text(*form, "IngangsdatumMaskEdit"), text(*form, "PremieEdit"),
+                           text(*form, "CertKostenEdit")};
+    };
+    const QStringList before = shown();
+    QStringList afterEach;
+    const auto tryEach = [&](QDialog &step, const QString &operation) {
+        for (const char *scenario : {"error3", "error0", "garbage", "fault", "silence"}) {
+            server.answer(operation + "=" + scenario);
+            click(step, "VolgendeBitBtn");
+            if (shown() != before || !step.isVisible())
+                afterEach << operation + "=" + scenario;
+        }
+        server.answer({});
+    };
+    forms.on<TWebservicesAanvraagForm>([&](TWebservicesAanvraagForm &f) {
+        tryEach(f, "gettariefgroep");
+        click(f, "VolgendeBitBtn");
+        return f.result();
+    });
+    forms.on<TWebservicesAanvraag2Form>([&](TWebservicesAanvraag2Form &f) {
+        tryEach(f, "getdekking");
+        return int(QDialog::Rejected); // closed without "&Annuleren"
+    });
+    click(*form, "KOVAPremieBerBitBtn");
+    EXPECT_EQ(forms.timesShown<TWebservicesAanvraag2Form>(), 1);
+    EXPECT_TRUE(afterEach.isEmpty()) << afterEach.join(' ').toStdString();
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(prompts.texts().size(), 10);
+}
