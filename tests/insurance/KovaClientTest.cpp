@@ -165,6 +165,10 @@ TEST_F(KovaClientTest, ACertificateOfAnotherCaIsRefusedAndNothingIsSent)
     server.writeSettings({{"CaFile", ""}});
     EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }),
               KovaError::Kind::Untrusted);
+    // The right CA, but a name the certificate is not for (it holds IP:127.0.0.1 only).
+    server.writeSettings({{"Endpoint", QStringLiteral("https://localhost:%1/wsa/wsa1").arg(server.tlsPort)}});
+    EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }),
+              KovaError::Kind::Untrusted);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
