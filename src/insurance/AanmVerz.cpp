@@ -3,6 +3,7 @@
 #include "insurance/PolicyFile.h"
 #include "insurance/PolicyPremium.h"
 #include "insurance/PolisLayouts.h"
+#include "insurance/WebservicesAanvraagForm.h"
 #include "masterdata/BankAccount.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Table.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/ShowResult.h"
 #include "platform/ui/SlotGuard.h"
@@ -62,7 +64,7 @@ bool isKova(const QString &insurer)
 
 TAanmakenVerzekeringForm::TAanmakenVerzekeringForm(TInvoerenVerkoopPartForm &sale, Table &TempTabel,
                                                    int proposedPolicyNumber, bool dealerEdition)
-    : m_sale(sale), m_tempTabel(TempTabel)
+    : m_sale(sale), m_tempTabel(TempTabel), m_dealerEdition(dealerEdition)
 {
     setObjectName(QStringLiteral("AanmakenVerzekeringForm"));
     setWindowTitle(QStringLiteral("Aanmaken verzekering"));
@@ -213,9 +215,8 @@ void TAanmakenVerzekeringForm::buildControls(bool dealerEdition)
     connect(VoorbeeldBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TAanmakenVerzekeringForm::VoorbeeldBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
-    // The online application and premium calculation come with the web-service wizard.
-    for (QPushButton *b : {KOVAPremieBerBitBtn, WebServicesBitBtn})
-        connect(b, &QPushButton::clicked, this, [] { NogNietGereleased(); });
+    connect(WebServicesBitBtn, &QPushButton::clicked, this, guardedSlot([this] { openWebservices(false); }));
+    connect(KOVAPremieBerBitBtn, &QPushButton::clicked, this, guardedSlot([this] { openWebservices(true); }));
     for (QWidget *w :
          std::initializer_list<QWidget *>{BanknummerEdit, VerzekerdbedragEdit, IngangsdatumMaskEdit})
         w->installEventFilter(this);
@@ -281,6 +282,35 @@ void TAanmakenVerzekeringForm::BerekenPremie()
     PremieEdit->setText(DutchFormat::formatFloat(QStringLiteral("0.00"), found.premium));
     if (found.coverageFound)
         CertKostenEdit->setText(DutchFormat::formatFloat(QStringLiteral("0.00"), found.certKosten));
+}
+
+void TAanmakenVerzekeringForm::openWebservices(bool overnemen)
+{
+    auto wizard = ModalForms::create<TWebservicesAanvraagForm>(*this, m_sale, m_tempTabel, m_dealerEdition);
+    wizard->Overnemen = overnemen;
+    ModalForms::show(wizard.get());
+}
+
+void TAanmakenVerzekeringForm::takeOnlinePremium(const QString &dekking, const QString &code,
+                                                 const QDate &start, const QString &premie,
+                                                 const QString &kosten)
+{
+    {
+        // The service's coverage is no row of the insurer's tables: choosing it must not price it.
+        const QSignalBlocker blocker(DekkingComboBox);
+        DekkingComboBox->clear();
+        if (!dekking.isEmpty()) {
+            DekkingComboBox->addItem(dekking);
+            DekkingComboBox->setCurrentIndex(0);
+        }
+    }
+    DekkingsCodeEdit->setText(code);
+    if (start.isValid())
+        IngangsdatumMaskEdit->setDate(start);
+    else
+        IngangsdatumMaskEdit->clear();
+    PremieEdit->setText(premie);
+    CertKostenEdit->setText(kosten);
 }
 
 void TAanmakenVerzekeringForm::stepCopies(int by)
@@ -420,7 +450,8 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
     if (!policy)
         return;
     const bool hasRow = m_tempTabel.isActive() && !m_tempTabel.isEmpty();
-    const QVariant policyBefore = hasRow ? m_tempTabel.field(QStringLiteral("Polisnummer")).value() : QVariant();
+    const QVariant policyBefore =
+        hasRow ? m_tempTabel.field(QStringLiteral("Polisnummer")).value() : QVariant();
     writeChoices(*policy, true);
     DoorgaanBitBtn->setEnabled(false);
 

@@ -61,6 +61,13 @@ public:
     // Appends the policy on the form to the policy file; false (message shown) when it failed.
     bool AanmakenAsciiBestand(const PolicyValues &policy);
 
+    // The online premium calculation's result: the coverage (empty clears it), the tariff code as
+    // coverage code, the start date and the amounts. Nothing is priced again from the tables.
+    void takeOnlinePremium(const QString &dekking, const QString &code, const QDate &start,
+                           const QString &premie, const QString &kosten);
+    // "&KovaOnline" (overnemen false) and "Kova Premieberek." (true): the online wizard.
+    void openWebservices(bool overnemen);
+
     // The policy as it prints, when every check passes (else the message has been shown and the
     // field in error has the focus).
     std::optional<PolicyValues> checkedPolicy();
@@ -89,6 +96,7 @@ private:
     QString m_amountWarned;  // so is an amount that is no number
     bool m_postcodeTold = false;
     bool m_shown = false;
+    bool m_dealerEdition = false;
     QPointer<TOrviconPreviewForm> m_preview;
 };
 

@@ -2,6 +2,7 @@
 
 #include "insurance/AanmVerz.h"
 #include "insurance/OndVerz.h"
+#include "insurance/WebservicesAanvraagForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
@@ -70,11 +71,19 @@ void InsuranceModule::declare()
     // without a policy; the check is made again, so that a policy is never made twice for a line.
     AfterSale::setHandler(AfterSale::Step::Insurance, [](AfterSale::Context &context) {
         Table &row = context.TempTabel;
-        if (row.isActive() && !row.isEmpty() && !row.field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
+        if (row.isActive() && !row.isEmpty() &&
+            !row.field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
             return;
+        const bool dealerEdition = Hoofdmenu && Hoofdmenu->VerzekeraarsEditie;
+        // The insurer's edition applies online: the application number becomes the line's policy number.
+        if (dealerEdition) {
+            auto wizard = ModalForms::create<TWebservicesAanvraagForm>(context.form, context.TempTabel, true);
+            wizard->Overnemen = false;
+            ModalForms::show(wizard.get());
+            return;
+        }
         auto form = ModalForms::create<TAanmakenVerzekeringForm>(context.form, context.TempTabel,
-                                                                 context.proposedPolicyNumber,
-                                                                 Hoofdmenu && Hoofdmenu->VerzekeraarsEditie);
+                                                                 context.proposedPolicyNumber, dealerEdition);
         ModalForms::show(form.get());
     });
 }
@@ -97,6 +106,14 @@ void fillInsuranceDemo(Database &db)
              QStringLiteral("3011AA"), QStringLiteral("Rotterdam"), QStringLiteral("010-4567890"),
              QStringLiteral("010-4567891"), QStringLiteral("D-20417"), 7.5,
              QStringLiteral("Certificaatkosten")});
+    // The insurer whose premiums and applications go through its web service keeps no tables here.
+    db.exec(
+        QStringLiteral("INSERT INTO \"VERZEKER\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Postcode\", "
+                       "\"Plaats\", \"Telefoon\", \"Relatienummer\", \"CertKosten\", \"Tabel\") "
+                       "VALUES (2, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+        {QStringLiteral("KOVA Verzekeringen"), QStringLiteral("Stationsweg"), QStringLiteral("18"),
+         QStringLiteral("8011CZ"), QStringLiteral("Zwolle"), QStringLiteral("038-4211000"),
+         QStringLiteral("31000")});
     const std::initializer_list<std::tuple<const char *, int, const char *, const char *>> coverages{
         {"Diefstal", 1, "10", "DF01"}, {"Diefstal en schade", 2, "20", "DS01"}};
     for (const auto &[name, table, code, tariff] : coverages)

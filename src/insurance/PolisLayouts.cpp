@@ -25,6 +25,15 @@ QString amount(double value)
 }
 } // namespace
 
+void usePolicyPage(Report &report)
+{
+    report.printFunction = PolisPrinter;
+    // The margin is kept in centimetres.
+    const std::optional<double> kantlijn =
+        DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
+    report.leftMargin = kantlijn.value_or(1) * 10;
+}
+
 PolicyLayout::PolicyLayout(const char *layoutName, const PolicyValues &policy,
                            std::initializer_list<Block> blocks, bool amountsWithBike, bool underlined)
     : TitleBand(addBand(BandType::Title, QStringLiteral("TitleBand"), 277)), m_policy(policy),
@@ -32,11 +41,7 @@ PolicyLayout::PolicyLayout(const char *layoutName, const PolicyValues &policy,
 {
     name = QString::fromLatin1(layoutName);
     title = QStringLiteral("Polis");
-    printFunction = PolisPrinter;
-    // The margin is kept in centimetres.
-    const std::optional<double> kantlijn =
-        DutchFormat::parseAmount(RovenaSettings().read(RovenaIni::PolisKantlijn));
-    leftMargin = kantlijn.value_or(1) * 10;
+    usePolicyPage(*this);
     for (Block b : blocks)
         block(b);
 }

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+// The page of every insurer document: the printer of PolisPrinter and the left margin KANTLIJN of
+// rovena.ini, in centimetres (1 when not set).
+void usePolicyPage(Report &report);
+
 // The five policy documents, one A4 page each with one title band: the blocks of each in their
 // order, captions on the left and values beside them. Every value comes from the PolicyValues
 // given; the left margin is KANTLIJN of rovena.ini in centimetres, the printer PolisPrinter's.

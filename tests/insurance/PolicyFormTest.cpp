@@ -1,6 +1,11 @@
+#include "FakeInsurer.h"
 #include "PolicyFixture.h"
 
 #include "insurance/PolicyPremium.h"
+#include "insurance/WebservicesAanvraag2Form.h"
+#include "insurance/WebservicesAanvraag3Form.h"
+#include "insurance/WebservicesAanvraag4Form.h"
+#include "insurance/WebservicesAanvraagForm.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "sales/AfterSale.h"
@@ -16,11 +21,6 @@
 #include <QPushButton>
 
 using namespace FormDriver;
-
-namespace
-{
-const QString NotReleased = QStringLiteral("\rNog niet gereleased !!!!");
-} // namespace
 
 TEST(PolicyPremiumTest, TheFirstBandThatHoldsTheAmountInTheBuyersRegion)
 {
@@ -85,9 +85,17 @@ TEST_F(PolicyTest, TheFormShowsBuyerAndBikeAndPricesEachChoice)
     EXPECT_TRUE(form->KOVAPremieBerBitBtn->isVisible());
     EXPECT_EQ(text(*form, "PremieEdit"), "0,00");
     EXPECT_EQ(text(*form, "DekkingsCodeEdit"), "");
+    // Both buttons open the online wizard: the premium calculation, the application.
+    ModalFormScript forms;
+    QList<bool> modes;
+    forms.on<TWebservicesAanvraagForm>([&modes](TWebservicesAanvraagForm &wizard) {
+        modes << wizard.Overnemen;
+        return int(QDialog::Rejected);
+    });
     click(*form, "KOVAPremieBerBitBtn");
     click(*form, "WebServicesBitBtn");
-    EXPECT_EQ(prompts.texts(), (QStringList{NotReleased, NotReleased}));
+    EXPECT_EQ(modes, (QList<bool>{true, false}));
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // The copies' spin button stops at 0.
     type(*form, "AantalEdit", "1");
@@ -194,8 +202,9 @@ TEST_F(PolicyTest, APolicyWhoseFirstCopyFailsToPrintIsNotKeptAndTheFormStaysOpen
 {
     PromptRecorder prompts;
     prompts.allowUnscriptedMessages();
-    const AfterSalePrint::Printer kept = AfterSalePrint::setPrinter(
-        [](const ReportDocument &) { return Result::failure(QStringLiteral("Er is geen printer beschikbaar.")); });
+    const AfterSalePrint::Printer kept = AfterSalePrint::setPrinter([](const ReportDocument &) {
+        return Result::failure(QStringLiteral("Er is geen printer beschikbaar."));
+    });
     auto form = policyForm();
     choose(*form, "DocumentComboBox", "Electronisch");
     type(*form, "BanknummerEdit", "123456789");
@@ -410,4 +419,41 @@ TEST_F(PolicySaleTest, ALineWithItsPolicyOrAClosedFormMakesNone)
     AfterSale::Context context{*sale, tempTabel, 9100};
     ASSERT_TRUE(AfterSale::run(AfterSale::Step::Insurance, context));
     EXPECT_EQ(forms.timesShown<TAanmakenVerzekeringForm>(), 1);
+}
+
+TEST_F(PolicySaleTest, TheInsurersEditionAppliesOnlineAndTheLineKeepsTheApplicationNumber)
+{
+    PromptRecorder prompts;
+    FakeInsurer server;
+    server.writeSettings();
+    makeMainWindow()->VerzekeraarsEditie = true;
+    forms.on<TWebservicesAanvraagForm>([](TWebservicesAanvraagForm &wizard) {
+        EXPECT_FALSE(wizard.Overnemen);
+        click(wizard, "VolgendeBitBtn");
+        return wizard.result();
+    });
+    forms.on<TWebservicesAanvraag2Form>([](TWebservicesAanvraag2Form &step) {
+        click(step, "VolgendeBitBtn");
+        return step.result();
+    });
+    forms.on<TWebservicesAanvraag3Form>([](TWebservicesAanvraag3Form &step) {
+        EXPECT_EQ(text(step, "FramenummerEdit"), "GZ999");
+        click(step, "VerzendenBitBtn");
+        return step.result();
+    });
+    forms.answer<TWebservicesAanvraag4Form>(QDialog::Accepted);
+    sellInsured();
+    finish(*sale, true);
+    EXPECT_EQ(forms.timesShown<TAanmakenVerzekeringForm>(), 0);
+    EXPECT_EQ(forms.timesShown<TWebservicesAanvraag4Form>(), 1);
+    EXPECT_EQ(linePolicy(9001), "4711");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+
+    // A duplicate of the invoice never applies for the line again.
+    InvoerModus = QStringLiteral("Duplicaat");
+    auto duplicate =
+        ModalForms::create<TInvoerenVerkoopPartForm>(PickedInvoice{QStringLiteral("9001"), 1001, "P", false});
+    activate(*duplicate);
+    finish(*duplicate, false);
+    EXPECT_EQ(forms.timesShown<TWebservicesAanvraagForm>(), 1);
 }
