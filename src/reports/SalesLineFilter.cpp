@@ -117,7 +117,12 @@ SalesLineFilter::SalesLineFilter(const Database &db, const SalesReportSelection 
         m_where = QStringLiteral("1 = 1");
 }
 
+bool anyRows(Database &db, const QString &table)
+{
+    return !db.select(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Database::quoteIdentifier(table))).isEmpty();
+}
+
 bool anyTwoWheelerLines(Database &db)
 {
-    return !db.select(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(q("RGL2WIEL"))).isEmpty();
+    return anyRows(db, QStringLiteral("RGL2WIEL"));
 }
