@@ -1,17 +1,12 @@
 #include "reports/AfdFBtw.h"
 #include "reports/OnwFBtw.h"
 
-#include "masterdata/MasterDataModule.h"
+#include "ReportsFixture.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "stock/StockModule.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 #include "support/ReportLines.h"
-#include "support/ShellEngineFixture.h"
-#include "workshop/WorkshopModule.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -27,18 +22,16 @@ namespace
 //   303 15-03 an open order: part 500,00
 //   304 20-03 P credit note: part -119,00 (O, 1)
 //   305 01-04 P: part 77,00
-template <class Engine> class VatOverviewFixture : public ShellEngineFixture<Engine>
+template <class Engine> class VatOverviewFixture : public ReportsFixture<Engine>
 {
 protected:
+    using ReportsFixture<Engine>::db;
+    using ReportsFixture<Engine>::exec;
+
     void SetUp() override
     {
-        MasterDataModule::declare();
-        StockModule::declare();
-        SalesModule::declare();
-        WorkshopModule::declare();
-        ReportsModule::declare();
-        ShellEngineFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
+        ReportsFixture<Engine>::SetUp();
+        if (!this->ready())
             return;
         this->writeIni("FINANCIEEL", "BTW1", "19");
         this->writeIni("FINANCIEEL", "BTW2", "6");
@@ -62,8 +55,6 @@ protected:
         line("RGLONDER", 305, 1, "Slot", 77, 1);
     }
 
-    Database &db() { return *RovenaDataModule->RovenaDataBase; }
-    void exec(const char *sql, const QVariantList &params = {}) { db().exec(QString::fromUtf8(sql), params); }
     void header(int nummer, const QDate &day, int status, const char *soort, int klant, double bedrag)
     {
         exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", "

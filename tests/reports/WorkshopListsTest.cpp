@@ -5,19 +5,14 @@
 #include "reports/OnwHiRep.h"
 #include "reports/OnwUtvw.h"
 
-#include "masterdata/MasterDataModule.h"
+#include "ReportsFixture.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
-#include "reports/ReportsModule.h"
 #include "sales/SalesDocuments.h"
-#include "sales/SalesModule.h"
-#include "stock/StockModule.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 #include "support/ReportLines.h"
-#include "support/ShellEngineFixture.h"
-#include "workshop/WorkshopModule.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -40,22 +35,20 @@ using SalesDocuments::LineKind;
 //        504 today but invoiced; and, written by the sales forms, a "P" and a "B" order of today;
 //   history (notes of March 2026, planned ready days) 602 Klaas 02-03, 601 Piet 05-03, 603 Piet 10-03;
 //        604 an open order of March and 605 a note delivered in April.
-template <class Engine> class WorkshopListsFixture : public ShellEngineFixture<Engine>
+template <class Engine> class WorkshopListsFixture : public ReportsFixture<Engine>
 {
 protected:
+    using ReportsFixture<Engine>::db;
+    using ReportsFixture<Engine>::exec;
+
     void SetUp() override
     {
-        MasterDataModule::declare();
-        StockModule::declare();
-        SalesModule::declare();
-        WorkshopModule::declare();
-        ReportsModule::declare();
-        ShellEngineFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
+        ReportsFixture<Engine>::SetUp();
+        if (!this->ready())
             return;
         exec("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\") VALUES (7, 'Piet'), (8, 'Klaas')");
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Plaats\", \"Telefoon\") VALUES "
-             "(1001, 'Piet', 'Jansen', 'Groningen', '050-5551234')");
+             "(1001, 'Piet', 'Jansen', 'Groningen', '0505551234')");
         exec("INSERT INTO \"SUBGROEP\" (\"Subgroepnr\", \"Groepnr\", \"Hoofdgroepnr\", \"Naam\") VALUES "
              "(51, 5, 3, 'Onderhoud'), (52, 5, 3, 'Reparatie')");
         exec("INSERT INTO \"CODERING\" (\"Code\", \"Subgroep\", \"Omschrijving\", \"Tijd\", \"Tarief\", "
@@ -88,9 +81,6 @@ protected:
         order(605, 7, QDate(2026, 3, 28), QTime(9, 0), "", {{LineKind::Labour, "April", 60, 50}});
         invoice(605, QDate(2026, 4, 1));
     }
-
-    Database &db() { return *RovenaDataModule->RovenaDataBase; }
-    void exec(const char *sql, const QVariantList &params = {}) { db().exec(QString::fromUtf8(sql), params); }
 
     struct Line {
         LineKind kind;
@@ -167,8 +157,8 @@ TYPED_TEST(WorkshopListsTest, TheJobsListShowsTodaysOpenRepairOrdersWithTheirLab
         // Neither the invoiced note, nor tomorrow's order, nor the "P" and "B" orders.
         EXPECT_EQ(lines.lines("TijdGereedQRDBText", {"MonteurQRDBText", "KlantQRExpr", "TelefoonQRDBText",
                                                      "MerkQRDBText", "FrameNrQRExpr"}),
-                  (QStringList{"09:30 Piet Piet Jansen 050-5551234 Gazelle D-123-BB",
-                               "14:00 Klaas Piet Jansen 050-5551234 Gazelle GZ501"}));
+                  (QStringList{"09:30 Piet Piet Jansen 0505551234 Gazelle D-123-BB",
+                               "14:00 Klaas Piet Jansen 0505551234 Gazelle GZ501"}));
         EXPECT_EQ(lines.lines("StreepQRLabel", {"OmschrijvingQRDBText"}),
                   (QStringList{"- Kleine beurt", "- Ketting", "- Remmen afstellen"}));
         EXPECT_EQ(lines.text("VolgordeQRLabel"), "op datum en tijd");
