@@ -139,8 +139,9 @@ void SoldLinesOverviewReport::layOut()
         summary.addLabel(QString::fromLatin1(name), QRectF(left, 2, width, 5), QString()).alignment =
             Qt::AlignRight | Qt::AlignTop;
     };
-    right("TweedeTotaalQRLabel", parts ? second - 10 : second - 20, parts ? 40 : 40);
-    right("PrijsTotaalQRLabel", price - 10, 40);
+    // Each total ends where its column ends.
+    right("TweedeTotaalQRLabel", second + (parts ? 30 : 20) - 40, 40);
+    right("PrijsTotaalQRLabel", price + 30 - 40, 40);
     summary.beforePrint = [this](ReportBand &band, ReportContext &) {
         QRSummaryBandBeforePrint(band);
         return true;

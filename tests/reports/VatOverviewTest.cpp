@@ -36,10 +36,8 @@ protected:
         this->writeIni("FINANCIEEL", "BTW1", "19");
         this->writeIni("FINANCIEEL", "BTW2", "6");
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", "
-             "\"Plaats\") VALUES "
-             "(1, 'Piet', 'Jansen', 'Dorpsstraat', '12', '1234AB', 'Plaats'), (2, '', 'Bakker', 'Markt', "
-             "'1', '', "
-             "'Haren')");
+             "\"Plaats\") VALUES (1, 'Piet', 'Jansen', 'Dorpsstraat', '12', '1234AB', 'Plaats'), "
+             "(2, '', 'Bakker', 'Markt', '1', '', 'Haren')");
         exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (1, 'Gazelle')");
         header(301, QDate(2026, 3, 1), 1, "P", 1, 1069);
         bike(301, 1, 1000, 50);
