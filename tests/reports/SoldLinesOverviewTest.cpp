@@ -4,6 +4,7 @@
 #include "reports/OnwVrkOn.h"
 #include "reports/OnwVrkWz.h"
 
+#include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "support/FormDriver.h"
@@ -186,9 +187,17 @@ TEST_F(SoldLinesOverviewTest, TheFormsOfferTheGroupsOfTheirMainGroupAndTwoTicked
     for (QComboBox *combo : parts->findChildren<QComboBox *>())
         EXPECT_TRUE(combo->isEnabled()) << combo->objectName().toStdString();
 
-    auto labour = ModalForms::create<TAfdrukkenverkoopoverzichtwerkzaamhedenForm>();
+    auto labour = marchForm<TAfdrukkenverkoopoverzichtwerkzaamhedenForm>();
+    activate(*labour);
     EXPECT_EQ(labour->windowTitle(), "Afdrukken verkoopoverzicht werkzaamheden");
     EXPECT_EQ(items(labour->GroepComboBox), (QStringList{"Alle", "Werkplaats"}));
+    choose(*labour, "GroepComboBox", "Werkplaats");
+    click(*labour, "DoorgaanBitBtn");
+    ASSERT_NE(labour->previewForm(), nullptr);
+    const ReportLines shown(*labour->previewForm()->QRPreview1->document());
+    EXPECT_EQ(shown.text("GroepQRLabel"), "Groep: Werkplaats");
+    EXPECT_EQ(shown.lines("OmschrijvingQRDBText"), (QStringList{"Remmen", "Lampje", "Beurt"}));
+    labour->reject();
 }
 
 TEST_F(SoldLinesOverviewTest, ThePrintedOverviewsTotalTheirPricesAndMinutes)

@@ -2,6 +2,7 @@
 #include "reports/OnwFBtw.h"
 
 #include "ReportsFixture.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "support/FormDriver.h"
@@ -204,8 +205,13 @@ TEST_F(VatRatesTest, ARateWithADecimalCommaWorksAndOneThatIsNoNumberIsRefused)
         auto form = marchForm();
         activate(*form);
         EXPECT_DOUBLE_EQ(form->overviewSelection().btw1, 20.5);
-        const ReportLines lines = printed(form->overviewSelection());
+        setChecked(*form, "WerkplaatsCheckBox", false);
+        click(*form, "DoorgaanBitBtn");
+        ASSERT_NE(form->previewForm(), nullptr);
+        const ReportLines lines(*form->previewForm()->QRPreview1->document());
         EXPECT_EQ(lines.text("Btw1QRLabel"), "Btw 20,5 %");
+        EXPECT_EQ(lines.text("OptiesQRLabel"), "Opties: Tweewielers(ja)/Onderdelen(ja)/Werkplaats(nee)");
+        form->reject();
     }
 
     writeIni("FINANCIEEL", "BTW1", "x");

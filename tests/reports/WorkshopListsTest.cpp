@@ -6,6 +6,7 @@
 #include "reports/OnwUtvw.h"
 
 #include "ReportsFixture.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/ModalForms.h"
@@ -236,6 +237,41 @@ class WorkshopFormsTest : public WorkshopListsFixture<SqliteEngine>
 };
 
 } // namespace
+
+// Each form's "&Doorgaan" previews its list of the choices made.
+TEST_F(WorkshopFormsTest, DoorgaanPreviewsTheListOfTheFormsChoices)
+{
+    auto jobs = ModalForms::create<TAfdrukkenUitteVoerenWerkzaamhedenForm>();
+    activate(*jobs);
+    EXPECT_EQ(jobs->windowTitle(), "Overzicht nog uit te voeren werkzaamheden");
+    choose(*jobs, "VolgordeComboBox", "Monteur/Datum/Tijd");
+    click(*jobs, "DoorgaanBitBtn");
+    ASSERT_NE(jobs->previewForm(), nullptr);
+    const ReportLines shown(*jobs->previewForm()->QRPreview1->document());
+    EXPECT_EQ(shown.lines("MonteurQRDBText"), (QStringList{"Piet", "Klaas"}));
+    jobs->reject();
+
+    auto history = ModalForms::create<TAfdrukkenHistorischeReparatiesForm>();
+    activate(*history);
+    type(*history, "PeriodeVanafMaskEdit", "01-03-2026");
+    type(*history, "PeriodeTotEnMetMaskEdit", "31-03-2026");
+    setChecked(*history, "OnderdelenCheckBox", true);
+    click(*history, "DoorgaanBitBtn");
+    ASSERT_NE(history->previewForm(), nullptr);
+    EXPECT_EQ(
+        ReportLines(*history->previewForm()->QRPreview1->document()).lines("OnderdelenSoortQRLabel").size(),
+        2);
+    history->reject();
+
+    auto codes = ModalForms::create<TAfdrukkenCoderingOverzichtForm>();
+    activate(*codes);
+    type(*codes, "CodeTotEdit", "5");
+    click(*codes, "DoorgaanBitBtn");
+    ASSERT_NE(codes->previewForm(), nullptr);
+    EXPECT_EQ(ReportLines(*codes->previewForm()->QRPreview1->document()).lines("CodeQRDBText"),
+              (QStringList{"1", "5"}));
+    codes->reject();
+}
 
 TEST_F(WorkshopFormsTest, TheCodeEditsTakeDigitsOnlyAndABadBoundIsRefused)
 {
