@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportColumns.h"
+#include "reports/ListReportParts.h"
 #include "shell/ShopReportHeader.h"
 #include "shell/ZomDatM.h"
 
@@ -100,33 +101,38 @@ void SoldLinesOverviewReport::layOut()
                      {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, 95, 95}});
     addColumnLabels(header, ShopPageHeaderTop + 10,
                     {{"OptiesQRLabel", QStringLiteral("Opties: ") + salesOptionsLine(s), 0, PageWidth}});
-    // Parts: purchase price and price; labour: minutes, amount and the VAT index.
-    const double second = parts ? 130 : 120;
-    const double price = parts ? 160 : 145;
-    QList<ReportColumn> titles = {{"FactuurNrTitel", QStringLiteral("Factuurnr."), 0, 20},
-                                  {"DatumTitel", QStringLiteral("Datum"), 20, 22},
-                                  {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 42, 80}};
-    QList<ReportColumn> fields = {{"FactuurNrQRDBText", QStringLiteral("FactuurNr"), 0, 20},
-                                  {"AfleverdatumQRDBText", QStringLiteral("Afleverdatum"), 20, 22},
-                                  {"OmschrijvingQRDBText", QStringLiteral("Omschrijving"), 42, 78}};
+    // Parts: purchase price and price; labour: minutes, amount and the VAT index. The description
+    // holds its 50 characters.
+    const double second = 128;
+    const double secondWidth = parts ? 28 : 20;
+    const double price = parts ? 160 : 150;
+    const double priceWidth = parts ? 30 : 28;
+    QList<ReportColumn> titles = {{"FactuurNrTitel", QStringLiteral("Factuurnr."), 0, 18},
+                                  {"DatumTitel", QStringLiteral("Datum"), 19, 18},
+                                  {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 38, 88}};
+    QList<ReportColumn> fields = {{"FactuurNrQRDBText", QStringLiteral("FactuurNr"), 0, 18},
+                                  {"AfleverdatumQRDBText", QStringLiteral("Afleverdatum"), 19, 18},
+                                  {"OmschrijvingQRDBText", QStringLiteral("Omschrijving"), 38, 88}};
     if (parts) {
-        titles << ReportColumn{"InkoopprijsTitel", QStringLiteral("Inkoopprijs"), second, 30, true}
-               << ReportColumn{"VerkoopprijsTitel", QStringLiteral("Verkoopprijs"), price, 30, true};
-        fields << ReportColumn{"InkoopPrysQRDBText", QStringLiteral("InkoopPrys"), second, 30, true,
+        titles << ReportColumn{"InkoopprijsTitel", QStringLiteral("Inkoopprijs"), second, secondWidth, true}
+               << ReportColumn{"VerkoopprijsTitel", QStringLiteral("Verkoopprijs"), price, priceWidth, true};
+        fields << ReportColumn{"InkoopPrysQRDBText", QStringLiteral("InkoopPrys"), second, secondWidth, true,
                                PriceFormat}
-               << ReportColumn{"PrijsQRDBText", QStringLiteral("Prijs"), price, 30, true, PriceFormat};
+               << ReportColumn{"PrijsQRDBText", QStringLiteral("Prijs"), price, priceWidth, true,
+                               PriceFormat};
     } else {
-        titles << ReportColumn{"TijdTitel", QStringLiteral("Tijd"), second, 20, true}
-               << ReportColumn{"BedragTitel", QStringLiteral("Bedrag"), price, 30, true}
+        titles << ReportColumn{"TijdTitel", QStringLiteral("Tijd"), second, secondWidth, true}
+               << ReportColumn{"BedragTitel", QStringLiteral("Bedrag"), price, priceWidth, true}
                << ReportColumn{"BtwTitel", QStringLiteral("Btw"), 180, 10, true};
-        fields << ReportColumn{"TijdQRDBText", QStringLiteral("Tijd"), second, 20, true, MinutesFormat}
-               << ReportColumn{"PrijsQRDBText", QStringLiteral("Prijs"), price, 30, true, PriceFormat}
+        fields << ReportColumn{"TijdQRDBText", QStringLiteral("Tijd"), second, secondWidth,
+                               true,           MinutesFormat}
+               << ReportColumn{"PrijsQRDBText", QStringLiteral("Prijs"), price, priceWidth, true, PriceFormat}
                << ReportColumn{"BtwQRDBText", QStringLiteral("Btw"), 180, 10, true};
     }
     addColumnLabels(header, 30, titles);
 
-    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 5);
-    addColumnFields(detail, 0, fields);
+    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 4);
+    addColumnFields(detail, 0, fields, 4);
     detail.beforePrint = [this](ReportBand &, ReportContext &context) {
         return DetailQRBandBeforePrint(context);
     };
@@ -135,17 +141,18 @@ void SoldLinesOverviewReport::layOut()
     summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(0, 1, PageWidth, 0));
     summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(0, 2, 20, 5), QStringLiteral("Totaal"))
         .font.setBold(true);
-    const auto right = [&summary](const char *name, double left, double width) {
-        summary.addLabel(QString::fromLatin1(name), QRectF(left, 2, width, 5), QString()).alignment =
+    const auto right = [&summary](const char *name, double end) {
+        summary.addLabel(QString::fromLatin1(name), QRectF(end - 30, 2, 30, 5), QString()).alignment =
             Qt::AlignRight | Qt::AlignTop;
     };
     // Each total ends where its column ends.
-    right("TweedeTotaalQRLabel", second + (parts ? 30 : 20) - 40, 40);
-    right("PrijsTotaalQRLabel", price + 30 - 40, 40);
+    right("TweedeTotaalQRLabel", second + secondWidth);
+    right("PrijsTotaalQRLabel", price + priceWidth);
     summary.beforePrint = [this](ReportBand &band, ReportContext &) {
         QRSummaryBandBeforePrint(band);
         return true;
     };
+    useListType(*this);
 }
 
 SoldLinesOverviewForm::SoldLinesOverviewForm(const char *objectName, const QString &caption, SoldLines kind)

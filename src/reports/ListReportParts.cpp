@@ -1,5 +1,40 @@
 #include "reports/ListReportParts.h"
 
+namespace
+{
+
+constexpr int ListPointSize = 8;
+
+// Courier sets every character in 0.6 em.
+int charactersIn(double widthMm, int pointSize)
+{
+    return int(widthMm / (0.6 * pointSize * 25.4 / 72));
+}
+
+void useListType(ReportBand &band)
+{
+    const bool lines = band.type != BandType::PageHeader && band.type != BandType::Summary;
+    for (const auto &element : band.elements) {
+        ReportElement &e = *element;
+        if (band.type == BandType::PageHeader && !e.name.endsWith(QLatin1String("Titel")))
+            continue;
+        e.font.setPointSize(ListPointSize);
+        const bool text = e.type == ElementType::DataField || e.type == ElementType::Expression;
+        if (lines && text && !(e.alignment & Qt::AlignRight)) {
+            const int fits = charactersIn(e.rect.width(), ListPointSize);
+            e.beforePrint = [fits, before = std::move(e.beforePrint)](ReportElement &self, ReportContext &c) {
+                if (before)
+                    before(self, c);
+                self.printedText.truncate(fits);
+            };
+        }
+    }
+    if (band.child)
+        useListType(*band.child);
+}
+
+} // namespace
+
 QString listedCustomerName(const QVariant &voorNaam, const QVariant &naam)
 {
     const QString first = voorNaam.toString();
@@ -25,4 +60,10 @@ ReportElement &addRowValue(ReportBand &band, const char *name, const QRectF &rec
     if (right)
         e.alignment = Qt::AlignRight | Qt::AlignTop;
     return e;
+}
+
+void useListType(Report &report)
+{
+    for (const auto &band : report.bands())
+        useListType(*band);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/report/ReportColumns.h"
+#include "reports/ListReportParts.h"
 #include "shell/ShopReportHeader.h"
 
 #include <QStringList>
@@ -66,19 +67,22 @@ TOverzichtCoderingQuickReport::TOverzichtCoderingQuickReport(Database &db, const
 void TOverzichtCoderingQuickReport::layOut()
 {
     ReportBand &header = addShopPageHeader(*this, title, PageWidth, 20);
+    // A description of more than 62 characters is cut, so the subgroup's name has room.
     addColumnLabels(header, 14,
                     {{"CodeTitel", QStringLiteral("Code"), 0, 12, true},
-                     {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 15, 90},
-                     {"TijdTitel", QStringLiteral("Tijd"), 105, 12, true},
-                     {"TariefTitel", QStringLiteral("Tarief"), 117, 20, true},
-                     {"BtwTitel", QStringLiteral("Btw"), 137, 10, true},
-                     {"SubgroepTitel", QStringLiteral("Subgroep"), 150, 40}});
-    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 5);
+                     {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 14, 106},
+                     {"TijdTitel", QStringLiteral("Tijd"), 121, 12, true},
+                     {"TariefTitel", QStringLiteral("Tarief"), 134, 17, true},
+                     {"BtwTitel", QStringLiteral("Btw"), 152, 8, true},
+                     {"SubgroepTitel", QStringLiteral("Subgroep"), 162, 28}});
+    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 4);
     addColumnFields(detail, 0,
                     {{"CodeQRDBText", QStringLiteral("Code"), 0, 12, true},
-                     {"OmschrijvingQRDBText", QStringLiteral("Omschrijving"), 15, 90},
-                     {"TijdQRDBText", QStringLiteral("Tijd"), 105, 12, true},
-                     {"TariefQRDBText", QStringLiteral("Tarief"), 117, 20, true, QStringLiteral("0.00")},
-                     {"BtwKodeQRDBText", QStringLiteral("BtwKode"), 137, 10, true},
-                     {"SubgroepQRDBText", QStringLiteral("SubgroepNaam"), 150, 40}});
+                     {"OmschrijvingQRDBText", QStringLiteral("Omschrijving"), 14, 106},
+                     {"TijdQRDBText", QStringLiteral("Tijd"), 121, 12, true},
+                     {"TariefQRDBText", QStringLiteral("Tarief"), 134, 17, true, QStringLiteral("0.00")},
+                     {"BtwKodeQRDBText", QStringLiteral("BtwKode"), 152, 8, true},
+                     {"SubgroepQRDBText", QStringLiteral("SubgroepNaam"), 162, 28}},
+                    4);
+    useListType(*this);
 }

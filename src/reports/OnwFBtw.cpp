@@ -172,31 +172,32 @@ void TFactuurBtwOverzichtQuickReport::layOut()
               yesNo("Onderdelen", s.onderdelen) + QLatin1Char('/') + yesNo("Werkplaats", s.werkplaats),
           0, PageWidth}});
     addColumnLabels(header, 25,
-                    {{"FactuurNrTitel", QStringLiteral("Factuurnr."), 0, 20},
-                     {"DatumTitel", QStringLiteral("Datum"), 20, 22},
-                     {"NaamTitel", QStringLiteral("Naam"), 42, 45},
-                     {"AdresTitel", QStringLiteral("Adres"), 87, 38},
-                     {"PlaatsTitel", QStringLiteral("Plaats"), 125, 38},
+                    {{"FactuurNrTitel", QStringLiteral("Factuurnr."), 0, 18},
+                     {"DatumTitel", QStringLiteral("Datum"), 19, 18},
+                     {"NaamTitel", QStringLiteral("Naam"), 38, 40},
+                     {"AdresTitel", QStringLiteral("Adres"), 79, 36},
+                     {"PlaatsTitel", QStringLiteral("Plaats"), 116, 38},
                      {"VerkoopprijsTitel", QStringLiteral("Verkoopprijs"), 155, 25, true},
-                     {"BtwTitel", QStringLiteral("Btw"), 180, 10, true}});
+                     {"BtwTitel", QStringLiteral("Btw"), 181, 9, true}});
 
-    ReportBand &invoice = addBand(BandType::Detail, QStringLiteral("FactuurQRBand"), 6);
+    ReportBand &invoice = addBand(BandType::Detail, QStringLiteral("FactuurQRBand"), 5);
     addColumnFields(invoice, 1,
-                    {{"NummerQRDBText", QStringLiteral("Nummer"), 0, 20},
-                     {"AfleverdatumQRDBText", QStringLiteral("Afleverdatum"), 20, 22}});
-    addRowValue(invoice, "NaamQRExpr", QRectF(42, 1, 45, 5), [](const ReportContext &c) {
+                    {{"NummerQRDBText", QStringLiteral("Nummer"), 0, 18},
+                     {"AfleverdatumQRDBText", QStringLiteral("Afleverdatum"), 19, 18}});
+    addRowValue(invoice, "NaamQRExpr", QRectF(38, 1, 40, 4), [](const ReportContext &c) {
         return QVariant(
             listedCustomerName(c.value(QStringLiteral("VoorNaam")), c.value(QStringLiteral("Naam"))));
     });
-    addRowValue(invoice, "AdresQRExpr", QRectF(87, 1, 38, 5), [](const ReportContext &c) {
+    addRowValue(invoice, "AdresQRExpr", QRectF(79, 1, 36, 4), [](const ReportContext &c) {
         return QVariant(c.value(QStringLiteral("Straat")).toString() + QLatin1Char(' ') +
                         c.value(QStringLiteral("Hsnr")).toString());
     });
-    addRowValue(invoice, "PlaatsQRExpr", QRectF(125, 1, 30, 5), [](const ReportContext &c) {
+    addRowValue(invoice, "PlaatsQRExpr", QRectF(116, 1, 38, 4), [](const ReportContext &c) {
         return QVariant(
             listedCustomerPlace(c.value(QStringLiteral("Pc")), c.value(QStringLiteral("Plaats"))));
     });
-    addColumnFields(invoice, 1, {{"BedragQRDBText", QStringLiteral("Bedrag"), 155, 25, true, PriceFormat}});
+    addColumnFields(invoice, 1, {{"BedragQRDBText", QStringLiteral("Bedrag"), 155, 25, true, PriceFormat}},
+                    4);
     invoice.beforePrint = [this](ReportBand &, ReportContext &context) {
         factuurTotaal += money(context.value(QStringLiteral("Bedrag")));
         return true;
@@ -204,14 +205,14 @@ void TFactuurBtwOverzichtQuickReport::layOut()
 
     // The line's VAT index, at the right end.
     const auto addVatIndex = [](ReportBand &band) {
-        band.addField(band.name + QStringLiteral("Btw"), QRectF(180, 0, 10, 5), QStringLiteral("Btw"))
+        band.addField(band.name + QStringLiteral("Btw"), QRectF(181, 0, 9, 4), QStringLiteral("Btw"))
             .alignment = Qt::AlignRight | Qt::AlignTop;
     };
     const auto lineBand =
         [&](const char *bandName, const char *mark, DocumentLines *lines,
             bool (TFactuurBtwOverzichtQuickReport::*hook)(const ReportContext &)) -> ReportBand & {
-        ReportBand &band = addBand(BandType::SubDetail, QString::fromLatin1(bandName), 5);
-        band.addLabel(QString::fromLatin1(bandName) + QStringLiteral("Soort"), QRectF(12, 0, 6, 5),
+        ReportBand &band = addBand(BandType::SubDetail, QString::fromLatin1(bandName), 4);
+        band.addLabel(QString::fromLatin1(bandName) + QStringLiteral("Soort"), QRectF(14, 0, 4, 4),
                       QString::fromLatin1(mark));
         band.subDetailSource = [lines](const ReportContext &c) -> ReportDataSource * {
             return lines->of(c.value(QStringLiteral("Nummer")));
@@ -224,13 +225,14 @@ void TFactuurBtwOverzichtQuickReport::layOut()
     ReportBand &bikes = lineBand("TweewielerQRSubDetail", "T", TweewielerLines.get(),
                                  &TFactuurBtwOverzichtQuickReport::TweewielerQRSubDetailBeforePrint);
     addColumnFields(bikes, 0,
-                    {{"MerkQRDBText", QStringLiteral("MerkNaam"), 20, 25},
-                     {"TypeQRDBText", QStringLiteral("Type"), 45, 30},
-                     {"UitvoeringQRDBText", QStringLiteral("Uitvoering"), 75, 28},
-                     {"KleurQRDBText", QStringLiteral("Kleur"), 103, 25},
-                     {"ArtikelSoortQRDBText", QStringLiteral("ArtikelSoort"), 128, 22}});
+                    {{"MerkQRDBText", QStringLiteral("MerkNaam"), 19, 25},
+                     {"TypeQRDBText", QStringLiteral("Type"), 45, 32},
+                     {"UitvoeringQRDBText", QStringLiteral("Uitvoering"), 78, 27},
+                     {"KleurQRDBText", QStringLiteral("Kleur"), 106, 25},
+                     {"ArtikelSoortQRDBText", QStringLiteral("ArtikelSoort"), 132, 20}},
+                    4);
     addRowValue(
-        bikes, "TweewielerBedragQRExpr", QRectF(150, 0, 30, 5),
+        bikes, "TweewielerBedragQRExpr", QRectF(153, 0, 27, 4),
         [](const ReportContext &c) {
             return QVariant(
                 (money(c.value(QStringLiteral("Prijs"))) - money(c.value(QStringLiteral("Korting"))))
@@ -245,9 +247,9 @@ void TFactuurBtwOverzichtQuickReport::layOut()
                      &TFactuurBtwOverzichtQuickReport::WerkplaatsQRSubDetailBeforePrint, "Werkplaats"}}) {
         ReportBand &band = lineBand(bandName, mark, lines, hook);
         const QString p = QString::fromLatin1(prefix);
-        band.addField(p + QStringLiteral("OmschrijvingQRDBText"), QRectF(20, 0, 130, 5),
+        band.addField(p + QStringLiteral("OmschrijvingQRDBText"), QRectF(19, 0, 130, 4),
                       QStringLiteral("Omschrijving"));
-        band.addField(p + QStringLiteral("PrysQRDBText"), QRectF(150, 0, 30, 5), QStringLiteral("Prys"),
+        band.addField(p + QStringLiteral("PrysQRDBText"), QRectF(153, 0, 27, 4), QStringLiteral("Prys"),
                       PriceFormat)
             .alignment = Qt::AlignRight | Qt::AlignTop;
         addVatIndex(band);
@@ -324,4 +326,5 @@ void TFactuurBtwOverzichtQuickReport::layOut()
     cell(QStringLiteral("BtwTotaalBtwQRExpr"), 144, 22, rowTop, [this] { return total(btw(1) + btw(2)); });
     cell(QStringLiteral("BtwTotaalExclQRExpr"), 166, 24, rowTop,
          [this] { return total((basis[0] + basis[1] + basis[2]).toDouble() - btw(1) - btw(2)); });
+    useListType(*this);
 }

@@ -13,32 +13,35 @@ TOverzichtUitteVoerenWerkzaamhedenQuickReport::TOverzichtUitteVoerenWerkzaamhede
 
 void TOverzichtUitteVoerenWerkzaamhedenQuickReport::layOut()
 {
-    addListHeader({{"DatumTitel", QStringLiteral("Datum"), 0, 20},
-                   {"TijdTitel", QStringLiteral("Tijd"), 20, 10},
-                   {"MonteurTitel", QStringLiteral("Monteur"), 30, 25},
-                   {"KlantTitel", QStringLiteral("Klant"), 55, 40},
-                   {"TelefoonTitel", QStringLiteral("Telefoonnr."), 95, 22},
-                   {"MerkTitel", QStringLiteral("Merk"), 117, 20},
-                   {"TypeTitel", QStringLiteral("Type"), 137, 23},
-                   {"FrameNrTitel", QStringLiteral("Framenr./Kent."), 160, 30}});
-    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 6);
+    addListHeader({{"DatumTitel", QStringLiteral("Datum"), 0, 18},
+                   {"TijdTitel", QStringLiteral("Tijd"), 19, 10},
+                   {"MonteurTitel", QStringLiteral("Monteur"), 30, 22},
+                   {"KlantTitel", QStringLiteral("Klant"), 53, 34},
+                   {"TelefoonTitel", QStringLiteral("Telefoonnr."), 88, 20},
+                   {"MerkTitel", QStringLiteral("Merk"), 109, 21},
+                   {"TypeTitel", QStringLiteral("Type"), 131, 25},
+                   {"FrameNrTitel", QStringLiteral("Framenr./Kent."), 157, 33}});
+    ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 5);
     addColumnFields(
         detail, 1,
-        {{"DatumGereedQRDBText", QStringLiteral("DatumGereed"), 0, 20},
-         {"TijdGereedQRDBText", QStringLiteral("TijdGereed"), 20, 10, false, QStringLiteral("hh:nn")},
-         {"MonteurQRDBText", QStringLiteral("Monteur"), 30, 25}});
-    addRowValue(detail, "KlantQRExpr", QRectF(55, 1, 40, 5), &RepairListReport::klant);
+        {{"DatumGereedQRDBText", QStringLiteral("DatumGereed"), 0, 18},
+         {"TijdGereedQRDBText", QStringLiteral("TijdGereed"), 19, 10, false, QStringLiteral("hh:mm")},
+         {"MonteurQRDBText", QStringLiteral("Monteur"), 30, 22}},
+        4);
+    addRowValue(detail, "KlantQRExpr", QRectF(53, 1, 34, 4), &RepairListReport::klant);
     addColumnFields(detail, 1,
-                    {{"TelefoonQRDBText", QStringLiteral("KlantTelefoon"), 95, 22},
-                     {"MerkQRDBText", QStringLiteral("Merk"), 117, 20},
-                     {"TypeQRDBText", QStringLiteral("Type"), 137, 23}});
-    addRowValue(detail, "FrameNrQRExpr", QRectF(160, 1, 30, 5), &RepairListReport::frameOfKenteken);
+                    {{"TelefoonQRDBText", QStringLiteral("KlantTelefoon"), 88, 20},
+                     {"MerkQRDBText", QStringLiteral("Merk"), 109, 21},
+                     {"TypeQRDBText", QStringLiteral("Type"), 131, 25}},
+                    4);
+    addRowValue(detail, "FrameNrQRExpr", QRectF(157, 1, 33, 4), &RepairListReport::frameOfKenteken);
 
-    ReportBand &work = addBand(BandType::SubDetail, QStringLiteral("WerkzaamhedenQRSubDetail"), 5);
-    work.addLabel(QStringLiteral("StreepQRLabel"), QRectF(30, 0, 5, 5), QStringLiteral("-"));
-    work.addField(QStringLiteral("OmschrijvingQRDBText"), QRectF(35, 0, 120, 5),
+    ReportBand &work = addBand(BandType::SubDetail, QStringLiteral("WerkzaamhedenQRSubDetail"), 4);
+    work.addLabel(QStringLiteral("StreepQRLabel"), QRectF(30, 0, 3, 4), QStringLiteral("-"));
+    work.addField(QStringLiteral("OmschrijvingQRDBText"), QRectF(34, 0, 120, 4),
                   QStringLiteral("Omschrijving"));
     work.subDetailSource = [this](const ReportContext &c) -> ReportDataSource * {
         return WerkzaamhedenLines->of(c.value(QStringLiteral("Nummer")));
     };
+    useListType(*this);
 }

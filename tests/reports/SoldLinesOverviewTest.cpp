@@ -4,6 +4,7 @@
 #include "reports/OnwVrkOn.h"
 #include "reports/OnwVrkWz.h"
 
+#include "PrintedWords.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
@@ -243,4 +244,27 @@ TEST_F(SoldLinesOverviewTest, ABadDateStopsTheRunAndAnEmptyLineTablePrintsNothin
     click(*form, "DoorgaanBitBtn");
     EXPECT_EQ(form->report(), nullptr);
     EXPECT_TRUE(form->DoorgaanBitBtn->isEnabled());
+}
+
+// A description of its full 50 characters and amounts over 100.000 print in their own columns.
+TEST_F(SoldLinesOverviewTest, LongDescriptionsAndLargeAmountsStayInTheirColumns)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    exec("UPDATE \"RGLONDER\" SET \"Omschrijving\" = ? WHERE \"FactuurNr\" = 101",
+         {QStringLiteral("12 x Binnenband 28 inch met Frans ventiel, extra1")});
+    exec("UPDATE \"RGLONDER\" SET \"InkoopPrys\" = 99999.99 WHERE \"FactuurNr\" = 102");
+    exec("UPDATE \"FACTRGL\" SET \"Prijs\" = 123456.78 WHERE \"VerkoopNr\" = 102");
+    const auto parts = marchForm<TAfdrukkenverkoopoverzichtOnderdelenForm>();
+    TVerkoopOverzichtOnderdelenQuickReport partsReport(db(), parts->selection());
+    EXPECT_EQ(layoutFaults(*partsReport.prepare(), {"Factuurnr.", "Datum", "01-03-2026", "extra1", "4,00",
+                                                    "99.999,99", "123.456,78"}),
+              QStringList{});
+
+    exec("UPDATE \"RGLWERKP\" SET \"Omschrijving\" = ? WHERE \"FactuurNr\" = 101",
+         {QStringLiteral("Remmen voor en achter afstellen, kabels vervangen1")});
+    const auto labour = marchForm<TAfdrukkenverkoopoverzichtwerkzaamhedenForm>();
+    TVerkoopOverzichtWerkzaamhedenQuickReport labourReport(db(), labour->selection());
+    EXPECT_EQ(layoutFaults(*labourReport.prepare(), {"Factuurnr.", "vervangen1", "20", "19,95", "Btw"}),
+              QStringList{});
 }

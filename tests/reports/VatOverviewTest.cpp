@@ -1,6 +1,7 @@
 #include "reports/AfdFBtw.h"
 #include "reports/OnwFBtw.h"
 
+#include "PrintedWords.h"
 #include "ReportsFixture.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
@@ -227,4 +228,21 @@ TEST_F(VatRatesTest, ARateWithADecimalCommaWorksAndOneThatIsNoNumberIsRefused)
     EXPECT_TRUE(form->DoorgaanBitBtn->isEnabled());
     EXPECT_TRUE(form->TweewielerCheckBox->isChecked() && form->OnderdelenCheckBox->isChecked() &&
                 form->WerkplaatsCheckBox->isChecked());
+}
+
+// Long names, streets and places are cut at their columns; nothing prints over the amounts.
+TEST_F(VatRatesTest, LongCustomerDetailsStayInTheirColumns)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    exec(
+        "UPDATE \"KLANT\" SET \"VoorNaam\" = 'Johanna', \"Naam\" = 'Vermeulen-de Groot van Houten', "
+        "\"Straat\" = 'Burgemeester van Roijensingel', \"Hsnr\" = '112a', \"Plaats\" = 'Oude-Tonge aan Zee'");
+    exec("UPDATE \"RGL2WIEL\" SET \"Type\" = 'Ultimate C380 HMB Elite', \"Uitvoering\" = 'Heren 57 cm lage "
+         "instap', "
+         "\"Kleur\" = 'Mat antraciet metallic'");
+    EXPECT_EQ(
+        layoutFaults(*TFactuurBtwOverzichtQuickReport(db(), marchForm()->overviewSelection()).prepare(),
+                     {"Factuurnr.", "Datum", "01-03-2026", "1.069,00", "950,00", "Btw", "Verkoopprijs"}),
+        QStringList{});
 }

@@ -5,6 +5,7 @@
 #include "reports/OnwHiRep.h"
 #include "reports/OnwUtvw.h"
 
+#include "PrintedWords.h"
 #include "ReportsFixture.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
@@ -353,4 +354,28 @@ TEST_F(WorkshopFormsTest, TheDateFieldsSelectCompleteAndRefuseAsTheUserLeavesThe
     PromptRecorder prompts;
     click(*form, "DoorgaanBitBtn");
     EXPECT_EQ(form->report(), nullptr);
+}
+
+// Dates, times, long names and frame numbers each keep to their column.
+TEST_F(WorkshopFormsTest, TheListsKeepEachTextInItsColumn)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    exec("UPDATE \"KLANT\" SET \"Naam\" = 'Vermeulen-de Groot', \"Plaats\" = 'Oude-Tonge aan Zee'");
+    exec("UPDATE \"FACTUUR\" SET \"Merk\" = 'Gazelle Elektra', \"Type\" = 'Ultimate C8 HMB', "
+         "\"FrameNr\" = 'WGZ1234567890ABCDEF'");
+    exec("UPDATE \"CODERING\" SET \"Omschrijving\" = ? WHERE \"Code\" = 1",
+         {QStringLiteral("Remmen voor en achter afstellen, kabels en binnenkabels nalopen en smeren1")});
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    TOverzichtUitteVoerenWerkzaamhedenQuickReport jobs(
+        db(), ModalForms::create<TAfdrukkenUitteVoerenWerkzaamhedenForm>()->listSelection());
+    EXPECT_EQ(layoutFaults(*jobs.prepare(), {today, "09:30", "Telefoonnr.", "0505551234", "D-123-BB",
+                                             "WGZ1234567890ABCDEF", "Framenr./Kent."}),
+              QStringList{});
+    THistorischOverzichtReparatiesQuickReport history(db(), march(true, true));
+    EXPECT_EQ(layoutFaults(*history.prepare(), {"06-03-2026", "602", "Klaas", "WGZ1234567890ABCDEF",
+                                                "Framenr./Kent.", "37,50", "10,00"}),
+              QStringList{});
+    TOverzichtCoderingQuickReport codes(db(), {});
+    EXPECT_EQ(layoutFaults(*codes.prepare(), {"15", "9,95", "Onderhoud"}), QStringList{});
 }
