@@ -67,22 +67,22 @@ TOverzichtCoderingQuickReport::TOverzichtCoderingQuickReport(Database &db, const
 void TOverzichtCoderingQuickReport::layOut()
 {
     ReportBand &header = addShopPageHeader(*this, title, PageWidth, 20);
-    // A description of more than 62 characters is cut, so the subgroup's name has room.
+    // A description is cut after 54 characters and a subgroup's name after 24, so both have room.
     addColumnLabels(header, 14,
                     {{"CodeTitel", QStringLiteral("Code"), 0, 12, true},
-                     {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 14, 106},
-                     {"TijdTitel", QStringLiteral("Tijd"), 121, 12, true},
-                     {"TariefTitel", QStringLiteral("Tarief"), 134, 17, true},
-                     {"BtwTitel", QStringLiteral("Btw"), 152, 8, true},
-                     {"SubgroepTitel", QStringLiteral("Subgroep"), 162, 28}});
+                     {"OmschrijvingTitel", QStringLiteral("Omschrijving"), 14, 92},
+                     {"TijdTitel", QStringLiteral("Tijd"), 107, 12, true},
+                     {"TariefTitel", QStringLiteral("Tarief"), 120, 17, true},
+                     {"BtwTitel", QStringLiteral("Btw"), 138, 8, true},
+                     {"SubgroepTitel", QStringLiteral("Subgroep"), 148, 42}});
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 4);
     addColumnFields(detail, 0,
                     {{"CodeQRDBText", QStringLiteral("Code"), 0, 12, true},
-                     {"OmschrijvingQRDBText", QStringLiteral("Omschrijving"), 14, 106},
-                     {"TijdQRDBText", QStringLiteral("Tijd"), 121, 12, true},
-                     {"TariefQRDBText", QStringLiteral("Tarief"), 134, 17, true, QStringLiteral("0.00")},
-                     {"BtwKodeQRDBText", QStringLiteral("BtwKode"), 152, 8, true},
-                     {"SubgroepQRDBText", QStringLiteral("SubgroepNaam"), 162, 28}},
+                     {"OmschrijvingQRDBText", QStringLiteral("Omschrijving"), 14, 92},
+                     {"TijdQRDBText", QStringLiteral("Tijd"), 107, 12, true},
+                     {"TariefQRDBText", QStringLiteral("Tarief"), 120, 17, true, QStringLiteral("0.00")},
+                     {"BtwKodeQRDBText", QStringLiteral("BtwKode"), 138, 8, true},
+                     {"SubgroepQRDBText", QStringLiteral("SubgroepNaam"), 148, 42}},
                     4);
     useListType(*this);
 }

@@ -376,6 +376,7 @@ TEST_F(WorkshopFormsTest, TheListsKeepEachTextInItsColumn)
     EXPECT_EQ(layoutFaults(*history.prepare(), {"06-03-2026", "602", "Klaas", "WGZ1234567890ABCDEF",
                                                 "Framenr./Kent.", "37,50", "10,00"}),
               QStringList{});
+    exec("UPDATE \"SUBGROEP\" SET \"Naam\" = 'Reparatie algemeen' WHERE \"Subgroepnr\" = 52");
     TOverzichtCoderingQuickReport codes(db(), {});
-    EXPECT_EQ(layoutFaults(*codes.prepare(), {"15", "9,95", "Onderhoud"}), QStringList{});
+    EXPECT_EQ(layoutFaults(*codes.prepare(), {"15", "9,95", "Onderhoud", "algemeen"}), QStringList{});
 }
