@@ -84,8 +84,8 @@ void THistorischOverzichtReparatiesQuickReport::layOut()
 {
     addListHeader({{"DatumTitel", QStringLiteral("Datum"), 0, 18},
                    {"FactuurTitel", QStringLiteral("Factuur"), 19, 13},
-                   {"MonteurTitel", QStringLiteral("Monteur"), 33, 22},
-                   {"KlantTitel", QStringLiteral("Klant"), 56, 34},
+                   {"MonteurTitel", QStringLiteral("Monteur"), 33, 25},
+                   {"KlantTitel", QStringLiteral("Klant"), 59, 31},
                    {"PlaatsTitel", QStringLiteral("Plaats"), 91, 24},
                    {"MerkTitel", QStringLiteral("Merk"), 116, 20},
                    {"TypeTitel", QStringLiteral("Type"), 137, 19},
@@ -111,9 +111,9 @@ void THistorischOverzichtReparatiesQuickReport::layOut()
     addColumnFields(detail, 1,
                     {{"DatumQRDBText", QStringLiteral("Datum"), 0, 18},
                      {"NummerQRDBText", QStringLiteral("Nummer"), 19, 13},
-                     {"MonteurQRDBText", QStringLiteral("Monteur"), 33, 22}},
+                     {"MonteurQRDBText", QStringLiteral("Monteur"), 33, 25}},
                     4);
-    addRowValue(detail, "KlantQRExpr", QRectF(56, 1, 34, 4), &RepairListReport::klant);
+    addRowValue(detail, "KlantQRExpr", QRectF(59, 1, 31, 4), &RepairListReport::klant);
     addColumnFields(detail, 1,
                     {{"PlaatsQRDBText", QStringLiteral("KlantPlaats"), 91, 24},
                      {"MerkQRDBText", QStringLiteral("Merk"), 116, 20},

@@ -15,10 +15,10 @@ void TOverzichtUitteVoerenWerkzaamhedenQuickReport::layOut()
 {
     addListHeader({{"DatumTitel", QStringLiteral("Datum"), 0, 18},
                    {"TijdTitel", QStringLiteral("Tijd"), 19, 10},
-                   {"MonteurTitel", QStringLiteral("Monteur"), 30, 22},
-                   {"KlantTitel", QStringLiteral("Klant"), 53, 34},
-                   {"TelefoonTitel", QStringLiteral("Telefoonnr."), 88, 20},
-                   {"MerkTitel", QStringLiteral("Merk"), 109, 21},
+                   {"MonteurTitel", QStringLiteral("Monteur"), 30, 25},
+                   {"KlantTitel", QStringLiteral("Klant"), 56, 33},
+                   {"TelefoonTitel", QStringLiteral("Telefoonnr."), 90, 19},
+                   {"MerkTitel", QStringLiteral("Merk"), 110, 20},
                    {"TypeTitel", QStringLiteral("Type"), 131, 25},
                    {"FrameNrTitel", QStringLiteral("Framenr./Kent."), 157, 33}});
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailQRBand"), 5);
@@ -26,12 +26,12 @@ void TOverzichtUitteVoerenWerkzaamhedenQuickReport::layOut()
         detail, 1,
         {{"DatumGereedQRDBText", QStringLiteral("DatumGereed"), 0, 18},
          {"TijdGereedQRDBText", QStringLiteral("TijdGereed"), 19, 10, false, QStringLiteral("hh:mm")},
-         {"MonteurQRDBText", QStringLiteral("Monteur"), 30, 22}},
+         {"MonteurQRDBText", QStringLiteral("Monteur"), 30, 25}},
         4);
-    addRowValue(detail, "KlantQRExpr", QRectF(53, 1, 34, 4), &RepairListReport::klant);
+    addRowValue(detail, "KlantQRExpr", QRectF(56, 1, 33, 4), &RepairListReport::klant);
     addColumnFields(detail, 1,
-                    {{"TelefoonQRDBText", QStringLiteral("KlantTelefoon"), 88, 20},
-                     {"MerkQRDBText", QStringLiteral("Merk"), 109, 21},
+                    {{"TelefoonQRDBText", QStringLiteral("KlantTelefoon"), 90, 19},
+                     {"MerkQRDBText", QStringLiteral("Merk"), 110, 20},
                      {"TypeQRDBText", QStringLiteral("Type"), 131, 25}},
                     4);
     addRowValue(detail, "FrameNrQRExpr", QRectF(157, 1, 33, 4), &RepairListReport::frameOfKenteken);

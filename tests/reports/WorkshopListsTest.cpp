@@ -362,6 +362,7 @@ TEST_F(WorkshopFormsTest, TheListsKeepEachTextInItsColumn)
     if (!havePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     exec("UPDATE \"KLANT\" SET \"Naam\" = 'Vermeulen-de Groot', \"Plaats\" = 'Oude-Tonge aan Zee'");
+    exec("UPDATE \"PERSONL\" SET \"Naam\" = 'Sanne de Boer' WHERE \"Nummer\" = 7");
     exec("UPDATE \"FACTUUR\" SET \"Merk\" = 'Gazelle Elektra', \"Type\" = 'Ultimate C8 HMB', "
          "\"FrameNr\" = 'WGZ1234567890ABCDEF'");
     exec("UPDATE \"CODERING\" SET \"Omschrijving\" = ? WHERE \"Code\" = 1",
@@ -369,11 +370,11 @@ TEST_F(WorkshopFormsTest, TheListsKeepEachTextInItsColumn)
     const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     TOverzichtUitteVoerenWerkzaamhedenQuickReport jobs(
         db(), ModalForms::create<TAfdrukkenUitteVoerenWerkzaamhedenForm>()->listSelection());
-    EXPECT_EQ(layoutFaults(*jobs.prepare(), {today, "09:30", "Telefoonnr.", "0505551234", "D-123-BB",
+    EXPECT_EQ(layoutFaults(*jobs.prepare(), {today, "09:30", "Boer", "Telefoonnr.", "0505551234", "D-123-BB",
                                              "WGZ1234567890ABCDEF", "Framenr./Kent."}),
               QStringList{});
     THistorischOverzichtReparatiesQuickReport history(db(), march(true, true));
-    EXPECT_EQ(layoutFaults(*history.prepare(), {"06-03-2026", "602", "Klaas", "WGZ1234567890ABCDEF",
+    EXPECT_EQ(layoutFaults(*history.prepare(), {"06-03-2026", "602", "Klaas", "Boer", "WGZ1234567890ABCDEF",
                                                 "Framenr./Kent.", "37,50", "10,00"}),
               QStringList{});
     exec("UPDATE \"SUBGROEP\" SET \"Naam\" = 'Reparatie algemeen' WHERE \"Subgroepnr\" = 52");
