@@ -71,15 +71,20 @@ protected:
     void line(const Header &h, const Line &l, bool newHeader = true)
     {
         if (newHeader)
-            exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", \"Soort\") "
+            exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", "
+                 "\"Soort\") "
                  "VALUES (?, ?, ?, ?, ?, ?)",
                  {h.nummer, h.klant, h.afgeleverd, h.afgeleverd, h.status, h.soort});
-        exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", \"SubGroep\", "
+        exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", "
+             "\"SubGroep\", "
              "\"Prijs\", \"Korting\", \"Boeking\") VALUES (?, ?, ?, 1, ?, ?, ?, ?, 'N')",
              {h.nummer, l.volgNr, h.klant, l.groep, l.subGroep, l.prijs, l.korting});
-        exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"Type\", \"Uitvoering\", \"Kleur\", "
-             "\"Soort\", \"ArtikelSoort\", \"FrameHoogte\", \"Wielmaat\", \"Prys\", \"InkoopPrys\", \"Verzekering\") "
+        exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"Type\", \"Uitvoering\", "
+             "\"Kleur\", "
+             "\"Soort\", \"ArtikelSoort\", \"FrameHoogte\", \"Wielmaat\", \"Prys\", \"InkoopPrys\", "
+             "\"Verzekering\") "
              "VALUES (?, ?, ?, ?, 'Dames', 'Zwart', 'Stadsfiets', ?, '53', 28, ?, ?, 'N')",
-             {h.nummer, l.volgNr, l.merk, l.type, l.artikelSoort, l.prijs, l.prijs > 0 ? l.prijs * 0.6 : -l.prijs});
+             {h.nummer, l.volgNr, l.merk, l.type, l.artikelSoort, l.prijs,
+              l.prijs > 0 ? l.prijs * 0.6 : -l.prijs});
     }
 };
