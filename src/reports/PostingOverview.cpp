@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/report/ReportColumns.h"
+#include "reports/ListReportParts.h"
 #include "shell/ShopReportHeader.h"
 
 namespace
@@ -30,18 +31,6 @@ QString amount(Money m)
     return DutchFormat::formatFloat(AmountFormat, m.toDouble());
 }
 
-QString nameOf(const InvoicePosting::Line &l)
-{
-    return l.voorNaam.isEmpty() ? l.naam : l.voorNaam + QLatin1Char(' ') + l.naam;
-}
-
-QString placeOf(const InvoicePosting::Line &l)
-{
-    if (l.pc.isEmpty())
-        return l.plaats;
-    return l.pc.left(4) + QLatin1Char(' ') + l.pc.mid(4, 2) + QLatin1Char(' ') + l.plaats;
-}
-
 QVector<QVariantMap> records(const QVector<InvoicePosting::Line> &lines)
 {
     QVector<QVariantMap> rows;
@@ -52,8 +41,8 @@ QVector<QVariantMap> records(const QVector<InvoicePosting::Line> &lines)
             const InvoicePosting::Line &l = lines[i];
             rows.append({{QStringLiteral("VerkoopNr"), l.verkoopNr},
                          {QStringLiteral("Datum"), DutchFormat::date(l.datum)},
-                         {QStringLiteral("Naam"), cut(nameOf(l), NaamWidth)},
-                         {QStringLiteral("Plaats"), cut(placeOf(l), PlaatsWidth)},
+                         {QStringLiteral("Naam"), cut(listedCustomerName(l.voorNaam, l.naam), NaamWidth)},
+                         {QStringLiteral("Plaats"), cut(listedCustomerPlace(l.pc, l.plaats), PlaatsWidth)},
                          {QStringLiteral("Groep"), cut(l.groepNaam, GroepWidth)},
                          {QStringLiteral("Subgroep"), cut(l.subgroepNaam, SubgroepWidth)},
                          {QStringLiteral("Btw"), QString::number(l.btw)},
@@ -64,7 +53,8 @@ QVector<QVariantMap> records(const QVector<InvoicePosting::Line> &lines)
                          {QStringLiteral("FactKorting"), amount(invoice.korting)},
                          {QStringLiteral("TeBetalen"), amount(invoice.teBetalen())},
                          {QStringLiteral("Betaald"), paid ? amount(invoice.betaald) : QString()},
-                         {QStringLiteral("Betaalwijze"), paid ? cut(invoice.betaalwijze, BetaalwijzeWidth) : QString()},
+                         {QStringLiteral("Betaalwijze"),
+                          paid ? cut(invoice.betaalwijze, BetaalwijzeWidth) : QString()},
                          {QStringLiteral("Openstaand"), amount(invoice.openstaand())}});
         }
     }
@@ -74,7 +64,8 @@ QVector<QVariantMap> records(const QVector<InvoicePosting::Line> &lines)
 } // namespace
 
 PostingOverviewReport::PostingOverviewReport(const char *reportName, const QString &reportTitle,
-                                             const QVector<InvoicePosting::Line> &lines, const QDate &upTo, bool trial)
+                                             const QVector<InvoicePosting::Line> &lines, const QDate &upTo,
+                                             bool trial)
     : m_rows(records(lines))
 {
     name = QString::fromLatin1(reportName);
@@ -121,7 +112,8 @@ PostingOverviewReport::PostingOverviewReport(const char *reportName, const QStri
 
     ReportBand &footer = *group.footer;
     footer.addLine(QStringLiteral("FactuurQRShape"), QRectF(171, 0.5, PageWidth - 171, 0));
-    footer.addLabel(QStringLiteral("FactuurtotaalQRLabel"), QRectF(129, 1, 40, 5), QStringLiteral("Factuurtotaal"));
+    footer.addLabel(QStringLiteral("FactuurtotaalQRLabel"), QRectF(129, 1, 40, 5),
+                    QStringLiteral("Factuurtotaal"));
     addColumnFields(footer, 1,
                     {{"FactBedragQRExpr", QStringLiteral("FactBedrag"), 171, 19, true},
                      {"FactKortingQRExpr", QStringLiteral("FactKorting"), 191, 14, true},

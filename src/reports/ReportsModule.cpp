@@ -9,8 +9,16 @@
 #include "reports/ondbrn.h"
 
 // The sales reports.
+#include "reports/AfdFBtw.h"
 #include "reports/AfdGrafTw.h"
 #include "reports/AfdVerkTw.h"
+#include "reports/AfdvrkOn.h"
+#include "reports/Afdvrkwz.h"
+
+// The workshop overviews.
+#include "reports/AfdCode.h"
+#include "reports/AfdHiRep.h"
+#include "reports/AfdUtvw.h"
 
 void ReportsModule::declare()
 {
@@ -18,8 +26,18 @@ void ReportsModule::declare()
     registerMenuForm<TDoorboekingADMForm>(QStringLiteral("DoorboekennaarADM1"));
 
     // The sales reports.
-    registerMenuForm<TAfdrukkenverkoopoverzichttweewielerForm>(QStringLiteral("Verkoopoverzichttweewielers1"));
+    registerMenuForm<TAfdrukkenverkoopoverzichttweewielerForm>(
+        QStringLiteral("Verkoopoverzichttweewielers1"));
     registerMenuForm<TAfdrukkenverkoopGrafiektweewielerForm>(QStringLiteral("Verkoopgrafiek1"));
+    registerMenuForm<TAfdrukkenverkoopoverzichtOnderdelenForm>(QStringLiteral("VerkoopoverzichtOnderdelen1"));
+    registerMenuForm<TAfdrukkenverkoopoverzichtwerkzaamhedenForm>(
+        QStringLiteral("Verkoopoverzichttwerkzaamheden1"));
+    registerMenuForm<TAfdrukkenFactuurBtwOverzichtForm>(QStringLiteral("FactuurBtwoverzicht1"));
+
+    // The workshop overviews.
+    registerMenuForm<TAfdrukkenCoderingOverzichtForm>(QStringLiteral("Coderingoverzicht1"));
+    registerMenuForm<TAfdrukkenUitteVoerenWerkzaamhedenForm>(QStringLiteral("Uittevoerenwerkzaamheden1"));
+    registerMenuForm<TAfdrukkenHistorischeReparatiesForm>(QStringLiteral("HistorischeOverzichtReparaties"));
 
     // The mailing.
     registerMenuForm<TAfdrukkenMailingForm>(QStringLiteral("Mailing2"));

@@ -53,7 +53,8 @@ QString salesOptionsLine(const SalesReportSelection &s)
 QString SalesLineFilter::fromClause(const QString &lineTable)
 {
     return QStringLiteral("%1 R JOIN %2 F ON F.%3 = R.%4 LEFT JOIN %5 G ON G.%6 = R.%4 AND G.%7 = R.%7")
-        .arg(Database::quoteIdentifier(lineTable), q("FACTUUR"), q("Nummer"), q("FactuurNr"), q("FACTRGL"), q("VerkoopNr"), q("VolgNr"));
+        .arg(Database::quoteIdentifier(lineTable), q("FACTUUR"), q("Nummer"), q("FactuurNr"), q("FACTRGL"),
+             q("VerkoopNr"), q("VolgNr"));
 }
 
 void SalesLineFilter::add(const QString &condition, const QVariantList &values)
@@ -109,15 +110,22 @@ SalesLineFilter::SalesLineFilter(const Database &db, const SalesReportSelection 
         add(QStringLiteral("R.%1 = ?").arg(q("Merk")), {*s.merk});
     const QString type = s.type.trimmed();
     if (applies(Type) && !type.isEmpty())
-        add(QStringLiteral("%1 = %2")
-                .arg(db.foldSql(QStringLiteral("SUBSTR(COALESCE(R.%1, ''), 1, %2)").arg(q("Type")).arg(type.size())),
-                     db.foldSql(QStringLiteral("?"))),
+        add(QStringLiteral("%1 = %2").arg(
+                db.foldSql(
+                    QStringLiteral("SUBSTR(COALESCE(R.%1, ''), 1, %2)").arg(q("Type")).arg(type.size())),
+                db.foldSql(QStringLiteral("?"))),
             {type});
     if (m_where.isEmpty())
         m_where = QStringLiteral("1 = 1");
 }
 
+bool anyRows(Database &db, const QString &table)
+{
+    return !db.select(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Database::quoteIdentifier(table)))
+                .isEmpty();
+}
+
 bool anyTwoWheelerLines(Database &db)
 {
-    return !db.select(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(q("RGL2WIEL"))).isEmpty();
+    return anyRows(db, QStringLiteral("RGL2WIEL"));
 }

@@ -86,5 +86,7 @@ private:
     QVariantList m_params;
 };
 
-// True when RGL2WIEL holds any line at all: a sales report over no lines prints nothing.
+// True when the table holds any row at all: a sales report over no lines prints nothing.
+bool anyRows(Database &db, const QString &table);
+// anyRows of RGL2WIEL.
 bool anyTwoWheelerLines(Database &db);

@@ -13,13 +13,7 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
     const QStringList expected = {
         "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
-        "VerkoopoverzichtOnderdelen1 (TAfdrukkenverkoopoverzichtOnderdelenForm)",
-        "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
         "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
-        "FactuurBtwoverzicht1 (TAfdrukkenFactuurBtwOverzichtForm)",
-        "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",
-        "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
-        "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
         "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
         "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "masterdata/MasterDataModule.h"
+#include "ReportsFixture.h"
 #include "platform/report/Preview.h"
 #include "platform/report/ReportOutput.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "stock/StockModule.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
-#include "support/ShellEngineFixture.h"
-#include "workshop/WorkshopModule.h"
 
 #include <QDate>
 #include <QTimer>
@@ -17,18 +12,16 @@
 
 // A shop with customers, groups with their ledger accounts and a brand, and helpers that write
 // invoices as the sales forms leave them: a header, a booking row per line and the line itself.
-template <class Engine> class PostingFixture : public ShellEngineFixture<Engine>
+template <class Engine> class PostingFixture : public ReportsFixture<Engine>
 {
 protected:
+    using ReportsFixture<Engine>::db;
+    using ReportsFixture<Engine>::exec;
+
     void SetUp() override
     {
-        MasterDataModule::declare();
-        StockModule::declare();
-        SalesModule::declare();
-        WorkshopModule::declare();
-        ReportsModule::declare();
-        ShellEngineFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
+        ReportsFixture<Engine>::SetUp();
+        if (!this->ready())
             return;
         this->writeIni(QStringLiteral("FINANCIEEL"), QStringLiteral("BTW1"), QStringLiteral("21"));
         this->writeIni(QStringLiteral("FINANCIEEL"), QStringLiteral("BTW2"), QStringLiteral("9"));
@@ -44,16 +37,14 @@ protected:
     void TearDown() override
     {
         m_previewCloser.stop();
-        ShellEngineFixture<Engine>::TearDown();
+        ReportsFixture<Engine>::TearDown();
     }
-
-    Database &db() { return *RovenaDataModule->RovenaDataBase; }
-    void exec(const char *sql, const QVariantList &params = {}) { db().exec(QString::fromUtf8(sql), params); }
 
     void customer(int nummer, const char *naam, const char *voorNaam, const char *straat, const char *hsnr,
                   const char *pc, const char *plaats)
     {
-        exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\", \"Straat\", \"Hsnr\", \"Pc\", \"Plaats\", "
+        exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\", \"Straat\", \"Hsnr\", \"Pc\", "
+             "\"Plaats\", "
              "\"Kengetal\", \"Telefoon\") VALUES (?, ?, ?, ?, ?, ?, ?, '050', '5551234')",
              {nummer, naam, voorNaam, straat, hsnr, pc, plaats});
     }
@@ -67,7 +58,8 @@ protected:
     // An invoice (status 1) dated and delivered on the day given.
     void invoice(int nummer, const QDate &afgeleverd = QDate(2026, 3, 2), int status = 1, int klant = 1001)
     {
-        exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", \"Bedrag\", "
+        exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", "
+             "\"Bedrag\", "
              "\"Soort\") VALUES (?, ?, ?, ?, ?, 0, 'P')",
              {nummer, klant, QDate(2026, 3, 1), afgeleverd, status});
     }
@@ -84,21 +76,24 @@ protected:
     };
     void booking(int verkoopNr, int volgNr, const Booking &b)
     {
-        exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", \"SubGroep\", "
-             "\"Prijs\", \"InkoopPrijs\", \"BTW\", \"Belastenaan\", \"LeverancierNr\", \"Korting\", \"Boeking\") "
+        exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", "
+             "\"SubGroep\", "
+             "\"Prijs\", \"InkoopPrijs\", \"BTW\", \"Belastenaan\", \"LeverancierNr\", \"Korting\", "
+             "\"Boeking\") "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
              {verkoopNr, volgNr, b.klant, b.hoofdgroep, b.groep, b.subgroep, b.prijs, b.inkoop, b.btw, b.btw,
               b.korting, b.boeking});
     }
     // A part line: its booking row and its RGLONDER row.
-    void part(int verkoopNr, int volgNr, double prijs, const QString &omschrijving = QStringLiteral("1xBuitenband"),
-              Booking b = {})
+    void part(int verkoopNr, int volgNr, double prijs,
+              const QString &omschrijving = QStringLiteral("1xBuitenband"), Booking b = {})
     {
         b.prijs = prijs;
         booking(verkoopNr, volgNr, b);
-        exec("INSERT INTO \"RGLONDER\" (\"FactuurNr\", \"VolgNr\", \"ArtikelNr\", \"Omschrijving\", \"Prys\", "
-             "\"Btw\") VALUES (?, ?, 'B1', ?, ?, ?)",
-             {verkoopNr, volgNr, omschrijving, prijs, b.btw});
+        exec(
+            "INSERT INTO \"RGLONDER\" (\"FactuurNr\", \"VolgNr\", \"ArtikelNr\", \"Omschrijving\", \"Prys\", "
+            "\"Btw\") VALUES (?, ?, 'B1', ?, ?, ?)",
+            {verkoopNr, volgNr, omschrijving, prijs, b.btw});
     }
     void labour(int verkoopNr, int volgNr, double prijs, const QString &omschrijving)
     {
@@ -108,7 +103,8 @@ protected:
         b.prijs = prijs;
         b.btw = 2;
         booking(verkoopNr, volgNr, b);
-        exec("INSERT INTO \"RGLWERKP\" (\"FactuurNr\", \"VolgNr\", \"CodeNr\", \"Omschrijving\", \"Prys\", \"Btw\") "
+        exec("INSERT INTO \"RGLWERKP\" (\"FactuurNr\", \"VolgNr\", \"CodeNr\", \"Omschrijving\", \"Prys\", "
+             "\"Btw\") "
              "VALUES (?, ?, 1, ?, ?, 2)",
              {verkoopNr, volgNr, omschrijving, prijs});
     }
@@ -122,24 +118,30 @@ protected:
         b.prijs = prijs;
         b.inkoop = 400;
         booking(verkoopNr, volgNr, b);
-        exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"ArtikelNr\", \"SpecificatieNr\", \"Merk\", "
-             "\"Type\", \"Uitvoering\", \"Kleur\", \"Soort\", \"ArtikelSoort\", \"FrameHoogte\", \"Wielmaat\", "
+        exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"ArtikelNr\", \"SpecificatieNr\", "
+             "\"Merk\", "
+             "\"Type\", \"Uitvoering\", \"Kleur\", \"Soort\", \"ArtikelSoort\", \"FrameHoogte\", "
+             "\"Wielmaat\", "
              "\"Prys\", \"FrameNr\", \"Slotmerk\", \"Slottype\", \"SlotNr\", \"SleutelNr\", \"Verzekering\", "
-             "\"Garantie\") VALUES (?, ?, 'GZ-ORANGE', 3, 7, 'Orange C7', 'Dames', 'Zwart', 'Stadsfiets', ?, '53', "
+             "\"Garantie\") VALUES (?, ?, 'GZ-ORANGE', 3, 7, 'Orange C7', 'Dames', 'Zwart', 'Stadsfiets', ?, "
+             "'53', "
              "28, ?, 'FR12345', 'AXA', 'Defender', 'S-991', 'K-17', 'J', 'J')",
              {verkoopNr, volgNr, artikelSoort, prijs});
     }
     void pay(int factuurNr, double bedrag, const char *wijze = "Pin")
     {
-        exec("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", \"Betaalwijze\") VALUES (?, ?, ?, ?)",
+        exec("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", \"Betaalwijze\") VALUES (?, ?, "
+             "?, ?)",
              {factuurNr, QDate(2026, 3, 2), bedrag, wijze});
     }
     QStringList marks()
     {
         QStringList result;
-        for (const SqlRow &row : db().select(QStringLiteral(
-                 "SELECT \"VerkoopNr\", \"VolgNr\", \"Boeking\" FROM \"FACTRGL\" ORDER BY \"VerkoopNr\", \"VolgNr\"")))
-            result << QStringLiteral("%1/%2:%3").arg(row[0].toInt()).arg(row[1].toInt()).arg(row[2].toString());
+        for (const SqlRow &row :
+             db().select(QStringLiteral("SELECT \"VerkoopNr\", \"VolgNr\", \"Boeking\" FROM \"FACTRGL\" "
+                                        "ORDER BY \"VerkoopNr\", \"VolgNr\"")))
+            result
+                << QStringLiteral("%1/%2:%3").arg(row[0].toInt()).arg(row[1].toInt()).arg(row[2].toString());
         return result;
     }
 

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "masterdata/MasterDataModule.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
-#include "stock/StockModule.h"
-#include "support/ShellEngineFixture.h"
-#include "workshop/WorkshopModule.h"
+#include "ReportsFixture.h"
 
 #include <QDate>
 
@@ -23,18 +18,15 @@
 //   109/1 16-03 P  Batavus Finez      Inr       200,00 (group 3)      an old trade-in kind, sold
 //   110/1 18-03 P  Gazelle Orange C8  Gb       -100,00 (parts group)  an old used kind, taken in
 //   111/1 20-03 P  Gazelle Ultimate   Nw       1234,50 (customer 2)
-template <class Engine> class SalesReportFixture : public ShellEngineFixture<Engine>
+template <class Engine> class SalesReportFixture : public ReportsFixture<Engine>
 {
 protected:
+    using ReportsFixture<Engine>::exec;
+
     void SetUp() override
     {
-        MasterDataModule::declare();
-        StockModule::declare();
-        SalesModule::declare();
-        WorkshopModule::declare();
-        ReportsModule::declare();
-        ShellEngineFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
+        ReportsFixture<Engine>::SetUp();
+        if (!this->ready())
             return;
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Plaats\", \"Telefoon\") VALUES "
              "(1, 'Jansen', 'Groningen', '0505551234'), (2, 'Bakker', 'Haren', '0505559876')");
@@ -59,9 +51,6 @@ protected:
         line({111, march.addDays(19), 1, "P", 2}, {1, 1, "Ultimate", "Nw", 1234.5});
     }
 
-    Database &db() { return *RovenaDataModule->RovenaDataBase; }
-    void exec(const char *sql, const QVariantList &params = {}) { db().exec(QString::fromUtf8(sql), params); }
-
     struct Header {
         int nummer;
         QDate afgeleverd;
@@ -82,15 +71,20 @@ protected:
     void line(const Header &h, const Line &l, bool newHeader = true)
     {
         if (newHeader)
-            exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", \"Soort\") "
+            exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", \"Status\", "
+                 "\"Soort\") "
                  "VALUES (?, ?, ?, ?, ?, ?)",
                  {h.nummer, h.klant, h.afgeleverd, h.afgeleverd, h.status, h.soort});
-        exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", \"SubGroep\", "
+        exec("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", "
+             "\"SubGroep\", "
              "\"Prijs\", \"Korting\", \"Boeking\") VALUES (?, ?, ?, 1, ?, ?, ?, ?, 'N')",
              {h.nummer, l.volgNr, h.klant, l.groep, l.subGroep, l.prijs, l.korting});
-        exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"Type\", \"Uitvoering\", \"Kleur\", "
-             "\"Soort\", \"ArtikelSoort\", \"FrameHoogte\", \"Wielmaat\", \"Prys\", \"InkoopPrys\", \"Verzekering\") "
+        exec("INSERT INTO \"RGL2WIEL\" (\"FactuurNr\", \"VolgNr\", \"Merk\", \"Type\", \"Uitvoering\", "
+             "\"Kleur\", "
+             "\"Soort\", \"ArtikelSoort\", \"FrameHoogte\", \"Wielmaat\", \"Prys\", \"InkoopPrys\", "
+             "\"Verzekering\") "
              "VALUES (?, ?, ?, ?, 'Dames', 'Zwart', 'Stadsfiets', ?, '53', 28, ?, ?, 'N')",
-             {h.nummer, l.volgNr, l.merk, l.type, l.artikelSoort, l.prijs, l.prijs > 0 ? l.prijs * 0.6 : -l.prijs});
+             {h.nummer, l.volgNr, l.merk, l.type, l.artikelSoort, l.prijs,
+              l.prijs > 0 ? l.prijs * 0.6 : -l.prijs});
     }
 };

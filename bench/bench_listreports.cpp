@@ -1,0 +1,230 @@
+// The list reports of the sales lines and the workshop over a busy shop's year on SQLite (about
+// 60,000 part lines, 13,000 labour lines and 6,700 repair notes): BM_PartsOverview,
+// BM_LabourOverview, BM_VatOverview and BM_RepairHistory lay each report out over the whole year,
+// at 50 pages a second or more (counter pages_per_s). BM_VatSelection (the invoices of the year
+// with their three kinds of lines) and BM_PartsSelection (the parts overview's lines), selected and
+// stepped through the query layer, should each take at most twice their Bare twin, which sends the
+// same statements through QtSql; each pair runs in interleaved repetitions and the summary gives
+// their medians.
+#include "BenchSalesYear.h"
+#include "Interleaved.h"
+#include "MedianReporter.h"
+#include "reports/OnwFBtw.h"
+#include "reports/OnwHiRep.h"
+#include "reports/OnwVrkOn.h"
+#include "reports/OnwVrkWz.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+constexpr int Repetitions = 5;
+const QDate LastDay{2025, 12, 31};
+
+Database &db()
+{
+    return *BenchSalesYear::instance().db;
+}
+
+SalesReportSelection salesYear()
+{
+    SalesReportSelection s;
+    s.from = BenchSalesYear::FirstDay;
+    s.to = LastDay;
+    s.fromText = QStringLiteral("01-01-2025");
+    s.toText = QStringLiteral("31-12-2025");
+    s.shownKinds = SalesReportSelection::Particulier | SalesReportSelection::Doorlevering;
+    return s;
+}
+
+VatOverviewSelection vatYear()
+{
+    return {QStringLiteral("01-01-2025"),
+            QStringLiteral("31-12-2025"),
+            BenchSalesYear::FirstDay,
+            LastDay,
+            true,
+            true,
+            true,
+            21,
+            9};
+}
+
+RepairListSelection repairYear()
+{
+    return {QStringLiteral("01-01-2025"),
+            QStringLiteral("31-12-2025"),
+            BenchSalesYear::FirstDay,
+            LastDay,
+            false,
+            true};
+}
+
+template <class Make> void layOut(benchmark::State &state, Make make)
+{
+    size_t pages = 0;
+    for (auto _ : state) {
+        auto report = make();
+        pages += report->prepare()->pages.size();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages"] = double(pages) / double(state.iterations());
+}
+
+void BM_PartsOverview(benchmark::State &state)
+{
+    layOut(state, [] { return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(db(), salesYear()); });
+}
+BENCHMARK(BM_PartsOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LabourOverview(benchmark::State &state)
+{
+    layOut(state,
+           [] { return std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(db(), salesYear()); });
+}
+BENCHMARK(BM_LabourOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_VatOverview(benchmark::State &state)
+{
+    layOut(state, [] { return std::make_unique<TFactuurBtwOverzichtQuickReport>(db(), vatYear()); });
+}
+BENCHMARK(BM_VatOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RepairHistory(benchmark::State &state)
+{
+    layOut(state,
+           [] { return std::make_unique<THistorischOverzichtReparatiesQuickReport>(db(), repairYear()); });
+}
+BENCHMARK(BM_RepairHistory)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every value of the query's rows, as a report reads them.
+qint64 stepThrough(Query &rows)
+{
+    qint64 values = 0;
+    const int columns = rows.fieldNames().size();
+    for (rows.first(); !rows.eof(); rows.next())
+        for (int c = 0; c < columns; ++c)
+            values += rows.fieldValue(c).isNull() ? 0 : 1;
+    return values;
+}
+
+qint64 stepThrough(DocumentLines &lines, Query &documents)
+{
+    qint64 values = 0;
+    const QStringList columns = lines.fieldNames();
+    for (documents.first(); !documents.eof(); documents.next())
+        for (lines.of(documents.field(QStringLiteral("Nummer")).value()); !lines.eof(); lines.next())
+            for (const QString &column : columns)
+                values += lines.value(column).isNull() ? 0 : 1;
+    return values;
+}
+
+void vatSelection()
+{
+    // The report selects its invoices and lines as it is made.
+    TFactuurBtwOverzichtQuickReport report(db(), vatYear());
+    qint64 values = stepThrough(report.FactuurQuery);
+    for (DocumentLines *lines :
+         {report.TweewielerLines.get(), report.OnderdeelLines.get(), report.WerkplaatsLines.get()})
+        values += stepThrough(*lines, report.FactuurQuery);
+    benchmark::DoNotOptimize(values);
+}
+
+void partsSelection()
+{
+    Query rows(db());
+    selectSoldLines(rows, db(), SoldLines::Parts, salesYear());
+    benchmark::DoNotOptimize(stepThrough(rows));
+}
+
+// The dates bound as the database layer binds them on SQLite.
+QVariantList bound(QVariantList params)
+{
+    for (QVariant &value : params)
+        if (value.typeId() == QMetaType::QDate)
+            value = value.toDate().toString(Qt::ISODate);
+    return params;
+}
+
+// The statements of a selection, to be sent again bare: the query's own (which the statement
+// observer does not see) and those the run sends through the database.
+Interleaved::Statements statementsOf(const QString &querySql, const QVariantList &queryParams, void (*run)())
+{
+    Interleaved::Statements statements{{querySql, bound(queryParams)}};
+    for (const auto &[sql, params] : Interleaved::record(db(), run))
+        statements.push_back({sql, bound(params)});
+    return statements;
+}
+
+const Interleaved::Statements &vatStatements()
+{
+    static const Interleaved::Statements statements = [] {
+        const TFactuurBtwOverzichtQuickReport report(db(), vatYear());
+        return statementsOf(report.FactuurQuery.sql(), {BenchSalesYear::FirstDay, LastDay.addDays(1)},
+                            [] { TFactuurBtwOverzichtQuickReport lines(db(), vatYear()); });
+    }();
+    return statements;
+}
+
+const Interleaved::Statements &partsStatements()
+{
+    static const Interleaved::Statements statements = [] {
+        Query rows(db());
+        selectSoldLines(rows, db(), SoldLines::Parts, salesYear());
+        using F = SalesLineFilter;
+        const F filter(db(), salesYear(),
+                       F::upTo(F::Private) | F::step(F::Supply) | F::step(F::Group) | F::step(F::Subgroup),
+                       F::PrivateSales::PAndRepairNotes);
+        return statementsOf(rows.sql(), filter.params(), [] {});
+    }();
+    return statements;
+}
+
+void BM_VatSelection(benchmark::State &state)
+{
+    for (auto _ : state)
+        vatSelection();
+}
+
+void BM_VatSelectionBare(benchmark::State &state)
+{
+    const Interleaved::Statements &statements = vatStatements();
+    for (auto _ : state)
+        Interleaved::replayReads(db(), statements);
+}
+
+void BM_PartsSelection(benchmark::State &state)
+{
+    for (auto _ : state)
+        partsSelection();
+}
+
+void BM_PartsSelectionBare(benchmark::State &state)
+{
+    const Interleaved::Statements &statements = partsStatements();
+    for (auto _ : state)
+        Interleaved::replayReads(db(), statements);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchSalesYear::instance();
+    registerInterleaved("BM_VatSelection", BM_VatSelection, "BM_VatSelectionBare", BM_VatSelectionBare,
+                        Repetitions);
+    registerInterleaved("BM_PartsSelection", BM_PartsSelection, "BM_PartsSelectionBare",
+                        BM_PartsSelectionBare, Repetitions);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printMedianRatio(reporter, "BM_VatSelection", "BM_VatSelectionBare", Repetitions);
+    printMedianRatio(reporter, "BM_PartsSelection", "BM_PartsSelectionBare", Repetitions);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "reports/ListReportParts.h"
+
+namespace
+{
+
+constexpr int ListPointSize = 8;
+
+// Courier sets every character in 0.6 em.
+int charactersIn(double widthMm, int pointSize)
+{
+    return int(widthMm / (0.6 * pointSize * 25.4 / 72));
+}
+
+void useListType(ReportBand &band)
+{
+    const bool lines = band.type != BandType::PageHeader && band.type != BandType::Summary;
+    for (const auto &element : band.elements) {
+        ReportElement &e = *element;
+        if (band.type == BandType::PageHeader && !e.name.endsWith(QLatin1String("Titel")))
+            continue;
+        e.font.setPointSize(ListPointSize);
+        const bool text = e.type == ElementType::DataField || e.type == ElementType::Expression;
+        if (lines && text && !(e.alignment & Qt::AlignRight)) {
+            const int fits = charactersIn(e.rect.width(), ListPointSize);
+            e.beforePrint = [fits, before = std::move(e.beforePrint)](ReportElement &self, ReportContext &c) {
+                if (before)
+                    before(self, c);
+                self.printedText.truncate(fits);
+            };
+        }
+    }
+    if (band.child)
+        useListType(*band.child);
+}
+
+} // namespace
+
+QString listedCustomerName(const QVariant &voorNaam, const QVariant &naam)
+{
+    const QString first = voorNaam.toString();
+    return first.isEmpty() ? naam.toString() : first + QLatin1Char(' ') + naam.toString();
+}
+
+QString listedCustomerPlace(const QVariant &pc, const QVariant &plaats)
+{
+    const QString postcode = pc.toString();
+    if (postcode.isEmpty())
+        return plaats.toString();
+    return postcode.left(4) + QLatin1Char(' ') + postcode.mid(4, 2) + QLatin1Char(' ') + plaats.toString();
+}
+
+ReportElement &addRowValue(ReportBand &band, const char *name, const QRectF &rectMm,
+                           std::function<QVariant(const ReportContext &)> value, const QString &displayFormat,
+                           bool right)
+{
+    ReportElement &e = band.add(ElementType::Expression, QString::fromLatin1(name), rectMm);
+    e.expression = ExpressionKind::Custom;
+    e.valueOf = std::move(value);
+    e.displayFormat = displayFormat;
+    if (right)
+        e.alignment = Qt::AlignRight | Qt::AlignTop;
+    return e;
+}
+
+void useListType(Report &report)
+{
+    for (const auto &band : report.bands())
+        useListType(*band);
+}
