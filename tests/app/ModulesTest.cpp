@@ -24,12 +24,10 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",
-        "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
         "Dagrapport1 (TAfdrukkenRapportenForm)",
         "Weekrapport1 (TAfdrukkenWeekRapportForm)",
         "Maandrapport1 (TAfdrukkenMaandRapportForm)",
         "Jaarrapport1 (TAfdrukkenJaarRapportForm)",
-        "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();
     EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();
