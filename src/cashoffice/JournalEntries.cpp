@@ -13,7 +13,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <functional>
 
 namespace
 {
@@ -190,10 +189,9 @@ void JournalEntries::MutatieAanmaken(int rekNr, Money bedrag, QChar side)
 namespace
 {
 
-// The lines of the settled receipts dated from..to, in date order (then receipt and line), each
+// The lines of the settled receipts dated from ? to ?, in date order (then receipt and line), each
 // with its subgroup's accounts. GrbRek is optional: a shop without it books on the fixed accounts.
-void forEachSettledLine(Database &db, const QDate &from, const QDate &to,
-                        const std::function<void(const SqlRow &)> &row)
+QString settledLinesSql(Database &db)
 {
     const bool ledger = db.tableExists(QStringLiteral("GrbRek"));
     const QString accounts =
@@ -211,7 +209,12 @@ void forEachSettledLine(Database &db, const QDate &from, const QDate &to,
                  q("BtwBedr"), q("BtwCode"), q("Inkoopprijs"))
             .arg(accounts, Database::quoteIdentifier(TillTables::Headers),
                  Database::quoteIdentifier(TillTables::Lines), join, q("Status"));
-    db.forEachRow(sql, {ReceiptStatus::Afgerekend, from, to}, row);
+    return sql;
+}
+
+QVariantList settledLinesParams(const QDate &from, const QDate &to)
+{
+    return {ReceiptStatus::Afgerekend, from, to};
 }
 
 enum LineColumn {
@@ -245,8 +248,11 @@ LedgerAccounts accountsOf(const SqlRow &row)
 
 void JournalEntries::postPeriod(const QDate &from, const QDate &to)
 {
+    // Read whole before posting: a PostgreSQL connection runs no statement while another's rows
+    // are still coming in.
+    const QList<SqlRow> lines = m_db->select(settledLinesSql(*m_db), settledLinesParams(from, to));
     Transaction tx(*m_db);
-    forEachSettledLine(*m_db, from, to, [this](const SqlRow &row) {
+    for (const SqlRow &row : lines) {
         const LedgerAccounts accounts = accountsOf(row);
         const Money totaal = moneyOf(row.value(Totaal));
         const Money btw = moneyOf(row.value(BtwBedr));
@@ -256,7 +262,7 @@ void JournalEntries::postPeriod(const QDate &from, const QDate &to)
         MutatieAanmaken(accounts.btw, btw, QLatin1Char('C'));
         MutatieAanmaken(accounts.inkoop, inkoop, QLatin1Char('D'));
         MutatieAanmaken(accounts.voorraad, inkoop, QLatin1Char('C'));
-    });
+    }
     tx.commit();
 }
 
@@ -332,7 +338,7 @@ QByteArray JournalEntries::exportBytes(Database &db, const QDate &from, const QD
         TextEncoding::appendWindows1252(bytes, record);
         bytes += "\r\n";
     };
-    forEachSettledLine(db, from, to, [&](const SqlRow &row) {
+    db.forEachRow(settledLinesSql(db), settledLinesParams(from, to), [&](const SqlRow &row) {
         LineRecord line;
         line.totaal = moneyOf(row.value(Totaal));
         line.btwBedr = moneyOf(row.value(BtwBedr));
