@@ -175,6 +175,10 @@ TYPED_TEST(CashJournalTest, SumsTheSettledLinesByFirstPaymentKindAndVatClass)
     ASSERT_TRUE(pin);
     EXPECT_EQ(receiptRows(*pin), QStringList{"1 03-03-2025 Anja de Vries Pin"});
     EXPECT_EQ(pin->text("PinTotaalQRExpr"), "15,00");
+    EXPECT_EQ(trimmed(pin->lines("BonnummerQRDBText",
+                                 {"TijdQRDBText", "KassaNrQRDBText", "TotBedragQRDBText", "BedrBetw1QRDBText",
+                                  "Betaalwijze2QRDBText", "BedrBetw2QRDBText"})),
+              QStringList{"1 10:15:30 1 15,00 10,00 Kontant 5,00"});
 }
 
 TYPED_TEST(CashJournalTest, AnEmptyPeriodPrintsNothingAndBadDatesStopTheRun)
