@@ -378,6 +378,9 @@ Result JournalEntries::writeExportFile(const QString &path, const QByteArray &by
         return Result::failure(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
                                    .arg(QDir::toNativeSeparators(path), reason));
     };
+    // Drive C's folder is there on the first export of a machine only once something made it.
+    // When it cannot be made, opening the file below says why.
+    FilePermissions::makePrivateFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     // write() only fills the buffer: the flush is checked before the file is put in place, so a
     // full disk never leaves a short file where the old one was.

@@ -1,6 +1,7 @@
 #include "cashoffice/JournalEntries.h"
 #include "cashoffice/Journpst.h"
 #include "platform/core/TextEncoding.h"
+#include "platform/sys/EngineSettings.h"
 
 #include "CashJournalFixture.h"
 #include "platform/ui/ModalForms.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace FormDriver;
 
@@ -161,16 +163,20 @@ TYPED_TEST(JournalEntriesTest, ATillAccountThatIsNoWholeNumberKeepsTheFormClosed
 namespace
 {
 
-class JournalExportTest : public JournalEntriesTest<SqliteEngine>
+template <class Engine> class JournalExportTest : public JournalEntriesTest<Engine>
 {
 protected:
+    using typename JournalEntriesTest<Engine>::Line;
+
     void SetUp() override
     {
-        JournalEntriesTest<SqliteEngine>::SetUp();
-        db().exec(QStringLiteral("DELETE FROM \"Kassargl\""));
-        db().exec(QStringLiteral("DELETE FROM \"Kassahfd\""));
-        insert("GrbRek", {{"SubgroepNr", 13}, {"RekNrOmzet", 801}});
-        addReceipt(
+        JournalEntriesTest<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        this->db().exec(QStringLiteral("DELETE FROM \"Kassargl\""));
+        this->db().exec(QStringLiteral("DELETE FROM \"Kassahfd\""));
+        this->insert("GrbRek", {{"SubgroepNr", 13}, {"RekNrOmzet", 801}});
+        this->addReceipt(
             {.bonnummer = 123,
              .datum = {2025, 3, 3},
              .lines = {Line{.omschrijving = "Fietsbel aluminium", .totaal = 12.10, .btwBedr = 2.10},
@@ -188,9 +194,9 @@ protected:
                        Line{.omschrijving = "Grote beurt: remmen, verlichting, banden en ketting nagelopen",
                             .totaal = 75,
                             .btwBedr = 13.02}}});
-        addReceipt(
+        this->addReceipt(
             {.bonnummer = 124, .datum = {2025, 3, 4}, .status = "Verwijderd", .lines = {Line{.totaal = 5}}});
-        addReceipt({.bonnummer = 125, .datum = {2025, 4, 1}, .lines = {Line{.totaal = 5}}});
+        this->addReceipt({.bonnummer = 125, .datum = {2025, 4, 1}, .lines = {Line{.totaal = 5}}});
         int volgnr = 0;
         for (const auto &[datum, week, inUit, bedrag, omschrijving] :
              {std::tuple{QDate(2025, 3, 5), 10, "In", 50.0, "Wisselgeld van de bank"},
@@ -198,14 +204,15 @@ protected:
               {QDate(2025, 3, 10), 11, "Uit", -7.5, "Correctie afstorting"},
               {QDate(2025, 3, 11), 11, "In", 0.0, "Niets"},
               {QDate(2025, 4, 1), 14, "In", 10.0, "April"}})
-            insert("InUitKas", {{"Datum", datum},
-                                {"Volgnr", ++volgnr},
-                                {"WeekNr", week},
-                                {"KassaNr", 1},
-                                {"InUit", inUit},
-                                {"Bedrag", bedrag},
-                                {"Omschrijving", omschrijving}});
-        QDir().mkpath(QFileInfo(JournalEntries::exportPath()).path());
+            this->insert("InUitKas", {{"Datum", datum},
+                                      {"Volgnr", ++volgnr},
+                                      {"WeekNr", week},
+                                      {"KassaNr", 1},
+                                      {"InUit", inUit},
+                                      {"Bedrag", bedrag},
+                                      {"Omschrijving", omschrijving}});
+        // Drive C of the test's own, not made yet, as on a machine that never exported.
+        EngineSettings::setDriveFolder(QLatin1Char('C'), drive.path() + QStringLiteral("/C"));
     }
 
     QByteArray file() const
@@ -215,6 +222,7 @@ protected:
     }
     void writeOldFile()
     {
+        QDir().mkpath(QFileInfo(JournalEntries::exportPath()).path());
         QFile f(JournalEntries::exportPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("oud bestand\r\n");
@@ -222,24 +230,28 @@ protected:
     // Runs "Bestand" on March 2025 through the form.
     void exportMarch(Prompts::Kind kind, const QString &message)
     {
-        auto form = openForm();
+        auto form = this->openForm();
         choose(*form, "UitvoerComboBox", "Bestand");
         PromptRecorder prompts;
         prompts.expect(kind, message);
         click(*form, "DoorgaanBitBtn");
         EXPECT_EQ(form->report(), nullptr);
     }
+
+    QTemporaryDir drive;
 };
+
+TYPED_TEST_SUITE(JournalExportTest, Engines, EngineNames);
 
 } // namespace
 
-TEST_F(JournalExportTest, WritesTheSettledLinesThenTheCashInAndOutByteForByte)
+TYPED_TEST(JournalExportTest, WritesTheSettledLinesThenTheCashInAndOutByteForByte)
 {
     QFile golden(QStringLiteral(CASHOFFICE_TEST_DATA "/KORVEXTB.K00.golden"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    writeOldFile();
-    exportMarch(Prompts::Kind::Information, "Bestand C:\\KORVEXTB.K00 is aangemaakt");
-    const QByteArray written = file();
+    this->writeOldFile();
+    this->exportMarch(Prompts::Kind::Information, "Bestand C:\\KORVEXTB.K00 is aangemaakt");
+    const QByteArray written = this->file();
     const QByteArray expected = golden.readAll();
     EXPECT_EQ(written, expected);
     for (const QByteArray &line : written.split('\n')) {
@@ -251,12 +263,19 @@ TEST_F(JournalExportTest, WritesTheSettledLinesThenTheCashInAndOutByteForByte)
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
                   QFileDevice::WriteGroup);
     // Nothing is marked: the period exports again the same.
-    exportMarch(Prompts::Kind::Information, "is aangemaakt");
-    EXPECT_EQ(file(), written);
+    this->exportMarch(Prompts::Kind::Information, "is aangemaakt");
+    EXPECT_EQ(this->file(), written);
 }
 
-TEST_F(JournalExportTest, AValueThatDoesNotFitItsColumnStopsTheExportAndKeepsTheOldFile)
+TYPED_TEST(JournalExportTest, TheFirstExportMakesTheDriveFolder)
 {
+    this->exportMarch(Prompts::Kind::Information, "Bestand C:\\KORVEXTB.K00 is aangemaakt");
+    EXPECT_EQ(this->file().count("\r\n"), 7);
+}
+
+TYPED_TEST(JournalExportTest, AValueThatDoesNotFitItsColumnStopsTheExportAndKeepsTheOldFile)
+{
+    using Line = typename TestFixture::Line;
     struct Case {
         const char *name;
         Line line;
@@ -275,23 +294,23 @@ TEST_F(JournalExportTest, AValueThatDoesNotFitItsColumnStopsTheExportAndKeepsThe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec(QStringLiteral("DELETE FROM \"Kassargl\" WHERE \"Bonnummer\" >= 200"));
-        db().exec(QStringLiteral("DELETE FROM \"Kassahfd\" WHERE \"Bonnummer\" >= 200"));
-        addReceipt({.bonnummer = c.bonnummer, .datum = {2025, 3, 20}, .lines = {c.line}});
-        writeOldFile();
-        exportMarch(Prompts::Kind::Error, c.message);
-        EXPECT_EQ(file(), "oud bestand\r\n");
+        this->db().exec(QStringLiteral("DELETE FROM \"Kassargl\" WHERE \"Bonnummer\" >= 200"));
+        this->db().exec(QStringLiteral("DELETE FROM \"Kassahfd\" WHERE \"Bonnummer\" >= 200"));
+        this->addReceipt({.bonnummer = c.bonnummer, .datum = {2025, 3, 20}, .lines = {c.line}});
+        this->writeOldFile();
+        this->exportMarch(Prompts::Kind::Error, c.message);
+        EXPECT_EQ(this->file(), "oud bestand\r\n");
     }
 }
 
-TEST_F(JournalExportTest, AFailedWriteKeepsTheOldFileAndSaysNoMore)
+TYPED_TEST(JournalExportTest, AFailedWriteKeepsTheOldFileAndSaysNoMore)
 {
-    writeOldFile();
+    this->writeOldFile();
     {
         FileSizeLimit limit(100);
-        exportMarch(Prompts::Kind::Error, "Het bestand");
+        this->exportMarch(Prompts::Kind::Error, "Het bestand");
     }
-    EXPECT_EQ(file(), "oud bestand\r\n");
+    EXPECT_EQ(this->file(), "oud bestand\r\n");
 }
 
 TEST(JournalExportRecords, ACashRowCarriesItsWeekAndASideByKindAndSign)
