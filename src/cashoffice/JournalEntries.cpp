@@ -166,24 +166,34 @@ void JournalEntries::MutatieAanmaken(int rekNr, Money bedrag, QChar side)
 {
     if (bedrag.isZero())
         return;
-    const bool debet = side == QLatin1Char('D');
-    const QList<SqlRow> rows = m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                                .arg(q("Debet"), q("Credit"), q("TempJnp"), q("RekNr")),
-                                            {rekNr});
-    Money debetSum, creditSum;
-    if (!rows.isEmpty()) {
-        debetSum = moneyOf(rows.first().value(0));
-        creditSum = moneyOf(rows.first().value(1));
+    Account &account = m_posted[rekNr];
+    account.rekNr = rekNr;
+    (side == QLatin1Char('D') ? account.debet : account.credit) += bedrag;
+}
+
+void JournalEntries::savePostings()
+{
+    Transaction tx(*m_db);
+    for (const Account &posted : std::as_const(m_posted)) {
+        const QList<SqlRow> rows = m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                                    .arg(q("Debet"), q("Credit"), q("TempJnp"), q("RekNr")),
+                                                {posted.rekNr});
+        Money debetSum = posted.debet, creditSum = posted.credit;
+        if (!rows.isEmpty()) {
+            debetSum += moneyOf(rows.first().value(0));
+            creditSum += moneyOf(rows.first().value(1));
+        }
+        if (rows.isEmpty())
+            m_db->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                           .arg(q("TempJnp"), q("RekNr"), q("Debet"), q("Credit")),
+                       {posted.rekNr, debetSum.toDouble(), creditSum.toDouble()});
+        else
+            m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                           .arg(q("TempJnp"), q("Debet"), q("Credit"), q("RekNr")),
+                       {debetSum.toDouble(), creditSum.toDouble(), posted.rekNr});
     }
-    (debet ? debetSum : creditSum) += bedrag;
-    if (rows.isEmpty())
-        m_db->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                       .arg(q("TempJnp"), q("RekNr"), q("Debet"), q("Credit")),
-                   {rekNr, debetSum.toDouble(), creditSum.toDouble()});
-    else
-        m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
-                       .arg(q("TempJnp"), q("Debet"), q("Credit"), q("RekNr")),
-                   {debetSum.toDouble(), creditSum.toDouble(), rekNr});
+    tx.commit();
+    m_posted.clear();
 }
 
 namespace
@@ -248,11 +258,9 @@ LedgerAccounts accountsOf(const SqlRow &row)
 
 void JournalEntries::postPeriod(const QDate &from, const QDate &to)
 {
-    // Read whole before posting: a PostgreSQL connection runs no statement while another's rows
-    // are still coming in.
-    const QList<SqlRow> lines = m_db->select(settledLinesSql(*m_db), settledLinesParams(from, to));
-    Transaction tx(*m_db);
-    for (const SqlRow &row : lines) {
+    // The handler runs no statement: a PostgreSQL connection runs none while another's rows are
+    // still coming in.
+    m_db->forEachRow(settledLinesSql(*m_db), settledLinesParams(from, to), [this](const SqlRow &row) {
         const LedgerAccounts accounts = accountsOf(row);
         const Money totaal = moneyOf(row.value(Totaal));
         const Money btw = moneyOf(row.value(BtwBedr));
@@ -262,8 +270,8 @@ void JournalEntries::postPeriod(const QDate &from, const QDate &to)
         MutatieAanmaken(accounts.btw, btw, QLatin1Char('C'));
         MutatieAanmaken(accounts.inkoop, inkoop, QLatin1Char('D'));
         MutatieAanmaken(accounts.voorraad, inkoop, QLatin1Char('C'));
-    }
-    tx.commit();
+    });
+    savePostings();
 }
 
 QList<JournalEntries::Account> JournalEntries::accounts() const

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <stdexcept>
 
@@ -50,17 +51,19 @@ public:
     // Drops TempJnp; a table that is not there is no failure.
     void DestroyTables();
 
-    // Posts every line of the receipts "Afgerekend" dated from..to (both included), in one
-    // transaction.
-    void postPeriod(const QDate &from, const QDate &to);
-    // Adds one posting to its account's row: side 'D' to Debet, any other to Credit. An amount of
-    // 0 is dropped.
-    void MutatieAanmaken(int rekNr, Money bedrag, QChar side);
-
     struct Account {
         int rekNr = 0;
         Money debet, credit;
     };
+
+    // Posts every line of the receipts "Afgerekend" dated from..to (both included) and saves the
+    // sums, in one transaction.
+    void postPeriod(const QDate &from, const QDate &to);
+    // Adds one posting to its account's sums: side 'D' to Debet, any other to Credit. An amount
+    // of 0 is dropped. The sums reach TempJnp with savePostings.
+    void MutatieAanmaken(int rekNr, Money bedrag, QChar side);
+    // Adds the sums posted since the last save to TempJnp's rows, a row per account.
+    void savePostings();
     // TempJnp's rows in ascending account.
     QList<Account> accounts() const;
 
@@ -100,4 +103,7 @@ public:
 private:
     Database *m_db;
     int m_rekNrKassa;
+    // Summed in memory and written once per account: a posting a statement would make a year's
+    // run take minutes on a server.
+    QMap<int, Account> m_posted;
 };
