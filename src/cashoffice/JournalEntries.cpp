@@ -64,23 +64,6 @@ QString exportQuantity(double aantal)
     return QString::number(whole) + (aantal < 0 && whole != 0 ? QStringLiteral("-") : QString());
 }
 
-// One character per byte of the file: control characters become blanks, characters Windows-1252
-// lacks (a character outside the basic plane too) a "?".
-QString exportText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            out += QLatin1Char(' ');
-        else if (c > 0xFFFF || !TextEncoding::representableInWindows1252(QString(QChar(char16_t(c)))))
-            out += QLatin1Char('?');
-        else
-            out += QChar(char16_t(c));
-    }
-    return out;
-}
-
 // Fills one record from position 1; a number that does not fit its column refuses the record,
 // since a shifted or cut column would book a wrong amount or account.
 class RecordBuilder
@@ -310,7 +293,7 @@ QString JournalEntries::BestandsRegelAanmaken(const LineRecord &line)
     b.blanks(24);
     b.right(10, exportQuantity(line.aantal), "het aantal");
     b.blanks(11);
-    b.left(50, exportText(line.omschrijving));
+    b.left(50, TextEncoding::fixedWidthText(line.omschrijving));
     b.fixed(Trailer);
     return b.text();
 }
@@ -334,7 +317,7 @@ QString JournalEntries::BestandsRegelInUitKasAanmaken(const CashRecord &cash)
     b.blanks(24);
     b.right(10, QStringLiteral("0"), "");
     b.blanks(11);
-    b.left(50, exportText(cash.omschrijving));
+    b.left(50, TextEncoding::fixedWidthText(cash.omschrijving));
     b.fixed(Trailer);
     return b.text();
 }
