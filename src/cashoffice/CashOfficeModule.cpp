@@ -5,6 +5,8 @@
 #include "cashoffice/AfdRapp.h"
 #include "cashoffice/AfdWRapp.h"
 #include "cashoffice/BonTekst.h"
+#include "cashoffice/Journpst.h"
+#include "cashoffice/KasJour.h"
 #include "cashoffice/KasOpmaakForm.h"
 #include "cashoffice/KasPar.h"
 #include "platform/core/WeekNummer.h"
@@ -25,6 +27,10 @@ void CashOfficeModule::declare()
     registerMenuForm<TAfdrukkenWeekRapportForm>(QStringLiteral("Weekrapport1"), &AfdrukkenWeekRapportForm);
     registerMenuForm<TAfdrukkenMaandRapportForm>(QStringLiteral("Maandrapport1"), &AfdrukkenMaandRapportForm);
     registerMenuForm<TAfdrukkenJaarRapportForm>(QStringLiteral("Jaarrapport1"), &AfdrukkenJaarRapportForm);
+    registerMenuForm<TAfdrukkenKassaJournaalForm>(QStringLiteral("Kassajournaal1"),
+                                                  &AfdrukkenKassaJournaalForm);
+    registerMenuForm<TJournaalPostenAanmakenForm>(QStringLiteral("Journaalpostenaanmaken1"),
+                                                  &JournaalPostenAanmakenForm);
 }
 
 void fillCashOfficeDemo(Database &db)

@@ -20,31 +20,14 @@ namespace PolicyFile
 namespace
 {
 
-// Each character one byte of Windows-1252: a control character a blank, one the code page lacks
-// (a character outside the first plane too) a '?'.
-QString fileText(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            result += QLatin1Char(' ');
-        else if (c > 0xFFFF || !TextEncoding::representableInWindows1252(QString(QChar(char16_t(c)))))
-            result += QLatin1Char('?');
-        else
-            result += QChar(char16_t(c));
-    }
-    return result;
-}
-
 QString left(const QString &value, int width)
 {
-    return LinkerDeel(fileText(value) + Spaties(width), width);
+    return LinkerDeel(TextEncoding::fixedWidthText(value) + Spaties(width), width);
 }
 
 QString zeros(const QString &value, int width)
 {
-    return RechterDeel(Nullen(width) + fileText(value), width);
+    return RechterDeel(Nullen(width) + TextEncoding::fixedWidthText(value), width);
 }
 
 bool digitsOnly(const QString &text)

@@ -15,8 +15,6 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
         "Specificaties1 (TAfdrukkenSpecificatiesForm)",
         "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
         "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
-        "Kassajournaal1 (TAfdrukkenKassaJournaalForm)",
-        "Journaalpostenaanmaken1 (TJournaalPostenAanmakenForm)",
     };
     const QStringList unwired = MenuRegistry::unwiredItems();
     EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();

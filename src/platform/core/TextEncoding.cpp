@@ -1,5 +1,6 @@
 #include "platform/core/TextEncoding.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 namespace TextEncoding
@@ -83,6 +84,21 @@ bool representableInWindows1252(const QString &text)
         if (byteFor(c.unicode()) < 0)
             return false;
     return true;
+}
+
+QString fixedWidthText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            result += QLatin1Char(' ');
+        else if (c > 0xFFFF || byteFor(char16_t(c)) < 0)
+            result += QLatin1Char('?');
+        else
+            result += QChar(char16_t(c));
+    }
+    return result;
 }
 
 QString decode(const QByteArray &bytes, Encoding encoding)

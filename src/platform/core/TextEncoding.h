@@ -26,5 +26,9 @@ QByteArray toWindows1252(const QString &text);
 // The same, added to the end of bytes.
 void appendWindows1252(QByteArray &bytes, QStringView text);
 bool representableInWindows1252(const QString &text);
+// A value for a column of a fixed-width record in Windows-1252: each character one byte and no
+// line break, so a control character becomes a blank and one the code page lacks (a character
+// outside the first plane too) a '?'.
+QString fixedWidthText(const QString &text);
 
 } // namespace TextEncoding

@@ -23,3 +23,12 @@ TEST(TextEncoding, DetectsUtf8OnlyWhenValidAndNotAscii)
     EXPECT_EQ(decodeAuto("Br\xc3\xabl"), QString::fromUtf8("Brël"));
     EXPECT_EQ(decodeAuto("Br\xebl"), QString::fromUtf8("Brël"));
 }
+
+TEST(TextEncoding, AFixedWidthValueKeepsOneByteACharacterOnOneLine)
+{
+    // Tab, CR, LF, DEL and a C1 control become blanks; Ł and an emoji outside the first plane a
+    // '?' each; € and é stay.
+    const QString text = QString::fromUtf8("a\tb\r\nc\x7f") + QChar(0x85) + QString::fromUtf8("Ł😀€é");
+    EXPECT_EQ(fixedWidthText(text), QString::fromUtf8("a b  c  ??€é"));
+    EXPECT_EQ(toWindows1252(fixedWidthText(text)).size(), 12);
+}
