@@ -11,16 +11,12 @@ TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
     const QStringList expected = {
-        "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
-        "Specificaties1 (TAfdrukkenSpecificatiesForm)",
         "VerkoopoverzichtOnderdelen1 (TAfdrukkenverkoopoverzichtOnderdelenForm)",
         "Verkoopoverzichttwerkzaamheden1 (TAfdrukkenverkoopoverzichtwerkzaamhedenForm)",
-        "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
         "FactuurBtwoverzicht1 (TAfdrukkenFactuurBtwOverzichtForm)",
         "Coderingoverzicht1 (TAfdrukkenCoderingOverzichtForm)",
         "Uittevoerenwerkzaamheden1 (TAfdrukkenUitteVoerenWerkzaamhedenForm)",
         "HistorischeOverzichtReparaties (TAfdrukkenHistorischeReparatiesForm)",
-        "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
         "Mailing2 (TAfdrukkenMailingForm)",
         "Onderhoudbrieven1 (TOnderhoudBrievenForm)",
         "Kassaopmaak1 (TKasOpmaakForm)",

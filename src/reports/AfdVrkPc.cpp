@@ -1,0 +1,96 @@
+#include "reports/AfdVrkPc.h"
+
+#include "platform/db/Database.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Prompts.h"
+#include "reports/OnwVrkPT.h"
+#include "reports/OnwVrkPc.h"
+#include "reports/PostcodeSales.h"
+#include "shell/ZomDatM.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString CsvOutput = QStringLiteral(".CSV bestand");
+}
+
+TAfdrukkenVerkopenPostkodeForm::TAfdrukkenVerkopenPostkodeForm()
+    : SalesReportForm("AfdrukkenVerkopenPostkodeForm",
+                      QStringLiteral("Afdrukken verkochte tweewielers per postcode"), 83, Kinds{})
+{
+    addGroupFields(1, true);
+    addBrandAndTypeFields();
+    DetailComboBox = addComboBox("DetailComboBox", QStringLiteral("Details ?"));
+    DetailComboBox->addItems({QStringLiteral("Totalen"), QStringLiteral("Details")});
+    UitvoerComboBox->addItem(CsvOutput);
+    VoortgangProgressBar = FormWidgets::named(new QProgressBar, "VoortgangProgressBar");
+    VoortgangProgressBar->setValue(0);
+    SelectionLayout->addWidget(VoortgangProgressBar);
+    ComboBoxenUitschakelen(this, false);
+}
+
+QString TAfdrukkenVerkopenPostkodeForm::exportPath()
+{
+    return Paths::mapWindowsPath(QStringLiteral("C:\\ZomVrkPC.CSV"));
+}
+
+bool TAfdrukkenVerkopenPostkodeForm::details() const
+{
+    return DetailComboBox->currentText() == QLatin1String("Details");
+}
+
+void TAfdrukkenVerkopenPostkodeForm::MaakTempTabellen()
+{
+    m_rows.clear();
+}
+
+void TAfdrukkenVerkopenPostkodeForm::VerwijderTempTabellen()
+{
+    m_rows = {};
+}
+
+std::unique_ptr<Report> TAfdrukkenVerkopenPostkodeForm::createReport()
+{
+    VoortgangProgressBar->setValue(0);
+    if (!selectionIsValid())
+        return nullptr;
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    const SalesReportSelection s = selection();
+    VoortgangProgressBar->setMaximum(
+        qMax(1, db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"RGL2WIEL\"")).toInt()));
+    int read = 0;
+    const QVector<QVariantMap> lines =
+        selectPostcodeLines(db, s, [&] { VoortgangProgressBar->setValue(++read); });
+    VoortgangProgressBar->setValue(0);
+    if (UitvoerComboBox->currentText() == CsvOutput) {
+        writeExport(lines);
+        return nullptr;
+    }
+    VerwijderTempTabellen();
+    MaakTempTabellen();
+    std::unique_ptr<Report> report;
+    if (details())
+        report = std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(db, s, postcodeDetailRows(lines));
+    else
+        report =
+            std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(db, s, postcodeTotalRows(lines));
+    VerwijderTempTabellen();
+    return report;
+}
+
+void TAfdrukkenVerkopenPostkodeForm::writeExport(const QVector<QVariantMap> &lines)
+{
+    // Written whole or not at all: a run that fails keeps the file of the run before.
+    QSaveFile file(exportPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(postcodeExport(lines)) < 0 || !file.commit()) {
+        Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
+                           .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), file.errorString()));
+        return;
+    }
+    Prompts::information(QStringLiteral("Bestand C:\\Zomvrkpc.csv is aangemaakt!"));
+}
