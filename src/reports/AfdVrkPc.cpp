@@ -85,11 +85,18 @@ std::unique_ptr<Report> TAfdrukkenVerkopenPostkodeForm::createReport()
 
 void TAfdrukkenVerkopenPostkodeForm::writeExport(const QVector<QVariantMap> &lines)
 {
-    // Written whole or not at all: a run that fails keeps the file of the run before.
+    // Written whole or not at all: a run that fails keeps the file of the run before. Unbuffered,
+    // so a write cut short (a full disk, a size limit) is seen here and not taken for success.
+    const QByteArray bytes = postcodeExport(lines);
     QSaveFile file(exportPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(postcodeExport(lines)) < 0 || !file.commit()) {
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         (bytes.isEmpty() || file.write(bytes) == bytes.size());
+    if (!written || !file.commit()) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : QStringLiteral("het bestand is niet volledig geschreven");
+        file.cancelWriting();
         Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
-                           .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), file.errorString()));
+                           .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), reason));
         return;
     }
     Prompts::information(QStringLiteral("Bestand C:\\Zomvrkpc.csv is aangemaakt!"));

@@ -56,7 +56,9 @@ bool TVerkoopOverzichtPerPostcodeTotalenQuickReport::DetailQRBandBeforePrint(Rep
     const QString postcode = context.value(QStringLiteral("PostCode")).toString();
     const bool first = m_lastPostcode != postcode;
     band.element(QStringLiteral("PostCodeQRDBText"))->visible = first && !postcode.isEmpty();
-    band.element(QStringLiteral("PlaatsQRLabel"))->caption = first ? m_places.of(postcode) : QString();
+    ReportElement &plaats = *band.element(QStringLiteral("PlaatsQRLabel"));
+    plaats.visible = first;
+    plaats.caption = first ? m_places.of(postcode) : QString();
     m_lastPostcode = postcode;
     const Money bedrag = Money::fromDouble(context.value(QStringLiteral("Bedrag")).toDouble());
     const int aantal = context.value(QStringLiteral("Aantal")).toInt();
