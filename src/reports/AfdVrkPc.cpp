@@ -44,9 +44,9 @@ bool TAfdrukkenVerkopenPostkodeForm::details() const
     return DetailComboBox->currentText() == QLatin1String("Details");
 }
 
-void TAfdrukkenVerkopenPostkodeForm::MaakTempTabellen()
+void TAfdrukkenVerkopenPostkodeForm::MaakTempTabellen(const PostcodeRows &lines)
 {
-    m_rows.clear();
+    m_rows = details() ? postcodeDetailRows(lines) : postcodeTotalRows(lines);
 }
 
 void TAfdrukkenVerkopenPostkodeForm::VerwijderTempTabellen()
@@ -64,26 +64,24 @@ std::unique_ptr<Report> TAfdrukkenVerkopenPostkodeForm::createReport()
     VoortgangProgressBar->setMaximum(
         qMax(1, db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"RGL2WIEL\"")).toInt()));
     int read = 0;
-    const QVector<QVariantMap> lines =
-        selectPostcodeLines(db, s, [&] { VoortgangProgressBar->setValue(++read); });
+    const PostcodeRows lines = selectPostcodeLines(db, s, [&] { VoortgangProgressBar->setValue(++read); });
     VoortgangProgressBar->setValue(0);
     if (UitvoerComboBox->currentText() == CsvOutput) {
         writeExport(lines);
         return nullptr;
     }
     VerwijderTempTabellen();
-    MaakTempTabellen();
+    MaakTempTabellen(lines);
     std::unique_ptr<Report> report;
     if (details())
-        report = std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(db, s, postcodeDetailRows(lines));
+        report = std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(db, s, std::move(m_rows));
     else
-        report =
-            std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(db, s, postcodeTotalRows(lines));
+        report = std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(db, s, std::move(m_rows));
     VerwijderTempTabellen();
     return report;
 }
 
-void TAfdrukkenVerkopenPostkodeForm::writeExport(const QVector<QVariantMap> &lines)
+void TAfdrukkenVerkopenPostkodeForm::writeExport(const PostcodeRows &lines)
 {
     // Written whole or not at all: a run that fails keeps the file of the run before. Unbuffered,
     // so a write cut short (a full disk, a size limit) is seen here and not taken for success.
@@ -92,8 +90,9 @@ void TAfdrukkenVerkopenPostkodeForm::writeExport(const QVector<QVariantMap> &lin
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          (bytes.isEmpty() || file.write(bytes) == bytes.size());
     if (!written || !file.commit()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("het bestand is niet volledig geschreven");
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("het bestand is niet volledig geschreven");
         file.cancelWriting();
         Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
                            .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), reason));

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "reports/PostcodeSales.h"
 #include "reports/SalesReportForm.h"
-
-#include <QVariantMap>
-#include <QVector>
 
 class QComboBox;
 class QProgressBar;
@@ -20,10 +18,10 @@ public:
     QComboBox *DetailComboBox;
     QProgressBar *VoortgangProgressBar;
 
-    // The rows of one run, kept by the run itself: a run on another workstation or connection
-    // never sees them. MaakTempTabellen starts them empty for the chosen level,
-    // VerwijderTempTabellen lets them go.
-    void MaakTempTabellen();
+    // The rows of one run at the chosen level, kept in memory by the run itself, so that a run on
+    // another workstation or connection never meets them. MaakTempTabellen makes them from the
+    // run's lines, VerwijderTempTabellen lets them go.
+    void MaakTempTabellen(const PostcodeRows &lines);
     void VerwijderTempTabellen();
 
     static QString exportPath();
@@ -33,7 +31,7 @@ protected:
 
 private:
     bool details() const;
-    void writeExport(const QVector<QVariantMap> &lines);
+    void writeExport(const PostcodeRows &lines);
 
-    QVector<QVariantMap> m_rows;
+    PostcodeRows m_rows;
 };

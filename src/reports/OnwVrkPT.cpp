@@ -32,7 +32,7 @@ void showTotals(ReportBand &band, const QString &caption,
 } // namespace
 
 TVerkoopOverzichtPerPostcodeTotalenQuickReport::TVerkoopOverzichtPerPostcodeTotalenQuickReport(
-    Database &db, const SalesReportSelection &selection, QVector<QVariantMap> rows)
+    Database &db, const SalesReportSelection &selection, PostcodeRows rows)
     : m_selection(selection), m_rows(std::move(rows)), m_places(db)
 {
     name = QStringLiteral("VerkoopOverzichtPerPostcodeTotalenQuickReport");

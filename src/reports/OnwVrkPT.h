@@ -12,7 +12,7 @@ class TVerkoopOverzichtPerPostcodeTotalenQuickReport : public Report
 public:
     // rows as postcodeTotalRows gives them.
     TVerkoopOverzichtPerPostcodeTotalenQuickReport(Database &db, const SalesReportSelection &selection,
-                                                   QVector<QVariantMap> rows);
+                                                   PostcodeRows rows);
 
     struct Totals {
         Money bedrag;
@@ -30,7 +30,7 @@ private:
     void layOut();
 
     SalesReportSelection m_selection;
-    RecordListDataSource m_rows;
+    PostcodeRows m_rows;
     PlaceNames m_places;
     std::optional<QString> m_lastPostcode; // the postcode shown last, until its footer
 };

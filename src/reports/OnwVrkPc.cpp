@@ -44,7 +44,7 @@ void showTotals(ReportBand &band, const QString &prefix,
 } // namespace
 
 TVerkoopOverzichtPerPostcodeQuickReport::TVerkoopOverzichtPerPostcodeQuickReport(
-    Database &db, const SalesReportSelection &selection, QVector<QVariantMap> rows)
+    Database &db, const SalesReportSelection &selection, PostcodeRows rows)
     : m_selection(selection), m_rows(std::move(rows)), m_places(db)
 {
     name = QStringLiteral("VerkoopOverzichtPerPostcodeQuickReport");

@@ -11,7 +11,7 @@ class TVerkoopOverzichtPerPostcodeQuickReport : public Report
 public:
     // rows as postcodeDetailRows gives them.
     TVerkoopOverzichtPerPostcodeQuickReport(Database &db, const SalesReportSelection &selection,
-                                            QVector<QVariantMap> rows);
+                                            PostcodeRows rows);
 
     struct Totals {
         Money inkoop, prijs, korting;
@@ -30,6 +30,6 @@ private:
     void layOut();
 
     SalesReportSelection m_selection;
-    RecordListDataSource m_rows;
+    PostcodeRows m_rows;
     PlaceNames m_places;
 };

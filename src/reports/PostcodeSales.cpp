@@ -20,11 +20,6 @@ QString q(const char *identifier)
     return Database::quoteIdentifier(QString::fromLatin1(identifier));
 }
 
-QString text(const QVariantMap &row, const char *field)
-{
-    return row.value(QString::fromLatin1(field)).toString();
-}
-
 // A whole number as text, empty when there is none.
 QString whole(const QVariant &value)
 {
@@ -33,8 +28,7 @@ QString whole(const QVariant &value)
 
 } // namespace
 
-QVector<QVariantMap> selectPostcodeLines(Database &db, const SalesReportSelection &selection,
-                                         const std::function<void()> &step)
+void selectPostcodeLines(Query &query, Database &db, const SalesReportSelection &selection)
 {
     const SalesLineFilter filter(db, selection, SalesLineFilter::upTo(SalesLineFilter::Type),
                                  SalesLineFilter::PrivateSales::PAndRepairNotes);
@@ -52,21 +46,49 @@ QVector<QVariantMap> selectPostcodeLines(Database &db, const SalesReportSelectio
                  SalesLineFilter::fromClause(), q("MERKEN"), q("Nummer"), q("Merk")) +
         QStringLiteral("LEFT JOIN %1 K ON K.%2 = F.%3 WHERE %4 ORDER BY R.%5, R.%6")
             .arg(q("KLANT"), q("Nummer"), q("Klant"), filter.where(), q("FactuurNr"), q("VolgNr"));
-    Query rows(db);
-    rows.setSql(sql);
+    query.setSql(sql);
     for (const QVariant &value : filter.params())
-        rows.addBindValue(value);
-    rows.open();
-    const QStringList names = rows.fieldNames();
-    QVector<QVariantMap> lines;
-    lines.reserve(rows.recordCount());
-    for (rows.first(); !rows.eof(); rows.next()) {
+        query.addBindValue(value);
+    query.open();
+}
+
+int PostcodeRows::column(const QString &name) const
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void PostcodeRows::addColumn(const QString &name,
+                             const std::function<QVariant(const QVector<QVariant> &)> &value)
+{
+    for (QVector<QVariant> &row : rows)
+        row << value(row);
+    names << name;
+}
+
+QVariant PostcodeRows::value(const QString &field) const
+{
+    return eof() ? QVariant() : at(m_row, column(field));
+}
+
+PostcodeRows selectPostcodeLines(Database &db, const SalesReportSelection &selection,
+                                 const std::function<void()> &step)
+{
+    Query query(db);
+    selectPostcodeLines(query, db, selection);
+    PostcodeRows lines;
+    lines.names = query.fieldNames();
+    const int columns = lines.names.size();
+    lines.rows.reserve(query.recordCount());
+    for (query.first(); !query.eof(); query.next()) {
         if (step)
             step();
-        QVariantMap line;
-        for (int i = 0; i < names.size(); ++i)
-            line.insert(names[i], rows.fieldValue(i));
-        lines << line;
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.fieldValue(i);
+        lines.rows << std::move(row);
     }
     return lines;
 }
@@ -78,52 +100,63 @@ QString postcodeText(const QString &postcode)
     return postcode.left(4) + QLatin1Char(' ') + postcode.mid(4, 2);
 }
 
-QVector<QVariantMap> postcodeDetailRows(QVector<QVariantMap> lines)
+PostcodeRows postcodeDetailRows(PostcodeRows lines)
 {
-    for (QVariantMap &line : lines) {
-        const bool customer = !line.value(QStringLiteral("KlantNummer")).isNull();
-        const QString pc = customer ? text(line, "Pc") : QString();
-        line.insert(QStringLiteral("PostCode"), pc);
-        const QString voorNaam = text(line, "VoorNaam");
-        line.insert(QStringLiteral("Naam"), voorNaam.isEmpty()
-                                                ? text(line, "KlantNaam")
-                                                : voorNaam + QLatin1Char(' ') + text(line, "KlantNaam"));
-        line.insert(QStringLiteral("Adres"), text(line, "Straat") + QLatin1Char(' ') + text(line, "Hsnr"));
-        const QString plaats = text(line, "KlantPlaats");
-        line.insert(QStringLiteral("PlaatsRegel"),
-                    pc.isEmpty() ? plaats : postcodeText(pc) + QLatin1Char(' ') + plaats);
-    }
-    // Walk order within a postcode: the lines came by invoice and line.
-    std::stable_sort(lines.begin(), lines.end(), [](const QVariantMap &a, const QVariantMap &b) {
-        return text(a, "PostCode") < text(b, "PostCode");
+    const int klant = lines.column(QStringLiteral("KlantNummer")), pc = lines.column(QStringLiteral("Pc"));
+    const int voorNaam = lines.column(QStringLiteral("VoorNaam")),
+              naam = lines.column(QStringLiteral("KlantNaam"));
+    const int straat = lines.column(QStringLiteral("Straat")), hsnr = lines.column(QStringLiteral("Hsnr"));
+    const int plaats = lines.column(QStringLiteral("KlantPlaats"));
+    lines.addColumn(QStringLiteral("PostCode"), [&](const QVector<QVariant> &row) {
+        return row[klant].isNull() ? QString() : row[pc].toString();
     });
+    const int postCode = lines.names.size() - 1;
+    lines.addColumn(QStringLiteral("Naam"), [&](const QVector<QVariant> &row) {
+        const QString first = row[voorNaam].toString();
+        return first.isEmpty() ? row[naam].toString() : first + QLatin1Char(' ') + row[naam].toString();
+    });
+    lines.addColumn(QStringLiteral("Adres"), [&](const QVector<QVariant> &row) {
+        return QString(row[straat].toString() + QLatin1Char(' ') + row[hsnr].toString());
+    });
+    lines.addColumn(QStringLiteral("PlaatsRegel"), [&](const QVector<QVariant> &row) {
+        const QString code = row[postCode].toString();
+        return code.isEmpty() ? row[plaats].toString()
+                              : postcodeText(code) + QLatin1Char(' ') + row[plaats].toString();
+    });
+    // Within a postcode the walk order stays: the lines came by invoice and line.
+    std::stable_sort(lines.rows.begin(), lines.rows.end(),
+                     [postCode](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+                         return a[postCode].toString() < b[postCode].toString();
+                     });
     return lines;
 }
 
-QVector<QVariantMap> postcodeTotalRows(const QVector<QVariantMap> &lines)
+PostcodeRows postcodeTotalRows(const PostcodeRows &lines)
 {
     struct Total {
         QString merkNaam;
         int aantal = 0;
         Money bedrag;
     };
+    const int klant = lines.column(QStringLiteral("KlantNummer")), pc = lines.column(QStringLiteral("Pc"));
+    const int merk = lines.column(QStringLiteral("Merk")),
+              merkNaam = lines.column(QStringLiteral("MerkNaam"));
+    const int prys = lines.column(QStringLiteral("Prys"));
     QMap<std::pair<QString, qint64>, Total> totals;
-    for (const QVariantMap &line : lines) {
-        const bool customer = !line.value(QStringLiteral("KlantNummer")).isNull();
-        const QString postcode = customer ? text(line, "Pc").left(4).toUpper() : QString();
-        Total &total = totals[{postcode, line.value(QStringLiteral("Merk")).toLongLong()}];
-        total.merkNaam = text(line, "MerkNaam");
-        const Money prys = Money::fromDouble(line.value(QStringLiteral("Prys")).toDouble());
-        total.aantal += prys.cents() >= 0 ? 1 : -1;
-        total.bedrag += prys;
+    for (const QVector<QVariant> &line : lines.rows) {
+        const QString postcode = line[klant].isNull() ? QString() : line[pc].toString().left(4).toUpper();
+        Total &total = totals[{postcode, line[merk].toLongLong()}];
+        total.merkNaam = line[merkNaam].toString();
+        const Money price = Money::fromDouble(line[prys].toDouble());
+        total.aantal += price.cents() >= 0 ? 1 : -1;
+        total.bedrag += price;
     }
-    QVector<QVariantMap> rows;
+    PostcodeRows rows;
+    rows.names = QStringList{QStringLiteral("PostCode"), QStringLiteral("Merk"), QStringLiteral("MerkNaam"),
+                             QStringLiteral("Aantal"), QStringLiteral("Bedrag")};
     for (auto it = totals.cbegin(); it != totals.cend(); ++it)
-        rows << QVariantMap{{QStringLiteral("PostCode"), it.key().first},
-                            {QStringLiteral("Merk"), it.key().second},
-                            {QStringLiteral("MerkNaam"), it->merkNaam},
-                            {QStringLiteral("Aantal"), it->aantal},
-                            {QStringLiteral("Bedrag"), it->bedrag.toDouble()}};
+        rows.rows << QVector<QVariant>{it.key().first, it.key().second, it->merkNaam, it->aantal,
+                                       it->bedrag.toDouble()};
     return rows;
 }
 
@@ -146,22 +179,24 @@ QString PlaceNames::of(const QString &postcode)
     return m_places.value(number ? digits : 0);
 }
 
-QByteArray postcodeExport(const QVector<QVariantMap> &lines)
+QByteArray postcodeExport(const PostcodeRows &lines)
 {
+    const auto column = [&lines](const char *name) { return lines.column(QString::fromLatin1(name)); };
+    const int klant = column("KlantNummer"), datum = column("Datum"), prys = column("Prys"),
+              wielmaat = column("Wielmaat");
+    const QList<int> texts{column("MerkNaam"), column("Type")};
+    const QList<int> customer{column("VoorNaam"), column("KlantNaam"), column("Straat"),
+                              column("Hsnr"),     column("Pc"),        column("KlantPlaats")};
     CsvWriter csv(QLatin1Char(';'), CsvWriter::Quoting::WhenNeeded);
-    for (const QVariantMap &line : lines) {
-        const bool customer = !line.value(QStringLiteral("KlantNummer")).isNull();
-        QStringList fields{
-            line.value(QStringLiteral("Datum")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
-            text(line, "MerkNaam"), text(line, "Type"),
-            formatReportNumber(QStringLiteral("0.00"), line.value(QStringLiteral("Prys")).toDouble()),
-            whole(line.value(QStringLiteral("Wielmaat")))};
-        if (customer)
-            fields << whole(line.value(QStringLiteral("KlantNummer"))) << text(line, "VoorNaam")
-                   << text(line, "KlantNaam") << text(line, "Straat") << text(line, "Hsnr")
-                   << text(line, "Pc") << text(line, "KlantPlaats");
-        else
-            fields << QString() << QString() << QString() << QString() << QString() << QString() << QString();
+    for (const QVector<QVariant> &line : lines.rows) {
+        QStringList fields{line[datum].toDate().toString(QStringLiteral("dd-MM-yyyy")),
+                           line[texts[0]].toString(), line[texts[1]].toString(),
+                           formatReportNumber(QStringLiteral("0.00"), line[prys].toDouble()),
+                           whole(line[wielmaat])};
+        const bool found = !line[klant].isNull();
+        fields << (found ? whole(line[klant]) : QString());
+        for (int c : customer)
+            fields << (found ? line[c].toString() : QString());
         csv.addRow(fields);
     }
     return csv.bytes();
