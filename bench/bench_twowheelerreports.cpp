@@ -5,6 +5,7 @@
 // take at most twice BM_PostcodeSelectionBare (the same statement stepped through bare); the two
 // run in interleaved repetitions and the summary gives their medians. BM_TurnoverStatistics, the
 // whole calculation of the statistics over the year, should take 1 s or less.
+#include "BareSelection.h"
 #include "BenchSalesYear.h"
 #include "MedianReporter.h"
 #include "platform/db/Query.h"
@@ -14,7 +15,6 @@
 #include "reports/PostcodeSales.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -94,17 +94,7 @@ BENCHMARK(BM_TurnoverStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
 void selection(benchmark::State &state)
 {
     for (auto _ : state) {
-        if (qEnvironmentVariableIsSet("QUERYONLY")) {
-            Query rows(db());
-            selectPostcodeLines(rows, db(), wholeYear());
-            qint64 values = 0;
-            const int columns = rows.fieldNames().size();
-            for (rows.first(); !rows.eof(); rows.next())
-                for (int c = 0; c < columns; ++c)
-                    values += rows.fieldValue(c).isNull() ? 0 : 1;
-            benchmark::DoNotOptimize(values);
-        } else
-            benchmark::DoNotOptimize(selectPostcodeLines(db(), wholeYear()).size());
+        benchmark::DoNotOptimize(selectPostcodeLines(db(), wholeYear()).size());
     }
 }
 
@@ -116,23 +106,8 @@ void selectionBare(benchmark::State &state)
     const int columns = statement.fieldNames().size();
     const SalesLineFilter filter(db(), wholeYear(), SalesLineFilter::upTo(SalesLineFilter::Type),
                                  SalesLineFilter::PrivateSales::PAndRepairNotes);
-    for (auto _ : state) {
-        QSqlQuery query(db().connection());
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        for (int i = 0; i < filter.params().size(); ++i) {
-            const QVariant &value = filter.params()[i];
-            query.bindValue(i, value.typeId() == QMetaType::QDate
-                                   ? QVariant(value.toDate().toString(Qt::ISODate))
-                                   : value);
-        }
-        query.exec();
-        qint64 values = 0;
-        while (query.next())
-            for (int c = 0; c < columns; ++c)
-                values += query.value(c).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(values);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepBare(db(), sql, filter.params(), columns));
 }
 
 } // namespace

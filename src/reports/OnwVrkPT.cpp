@@ -10,16 +10,6 @@ constexpr double PageWidth = 190;
 const QString TotalFormat = QStringLiteral("###,###,##0.00");
 const QString CountFormat = QStringLiteral("###,###,##0");
 
-void addTotalsLine(ReportBand &band, const QString &caption)
-{
-    band.addLine(caption + QStringLiteral("QRShape"), QRectF(0, 1, PageWidth, 0));
-    band.addLabel(caption + QStringLiteral("QRLabel"), QRectF(0, 2, 30, 5), caption);
-    for (const auto &[name, left, width] :
-         {std::tuple{"AantalQRLabel", 120.0, 25.0}, std::tuple{"BedragQRLabel", 150.0, 40.0}})
-        band.addLabel(caption + QString::fromLatin1(name), QRectF(left, 2, width, 5), QString()).alignment =
-            Qt::AlignRight | Qt::AlignTop;
-}
-
 void showTotals(ReportBand &band, const QString &caption,
                 const TVerkoopOverzichtPerPostcodeTotalenQuickReport::Totals &t)
 {
@@ -113,13 +103,15 @@ void TVerkoopOverzichtPerPostcodeTotalenQuickReport::layOut()
     };
 
     ReportBand &footer = *group.footer;
-    addTotalsLine(footer, QStringLiteral("Subtotaal"));
+    addTotalsLine(footer, QStringLiteral("Subtotaal"), PageWidth,
+                  {{"AantalQRLabel", 120, 25}, {"BedragQRLabel", 150, 40}});
     footer.beforePrint = [this](ReportBand &band, ReportContext &) {
         return PostcodeFooterQRBandBeforePrint(band);
     };
 
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("QRSummaryBand"), 8);
-    addTotalsLine(summary, QStringLiteral("Totalen"));
+    addTotalsLine(summary, QStringLiteral("Totalen"), PageWidth,
+                  {{"AantalQRLabel", 120, 25}, {"BedragQRLabel", 150, 40}});
     summary.beforePrint = [this](ReportBand &band, ReportContext &) {
         return QRSummaryBandBeforePrint(band);
     };

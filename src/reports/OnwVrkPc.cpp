@@ -13,19 +13,14 @@ const QString TotalFormat = QStringLiteral("###,###,##0.00");
 const QString CountFormat = QStringLiteral("###,###,##0");
 
 // "Subtotaal" or "Totalen" with the count and the three sums, right-aligned under their columns.
-void addTotalsLine(ReportBand &band, const QString &caption, const QString &prefix)
+void addTotals(ReportBand &band, const QString &caption)
 {
-    band.addLine(prefix + QStringLiteral("QRShape"), QRectF(0, 1, PageWidth, 0));
-    band.addLabel(prefix + QStringLiteral("QRLabel"), QRectF(0, 2, 25, 5), caption);
-    const auto right = [&](const char *name, double left, double width) {
-        band.addLabel(prefix + QString::fromLatin1(name), QRectF(left, 2, width, 5), QString()).alignment =
-            Qt::AlignRight | Qt::AlignTop;
-    };
-    right("AantalQRLabel", 25, 18);
-    band.addLabel(prefix + QStringLiteral("StuksQRLabel"), QRectF(45, 2, 15, 5), QStringLiteral("stuks"));
-    right("InkoopQRLabel", 182, 30);
-    right("PrijsQRLabel", 206, 30);
-    right("KortingQRLabel", 232, 26);
+    addTotalsLine(band, caption, PageWidth,
+                  {{"AantalQRLabel", 25, 18},
+                   {"InkoopQRLabel", 182, 30},
+                   {"PrijsQRLabel", 206, 30},
+                   {"KortingQRLabel", 232, 26}});
+    band.addLabel(caption + QStringLiteral("StuksQRLabel"), QRectF(45, 2, 15, 5), QStringLiteral("stuks"));
 }
 
 void showTotals(ReportBand &band, const QString &prefix,
@@ -149,13 +144,13 @@ void TVerkoopOverzichtPerPostcodeQuickReport::layOut()
     };
 
     ReportBand &footer = *group.footer;
-    addTotalsLine(footer, QStringLiteral("Subtotaal"), QStringLiteral("Subtotaal"));
+    addTotals(footer, QStringLiteral("Subtotaal"));
     footer.beforePrint = [this](ReportBand &band, ReportContext &) {
         return PostcodeFooterQRBandBeforePrint(band);
     };
 
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("QRSummaryBand"), 8);
-    addTotalsLine(summary, QStringLiteral("Totalen"), QStringLiteral("Totalen"));
+    addTotals(summary, QStringLiteral("Totalen"));
     summary.beforePrint = [this](ReportBand &band, ReportContext &) {
         return QRSummaryBandBeforePrint(band);
     };

@@ -219,3 +219,13 @@ ReportBand &addPostcodePageHeader(Report &report, const SalesReportSelection &s,
                     {{"OptiesQRLabel", QStringLiteral("Opties: ") + salesOptionsLine(s), 0, widthMm}});
     return header;
 }
+
+void addTotalsLine(ReportBand &band, const QString &caption, double widthMm, const QList<TotalLabel> &labels)
+{
+    band.addLine(caption + QStringLiteral("QRShape"), QRectF(0, 1, widthMm, 0));
+    band.addLabel(caption + QStringLiteral("QRLabel"), QRectF(0, 2, 25, 5), caption);
+    for (const TotalLabel &label : labels)
+        band.addLabel(caption + QString::fromLatin1(label.name), QRectF(label.left, 2, label.width, 5),
+                      QString())
+            .alignment = Qt::AlignRight | Qt::AlignTop;
+}

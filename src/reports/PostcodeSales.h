@@ -86,3 +86,12 @@ class ReportBand;
 // group, subgroup, brand and type texts and the options line.
 ReportBand &addPostcodePageHeader(Report &report, const SalesReportSelection &selection, double widthMm,
                                   double heightMm);
+
+// A right-aligned total of a totals line: its name after the line's prefix, and its place.
+struct TotalLabel {
+    const char *name;
+    double left, width;
+};
+// A rule across widthMm, the caption (also the labels' prefix: "Subtotaal", "Totalen") and the
+// empty total labels, which the band's hook fills as it prints.
+void addTotalsLine(ReportBand &band, const QString &caption, double widthMm, const QList<TotalLabel> &labels);

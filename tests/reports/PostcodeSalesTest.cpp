@@ -35,8 +35,7 @@ protected:
         SalesReportFixture<Engine>::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
-        for (const char *table : {"RGL2WIEL", "FACTRGL", "FACTUUR"})
-            this->db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromLatin1(table)));
+        this->removeTheMonthsLines();
         this->exec("UPDATE \"KLANT\" SET \"VoorNaam\" = 'Piet', \"Straat\" = 'Dorpsstraat', \"Hsnr\" = '1', "
                    "\"Pc\" = '1234AB', \"Plaats\" = 'Zuidhorn' WHERE \"Nummer\" = 1");
         this->exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", \"Plaats\") VALUES "

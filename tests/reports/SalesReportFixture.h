@@ -60,6 +60,12 @@ protected:
     }
 
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    // For a test that writes lines of its own.
+    void removeTheMonthsLines()
+    {
+        for (const char *table : {"RGL2WIEL", "FACTRGL", "FACTUUR"})
+            db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromLatin1(table)));
+    }
     void exec(const char *sql, const QVariantList &params = {}) { db().exec(QString::fromUtf8(sql), params); }
 
     struct Header {

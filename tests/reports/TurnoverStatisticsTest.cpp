@@ -25,8 +25,7 @@ protected:
         SalesReportFixture<Engine>::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
-        for (const char *table : {"RGL2WIEL", "FACTRGL", "FACTUUR"})
-            this->db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromLatin1(table)));
+        this->removeTheMonthsLines();
         this->writeIni(QStringLiteral("FINANCIEEL"), QStringLiteral("BTW1"), QStringLiteral("19"));
     }
 
