@@ -1,8 +1,8 @@
+#include "reports/PostcodeSales.h"
+#include "SalesReportFixture.h"
 #include "reports/AfdVrkPc.h"
 #include "reports/OnwVrkPT.h"
 #include "reports/OnwVrkPc.h"
-#include "reports/PostcodeSales.h"
-#include "SalesReportFixture.h"
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
@@ -38,10 +38,12 @@ protected:
         this->removeTheMonthsLines();
         this->exec("UPDATE \"KLANT\" SET \"VoorNaam\" = 'Piet', \"Straat\" = 'Dorpsstraat', \"Hsnr\" = '1', "
                    "\"Pc\" = '1234AB', \"Plaats\" = 'Zuidhorn' WHERE \"Nummer\" = 1");
-        this->exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", \"Plaats\") VALUES "
-                   "(3, 'de Vries; \"Fietsen\"', 'Kerkweg', '12a', '1234CD', 'Zuidhorn')");
-        this->exec("INSERT INTO \"PLAATS\" (\"Postcode\", \"Plaats\") VALUES (1230, 'Aduard'), (1234, 'Zuidhorn'), "
-                   "(1240, 'Leek')");
+        this->exec(
+            "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", \"Plaats\") VALUES "
+            "(3, 'de Vries; \"Fietsen\"', 'Kerkweg', '12a', '1234CD', 'Zuidhorn')");
+        this->exec(
+            "INSERT INTO \"PLAATS\" (\"Postcode\", \"Plaats\") VALUES (1230, 'Aduard'), (1234, 'Zuidhorn'), "
+            "(1240, 'Leek')");
         const QDate april(2026, 4, 10);
         this->line({301, april, 1, "P", 1}, {1, 1, "Orange C7", "Nieuw", 1000});
         this->line({302, april, 1, "P", 3}, {1, 1, "Ultimate", "Nieuw", 1234.5, 25});
@@ -65,8 +67,8 @@ protected:
     }
     ReportLines totals(const SalesReportSelection &s)
     {
-        TVerkoopOverzichtPerPostcodeTotalenQuickReport report(this->db(), s,
-                                                              postcodeTotalRows(selectPostcodeLines(this->db(), s)));
+        TVerkoopOverzichtPerPostcodeTotalenQuickReport report(
+            this->db(), s, postcodeTotalRows(selectPostcodeLines(this->db(), s)));
         return ReportLines(*report.prepare());
     }
     QByteArray exported(TAfdrukkenVerkopenPostkodeForm &form)
@@ -108,9 +110,11 @@ TYPED_TEST(PostcodeSalesTest, DetailsPerPostcodeWithCustomerSaleAndSubtotals)
 {
     const ReportLines lines = this->details(this->db(), this->aprilForm(true)->selection());
     EXPECT_EQ(lines.lines("PostcodeQRLabel", {"PlaatsQRLabel"}),
-              (QStringList{"Postcode  Plaats ", "Postcode 1234 AB Plaats Zuidhorn", "Postcode 1234 CD Plaats Zuidhorn"}));
-    EXPECT_EQ(lines.lines("KlantNrQRDBText", {"NaamQRDBText", "AdresQRDBText", "PlaatsQRDBText", "FactuurNrQRDBText",
-                                             "MerkQRDBText", "PrijsQRDBText", "KortingQRDBText"}),
+              (QStringList{"Postcode  Plaats ", "Postcode 1234 AB Plaats Zuidhorn",
+                           "Postcode 1234 CD Plaats Zuidhorn"}));
+    EXPECT_EQ(lines.lines("KlantNrQRDBText",
+                          {"NaamQRDBText", "AdresQRDBText", "PlaatsQRDBText", "FactuurNrQRDBText",
+                           "MerkQRDBText", "PrijsQRDBText", "KortingQRDBText"}),
               (QStringList{"     304 Batavus 500,00 0,00",
                            "1 Piet Jansen Dorpsstraat 1 1234 AB Zuidhorn 301 Gazelle 1.000,00 0,00",
                            "1 Piet Jansen Dorpsstraat 1 1234 AB Zuidhorn 303 Gazelle -150,00 0,00",
@@ -156,8 +160,10 @@ TYPED_TEST(PostcodeSalesTest, TwoConnectionsAtOnceKeepTheirOwnRows)
     TVerkoopOverzichtPerPostcodeQuickReport report(this->db(), mine,
                                                    postcodeDetailRows(selectPostcodeLines(this->db(), mine)));
     // The other workstation runs in between; its rows are its own.
-    EXPECT_EQ(this->details(*other, batavus->selection()).lines("FactuurNrQRDBText"), (QStringList{"304", "302"}));
-    EXPECT_EQ(ReportLines(*report.prepare()).lines("FactuurNrQRDBText"), (QStringList{"304", "301", "302", "302"}));
+    EXPECT_EQ(this->details(*other, batavus->selection()).lines("FactuurNrQRDBText"),
+              (QStringList{"304", "302"}));
+    EXPECT_EQ(ReportLines(*report.prepare()).lines("FactuurNrQRDBText"),
+              (QStringList{"304", "301", "302", "302"}));
 }
 
 TYPED_TEST(PostcodeSalesTest, TheExportFileByteForByte)
@@ -165,12 +171,13 @@ TYPED_TEST(PostcodeSalesTest, TheExportFileByteForByte)
     auto form = this->aprilForm();
     activate(*form);
     // A text holding the separator or a quote is quoted; a missing customer leaves seven empty fields.
-    const QByteArray expected = "10-04-2026;Gazelle;Orange C7;1000,00;28;1;Piet;Jansen;Dorpsstraat;1;1234AB;Zuidhorn\r\n"
-                                "10-04-2026;Gazelle;Ultimate;1234,50;28;3;;\"de Vries; \"\"Fietsen\"\"\";Kerkweg;12a;"
-                                "1234CD;Zuidhorn\r\n"
-                                "10-04-2026;Batavus;Sport 3;400,00;28;3;;\"de Vries; \"\"Fietsen\"\"\";Kerkweg;12a;"
-                                "1234CD;Zuidhorn\r\n"
-                                "10-04-2026;Batavus;Mambo;500,00;28;;;;;;;\r\n";
+    const QByteArray expected =
+        "10-04-2026;Gazelle;Orange C7;1000,00;28;1;Piet;Jansen;Dorpsstraat;1;1234AB;Zuidhorn\r\n"
+        "10-04-2026;Gazelle;Ultimate;1234,50;28;3;;\"de Vries; \"\"Fietsen\"\"\";Kerkweg;12a;"
+        "1234CD;Zuidhorn\r\n"
+        "10-04-2026;Batavus;Sport 3;400,00;28;3;;\"de Vries; \"\"Fietsen\"\"\";Kerkweg;12a;"
+        "1234CD;Zuidhorn\r\n"
+        "10-04-2026;Batavus;Mambo;500,00;28;;;;;;;\r\n";
     EXPECT_EQ(this->exported(*form), expected);
 
     // A second run replaces the first.

@@ -1,5 +1,5 @@
-#include "reports/AfdInkTw.h"
 #include "SalesReportFixture.h"
+#include "reports/AfdInkTw.h"
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
@@ -23,27 +23,29 @@ protected:
         SalesReportFixture<Engine>::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
-        this->exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Merk\", \"Type\", \"Uitvoering\", \"Soort\", "
+        this->exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Merk\", \"Type\", \"Uitvoering\", "
+                   "\"Soort\", "
                    "\"Framehoogte\", \"Wielmaat\", \"Kleur\") VALUES "
                    "('A100', 'GAZ', 1, 'Orange C7', 'Dames', 'Stadsfiets', '53', '28', 'Zwart'), "
                    "('B200', 'BAT', 2, 'Mambo', 'Heren', 'Sportfiets', '57', '28', 'Blauw')");
-        order(1, "B200", "BAT", QDate(2026, 3, 31), "Ja", 7, 12, 2);  // the to-date
-        order(2, "A100", "GAZ", QDate(2026, 4, 1), "Ja", 1, 14, 2);   // the day after
-        order(3, "A100", "GAZ", QDate(2026, 3, 1), "NEE", 1, 10, 2);  // delivered, any capitals
+        order(1, "B200", "BAT", QDate(2026, 3, 31), "Ja", 7, 12, 2); // the to-date
+        order(2, "A100", "GAZ", QDate(2026, 4, 1), "Ja", 1, 14, 2);  // the day after
+        order(3, "A100", "GAZ", QDate(2026, 3, 1), "NEE", 1, 10, 2); // delivered, any capitals
         order(4, "A100", "GAZ", QDate(2026, 3, 2), "Nee", 1, 11, 2);
         order(5, "A100", "GAZ", QDate(2026, 3, 3), "nee", 1, 9, 2);
-        order(6, "B200", "BAT", QDate(2026, 3, 4), "", 3, 10, 2);     // no value counts as open
-        order(7, "C300", "GAZ", QDate(2026, 3, 5), "Ja", 1, 9, 3);    // its article has gone
-        order(8, "A100", "GAZ", QDate(2026, 3, 6), "Ja", 2, 13, 1);   // a group of parts
+        order(6, "B200", "BAT", QDate(2026, 3, 4), "", 3, 10, 2);   // no value counts as open
+        order(7, "C300", "GAZ", QDate(2026, 3, 5), "Ja", 1, 9, 3);  // its article has gone
+        order(8, "A100", "GAZ", QDate(2026, 3, 6), "Ja", 2, 13, 1); // a group of parts
     }
 
     void order(int nummer, const char *artikelNr, const char *levKey, const QDate &datum, const char *open,
                int leverancier, int leverweek, int groep)
     {
-        this->exec("INSERT INTO \"BESTEL\" (\"Nummer\", \"GroepNr\", \"ArtikelNr\", \"LevKey\", \"LeverancierNr\", "
-                   "\"Inkoopprys\", \"Aantal\", \"Geleverd\", \"Datum\", \"Leverweek\", \"Open\", \"Hoofdgroep\") "
-                   "VALUES (?, ?, ?, ?, ?, 1234.5, 2, 1, ?, ?, ?, 1)",
-                   {nummer, groep, artikelNr, levKey, leverancier, datum, leverweek, open});
+        this->exec(
+            "INSERT INTO \"BESTEL\" (\"Nummer\", \"GroepNr\", \"ArtikelNr\", \"LevKey\", \"LeverancierNr\", "
+            "\"Inkoopprys\", \"Aantal\", \"Geleverd\", \"Datum\", \"Leverweek\", \"Open\", \"Hoofdgroep\") "
+            "VALUES (?, ?, ?, ?, ?, 1234.5, 2, 1, ?, ?, ?, 1)",
+            {nummer, groep, artikelNr, levKey, leverancier, datum, leverweek, open});
     }
 
     ReportLines printed(const std::function<void(TAfdrukkenInkoopOverzichtTweewielersForm &)> &setting = {})
@@ -65,11 +67,13 @@ TYPED_TEST(PurchaseOverviewTest, ThePeriodTheOpenOrdersAndTheGroupKeepTheirLines
 {
     const ReportLines open = this->printed();
     // Article order; the article that has gone prints with empty article columns.
-    EXPECT_EQ(open.lines("LevKeyQRDBText", {"ArtikelNrQRDBText", "MerkQRDBText", "TypeQRDBText", "InkoopprysQRDBText",
-                                           "DatumQRDBText", "AantalQRDBText", "GeleverdQRDBText"}),
+    EXPECT_EQ(open.lines("LevKeyQRDBText",
+                         {"ArtikelNrQRDBText", "MerkQRDBText", "TypeQRDBText", "InkoopprysQRDBText",
+                          "DatumQRDBText", "AantalQRDBText", "GeleverdQRDBText"}),
               (QStringList{"GAZ A100 Gazelle Orange C7 1.234,50 06-03-2026 2 1",
                            "BAT B200 Batavus Mambo 1.234,50 31-03-2026 2 1",
-                           "BAT B200 Batavus Mambo 1.234,50 04-03-2026 2 1", "GAZ C300   1.234,50 05-03-2026 2 1"}));
+                           "BAT B200 Batavus Mambo 1.234,50 04-03-2026 2 1",
+                           "GAZ C300   1.234,50 05-03-2026 2 1"}));
     EXPECT_EQ(open.text("OptiesQRLabel"), "Opties: Alleen open bestellingen(ja)");
     EXPECT_EQ(open.text("PeriodeQRLabel"), "Periode: 01-03-2026 t/m 31-03-2026");
     EXPECT_EQ(open.text("TitelQRLabel"), "Inkoop overzicht tweewielers");
@@ -87,10 +91,11 @@ TYPED_TEST(PurchaseOverviewTest, ThePeriodTheOpenOrdersAndTheGroupKeepTheirLines
 TYPED_TEST(PurchaseOverviewTest, TheThreeOrders)
 {
     const auto orderOf = [this](const char *volgorde) {
-        return this->printed([volgorde](auto &form) {
-                        setChecked(form, "AlleenOpenCheckBox", false);
-                        choose(form, "VolgordeComboBox", QString::fromLatin1(volgorde));
-                    })
+        return this
+            ->printed([volgorde](auto &form) {
+                setChecked(form, "AlleenOpenCheckBox", false);
+                choose(form, "VolgordeComboBox", QString::fromLatin1(volgorde));
+            })
             .lines("DatumQRDBText");
     };
     EXPECT_EQ(orderOf("Leverancier"), (QStringList{"01-03-2026", "02-03-2026", "03-03-2026", "05-03-2026",

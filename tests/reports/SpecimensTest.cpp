@@ -1,7 +1,7 @@
+#include "SalesReportFixture.h"
 #include "reports/AfdSpec.h"
 #include "reports/OnwEtik.h"
 #include "reports/OnwSpec.h"
-#include "SalesReportFixture.h"
 
 #include "platform/ui/ModalForms.h"
 #include "support/FormDriver.h"
@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace FormDriver;
@@ -43,11 +43,13 @@ protected:
         bike("120", "ABC", "F120", "", "j");
     }
 
-    void bike(const char *artikelNr, const char *levKey, const char *frameNr, const char *kenteken, const char *afdruk)
+    void bike(const char *artikelNr, const char *levKey, const char *frameNr, const char *kenteken,
+              const char *afdruk)
     {
-        this->exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Kenteken\", "
-                   "\"Locatie\", \"Datum\", \"Inkoopprys\", \"Afdruk\") VALUES (?, ?, 1, ?, ?, 'Winkel', ?, 500, ?)",
-                   {artikelNr, levKey, frameNr, kenteken, QDate(2026, 3, 2), afdruk});
+        this->exec(
+            "INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Kenteken\", "
+            "\"Locatie\", \"Datum\", \"Inkoopprys\", \"Afdruk\") VALUES (?, ?, 1, ?, ?, 'Winkel', ?, 500, ?)",
+            {artikelNr, levKey, frameNr, kenteken, QDate(2026, 3, 2), afdruk});
     }
 
     QStringList printed()
@@ -59,7 +61,8 @@ protected:
         return keys;
     }
 
-    std::unique_ptr<TAfdrukkenSpecificatiesForm> form(const std::function<void(TAfdrukkenSpecificatiesForm &)> &setting = {})
+    std::unique_ptr<TAfdrukkenSpecificatiesForm>
+    form(const std::function<void(TAfdrukkenSpecificatiesForm &)> &setting = {})
     {
         auto f = ModalForms::create<TAfdrukkenSpecificatiesForm>();
         activate(*f);
@@ -88,10 +91,12 @@ TYPED_TEST_SUITE(SpecimensTest, Engines, EngineNames);
 struct PrinterRecording {
     int jobs = 0;
     bool fail = false;
-    ReportSelectionDialog::Printer previous = ReportSelectionDialog::setPrinter([this](const ReportDocument &) {
-        ++jobs;
-        return fail ? Result::failure(QStringLiteral("Het afdrukken op Kantoor is mislukt.")) : Result::success();
-    });
+    ReportSelectionDialog::Printer previous =
+        ReportSelectionDialog::setPrinter([this](const ReportDocument &) {
+            ++jobs;
+            return fail ? Result::failure(QStringLiteral("Het afdrukken op Kantoor is mislukt."))
+                        : Result::success();
+        });
     ~PrinterRecording() { ReportSelectionDialog::setPrinter(previous); }
 };
 
@@ -104,9 +109,10 @@ TYPED_TEST(SpecimensTest, TheSelectionComparesArticleNumbersAsTextAndTheSupplier
     const ReportLines lines = this->list(f->specimenSelection());
     // 1000 sorts between 100 and 200; 99 does not; 120 was printed before.
     EXPECT_EQ(lines.lines("ArtikelNrQRDBText"), (QStringList{"100", "1000", "150", "200"}));
-    EXPECT_EQ(lines.lines("ArtikelNrQRDBText", {"SpecNrQRDBText", "MerkQRDBText", "TypeQRDBText", "FrameNrQRDBText",
-                                               "KentekenQRDBText", "DatumQRDBText", "InkoopprysQRDBText"})[2],
-              "150 1 Gazelle Orange C7 F150 12-ABC-3 02-03-2026 500,00");
+    EXPECT_EQ(
+        lines.lines("ArtikelNrQRDBText", {"SpecNrQRDBText", "MerkQRDBText", "TypeQRDBText", "FrameNrQRDBText",
+                                          "KentekenQRDBText", "DatumQRDBText", "InkoopprysQRDBText"})[2],
+        "150 1 Gazelle Orange C7 F150 12-ABC-3 02-03-2026 500,00");
 
     // An empty last bound takes no bike that has an article number.
     auto empty = this->form([](auto &form) { TestFixture::select(form, "ABC", "", ""); });
@@ -144,10 +150,13 @@ TYPED_TEST(SpecimensTest, SheetLabelsFillTwoColumnsAndShowThePlateInsteadOfTheFr
     for (const QString &line : lines.dump().split(QLatin1Char('\n')))
         if (line.contains(QLatin1String("\tArtikelNrQRDBText\t")))
             places << line.section(QLatin1Char('\t'), 0, 4);
-    EXPECT_EQ(places, (QStringList{"1\tArtikelNrQRDBText\t53.0\t13.0\t100", "1\tArtikelNrQRDBText\t147.9\t13.0\t1000",
-                                   "1\tArtikelNrQRDBText\t53.0\t51.1\t150", "1\tArtikelNrQRDBText\t147.9\t51.1\t200"}));
-    EXPECT_EQ(lines.lines("FrameNrQRLabel", {"FrameNrQRDBText"}),
-              (QStringList{"Framenummer F100", "Framenummer F1000", "Kenteken 12-ABC-3", "Framenummer F200"}));
+    EXPECT_EQ(
+        places,
+        (QStringList{"1\tArtikelNrQRDBText\t53.0\t13.0\t100", "1\tArtikelNrQRDBText\t147.9\t13.0\t1000",
+                     "1\tArtikelNrQRDBText\t53.0\t51.1\t150", "1\tArtikelNrQRDBText\t147.9\t51.1\t200"}));
+    EXPECT_EQ(
+        lines.lines("FrameNrQRLabel", {"FrameNrQRDBText"}),
+        (QStringList{"Framenummer F100", "Framenummer F1000", "Kenteken 12-ABC-3", "Framenummer F200"}));
     EXPECT_EQ(lines.lines("MerkQRDBText", {"PrijsQRDBText"})[2], "Gazelle 1.234,50");
     EXPECT_EQ(lines.text("TitelQRLabel"), "(none)"); // no page header
 }
@@ -174,7 +183,8 @@ TYPED_TEST(SpecimensTest, PrintingMarksTheBikesAndAFailingPrintOrAPreviewDoesNot
 
     printer.fail = false;
     click(*f, "DoorgaanBitBtn");
-    EXPECT_EQ(this->printed(), (QStringList{"ABC/100", "ABC/1000", "ABC/150", "ABC/200", "ABC/99", "XYZ/150"}));
+    EXPECT_EQ(this->printed(),
+              (QStringList{"ABC/100", "ABC/1000", "ABC/150", "ABC/200", "ABC/99", "XYZ/150"}));
     // The next run finds nothing new: the page header alone.
     click(*f, "DoorgaanBitBtn");
     const ReportLines again(*f->report()->prepare());
@@ -231,8 +241,11 @@ TYPED_TEST(SpecimensTest, AFailedDymoLabelIsToldAndLeftUnmarkedAndNoLabelEndsThe
     });
     {
         PromptRecorder prompts;
-        prompts.expect(Prompts::Kind::Information, QStringLiteral("Specificatiegegevens versturen naar Dymo is mislukt !"))
-            .expect(Prompts::Kind::Information, QStringLiteral("Specificatiegegevens versturen naar Dymo is mislukt !"));
+        prompts
+            .expect(Prompts::Kind::Information,
+                    QStringLiteral("Specificatiegegevens versturen naar Dymo is mislukt !"))
+            .expect(Prompts::Kind::Information,
+                    QStringLiteral("Specificatiegegevens versturen naar Dymo is mislukt !"));
         click(*f, "DoorgaanBitBtn");
     }
     EXPECT_EQ(this->printed(), QStringList{});

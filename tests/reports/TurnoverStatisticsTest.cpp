@@ -1,5 +1,5 @@
-#include "reports/OmzStat.h"
 #include "SalesReportFixture.h"
+#include "reports/OmzStat.h"
 
 #include "platform/ui/ModalForms.h"
 #include "support/FormDriver.h"
@@ -31,13 +31,16 @@ protected:
 
     // A line of an invoice of its own; prijs and inkoop are RGL2WIEL's, the booking row's price
     // follows prijs.
-    void sale(int nummer, const char *kind, double prijs, double inkoop, int btw, double korting = 0, int groep = 2)
+    void sale(int nummer, const char *kind, double prijs, double inkoop, int btw, double korting = 0,
+              int groep = 2)
     {
         this->line({nummer, QDate(2026, 4, 10), 1, "P"}, {1, 1, "Orange C7", kind, prijs, korting, groep});
-        this->exec("UPDATE \"RGL2WIEL\" SET \"InkoopPrys\" = ?, \"Btw\" = ? WHERE \"FactuurNr\" = ?", {inkoop, btw, nummer});
+        this->exec("UPDATE \"RGL2WIEL\" SET \"InkoopPrys\" = ?, \"Btw\" = ? WHERE \"FactuurNr\" = ?",
+                   {inkoop, btw, nummer});
     }
 
-    std::unique_ptr<TOmzetStatistiekTweewielersForm> calculate(const std::function<void(TOmzetStatistiekTweewielersForm &)> &setting = {})
+    std::unique_ptr<TOmzetStatistiekTweewielersForm>
+    calculate(const std::function<void(TOmzetStatistiekTweewielersForm &)> &setting = {})
     {
         auto form = ModalForms::create<TOmzetStatistiekTweewielersForm>();
         activate(*form);
@@ -62,13 +65,13 @@ TYPED_TEST(TurnoverStatisticsTest, ASaleAtTheHighRateGivesItsVatProfitAndMargin)
 {
     this->sale(201, "Nieuw", 1190, 595, 1);
     auto form = this->calculate();
-    const QStringList figures{shown(*form, "BedragVerkoopEdit"),   shown(*form, "BedragInkoopEdit"),
+    const QStringList figures{shown(*form, "BedragVerkoopEdit"),    shown(*form, "BedragInkoopEdit"),
                               shown(*form, "BtwBedragVerkoopEdit"), shown(*form, "BtwBedragInkoopEdit"),
                               shown(*form, "AfdrBtwEdit"),          shown(*form, "OpbrengstEdit"),
                               shown(*form, "GemOpbrengstEdit"),     shown(*form, "GemMargeEdit"),
                               shown(*form, "AantalVerkoopEdit"),    shown(*form, "GemBedragVerkoopEdit")};
-    EXPECT_EQ(figures, (QStringList{"1.190,00", "595,00", "190,00", "95,00", "95,00", "595,00", "595,00", "50,00", "1",
-                                    "1.190,00"}));
+    EXPECT_EQ(figures, (QStringList{"1.190,00", "595,00", "190,00", "95,00", "95,00", "595,00", "595,00",
+                                    "50,00", "1", "1.190,00"}));
     EXPECT_EQ(form->OmzetProgressBar->value(), form->OmzetProgressBar->maximum());
     EXPECT_EQ(focusedName(), "GroepComboBox");
 
@@ -131,7 +134,8 @@ TYPED_TEST(TurnoverStatisticsTest, NoSalesABadDateOrNoRateLeaveZeros)
     {
         PromptRecorder prompts;
         prompts.expect(Prompts::Kind::Information, QStringLiteral("Ongeldige Waarde!"));
-        form = this->calculate([](auto &f) { type(f, "PeriodeTotEnMetMaskEdit", QStringLiteral("31-02-2026")); });
+        form = this->calculate(
+            [](auto &f) { type(f, "PeriodeTotEnMetMaskEdit", QStringLiteral("31-02-2026")); });
         EXPECT_EQ(shown(*form, "BedragVerkoopEdit"), "0,00");
         EXPECT_EQ(focusedName(), "PeriodeTotEnMetMaskEdit");
     }
@@ -150,12 +154,13 @@ TYPED_TEST(TurnoverStatisticsTest, TheResultFieldsAreReadOnlyAndSkippedByTab)
     auto form = ModalForms::create<TOmzetStatistiekTweewielersForm>();
     EXPECT_EQ(form->windowTitle(), "Omzet statistiek tweewielers");
     EXPECT_EQ(form->DoorgaanBitBtn->text(), "&Berekenen");
-    for (QLineEdit *edit : {form->BedragInkoopEdit, form->AantalKortingEdit, form->GemMargeEdit, form->AfdrBtwEdit}) {
+    for (QLineEdit *edit :
+         {form->BedragInkoopEdit, form->AantalKortingEdit, form->GemMargeEdit, form->AfdrBtwEdit}) {
         EXPECT_TRUE(edit->isReadOnly());
         EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(edit->alignment() & Qt::AlignRight, Qt::AlignRight);
     }
-    for (const char *box : {"ParticulierCheckBox", "DoorleveringCheckBox", "NieuwCheckBox", "GebruiktCheckBox",
-                            "GebruiktIngenomenCheckBox"})
+    for (const char *box : {"ParticulierCheckBox", "DoorleveringCheckBox", "NieuwCheckBox",
+                            "GebruiktCheckBox", "GebruiktIngenomenCheckBox"})
         EXPECT_TRUE(find<QCheckBox>(*form, QString::fromLatin1(box))->isChecked()) << box;
 }
