@@ -47,6 +47,7 @@ TurnoverFigures countTurnover(Database &db, const SalesReportSelection &selectio
                  F::fromClause(), filter.where(), q("FactuurNr"))
             .arg(q("VolgNr"));
     TurnoverFigures f;
+    Money highRateInkoop, highRateVerkoop, highRateInruil, highRateKorting;
     db.forEachRow(sql, filter.params(), [&](const SqlRow &row) {
         if (step)
             step();
@@ -61,7 +62,7 @@ TurnoverFigures countTurnover(Database &db, const SalesReportSelection &selectio
             f.inruil += -prys;
             ++f.aantalInruil;
             if (highRate)
-                f.btwInruil += prys.vatIncluded(btw1);
+                highRateInruil += prys;
             return;
         }
         if (!used && !SalesKinds::isNew(kind, Qt::CaseInsensitive))
@@ -76,11 +77,17 @@ TurnoverFigures countTurnover(Database &db, const SalesReportSelection &selectio
         if (!korting.isZero())
             f.aantalKorting += korting.cents() > 0 ? 1 : -1;
         if (highRate) {
-            f.btwInkoop += inkoop.vatIncluded(btw1);
-            f.btwVerkoop += prys.vatIncluded(btw1);
-            f.btwKorting += korting.vatIncluded(btw1);
+            highRateInkoop += inkoop;
+            highRateVerkoop += prys;
+            highRateKorting += korting;
         }
     });
+    // The VAT in the sum of the lines at the high rate, rounded once: rounding each line would let
+    // the cents of many lines add up to a different figure.
+    f.btwInkoop = highRateInkoop.vatIncluded(btw1);
+    f.btwVerkoop = highRateVerkoop.vatIncluded(btw1);
+    f.btwInruil = highRateInruil.vatIncluded(btw1);
+    f.btwKorting = highRateKorting.vatIncluded(btw1);
     return f;
 }
 

@@ -13,7 +13,7 @@ class QProgressBar;
 // What the turnover statistics add up over the kept two-wheeler lines. A sale line (new, or used
 // at a price of 0 or more) counts in purchase, sales and discount; a used line at a price below 0
 // is a trade-in. Counts go -1 for a line at a negative price (a correction); VAT is that of the
-// high rate, on lines with VAT code 1 only.
+// high rate in the sum of the lines with VAT code 1, rounded once.
 struct TurnoverFigures {
     Money inkoop, verkoop, inruil, korting;
     int aantalInkoop = 0, aantalVerkoop = 0, aantalInruil = 0, aantalKorting = 0;

@@ -85,6 +85,22 @@ TYPED_TEST(TurnoverStatisticsTest, ASaleAtTheHighRateGivesItsVatProfitAndMargin)
     EXPECT_EQ(shown(*form, "AantalInkoopEdit"), "2");
 }
 
+// The VAT is that of the lines' sum: three sales of 10,00 hold 4,79 of VAT at 19 %, not three times
+// 1,60.
+TYPED_TEST(TurnoverStatisticsTest, TheVatIsTakenFromTheSumOfTheLines)
+{
+    for (int nummer : {201, 202, 203})
+        this->sale(nummer, "Nieuw", 10, 5, 1, 10);
+    for (int nummer : {204, 205, 206})
+        this->sale(nummer, "Inruil", -10, 0, 1);
+    auto form = this->calculate();
+    EXPECT_EQ(shown(*form, "BtwBedragVerkoopEdit"), "4,79");
+    EXPECT_EQ(shown(*form, "BtwBedragInkoopEdit"), "2,39");
+    EXPECT_EQ(shown(*form, "BtwBedragKortingEdit"), "4,79");
+    EXPECT_EQ(shown(*form, "BtwBedragInruilEdit"), "-4,79");
+    EXPECT_EQ(shown(*form, "AfdrBtwEdit"), "2,40");
+}
+
 TYPED_TEST(TurnoverStatisticsTest, CorrectionsCountAgainstAndTradeInsHaveTheirOwnColumn)
 {
     this->sale(201, "Nieuw", 1190, 595, 1, 50);
