@@ -20,6 +20,13 @@ void addListColumns(ReportBand &header, double headerTop, ReportBand &detail, do
     addColumnFields(detail, detailTop, fields);
 }
 
+void useSmallCaptions(ReportBand &header, int pointSize)
+{
+    for (const auto &element : header.elements)
+        if (element->name.endsWith(QLatin1String("Titel")))
+            element->font.setPointSize(pointSize);
+}
+
 void useSmallType(const QList<ReportBand *> &bands, int pointSize)
 {
     for (ReportBand *band : bands)

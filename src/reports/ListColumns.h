@@ -23,3 +23,6 @@ void addListColumns(ReportBand &header, double headerTop, ReportBand &detail, do
 
 // The texts of these elements of the bands in a smaller type, so that many columns fit.
 void useSmallType(const QList<ReportBand *> &bands, int pointSize = 8);
+// The column captions of a header (the elements named "...Titel") in that type too, so that each
+// stands over its column and apart from the next.
+void useSmallCaptions(ReportBand &header, int pointSize = 8);

@@ -96,4 +96,5 @@ void TInkoopOverzichtTweeWielersQuickReport::layOut()
                     {"Aantal", QStringLiteral("Best."), QStringLiteral("Aantal"), 251, 12, true},
                     {"Geleverd", QStringLiteral("Gel."), QStringLiteral("Geleverd"), 263, 12, true}});
     useSmallType({&detail});
+    useSmallCaptions(header);
 }

@@ -45,4 +45,5 @@ void TSpecificatiesQuickReport::layOut()
         return DetailQRBandBeforePrint(context);
     };
     useSmallType({&detail});
+    useSmallCaptions(header);
 }

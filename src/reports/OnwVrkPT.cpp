@@ -81,6 +81,11 @@ bool TVerkoopOverzichtPerPostcodeTotalenQuickReport::QRSummaryBandBeforePrint(Re
 void TVerkoopOverzichtPerPostcodeTotalenQuickReport::layOut()
 {
     ReportBand &header = addPostcodePageHeader(*this, m_selection, PageWidth, 34);
+    // Across a portrait page this long title fits only on a row of its own, below the shop's name
+    // and clear of the date.
+    ReportElement &titel = *header.element(QStringLiteral("TitelQRLabel"));
+    titel.rect = QRectF(0, 5, PageWidth, 6);
+    titel.font.setPointSize(12);
     addColumnLabels(header, 29,
                     {{"PostCodeTitel", QStringLiteral("Postcode"), 0, 20},
                      {"PlaatsTitel", QStringLiteral("Plaats"), 20, 55},

@@ -156,4 +156,5 @@ void TVerkoopOverzichtPerPostcodeQuickReport::layOut()
     };
 
     useSmallType({&detail, &footer, &summary});
+    useSmallCaptions(header);
 }
