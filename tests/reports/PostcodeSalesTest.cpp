@@ -6,14 +6,13 @@
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 #include "support/ReportLines.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace FormDriver;
 
@@ -200,15 +199,10 @@ TYPED_TEST(PostcodeSalesTest, AFailedExportKeepsTheOldFile)
     choose(*form, "UitvoerComboBox", QStringLiteral(".CSV bestand"));
     PromptRecorder prompts;
     prompts.expect(Prompts::Kind::Error, QStringLiteral("C:\\ZomVrkPC.CSV"));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    click(*form, "DoorgaanBitBtn");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(64);
+        click(*form, "DoorgaanBitBtn");
+    }
     EXPECT_FALSE(prompts.wasShown(QStringLiteral("aangemaakt")));
     QFile file(TAfdrukkenVerkopenPostkodeForm::exportPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
