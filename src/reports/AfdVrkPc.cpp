@@ -10,6 +10,8 @@
 #include "shell/ZomDatM.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -86,7 +88,10 @@ void TAfdrukkenVerkopenPostkodeForm::writeExport(const PostcodeRows &lines)
     // Written whole or not at all: a run that fails keeps the file of the run before. Unbuffered,
     // so a write cut short (a full disk, a size limit) is seen here and not taken for success.
     const QByteArray bytes = postcodeExport(lines);
-    QSaveFile file(exportPath());
+    // Drive C is a folder here, which a new workstation may not have made yet.
+    const QString path = exportPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          (bytes.isEmpty() || file.write(bytes) == bytes.size());
     if (!written || !file.commit()) {

@@ -4,6 +4,7 @@
 #include "reports/OnwVrkPT.h"
 #include "reports/OnwVrkPc.h"
 
+#include "platform/sys/EngineSettings.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
 #include "support/FileSizeLimit.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace FormDriver;
 
@@ -20,7 +22,8 @@ namespace
 {
 
 // April 2026: two customers in postcode 1234 (AB and CD), a trade-in, and a sale to a customer who
-// has gone. PLAATS knows 1230, 1234 and 1240.
+// has gone. PLAATS knows 1230, 1234 and 1240. Drive C is a folder of the test's own, not made yet,
+// as on a new workstation.
 //   301/1 klant 1 1234AB Gazelle Orange C7 Nieuw     1000,00
 //   302/1 klant 3 1234CD Gazelle Ultimate  Nieuw     1234,50
 //   302/2 klant 3 1234CD Batavus Sport 3   Gebruikt   400,00
@@ -35,6 +38,7 @@ protected:
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
         this->removeTheMonthsLines();
+        EngineSettings::setDriveFolder(QLatin1Char('C'), drive.filePath(QStringLiteral("C")));
         this->exec("UPDATE \"KLANT\" SET \"VoorNaam\" = 'Piet', \"Straat\" = 'Dorpsstraat', \"Hsnr\" = '1', "
                    "\"Pc\" = '1234AB', \"Plaats\" = 'Zuidhorn' WHERE \"Nummer\" = 1");
         this->exec(
@@ -50,6 +54,8 @@ protected:
         this->line({303, april, 1, "P", 1}, {1, 1, "Orange C7", "Inruil", -150});
         this->line({304, april, 1, "P", 99}, {1, 2, "Mambo", "Nieuw", 500});
     }
+
+    QTemporaryDir drive; // drive C, where the export file goes
 
     std::unique_ptr<TAfdrukkenVerkopenPostkodeForm> aprilForm(bool takenIn = false)
     {
