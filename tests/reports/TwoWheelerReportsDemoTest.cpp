@@ -1,4 +1,3 @@
-#include "masterdata/MasterDataFixture.h"
 #include "reports/AfdInkTw.h"
 #include "reports/AfdVrkPc.h"
 #include "reports/OnwEtik.h"
@@ -7,14 +6,11 @@
 #include "reports/OnwVrkPT.h"
 #include "reports/OnwVrkPc.h"
 #include "reports/PostcodeSales.h"
-#include "reports/ReportsModule.h"
-#include "sales/SalesModule.h"
 #include "shell/Menu.h"
-#include "shell/ShopSetup.h"
-#include "stock/StockModule.h"
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "support/DemoShopFixture.h"
 #include "support/PdfWords.h"
 
 #include <QCheckBox>
@@ -23,21 +19,12 @@ namespace
 {
 
 // The demo shop with its orders, bikes in stock, sales and places.
-class TwoWheelerReportsDemoTest : public MasterDataFixture
+class TwoWheelerReportsDemoTest : public DemoShopFixture
 {
 protected:
     void SetUp() override
     {
-        StockModule::declare();
-        SalesModule::declare();
-        ReportsModule::declare();
-        MasterDataFixture::SetUp();
-        addShopCompany(db(), QStringLiteral("Rijwielhandel De Demo"), true);
-        fillShopSettingsTables(db(), true);
-        writeStartingSettingsFile(dataFolder(), QStringLiteral("Rijwielhandel De Demo"), true);
-        fillMasterDataDemo(db());
-        fillStockDemo(db());
-        fillSalesDemo(db());
+        DemoShopFixture::SetUp();
         makeMainWindow()->Winkelnaam = QStringLiteral("Rijwielhandel De Demo");
     }
 
