@@ -5,13 +5,13 @@
 // stepped through bare); the two run in interleaved repetitions and the summary gives their
 // medians. BM_SalesGraph, the whole run of the graph over the year with its chart, should take 1 s
 // or less.
+#include "BareSelection.h"
 #include "BenchSalesYear.h"
 #include "MedianReporter.h"
 #include "reports/OnwGrafTw.h"
 #include "reports/OnwVerkTw.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -80,22 +80,8 @@ void selectionBare(benchmark::State &state)
     const int columns = statement.fieldNames().size();
     const SalesLineFilter filter(db(), wholeYear().sales, SalesLineFilter::upTo(SalesLineFilter::Type),
                                  SalesLineFilter::PrivateSales::PAndRepairNotes);
-    for (auto _ : state) {
-        QSqlQuery query(db().connection());
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        for (int i = 0; i < filter.params().size(); ++i) {
-            const QVariant &value = filter.params()[i];
-            query.bindValue(i, value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate))
-                                                                  : value);
-        }
-        query.exec();
-        qint64 values = 0;
-        while (query.next())
-            for (int c = 0; c < columns; ++c)
-                values += query.value(c).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(values);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepBare(db(), sql, filter.params(), columns));
 }
 
 } // namespace
@@ -106,7 +92,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchSalesYear::instance();
-    registerInterleaved("BM_TwoWheelerSelection", selection, "BM_TwoWheelerSelectionBare", selectionBare, Repetitions);
+    registerInterleaved("BM_TwoWheelerSelection", selection, "BM_TwoWheelerSelectionBare", selectionBare,
+                        Repetitions);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

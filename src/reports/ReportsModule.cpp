@@ -20,6 +20,12 @@
 #include "reports/AfdHiRep.h"
 #include "reports/AfdUtvw.h"
 
+// The two-wheeler statistics, purchases, postcodes and specimens.
+#include "reports/AfdInkTw.h"
+#include "reports/AfdSpec.h"
+#include "reports/AfdVrkPc.h"
+#include "reports/OmzStat.h"
+
 void ReportsModule::declare()
 {
     registerMenuForm<TDoorboekingLBXForm>(QStringLiteral("Periodeafsluiten1"));
@@ -42,4 +48,10 @@ void ReportsModule::declare()
     // The mailing.
     registerMenuForm<TAfdrukkenMailingForm>(QStringLiteral("Mailing2"));
     registerMenuForm<TOnderhoudBrievenForm>(QStringLiteral("Onderhoudbrieven1"));
+
+    // The two-wheeler statistics, purchases, postcodes and specimens.
+    registerMenuForm<TOmzetStatistiekTweewielersForm>(QStringLiteral("Omzetstatistiek1"));
+    registerMenuForm<TAfdrukkenInkoopOverzichtTweewielersForm>(QStringLiteral("Inkoopoverzichttweewielers1"));
+    registerMenuForm<TAfdrukkenVerkopenPostkodeForm>(QStringLiteral("Verkochtetweewielersperpostcode1"));
+    registerMenuForm<TAfdrukkenSpecificatiesForm>(QStringLiteral("Specificaties1"));
 }

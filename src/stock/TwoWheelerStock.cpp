@@ -64,7 +64,10 @@ void registerTables()
                      FieldDef::text("LevKey", 3)};
     orders.primaryKey = {QStringLiteral("Nummer")};
     orders.indexes = {
-        IndexDef{QStringLiteral("Bestel_Artikel"), {QStringLiteral("ArtikelNr"), QStringLiteral("LevKey")}}};
+        IndexDef{QStringLiteral("Bestel_Artikel"), {QStringLiteral("ArtikelNr"), QStringLiteral("LevKey")}},
+        IndexDef{QStringLiteral("Bestel_Leverancier"), {QStringLiteral("LeverancierNr")}},
+        IndexDef{QStringLiteral("Bestel_Leverweek"),
+                 {QStringLiteral("Leverweek"), QStringLiteral("LevKey"), QStringLiteral("ArtikelNr")}}};
     TableDefs::add(orders);
 }
 

@@ -10,12 +10,7 @@
 TEST(Modules, TheMenuItemsStillUnbuiltAreExactlyThese)
 {
     declareModules();
-    const QStringList expected = {
-        "Inkoopoverzichttweewielers1 (TAfdrukkenInkoopOverzichtTweewielersForm)",
-        "Specificaties1 (TAfdrukkenSpecificatiesForm)",
-        "Verkochtetweewielersperpostcode1 (TAfdrukkenVerkopenPostkodeForm)",
-        "Omzetstatistiek1 (TOmzetStatistiekTweewielersForm)",
-    };
+    const QStringList expected = {};
     const QStringList unwired = MenuRegistry::unwiredItems();
     EXPECT_EQ(unwired, expected) << "still unbuilt:\n  " << unwired.join("\n  ").toStdString();
 }

@@ -51,6 +51,13 @@ protected:
         line({111, march.addDays(19), 1, "P", 2}, {1, 1, "Ultimate", "Nw", 1234.5});
     }
 
+    // For a test that writes lines of its own.
+    void removeTheMonthsLines()
+    {
+        for (const char *table : {"RGL2WIEL", "FACTRGL", "FACTUUR"})
+            this->db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromLatin1(table)));
+    }
+
     struct Header {
         int nummer;
         QDate afgeleverd;

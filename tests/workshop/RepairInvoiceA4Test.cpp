@@ -5,6 +5,7 @@
 
 #include "platform/report/Preview.h"
 #include "sales/LineDialogStandIn.h"
+#include "support/DemoShopFixture.h"
 #include "support/PdfWords.h"
 #include "sales/PrintedInvoices.h"
 #include "support/ModalFormScript.h"
@@ -94,23 +95,8 @@ protected:
 
 // The whole demo shop: its company record, its stationery layout and settings, its repair orders,
 // its repair note and that note's credit note.
-class DemoShopA4Test : public MasterDataFixture
+class DemoShopA4Test : public DemoShopFixture
 {
-protected:
-    void SetUp() override
-    {
-        StockModule::declare();
-        SalesModule::declare();
-        WorkshopModule::declare();
-        MasterDataFixture::SetUp();
-        addShopCompany(db(), QStringLiteral("Rijwielhandel De Demo"), true);
-        fillShopSettingsTables(db(), true);
-        writeStartingSettingsFile(dataFolder(), QStringLiteral("Rijwielhandel De Demo"), true);
-        fillMasterDataDemo(db());
-        fillStockDemo(db());
-        fillSalesDemo(db());
-        fillWorkshopDemo(db());
-    }
 };
 
 } // namespace

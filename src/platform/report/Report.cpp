@@ -211,7 +211,8 @@ private:
     void startPage(bool firstPage);
     void finishPage(bool lastPage);
     bool printBand(ReportBand *band, const QVariantMap &row);
-    void placeElements(ReportBand &band, double top);
+    void placeElements(ReportBand &band, double top, double left = 0);
+    double columnStep() const;
     void accumulate(bool detailOnly, const QVariantMap &row);
     void printFooters(int fromLevel, const QVariantMap &row);
 
@@ -232,6 +233,8 @@ private:
     double m_bodyStart = 0;
     bool m_inPageFrame = false;
     bool m_pageOpen = false;
+    int m_column = 0;    // the next detail's column on a row of sheet labels
+    double m_rowTop = 0; // where that row starts
 };
 
 void ReportLayoutEngine::run()
@@ -380,6 +383,7 @@ void ReportLayoutEngine::startPage(bool firstPage)
     ++m_ctx.pageNumber;
     m_ctx.lastPage = false;
     m_y = m_contentTop;
+    m_column = 0;
     // The row that caused the new page; the caller's band goes on with it afterwards.
     const QVariantMap *current = m_ctx.row ? m_ctx.row : &m_noRow;
     m_inPageFrame = true;
@@ -414,9 +418,27 @@ bool ReportLayoutEngine::printBand(ReportBand *band, const QVariantMap &row)
     bool printed = !band->beforePrint || band->beforePrint(*band, m_ctx);
     if (printed) {
         const double h = band->height;
+        const bool columned = band->type == BandType::Detail && m_report.columns > 1 && !m_inPageFrame;
         if (band->type == BandType::PageFooter) {
             placeElements(*band, m_contentBottom - h);
+        } else if (columned && m_column > 0) {
+            placeElements(*band, m_rowTop, m_column * columnStep());
+            m_column = (m_column + 1) % m_report.columns;
+        } else if (columned) {
+            if (m_y + h > limit() + 1e-6 && m_y > m_bodyStart + 1e-6) {
+                finishPage(false);
+                startPage(false);
+                m_ctx.band = band;
+                m_ctx.row = &row;
+            }
+            m_rowTop = m_y;
+            placeElements(*band, m_rowTop);
+            m_y = m_rowTop + h;
+            m_column = 1;
         } else {
+            if (!m_inPageFrame)
+                m_column = 0; // any other band ends a row of labels
+
             if (!m_inPageFrame && m_y + h > limit() + 1e-6 && m_y > m_bodyStart + 1e-6) {
                 finishPage(false);
                 startPage(false);
@@ -434,7 +456,15 @@ bool ReportLayoutEngine::printBand(ReportBand *band, const QVariantMap &row)
     return printed;
 }
 
-void ReportLayoutEngine::placeElements(ReportBand &band, double top)
+double ReportLayoutEngine::columnStep() const
+{
+    if (m_report.columnWidth > 0)
+        return m_report.columnWidth + m_report.columnGap;
+    const double width = m_doc.pageLayout.paintRect(QPageLayout::Millimeter).width();
+    return (width + m_report.columnGap) / m_report.columns;
+}
+
+void ReportLayoutEngine::placeElements(ReportBand &band, double top, double left)
 {
     ReportPage &page = m_doc.pages.back();
     for (const auto &owned : band.elements) {
@@ -481,7 +511,7 @@ void ReportLayoutEngine::placeElements(ReportBand &band, double top)
             ReportItem item;
             item.type = e.type;
             item.name = e.name;
-            item.rect = e.rect.translated(m_left, top);
+            item.rect = e.rect.translated(m_left + left, top);
             item.text = e.printedText;
             item.font = e.font;
             item.alignment = e.alignment;

@@ -189,6 +189,11 @@ public:
 
     ReportDataSource *dataSource = nullptr; // not owned
 
+    // Sheet labels: the detail band prints in this many columns, filled left to right and then
+    // down, each columnWidth wide (0: the page's width shared out) and columnGap apart.
+    int columns = 1;
+    double columnWidth = 0, columnGap = 0; // mm
+
     // Called when a print or preview starts, before the first band.
     std::function<void(Report &)> beforePrint;
 

@@ -11,8 +11,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 const QString ReportSelectionDialog::Alle = QStringLiteral("Alle");
+
+namespace
+{
+ReportSelectionDialog::Printer &currentPrinter()
+{
+    static ReportSelectionDialog::Printer printer;
+    return printer;
+}
+} // namespace
+
+ReportSelectionDialog::Printer ReportSelectionDialog::setPrinter(Printer printer)
+{
+    return std::exchange(currentPrinter(), std::move(printer));
+}
 
 ReportSelectionDialog::ReportSelectionDialog(QWidget *parent) : QDialog(parent)
 {
@@ -108,7 +123,9 @@ bool ReportSelectionDialog::DoorgaanBitBtnClick()
                 OrviconPreviewForm = m_preview;
                 ToonVoorbeeld(*m_report);
             } else {
-                ok = showResult(printReportDocument(*m_report->prepare()));
+                const auto document = m_report->prepare();
+                ok = showResult(currentPrinter() ? currentPrinter()(*document)
+                                                 : printReportDocument(*document));
             }
             if (ok)
                 afterOutput();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -49,6 +51,11 @@ public:
 
     // False when making or printing the report failed (the error has been shown).
     bool DoorgaanBitBtnClick();
+
+    // Where "Printer" sends the laid-out report: printReportDocument, unless a test puts a
+    // recorder in its place (an empty one puts it back). Returns the one it replaced.
+    using Printer = std::function<Result(const ReportDocument &)>;
+    static Printer setPrinter(Printer printer);
 
 protected:
     // The report for the current choices; nullptr when there is nothing to print (after telling

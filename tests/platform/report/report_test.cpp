@@ -236,3 +236,32 @@ TEST(ReportOutput, PdfHoldsTheSameFigures)
         EXPECT_TRUE(text.contains(amount(sum))) << amount(sum).toStdString();
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Pagina")));
 }
+
+// Sheet labels: the detail band fills the columns left to right, then the next row, and a new page
+// when the rows are full; a band of another kind starts on a row of its own.
+TEST(ReportColumns, DetailsFillTheColumnsLeftToRightThenDown)
+{
+    QVector<QVariantMap> rows;
+    for (int i = 1; i <= 9; ++i)
+        rows << QVariantMap{{QStringLiteral("Nr"), i}};
+    RecordListDataSource source(rows);
+    Report report;
+    report.leftMargin = 15;
+    report.topMargin = 10;
+    report.bottomMargin = 10;
+    report.columns = 2;
+    report.columnWidth = 93.9;
+    report.columnGap = 1;
+    report.dataSource = &source;
+    ReportBand &detail = report.addBand(BandType::Detail, QStringLiteral("Detail"), 69);
+    detail.addField(QStringLiteral("Nr"), QRectF(3, 2, 20, 5), QStringLiteral("Nr"));
+    report.addBand(BandType::Summary, QStringLiteral("Summary"), 5)
+        .addLabel(QStringLiteral("Einde"), QRectF(0, 0, 20, 5), QStringLiteral("Einde"));
+
+    QStringList placed;
+    for (const DumpLine &line : parseDump(reportTextDump(*report.prepare())))
+        placed << QStringLiteral("%1 %2 %3,%4").arg(line.page).arg(line.text).arg(line.x).arg(line.y);
+    // Four rows of 69 mm fit on the 277 mm between the margins: eight labels, the ninth on page 2.
+    EXPECT_EQ(placed, (QStringList{"1 1 18,12", "1 2 112.9,12", "1 3 18,81", "1 4 112.9,81", "1 5 18,150",
+                                   "1 6 112.9,150", "1 7 18,219", "1 8 112.9,219", "2 9 18,12", "2 Einde 15,79"}));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The baseline of a selection benchmark: the statement prepared and stepped through the driver
+// bare, every column of every row read, with dates bound as the engine stores them.
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QVariant>
+
+inline qint64 stepBare(Database &db, const QString &sql, const QVariantList &params, int columns)
+{
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &value = params[i];
+        query.bindValue(i, value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate))
+                                                              : value);
+    }
+    query.exec();
+    qint64 values = 0;
+    while (query.next())
+        for (int c = 0; c < columns; ++c)
+            values += query.value(c).isNull() ? 0 : 1;
+    return values;
+}

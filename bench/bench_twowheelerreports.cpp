@@ -1,0 +1,130 @@
+// The two-wheeler reports over a busy shop's year on SQLite (about 8,300 two-wheeler lines), with
+// 20,000 bikes in stock: BM_PostcodeDetails lays the postcode list of the whole year out and
+// BM_SpecimenList the list of every bike, each at 50 pages a second or more (counter pages_per_s).
+// BM_PostcodeSelection (the postcode lines, selected and stepped through the query layer) should
+// take at most twice BM_PostcodeSelectionBare (the same statement stepped through bare); the two
+// run in interleaved repetitions and the summary gives their medians. BM_TurnoverStatistics, the
+// whole calculation of the statistics over the year, should take 1 s or less.
+#include "BareSelection.h"
+#include "BenchSalesYear.h"
+#include "MedianReporter.h"
+#include "platform/db/Query.h"
+#include "reports/OmzStat.h"
+#include "reports/OnwSpec.h"
+#include "reports/OnwVrkPc.h"
+#include "reports/PostcodeSales.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+constexpr int Repetitions = 5;
+constexpr int Specimens = 20000;
+
+Database &db()
+{
+    return *BenchSalesYear::instance().db;
+}
+
+SalesReportSelection wholeYear()
+{
+    SalesReportSelection s;
+    s.from = BenchSalesYear::FirstDay;
+    s.to = QDate(2025, 12, 31);
+    s.fromText = QStringLiteral("01-01-2025");
+    s.toText = QStringLiteral("31-12-2025");
+    s.gebruiktIngenomen = true;
+    return s;
+}
+
+// The bikes in stock: 400 articles of 20 brands, 50 bikes each; and the places of the postcodes.
+void fillStock()
+{
+    Transaction tx(db());
+    for (int a = 0; a < 400; ++a)
+        db().exec(
+            QStringLiteral("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Merk\", \"Type\", "
+                           "\"Uitvoering\", \"Verkoopprys\") VALUES (?, 'GAZ', ?, 'Type', 'Dames', 999)"),
+            {QStringLiteral("F%1").arg(a), 1 + a % 20});
+    for (int i = 0; i < Specimens; ++i)
+        db().exec(
+            QStringLiteral("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", "
+                           "\"Locatie\", \"Datum\", \"Inkoopprys\", \"Afdruk\") VALUES (?, 'GAZ', ?, ?, "
+                           "'Magazijn', ?, 612.5, 'N')"),
+            {QStringLiteral("F%1").arg(i % 400), i / 400 + 1, QStringLiteral("FR%1").arg(i),
+             QDate(2025, 1, 1).addDays(i % 365)});
+    for (int p = 1000; p < 10000; p += 7)
+        db().exec(QStringLiteral("INSERT INTO \"PLAATS\" (\"Postcode\", \"Plaats\") VALUES (?, ?)"),
+                  {p, QStringLiteral("Plaats %1").arg(p)});
+    tx.commit();
+}
+
+void BM_PostcodeDetails(benchmark::State &state)
+{
+    size_t pages = 0;
+    for (auto _ : state) {
+        TVerkoopOverzichtPerPostcodeQuickReport report(
+            db(), wholeYear(), postcodeDetailRows(selectPostcodeLines(db(), wholeYear())));
+        pages += report.prepare()->pages.size();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostcodeDetails)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SpecimenList(benchmark::State &state)
+{
+    size_t pages = 0;
+    for (auto _ : state) {
+        TSpecificatiesQuickReport report(db(), SpecimenSelection{false, {}, {}, {}, false});
+        pages += report.prepare()->pages.size();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SpecimenList)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_TurnoverStatistics(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countTurnover(db(), wholeYear(), 21).verkoop.cents());
+}
+BENCHMARK(BM_TurnoverStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void selection(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(selectPostcodeLines(db(), wholeYear()).size());
+    }
+}
+
+void selectionBare(benchmark::State &state)
+{
+    Query statement(db());
+    selectPostcodeLines(statement, db(), wholeYear());
+    const QString sql = statement.sql();
+    const int columns = statement.fieldNames().size();
+    const SalesLineFilter filter(db(), wholeYear(), SalesLineFilter::upTo(SalesLineFilter::Type),
+                                 SalesLineFilter::PrivateSales::PAndRepairNotes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepBare(db(), sql, filter.params(), columns));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchSalesYear::instance();
+    fillStock();
+    registerInterleaved("BM_PostcodeSelection", selection, "BM_PostcodeSelectionBare", selectionBare,
+                        Repetitions);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printMedianRatio(reporter, "BM_PostcodeSelection", "BM_PostcodeSelectionBare", Repetitions);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/OnwInkTw.h"
+#include "reports/SalesReportForm.h"
+
+class QCheckBox;
+class QComboBox;
+
+// "Inkoop overzicht tweewielers": the period, group, order and "Alleen open bestellingen" of
+// TInkoopOverzichtTweeWielersQuickReport; prints or previews it.
+class TAfdrukkenInkoopOverzichtTweewielersForm : public SalesReportForm
+{
+    Q_OBJECT
+public:
+    TAfdrukkenInkoopOverzichtTweewielersForm();
+
+    QComboBox *VolgordeComboBox;
+    QCheckBox *AlleenOpenCheckBox;
+
+    PurchaseOverviewSelection overviewSelection() const;
+
+protected:
+    std::unique_ptr<Report> createReport() override;
+};

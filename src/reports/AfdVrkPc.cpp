@@ -1,0 +1,107 @@
+#include "reports/AfdVrkPc.h"
+
+#include "platform/db/Database.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Prompts.h"
+#include "reports/OnwVrkPT.h"
+#include "reports/OnwVrkPc.h"
+#include "reports/PostcodeSales.h"
+#include "shell/ZomDatM.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString CsvOutput = QStringLiteral(".CSV bestand");
+}
+
+TAfdrukkenVerkopenPostkodeForm::TAfdrukkenVerkopenPostkodeForm()
+    : SalesReportForm("AfdrukkenVerkopenPostkodeForm",
+                      QStringLiteral("Afdrukken verkochte tweewielers per postcode"), 83, Kinds{})
+{
+    addGroupFields(1, true);
+    addBrandAndTypeFields();
+    DetailComboBox = addComboBox("DetailComboBox", QStringLiteral("Details ?"));
+    DetailComboBox->addItems({QStringLiteral("Totalen"), QStringLiteral("Details")});
+    UitvoerComboBox->addItem(CsvOutput);
+    VoortgangProgressBar = FormWidgets::named(new QProgressBar, "VoortgangProgressBar");
+    VoortgangProgressBar->setValue(0);
+    SelectionLayout->addWidget(VoortgangProgressBar);
+    ComboBoxenUitschakelen(this, false);
+}
+
+QString TAfdrukkenVerkopenPostkodeForm::exportPath()
+{
+    return Paths::mapWindowsPath(QStringLiteral("C:\\ZomVrkPC.CSV"));
+}
+
+bool TAfdrukkenVerkopenPostkodeForm::details() const
+{
+    return DetailComboBox->currentText() == QLatin1String("Details");
+}
+
+void TAfdrukkenVerkopenPostkodeForm::MaakTempTabellen(const PostcodeRows &lines)
+{
+    m_rows = details() ? postcodeDetailRows(lines) : postcodeTotalRows(lines);
+}
+
+void TAfdrukkenVerkopenPostkodeForm::VerwijderTempTabellen()
+{
+    m_rows = {};
+}
+
+std::unique_ptr<Report> TAfdrukkenVerkopenPostkodeForm::createReport()
+{
+    VoortgangProgressBar->setValue(0);
+    if (!selectionIsValid())
+        return nullptr;
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    const SalesReportSelection s = selection();
+    VoortgangProgressBar->setMaximum(
+        qMax(1, db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"RGL2WIEL\"")).toInt()));
+    int read = 0;
+    const PostcodeRows lines = selectPostcodeLines(db, s, [&] { VoortgangProgressBar->setValue(++read); });
+    VoortgangProgressBar->setValue(0);
+    if (UitvoerComboBox->currentText() == CsvOutput) {
+        writeExport(lines);
+        return nullptr;
+    }
+    VerwijderTempTabellen();
+    MaakTempTabellen(lines);
+    std::unique_ptr<Report> report;
+    if (details())
+        report = std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(db, s, std::move(m_rows));
+    else
+        report = std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(db, s, std::move(m_rows));
+    VerwijderTempTabellen();
+    return report;
+}
+
+void TAfdrukkenVerkopenPostkodeForm::writeExport(const PostcodeRows &lines)
+{
+    // Written whole or not at all: a run that fails keeps the file of the run before. Unbuffered,
+    // so a write cut short (a full disk, a size limit) is seen here and not taken for success.
+    const QByteArray bytes = postcodeExport(lines);
+    // Drive C is a folder here, which a new workstation may not have made yet.
+    const QString path = exportPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         (bytes.isEmpty() || file.write(bytes) == bytes.size());
+    if (!written || !file.commit()) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("het bestand is niet volledig geschreven");
+        file.cancelWriting();
+        Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
+                           .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), reason));
+        return;
+    }
+    Prompts::information(QStringLiteral("Bestand C:\\Zomvrkpc.csv is aangemaakt!"));
+}
