@@ -70,17 +70,7 @@ protected:
             return QDialog::Rejected;
         });
     }
-    void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
-    {
-        this->logOnAs(forms, 1, "anna1");
-        forms.template on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
-    }
+    void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body) { Base::ringUp(forms, body); }
     void scan(TInvoerenKassaMutatiesForm &till, const QString &input)
     {
         type(till, "InvoerEdit", input);

@@ -133,14 +133,7 @@ protected:
     }
     void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
     {
-        logOnAs(forms, 1, "anna1");
-        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
+        TillFormFixture::ringUp(forms, body);
     }
     // Sells a bell and returns the documents after the display's "Betaald", before its greeting.
     QList<QByteArray> sell(TInvoerenKassaMutatiesForm &till)

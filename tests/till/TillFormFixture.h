@@ -1,6 +1,7 @@
 #pragma once
 
 #include "till/AanmBed.h"
+#include "till/KasMut.h"
 #include "till/TillTables.h"
 
 #include "TillFixture.h"
@@ -73,6 +74,20 @@ protected:
             FormDriver::pressKey(logon, "WachtwoordEdit", Qt::Key_Return);
             return QDialog::Rejected;
         });
+    }
+    // Opens the keyboard till, logs Anna on and runs body on it.
+    void ringUp(ModalFormScript &forms, const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
+    {
+        logOnAs(forms, 1, "anna1");
+        const int before = forms.timesShown<TInvoerenKassaMutatiesForm>();
+        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
+            body(till);
+            return QDialog::Accepted;
+        });
+        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+        ASSERT_FALSE(till->NietOpenen);
+        ModalForms::show(till.get());
+        ASSERT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), before + 1);
     }
     QTemporaryDir driveC, settingsDir, jobsDir;
 };
