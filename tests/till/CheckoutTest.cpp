@@ -38,18 +38,7 @@ protected:
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
         this->openToday();
-        DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", "A1"},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", "Bel"},
-                              {"VerkPrys", 4.95},
-                              {"Barcode", "8712345678901"},
-                              {"Btw", 1},
-                              {"Inkoopprijs1", 2.0},
-                              {"Groep", 4},
-                              {"SubGroep", 11},
-                              {"VoorraadMuteren", 1},
-                              {"Voorraad", 5}});
+        this->addBell();
         for (auto [knop, key, kind] : {std::tuple{31, "P", "Pin"}, std::tuple{32, "K", "Kontant"}})
             DocumentRows::insert(db(), TillTables::Buttons,
                                  {{"Knop", knop},

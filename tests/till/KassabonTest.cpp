@@ -116,13 +116,7 @@ protected:
     {
         TillFormFixture::SetUp();
         openToday();
-        DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", "A1"},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", "Bel"},
-                              {"VerkPrys", 4.95},
-                              {"Barcode", "8712345678901"},
-                              {"Btw", 1}});
+        this->addBell();
         writeIni("KASSA", "KOMMA", "JA");
         forms.answer<TWisselgeldForm>(QDialog::Accepted);
         forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {

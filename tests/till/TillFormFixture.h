@@ -75,6 +75,22 @@ protected:
             return QDialog::Rejected;
         });
     }
+    // A bell of 4,95 at VAT high whose stock the till keeps: 5 in stock.
+    void addBell()
+    {
+        DocumentRows::insert(db(), "ARTIKEL",
+                             {{"Code", "A1"},
+                              {"LevKey", "GAZ"},
+                              {"Omschryving", "Bel"},
+                              {"VerkPrys", 4.95},
+                              {"Barcode", "8712345678901"},
+                              {"Btw", 1},
+                              {"Inkoopprijs1", 2.0},
+                              {"Groep", 4},
+                              {"SubGroep", 11},
+                              {"VoorraadMuteren", 1},
+                              {"Voorraad", 5}});
+    }
     // Opens the keyboard till, logs Anna on and runs body on it.
     void ringUp(ModalFormScript &forms, const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
     {
