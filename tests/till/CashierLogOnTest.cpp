@@ -92,7 +92,7 @@ TEST_F(CashierLogOnTest, TheChosenPersonLogsOnNotTheFirstWithThatPassword)
 
 TEST_F(CashierLogOnTest, NameButtonsShrinkTheDialogToTheirRows)
 {
-    const QStringList names{"Anna", "Bert", "Cees", "Dirk", "Els",  "Fien", "Gert", "Hans",
+    const QStringList names{"Anna", "Bert", "Cees", "Dirk", "Els", "Fien", "Gert", "Hans",
                             "Ilse", "Joop", "Kees", "Lies", "Mien", "Nico", "Olga"};
     struct Case {
         int staff;

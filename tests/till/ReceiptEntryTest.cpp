@@ -43,30 +43,16 @@ protected:
     void addArticle(const char *code, const char *text, double price, const char *barcode)
     {
         DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", code},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", text},
-                              {"VerkPrys", price},
-                              {"Barcode", barcode},
-                              {"Btw", 1},
-                              {"Inkoopprijs1", 2.0},
-                              {"Groep", 4},
+                             {{"Code", code}, {"LevKey", "GAZ"}, {"Omschryving", text}, {"VerkPrys", price},
+                              {"Barcode", barcode}, {"Btw", 1}, {"Inkoopprijs1", 2.0}, {"Groep", 4},
                               {"SubGroep", 11}});
     }
     void addButton(int knop, const char *key, const char *text, const char *negatief, const char *blocked)
     {
         DocumentRows::insert(db(), TillTables::Buttons,
-                             {{"Knop", knop},
-                              {"Soort", "Groep"},
-                              {"KnopTekst", text},
-                              {"BonTekst", text},
-                              {"Sneltoets", key},
-                              {"Negatief", negatief},
-                              {"Geblokkeerd", blocked},
-                              {"BtwCode", 1},
-                              {"HoofdGroep", 3},
-                              {"Groep", 6},
-                              {"SubGroep", 16}});
+                             {{"Knop", knop}, {"Soort", "Groep"}, {"KnopTekst", text}, {"BonTekst", text},
+                              {"Sneltoets", key}, {"Negatief", negatief}, {"Geblokkeerd", blocked},
+                              {"BtwCode", 1}, {"HoofdGroep", 3}, {"Groep", 6}, {"SubGroep", 16}});
     }
     // Runs body on the till once Anna is logged on.
     void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
@@ -76,10 +62,9 @@ protected:
     // The receipt's last line: Aantal, Prijs, Totaal, Omschrijving.
     SqlRow lastLine()
     {
-        const auto rows =
-            db().select("SELECT \"Aantal\", \"Prijs\", \"Totaal\", \"Omschrijving\", \"BtwBedr\", "
-                        "\"HfdGroep\", \"Bonnummer\" FROM \"Kassargl\" ORDER BY \"Bonnummer\" DESC, "
-                        "\"Bonregel\" DESC");
+        const auto rows = db().select("SELECT \"Aantal\", \"Prijs\", \"Totaal\", \"Omschrijving\", \"BtwBedr\", "
+                                      "\"HfdGroep\", \"Bonnummer\" FROM \"Kassargl\" ORDER BY \"Bonnummer\" DESC, "
+                                      "\"Bonregel\" DESC");
         return rows.isEmpty() ? SqlRow() : rows.first();
     }
     int lines() { return count("Kassargl"); }
@@ -134,7 +119,7 @@ TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
         const char *komma, *typed;
         bool retour;
         const char *press; // a button's name, or a hot key
-        int aantal;        // 0: no line
+        int aantal;         // 0: no line
         double totaal;
         const char *message;
     };
@@ -247,13 +232,10 @@ TEST_F(ReceiptEntryTest, CorrectionsDeleteLinesAndReceipts)
             return QDialog::Accepted;
         });
         pressKey(till, "InvoerEdit", Qt::Key_F11);
-        EXPECT_EQ(db().selectValue("SELECT \"Status\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {first})
-                      .toString(),
+        EXPECT_EQ(db().selectValue("SELECT \"Status\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {first}).toString(),
                   "Vervallen");
         EXPECT_DOUBLE_EQ(
-            db().selectValue("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {first})
-                .toDouble(),
-            0);
+            db().selectValue("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {first}).toDouble(), 0);
         EXPECT_EQ(text(till, "TotaalEdit"), "0,00");
         // The display's text is the middle one of its three documents.
         const QList<QByteArray> sent = takeRawJobs(jobs());
@@ -430,11 +412,10 @@ TEST_F(ReceiptEntryTest, TheDisplayFollowsEveryLineAndADeletedReceiptAsksForTheN
             EXPECT_TRUE(greeting.startsWith("\x1f\x54")) << greeting.toHex().constData();
             EXPECT_TRUE(greeting.endsWith("Bedankt !")) << greeting.constData();
         }
-        const SqlRow header =
-            db().select("SELECT \"Status\", \"Betaalwijze1\", \"TotBedrag\" FROM \"Kassahfd\" "
-                        "WHERE \"Bonnummer\" = ?",
-                        {deleted})
-                .first();
+        const SqlRow header = db().select("SELECT \"Status\", \"Betaalwijze1\", \"TotBedrag\" FROM \"Kassahfd\" "
+                                          "WHERE \"Bonnummer\" = ?",
+                                          {deleted})
+                                  .first();
         EXPECT_EQ(header[0].toString(), "Verwijderd");
         EXPECT_EQ(header[1].toString(), "*******");
         EXPECT_DOUBLE_EQ(header[2].toDouble(), 32.45);

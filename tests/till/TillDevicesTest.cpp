@@ -45,8 +45,7 @@ TEST(TillDevicesTest, ALineShowsQuantityTextPriceAndTotal)
     EXPECT_EQ(displayed(TillDevices::DisplayRegel(2, "Achterlicht LED batterij", euro(8.95), euro(17.90))),
               "  2x Achterlicht L" + bytes({10, 13, 133}) + "    8,95=    17,90");
     // Amounts are never cut: they take the room of what stands left of them.
-    const QByteArray wide =
-        displayed(TillDevices::DisplayRegel(1, "Bakfiets", euro(123456.78), euro(123456.78)));
+    const QByteArray wide = displayed(TillDevices::DisplayRegel(1, "Bakfiets", euro(123456.78), euro(123456.78)));
     EXPECT_TRUE(wide.contains("123456,78")) << wide.constData();
     EXPECT_TRUE(wide.endsWith("123.456,78")) << wide.constData();
 }
@@ -54,12 +53,10 @@ TEST(TillDevicesTest, ALineShowsQuantityTextPriceAndTotal)
 TEST(TillDevicesTest, PaymentTexts)
 {
     EXPECT_EQ(displayed(TillDevices::DisplayTeBetalen(euro(1234.5))), "Te betalen 1.234,50");
-    EXPECT_EQ(displayed(TillDevices::DisplayBetaald(euro(50), euro(0))),
-              "Betaald       50,00" + bytes({10, 13}));
+    EXPECT_EQ(displayed(TillDevices::DisplayBetaald(euro(50), euro(0))), "Betaald       50,00" + bytes({10, 13}));
     EXPECT_EQ(displayed(TillDevices::DisplayBetaald(euro(50), euro(4.05))),
               "Betaald       50,00" + bytes({10, 13}) + "Wisselgeld     4,05");
     // The label gives up its blanks so the amount shows whole.
-    EXPECT_EQ(displayed(TillDevices::DisplayBetaald(euro(123456.78), euro(0))),
-              "Betaald  123.456,78" + bytes({10, 13}));
+    EXPECT_EQ(displayed(TillDevices::DisplayBetaald(euro(123456.78), euro(0))), "Betaald  123.456,78" + bytes({10, 13}));
     EXPECT_EQ(displayed(TillDevices::DisplayRegelVerwijderd()), "Regel verwijderd");
 }

@@ -38,8 +38,7 @@ protected:
         writeIni("FINANCIEEL", "BTW2", "9");
         EngineSettings::setDriveFolder('C', driveC.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"),
-                                    QStringLiteral("Bonprinter on USB001"));
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
         QDir().mkpath(jobs());
         EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                                  QStringLiteral("folder:") + jobs());
@@ -52,18 +51,14 @@ protected:
         IniFile(driveC.path() + "/Rovena/Kassa.ini").writeString("KASSA", "KASSANUMMER", number);
     }
     void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
-    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open",
-                    const QDate &datum = Today)
+    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
     {
         DocumentRows::insert(db(), TillTables::Headers,
-                             {{"Bonnummer", bon},
-                              {"Datum", datum},
-                              {"KassaNr", kassaNr},
-                              {"Bediende", bediende},
-                              {"Status", status}});
-        DocumentRows::insert(
-            db(), TillTables::Lines,
-            {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1}, {"BtwBedr", 0.0}});
+                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
+                              {"Bediende", bediende}, {"Status", status}});
+        DocumentRows::insert(db(), TillTables::Lines,
+                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
+                              {"BtwBedr", 0.0}});
     }
     // Logs cashier nummer on with the password when the log-on dialog is shown.
     void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
@@ -109,3 +104,5 @@ protected:
 };
 
 using TillFormFixture = TillFormFixtureOn<SqliteEngine>;
+
+

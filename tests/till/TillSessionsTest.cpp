@@ -1,5 +1,5 @@
-#include "till/TillSessions.h"
 #include "till/KasOpen.h"
+#include "till/TillSessions.h"
 
 #include "TillFixture.h"
 #include "platform/ui/PasswordEdit.h"
@@ -28,9 +28,8 @@ protected:
     SqlRow session(const QDate &datum, int kassaNr)
     {
         const auto rows = this->db().select(
-            QStringLiteral(
-                "SELECT \"Status\", \"StartSaldo\", \"BediendeStart\", \"EindSaldo\", \"GeteldSaldo\", "
-                "\"Verschil\", \"Reden\" FROM \"KasSaldo\" WHERE \"Datum\" = ? AND \"KassaNr\" = ?"),
+            QStringLiteral("SELECT \"Status\", \"StartSaldo\", \"BediendeStart\", \"EindSaldo\", \"GeteldSaldo\", "
+                           "\"Verschil\", \"Reden\" FROM \"KasSaldo\" WHERE \"Datum\" = ? AND \"KassaNr\" = ?"),
             {this->db().toDb(FieldDef::date("Datum"), datum), kassaNr});
         return rows.isEmpty() ? SqlRow() : rows.first();
     }
@@ -69,14 +68,8 @@ TYPED_TEST(TillSessionsTest, OpeningAgainResetsTheCashUpFiguresOfTheDay)
 {
     Database &db = this->db();
     DocumentRows::insert(db, "KasSaldo",
-                         {{"Datum", Today},
-                          {"KassaNr", 1},
-                          {"Status", "Gesloten"},
-                          {"StartSaldo", 100.0},
-                          {"EindSaldo", 80.0},
-                          {"GeteldSaldo", 310.0},
-                          {"Verschil", -2.5},
-                          {"Reden", "Geteld"}});
+                         {{"Datum", Today}, {"KassaNr", 1}, {"Status", "Gesloten"}, {"StartSaldo", 100.0},
+                          {"EindSaldo", 80.0}, {"GeteldSaldo", 310.0}, {"Verschil", -2.5}, {"Reden", "Geteld"}});
     TillSessions::open(db, 1, Today, 7, Money::fromDouble(100.25));
     const SqlRow row = this->session(Today, 1);
     EXPECT_EQ(row[0].toString(), "Open");

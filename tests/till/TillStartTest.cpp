@@ -45,8 +45,7 @@ TEST_F(TillStartTest, WithoutASessionTheTillAsksToOpenAndCancelStopsIt)
     ModalFormScript forms;
     forms.answer<TKassaOpenenForm>(QDialog::Rejected);
     PromptRecorder prompts;
-    prompts.expect(Kind::Information,
-                   "Kassa van datum " + DutchFormat::date(Today) + " moet nog geopend worden!");
+    prompts.expect(Kind::Information, "Kassa van datum " + DutchFormat::date(Today) + " moet nog geopend worden!");
     prompts.expect(Kind::Error, "Kassa niet geopend; kassa wordt niet opgestart!");
     TInvoerenKassaMutatiesForm till;
     EXPECT_TRUE(till.NietOpenen);
@@ -98,16 +97,10 @@ TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
 {
     openToday();
     DocumentRows::insert(db(), TillTables::Buttons,
-                         {{"Knop", 11},
-                          {"Sneltoets", "B"},
-                          {"KnopTekst", "Bandenplak"},
-                          {"KnopKleur", WindowsColour::ButtonFace},
-                          {"TekstKleur", 0}});
+                         {{"Knop", 11}, {"Sneltoets", "B"}, {"KnopTekst", "Bandenplak"},
+                          {"KnopKleur", WindowsColour::ButtonFace}, {"TekstKleur", 0}});
     DocumentRows::insert(db(), TillTables::Buttons,
-                         {{"Knop", 12},
-                          {"Sneltoets", "P"},
-                          {"KnopTekst", "Pin"},
-                          {"KnopKleur", 0x000000FF},
+                         {{"Knop", 12}, {"Sneltoets", "P"}, {"KnopTekst", "Pin"}, {"KnopKleur", 0x000000FF},
                           {"TekstKleur", 0x00FFFFFF}});
     DocumentRows::insert(db(), TillTables::Buttons, {{"Knop", 14}, {"Sneltoets", "Q"}, {"KnopTekst", "Weg"}});
     TInvoerenKassaMutatiesForm till;
@@ -134,9 +127,9 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
     addReceipt(8, 1, 2);
     DocumentRows::insert(db(), TillTables::Lines,
                          {{"Bonnummer", 8}, {"Bonregel", 2}, {"Omschrijving", "Ventiel"}, {"Totaal", 0.0}});
-    addReceipt(9, 2, 2);                            // another till
-    addReceipt(10, 1, 1);                           // another cashier
-    addReceipt(11, 1, 2, "Afgerekend");             // settled
+    addReceipt(9, 2, 2);               // another till
+    addReceipt(10, 1, 1);              // another cashier
+    addReceipt(11, 1, 2, "Afgerekend"); // settled
     addReceipt(3, 1, 1, "Open", Today.addDays(-2)); // only reported
     ModalFormScript forms;
     logOnAs(forms, 2, "bert2");
@@ -156,9 +149,9 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
     ModalForms::Holder<TInvoerenKassaMutatiesForm> till;
     {
         PromptRecorder prompts;
-        prompts.expect(Kind::Information,
-                       "Er zijn nog openstaande bonnen van: " + DutchFormat::date(Today.addDays(-2)) +
-                           "\nDeze moeten eerst afgehandeld worden!");
+        prompts.expect(Kind::Information, "Er zijn nog openstaande bonnen van: " +
+                                              DutchFormat::date(Today.addDays(-2)) +
+                                              "\nDeze moeten eerst afgehandeld worden!");
         till = ModalForms::create<TInvoerenKassaMutatiesForm>();
     }
     ASSERT_FALSE(till->NietOpenen);
@@ -210,11 +203,9 @@ TEST_F(TillStartTest, EveryButtonKeepsItsOwnPlaceAndWholeCaptionOnAnyScreen)
     openToday();
     writeIni("KASSA", "BON", "UIT");
     for (int knop : {11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63, 71, 72, 73})
-        DocumentRows::insert(
-            db(), TillTables::Buttons,
-            {{"Knop", knop},
-             {"Sneltoets", "B"},
-             {"KnopTekst", knop == 42 ? "Reparatie en onderhoud van de achterrem" : "Bandenplak"}});
+        DocumentRows::insert(db(), TillTables::Buttons,
+                             {{"Knop", knop}, {"Sneltoets", "B"},
+                              {"KnopTekst", knop == 42 ? "Reparatie en onderhoud van de achterrem" : "Bandenplak"}});
     ModalFormScript forms;
     logOnAs(forms, 1, "anna1");
     forms.on<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &till) {
@@ -234,8 +225,7 @@ TEST_F(TillStartTest, EveryButtonKeepsItsOwnPlaceAndWholeCaptionOnAnyScreen)
                 EXPECT_LE(buttons[i]->fontMetrics().horizontalAdvance(caption) + 4, place.width())
                     << qPrintable(buttons[i]->objectName());
                 for (int j = i + 1; j < buttons.size(); ++j)
-                    EXPECT_FALSE(
-                        place.intersects(QRect(buttons[j]->mapTo(face, QPoint()), buttons[j]->size())))
+                    EXPECT_FALSE(place.intersects(QRect(buttons[j]->mapTo(face, QPoint()), buttons[j]->size())))
                         << qPrintable(buttons[i]->objectName() + " " + buttons[j]->objectName());
             }
         }

@@ -44,20 +44,14 @@ protected:
     void addBooking(int nummer, int volgNr, int hoofdgroep, double korting = 0)
     {
         DocumentRows::insert(this->db(), SalesTables::Bookings,
-                             {{"VerkoopNr", nummer},
-                              {"VolgNr", volgNr},
-                              {"Klant", 8},
-                              {"Hoofdgroep", hoofdgroep},
-                              {"Groep", 10 + hoofdgroep},
-                              {"SubGroep", 20 + hoofdgroep},
-                              {"Korting", korting}});
+                             {{"VerkoopNr", nummer}, {"VolgNr", volgNr}, {"Klant", 8}, {"Hoofdgroep", hoofdgroep},
+                              {"Groep", 10 + hoofdgroep}, {"SubGroep", 20 + hoofdgroep}, {"Korting", korting}});
     }
     QList<SqlRow> receiptLines()
     {
-        return this->db().select(
-            "SELECT \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"HfdGroep\", "
-            "\"Korting\", \"FactuurNr\", \"FactuurVolgNr\", \"Klant\", \"BtwCode\", \"Groep\" "
-            "FROM \"Kassargl\" ORDER BY \"Bonnummer\", \"Bonregel\"");
+        return this->db().select("SELECT \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"HfdGroep\", "
+                                 "\"Korting\", \"FactuurNr\", \"FactuurVolgNr\", \"Klant\", \"BtwCode\", \"Groep\" "
+                                 "FROM \"Kassargl\" ORDER BY \"Bonnummer\", \"Bonregel\"");
     }
     std::vector<std::unique_ptr<TillEngine>> tills;
 };
@@ -71,25 +65,15 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
     this->addInvoice(100, 1);
     this->addBooking(100, 1, 2);
     DocumentRows::insert(db, SalesTables::PartLines,
-                         {{"FactuurNr", 100},
-                          {"VolgNr", 1},
-                          {"ArtikelNr", "BP1"},
-                          {"Omschrijving", "2xBrake pads"},
-                          {"Prys", 30.0},
-                          {"InkoopPrys", 11.0},
-                          {"Btw", 1}});
+                         {{"FactuurNr", 100}, {"VolgNr", 1}, {"ArtikelNr", "BP1"}, {"Omschrijving", "2xBrake pads"},
+                          {"Prys", 30.0}, {"InkoopPrys", 11.0}, {"Btw", 1}});
     this->addBooking(100, 2, 1, 20);
-    DocumentRows::insert(
-        db, SalesTables::TwoWheelerLines,
-        {{"FactuurNr", 100}, {"VolgNr", 2}, {"Type", "Stadsfiets"}, {"Prys", 450.0}, {"Btw", 1}});
+    DocumentRows::insert(db, SalesTables::TwoWheelerLines,
+                         {{"FactuurNr", 100}, {"VolgNr", 2}, {"Type", "Stadsfiets"}, {"Prys", 450.0}, {"Btw", 1}});
     this->addBooking(100, 3, 3);
     DocumentRows::insert(db, SalesTables::LabourLines,
-                         {{"FactuurNr", 100},
-                          {"VolgNr", 3},
-                          {"CodeNr", 4},
-                          {"Omschrijving", "Afstellen"},
-                          {"Prys", 40.0},
-                          {"Btw", 1}});
+                         {{"FactuurNr", 100}, {"VolgNr", 3}, {"CodeNr", 4}, {"Omschrijving", "Afstellen"},
+                          {"Prys", 40.0}, {"Btw", 1}});
     this->addBooking(100, 4, 5); // no line table: nothing
     TillEngine &till = *this->tills[0];
     PromptRecorder prompts;
@@ -116,10 +100,9 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
     // Refused: an order, a paid invoice, one already on an open receipt (of this till or another).
     this->addInvoice(101, 0);
     this->addInvoice(102, 1, 500);
-    for (const auto &[number, message] :
-         {std::pair{"101", "Factuur niet gevonden!"}, std::pair{"999", "Factuur niet gevonden!"},
-          std::pair{"102", "Factuur is al betaald!"},
-          std::pair{"100", "Deze factuur staat al op een open kassabon!"}}) {
+    for (const auto &[number, message] : {std::pair{"101", "Factuur niet gevonden!"}, std::pair{"999", "Factuur niet gevonden!"},
+                                          std::pair{"102", "Factuur is al betaald!"},
+                                          std::pair{"100", "Deze factuur staat al op een open kassabon!"}}) {
         SCOPED_TRACE(number);
         PromptRecorder refused;
         refused.expect(Kind::Information, message);
@@ -133,9 +116,8 @@ TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpen)
 {
     this->addInvoice(103, 1, 200);
     this->addBooking(103, 1, 3);
-    DocumentRows::insert(
-        this->db(), SalesTables::LabourLines,
-        {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
+    DocumentRows::insert(this->db(), SalesTables::LabourLines,
+                         {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
     TillEngine &till = *this->tills[0];
     till.addInvoice("103");
     EXPECT_EQ(till.totals.total, Money::fromDouble(300));
@@ -154,9 +136,9 @@ TYPED_TEST(TillWritesTest, CashInOrOutNeedsAPositiveAmountAndADescription)
     TInUitKasForm dialog(context);
     activate(dialog);
     EXPECT_EQ(text(dialog, "BedragLabel"), "Bedrag uit kassa");
-    for (const auto &[amount, message] :
-         {std::pair{"-10,00", "Bedrag moet positief zijn"}, std::pair{"0,00", "Bedrag invullen a.u.b. !"},
-          std::pair{"", "Bedrag invullen a.u.b. !"}}) {
+    for (const auto &[amount, message] : {std::pair{"-10,00", "Bedrag moet positief zijn"},
+                                          std::pair{"0,00", "Bedrag invullen a.u.b. !"},
+                                          std::pair{"", "Bedrag invullen a.u.b. !"}}) {
         SCOPED_TRACE(amount);
         type(dialog, "BedragEdit", amount);
         PromptRecorder prompts;
@@ -181,9 +163,9 @@ TYPED_TEST(TillWritesTest, CashInOrOutNeedsAPositiveAmountAndADescription)
     type(second, "BedragEdit", "10");
     type(second, "OmschrijvingEdit", "Koffie");
     click(second, "OpslaanBitBtn");
-    const auto rows = this->db().select("SELECT \"InUit\", \"Bedrag\", \"KassaNr\", \"Bediende\", "
-                                        "\"Omschrijving\", \"Volgnr\" FROM \"InUitKas\" "
-                                        "ORDER BY \"Volgnr\"");
+    const auto rows = this->db().select(
+        "SELECT \"InUit\", \"Bedrag\", \"KassaNr\", \"Bediende\", \"Omschrijving\", \"Volgnr\" FROM \"InUitKas\" "
+        "ORDER BY \"Volgnr\"");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].toString(), "In");
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 25.5);
