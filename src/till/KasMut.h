@@ -44,6 +44,11 @@ public:
     void F3BitBtnClick();
     void ZoekenFactuurBitBtnClick();
     void ToevoegenBitBtnClick();
+    // Checkout, no-sale, copy receipt and receipt printing on or off: the engine's, shown afterwards.
+    void F12BitBtnClick();
+    void F10BitBtnClick();
+    void F7BitBtnClick();
+    void F5BitBtnClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
