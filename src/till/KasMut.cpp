@@ -297,7 +297,9 @@ void TInvoerenKassaMutatiesForm::showEntry()
 {
     InvoerEdit->setText(engine.invoer);
     showTotals();
-    InfoLabel->setText(engine.kopie ? QStringLiteral("KOPIE") : engine.retour ? QStringLiteral("RETOUR") : QString());
+    InfoLabel->setText(engine.kopie    ? QStringLiteral("KOPIE")
+                       : engine.retour ? QStringLiteral("RETOUR")
+                                       : QString());
     InfoLabel->setVisible(engine.kopie || engine.retour);
     BediendeLabel->setText(engine.bediendeNaam);
     paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));

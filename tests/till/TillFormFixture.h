@@ -104,5 +104,3 @@ protected:
 };
 
 using TillFormFixture = TillFormFixtureOn<SqliteEngine>;
-
-
