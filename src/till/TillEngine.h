@@ -158,7 +158,7 @@ private:
     std::optional<Money> typedAmount(const QString &text) const;
     // A payment button's settlement at once with its kind and the amount typed (0: the total).
     void settleByButton(const QString &kind, Money typed);
-    // The settlement after the payment is known; false when it was cancelled.
+    // The settlement once the payment is known; nothing is written when it was cancelled.
     void settle();
     void clearPayments();
 
