@@ -11,6 +11,8 @@
 #include "stock/RawJobFolder.h"
 #include "support/PromptRecorder.h"
 #include "till/ReceiptStore.h"
+#include "till/TillCheckout.h"
+#include "till/TillContext.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -168,6 +170,28 @@ TYPED_TEST(CheckoutTest, InvoiceLinesAddToTheInvoicesPaymentRowAndMoveNoStock)
     EXPECT_EQ(this->count("BETAAL"), 1);
     EXPECT_EQ(this->voorraad(), 5);
     EXPECT_EQ(this->count("VoMut"), 0);
+}
+
+TYPED_TEST(CheckoutTest, AReceiptBegunBeforeMidnightKeepsItsDateWhenSettled)
+{
+    // The cash-up counts it in the session it was begun in.
+    const QDate yesterday = Today.addDays(-1);
+    ReceiptLine line;
+    line.omschrijving = "Factuur 700";
+    line.prijs = line.totaal = Money::fromDouble(30);
+    line.factuurNr = 700;
+    line.hfdGroep = 3;
+    const int bon =
+        ReceiptStore::addLines(this->db(), 0, {yesterday, QTime(23, 58, 10)}, {1, 1}, {line}, {21, 9})
+            .bonnummer;
+    TillContext payment;
+    payment.GekozenBetaalwijze1 = "Kontant";
+    payment.GekozenBedrag1 = payment.TotaalBetaald = Money::fromDouble(30);
+    TillCheckout::settle(this->db(), bon, payment);
+    EXPECT_EQ(this->status(bon), "Afgerekend");
+    EXPECT_EQ(this->value("SELECT \"Datum\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {bon}).toDate(),
+              yesterday);
+    EXPECT_EQ(this->value("SELECT \"Datum\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 700").toDate(), yesterday);
 }
 
 TYPED_TEST(CheckoutTest, AFailedSettlementLeavesEverythingAsItWasAndPrintsNothing)
