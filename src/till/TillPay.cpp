@@ -7,6 +7,7 @@
 #include "shell/RovenaIni.h"
 #include "till/Afreken.h"
 #include "till/Kassabon.h"
+#include "till/ReceiptStore.h"
 #include "till/TillCheckout.h"
 #include "till/TillDevices.h"
 #include "till/Wissel.h"
@@ -120,6 +121,14 @@ void TillEngine::settle()
         TillCheckout::settle(m_db, bonnummer, context);
     } catch (...) {
         opnieuwAanmelden = false;
+        // Settled or deleted at another workstation of this till meanwhile: it leaves the view, so the
+        // next line starts a receipt of its own instead of joining a settled one. The settlement's own
+        // failure is what the cashier is told.
+        try {
+            if (!ReceiptStore::openReceipts(m_db, context.KassaNummer).contains(bonnummer))
+                resume();
+        } catch (...) {
+        }
         throw;
     }
 

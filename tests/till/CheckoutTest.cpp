@@ -239,6 +239,33 @@ TYPED_TEST(CheckoutTest, AFailedSettlementLeavesEverythingAsItWasAndPrintsNothin
     });
 }
 
+TYPED_TEST(CheckoutTest, AReceiptSettledAtAnotherWorkstationIsRefusedAndLeavesTheView)
+{
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "8712345678901");
+        const int bon = till.engine.bonnummer;
+        // The other workstation of this till settled it a moment ago.
+        DocumentRows::update(this->db(), TillTables::Headers, {{"Status", "Afgerekend"}},
+                             {{"Bonnummer", bon}});
+        takeRawJobs(this->jobs());
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error,
+                           QString("Bon %1 is niet meer open en wordt niet afgerekend.").arg(bon));
+            pressKey(till, "InvoerEdit", Qt::Key_F12);
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->voorraad(), 5);
+        EXPECT_EQ(this->count("VoMut"), 0);
+        EXPECT_EQ(takeRawJobs(this->jobs()).size(), 3); // "Te betalen" only
+        // The next line starts a receipt of its own instead of joining the settled one.
+        this->scan(till, "8712345678901");
+        EXPECT_EQ(till.engine.bonnummer, bon + 1);
+        EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {bon}), 1);
+    });
+}
+
 TYPED_TEST(CheckoutTest, ACancelledCheckoutChangesNothingAndGivesTheReceiptBackAfterTheLogOn)
 {
     this->writeIni("KASSA", "AANMELDEN", "TRANSACTIE");
