@@ -44,6 +44,11 @@ public:
     void F3BitBtnClick();
     void ZoekenFactuurBitBtnClick();
     void ToevoegenBitBtnClick();
+    // Checkout, no-sale, copy receipt and receipt printing on or off: the engine's, shown afterwards.
+    void F12BitBtnClick();
+    void F10BitBtnClick();
+    void F7BitBtnClick();
+    void F5BitBtnClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +59,7 @@ protected:
 private:
     void refuse(const QString &message, bool error);
     void greet();
+    void showReceiptPrinting();
     void showTotals();
     // Runs an entry step on the engine with the input field's text, then shows what it left.
     void act(const std::function<void()> &step);

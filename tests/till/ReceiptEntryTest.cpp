@@ -57,15 +57,7 @@ protected:
     // Runs body on the till once Anna is logged on.
     void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
     {
-        logOnAs(forms, 1, "anna1");
-        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
-        ASSERT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), 1);
+        TillFormFixture::ringUp(forms, body);
     }
     // The receipt's last line: Aantal, Prijs, Totaal, Omschrijving.
     SqlRow lastLine()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "till/AanmBed.h"
+#include "till/KasMut.h"
 #include "till/TillTables.h"
 
 #include "TillFixture.h"
@@ -19,12 +20,20 @@ inline const QDate Today = QDate::currentDate();
 
 // A shop for the till: VAT rates and two staff with till passwords (openToday() opens the day); the
 // receipt printer's jobs land in jobs().
-class TillFormFixture : public TillFixture<SqliteEngine>
+template <class Engine> class TillFormFixtureOn : public TillFixture<Engine>
 {
 protected:
+    using TillFixture<Engine>::db;
+    using TillFixture<Engine>::writeIni;
+    using TillFixture<Engine>::addStaff;
+    using TillFixture<Engine>::addSession;
+    using TillFixture<Engine>::count;
+
     void SetUp() override
     {
-        TillFixture<SqliteEngine>::SetUp();
+        TillFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
         writeIni("FINANCIEEL", "BTW1", "21");
         writeIni("FINANCIEEL", "BTW2", "9");
         EngineSettings::setDriveFolder('C', driveC.path());
@@ -61,7 +70,37 @@ protected:
             return QDialog::Rejected;
         });
     }
+    // A bell of 4,95 at VAT high whose stock the till keeps: 5 in stock.
+    void addBell()
+    {
+        DocumentRows::insert(db(), "ARTIKEL",
+                             {{"Code", "A1"},
+                              {"LevKey", "GAZ"},
+                              {"Omschryving", "Bel"},
+                              {"VerkPrys", 4.95},
+                              {"Barcode", "8712345678901"},
+                              {"Btw", 1},
+                              {"Inkoopprijs1", 2.0},
+                              {"Groep", 4},
+                              {"SubGroep", 11},
+                              {"VoorraadMuteren", 1},
+                              {"Voorraad", 5}});
+    }
+    // Opens the keyboard till, logs Anna on and runs body on it.
+    void ringUp(ModalFormScript &forms, const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
+    {
+        logOnAs(forms, 1, "anna1");
+        const int before = forms.timesShown<TInvoerenKassaMutatiesForm>();
+        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
+            body(till);
+            return QDialog::Accepted;
+        });
+        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+        ASSERT_FALSE(till->NietOpenen);
+        ModalForms::show(till.get());
+        ASSERT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), before + 1);
+    }
     QTemporaryDir driveC, settingsDir, jobsDir;
 };
 
-
+using TillFormFixture = TillFormFixtureOn<SqliteEngine>;
