@@ -72,8 +72,7 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     }
     setWindowTitle(QStringLiteral("Invoeren kassa mutaties                                                    KASSA ") +
                    QString::number(engine.context.KassaNummer));
-    F5BitBtn->setText(engine.settings.bon ? QStringLiteral("F5  = &Bonprinter (aan)")
-                                          : QStringLiteral("F5  = &Bonprinter (uit)"));
+    F5BitBtn->setText(bonprinterCaption(engine.settings.bon));
     paint(F5BitBtn, F5BitBtn->palette().color(QPalette::Button), engine.settings.bon ? Qt::black : Qt::red);
 
     const QDate today = QDate::currentDate();
@@ -120,6 +119,11 @@ void TInvoerenKassaMutatiesForm::fitToScreen()
 
 TInvoerenKassaMutatiesForm::~TInvoerenKassaMutatiesForm() = default;
 
+QString TInvoerenKassaMutatiesForm::bonprinterCaption(bool on) const
+{
+    return on ? QStringLiteral("F5  = &Bonprinter (aan)") : QStringLiteral("F5  = &Bonprinter (uit)");
+}
+
 void TInvoerenKassaMutatiesForm::buildFace()
 {
     auto *grid = new QGridLayout;
@@ -157,7 +161,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
     ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
     // Checkout, printing, the data collector and the group search come with their own functions.
-    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F9BitBtn, F10BitBtn, F12BitBtn})
+    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F10BitBtn, F12BitBtn})
         key->setEnabled(false);
 
     InvoerEdit = new QLineEdit(this);
@@ -183,10 +187,19 @@ void TInvoerenKassaMutatiesForm::buildFace()
     BediendeLabel = label("BediendeLabel");
     DatumLabel = label("DatumLabel");
     TijdLabel = label("TijdLabel");
+    BonnummerKopLabel = label("BonnummerKopLabel");
+    BonnummerKopLabel->setText(QStringLiteral("Bonnummer"));
+    FactuurKopLabel = label("FactuurKopLabel");
+    FactuurKopLabel->setText(QStringLiteral("Factuur"));
+    BediendeKopLabel = label("BediendeKopLabel");
+    BediendeKopLabel->setText(QStringLiteral("Bediende"));
+    DatumKopLabel = label("DatumKopLabel");
+    DatumKopLabel->setText(QStringLiteral("Datum"));
 
     auto *info = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerLabel, FactuurnummerLabel, BediendeLabel, DatumLabel,
-                                                       TijdLabel, InfoLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerKopLabel, BonnummerLabel, FactuurKopLabel,
+                                                       FactuurnummerLabel, BediendeKopLabel, BediendeLabel,
+                                                       DatumKopLabel, DatumLabel, TijdLabel, InfoLabel})
         info->addWidget(w);
     auto *entry = new QHBoxLayout;
     entry->addWidget(InvoerEdit);
@@ -264,6 +277,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     connect(F3BitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
     connect(F6BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.toggleReturn(); }); });
     connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
+    connect(F9BitBtn, &QPushButton::clicked, this, [this] { F9BitBtnClick(); });
     connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
     connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
     connect(CtrlZBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::CtrlZBitBtnClick));
@@ -324,6 +338,8 @@ bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
         return press(F6BitBtn);
     case Qt::Key_F8:
         return press(F8BitBtn);
+    case Qt::Key_F9:
+        return press(F9BitBtn);
     case Qt::Key_F10:
         return press(F10BitBtn);
     case Qt::Key_F11:
@@ -484,6 +500,11 @@ void TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick()
     });
 }
 
+void TInvoerenKassaMutatiesForm::F9BitBtnClick()
+{
+    act([this] { engine.dataCollectorImport(); });
+}
+
 void TInvoerenKassaMutatiesForm::refuse(const QString &message, bool error)
 {
     if (error)
@@ -505,7 +526,7 @@ void TInvoerenKassaMutatiesForm::showEvent(QShowEvent *event)
 void TInvoerenKassaMutatiesForm::FormShow()
 {
     engine.printerName = receiptPrinterName();
-    F9BitBtn->setEnabled(false);
+    F9BitBtn->setEnabled(engine.settings.handterminal);
     InfoLabel->hide();
     engine.context.BediendeNummer = 0;
     engine.bonnummer = 0;

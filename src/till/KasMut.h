@@ -36,6 +36,8 @@ public:
     // The search by group: main groups, then a main group's groups, then a group's subgroups.
     DataGrid *HoofdGroepDBGrid, *GroepenDBGrid, *SubGroepenDBGrid;
     QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
+    // The headings of the receipt, invoice, cashier and date labels.
+    QLabel *BonnummerKopLabel, *FactuurKopLabel, *BediendeKopLabel, *DatumKopLabel;
 
     void FormShow();
     void ESCBitBtnClick();
@@ -44,8 +46,15 @@ public:
     void F3BitBtnClick();
     void ZoekenFactuurBitBtnClick();
     void ToevoegenBitBtnClick();
+    void F9BitBtnClick();
 
 protected:
+    // The touch face shows its pad where the group search shows its grids.
+    virtual void CtrlZBitBtnClick();
+    // The receipt printer's state on F5.
+    virtual QString bonprinterCaption(bool on) const;
+    Table *m_lines = nullptr;
+
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -60,7 +69,6 @@ private:
     void showEntry();
     // The till's own keys, wherever the focus is but in the invoice field; true when handled.
     bool tillKey(QKeyEvent *event);
-    void CtrlZBitBtnClick();
     // Enter, a double click or a key in one of the group grids.
     void groupGridChosen(DataGrid *grid);
     bool groupGridKey(DataGrid *grid, QKeyEvent *event);
@@ -68,7 +76,6 @@ private:
     void buildFace();
     // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
     void fitToScreen();
-    Table *m_lines = nullptr;
     bool m_shown = false;
     bool m_closing = false;
 };

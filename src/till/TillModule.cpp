@@ -13,6 +13,7 @@
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "till/KasMut.h"
+#include "till/KasMutTouch.h"
 #include "till/ReceiptStore.h"
 #include "till/TillSessions.h"
 #include "till/TillTables.h"
@@ -23,9 +24,8 @@ void TillModule::declare()
 {
     TillTables::declare();
     MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
-        // The touch-screen face comes on the same engine.
         if (touchFace())
-            NogNietGereleased();
+            OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
         else
             OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
     });
