@@ -72,8 +72,7 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     }
     setWindowTitle(QStringLiteral("Invoeren kassa mutaties                                                    KASSA ") +
                    QString::number(engine.context.KassaNummer));
-    F5BitBtn->setText(bonprinterCaption(engine.settings.bon));
-    paint(F5BitBtn, F5BitBtn->palette().color(QPalette::Button), engine.settings.bon ? Qt::black : Qt::red);
+    showReceiptPrinting();
 
     const QDate today = QDate::currentDate();
     if (const std::optional<QString> notice = engine.oldOpenReceiptsNotice(today))
@@ -99,7 +98,7 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
     for (const TillEngine::Button &button : engine.buttons()) {
         QPushButton *face = Buttons.value(button.knop);
         face->setText(button.caption);
-        face->setEnabled(!engine.isPaymentButton(button.knop));
+        face->setEnabled(true);
         // A long caption widens its column rather than being cut.
         face->setMinimumWidth(qMax(face->minimumWidth(), face->sizeHint().width()));
         paint(face, WindowsColour::toColor(button.knopKleur), WindowsColour::toColor(button.tekstKleur));
@@ -134,7 +133,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
             button->setObjectName(QStringLiteral("Button%1").arg(knop));
             button->setFocusPolicy(Qt::NoFocus);
             button->setMinimumSize(150, 40);
-            // Enabled when its row makes it a group button; payment buttons settle at checkout.
+            // Enabled when a row defines it.
             button->setEnabled(false);
             connect(button, &QPushButton::clicked, this, [this, knop] { act([this, knop] { engine.tillButton(knop); }); });
             grid->addWidget(button, row - 1, column - 1);
@@ -160,9 +159,8 @@ void TInvoerenKassaMutatiesForm::buildFace()
     CtrlZBitBtn = keyButton(this, "CtrlZBitBtn", "Ctrl+Z = ZoekopGroep");
     ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
     ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
-    // Checkout, printing, the data collector and the group search come with their own functions.
-    for (QPushButton *key : {F4BitBtn, F5BitBtn, F7BitBtn, F10BitBtn, F12BitBtn})
-        key->setEnabled(false);
+    // The discount key has no function.
+    F4BitBtn->setEnabled(false);
 
     InvoerEdit = new QLineEdit(this);
     InvoerEdit->setObjectName(QStringLiteral("InvoerEdit"));
@@ -279,6 +277,15 @@ void TInvoerenKassaMutatiesForm::buildFace()
     connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
     connect(F9BitBtn, &QPushButton::clicked, this, [this] { F9BitBtnClick(); });
     connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
+    connect(F12BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.checkout(); }); });
+    connect(F10BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.noSale(); }); });
+    connect(F7BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.copyReceipt(); }); });
+    connect(F5BitBtn, &QPushButton::clicked, this, [this] {
+        act([this] { engine.toggleReceiptPrinting(); });
+        showReceiptPrinting();
+    });
+    // The copy is shown while the till asks whether to print it.
+    engine.changed = [this] { showEntry(); };
     connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
     connect(CtrlZBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::CtrlZBitBtnClick));
     connect(ToevoegenBitBtn, &QPushButton::clicked, this,
@@ -307,15 +314,16 @@ void TInvoerenKassaMutatiesForm::showEntry()
 {
     InvoerEdit->setText(engine.invoer);
     showTotals();
-    InfoLabel->setText(engine.retour ? QStringLiteral("RETOUR") : QString());
-    InfoLabel->setVisible(engine.retour);
+    InfoLabel->setText(engine.kopie ? QStringLiteral("KOPIE") : engine.retour ? QStringLiteral("RETOUR") : QString());
+    InfoLabel->setVisible(engine.kopie || engine.retour);
+    BediendeLabel->setText(engine.bediendeNaam);
     paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
     if (engine.invoiceEntered) {
         engine.invoiceEntered = false;
         FactuurNummerEdit->clear();
     }
     InvoerEdit->setFocus(Qt::OtherFocusReason);
-    if (engine.opnieuwAanmelden) {
+    if (engine.opnieuwAanmelden && !engine.kopie) {
         engine.opnieuwAanmelden = false;
         ESCBitBtnClick();
     }
@@ -332,6 +340,12 @@ bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_F2:
         return press(F2BitBtn);
+    case Qt::Key_F5:
+        return press(F5BitBtn);
+    case Qt::Key_F7:
+        return press(F7BitBtn);
+    case Qt::Key_F12:
+        return press(F12BitBtn);
     case Qt::Key_F3:
         return press(F3BitBtn);
     case Qt::Key_F6:
@@ -548,6 +562,12 @@ void TInvoerenKassaMutatiesForm::FormShow()
     greet();
 }
 
+void TInvoerenKassaMutatiesForm::showReceiptPrinting()
+{
+    F5BitBtn->setText(bonprinterCaption(engine.settings.bon));
+    paint(F5BitBtn, F5BitBtn->palette().color(QPalette::Button), engine.settings.bon ? Qt::black : Qt::red);
+}
+
 void TInvoerenKassaMutatiesForm::greet()
 {
     const Result sent = engine.send(TillDevices::DisplayGroet(QTime::currentTime()));
@@ -566,6 +586,7 @@ void TInvoerenKassaMutatiesForm::showTotals()
     if (row >= 0)
         KassaRglDBGrid->setCurrentIndex(KassaRglDBGrid->model()->index(row, 0));
     TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
+    F10BitBtn->setEnabled(engine.nulBonMogelijk);
 }
 
 void TInvoerenKassaMutatiesForm::ESCBitBtnClick()

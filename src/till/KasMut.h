@@ -63,6 +63,7 @@ protected:
 private:
     void refuse(const QString &message, bool error);
     void greet();
+    void showReceiptPrinting();
     void showTotals();
     // Runs an entry step on the engine with the input field's text, then shows what it left.
     void act(const std::function<void()> &step);

@@ -18,4 +18,15 @@ inline const QStringList &all()
         QStringLiteral("Nog te voldoen"), QStringLiteral("Salaris"),  QStringLiteral("Bedrijfsfietsplan")};
     return kinds;
 }
+
+// The captions of the checkout dialog's kind buttons, in the order of all().
+inline const QStringList &buttonCaptions()
+{
+    static const QStringList captions{
+        QStringLiteral("&Kontant"),        QStringLiteral("&Pin"),      QStringLiteral("&Girobetaalkaart"),
+        QStringLiteral("&Mastercard"),     QStringLiteral("&Visacard"), QStringLiteral("&American Express"),
+        QStringLiteral("&Op rekening"),    QStringLiteral("&Bonnen"),   QStringLiteral("&Chipkaart"),
+        QStringLiteral("&Nog te voldoen"), QStringLiteral("&Salaris"),  QStringLiteral("Bedrijfs&fietsplan")};
+    return captions;
+}
 } // namespace PaymentKinds

@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -126,6 +127,20 @@ public:
     // What a button's face needs: payment buttons settle at checkout.
     bool isPaymentButton(int knop);
 
+    // Checkout (F12): the checkout dialog, then the settlement, the receipt or the drawer, the
+    // change and the greeting. Also the road of a payment button, which supplies the payment and
+    // skips the dialog.
+    void checkout();
+    void noSale();      // F10: a "NulBon" receipt and the drawer, then a log-on
+    void copyReceipt(); // F7: a settled receipt of any till printed again as a copy
+    // F5: receipt printing off when it is on (anything but "UIT"), else on, for every till; true
+    // when it is on now.
+    bool toggleReceiptPrinting();
+
+    bool kopie = false; // a copy is in view (F7), the till's own receipt comes back after it
+    // Called when a step shows something else in the middle (the copy before its question).
+    std::function<void()> changed;
+
     QString invoer;        // the input field's text
     bool vers = true;      // fresh-entry state
     bool retour = false;   // return mode: the next line is entered negated
@@ -154,6 +169,12 @@ private:
     void addLines(const QList<ReceiptLine> &lines);
     void display(const ReceiptPrinterJob &job);
     void lineDone(const ReceiptLine &line);
+    std::optional<Money> typedAmount(const QString &text) const;
+    // A payment button's settlement at once with its kind and the amount typed (0: the total).
+    void settleByButton(const QString &kind, Money typed);
+    // The settlement after the payment is known; false when it was cancelled.
+    void settle();
+    void clearPayments();
 
     Database &m_db;
 };

@@ -47,6 +47,7 @@ struct TillEngine::ButtonRecord {
     bool negatief = false;
     QString bonTekst, artNr, levKey;
     int btwCode = 0, hoofdgroep = 0, groep = 0, subgroep = 0;
+    QString afrekenWijze;
 };
 
 TillEngine::QuantityPrefix TillEngine::quantityPrefix(const QString &input, bool payment)
@@ -218,11 +219,12 @@ void TillEngine::enter()
 std::optional<TillEngine::ButtonRecord> TillEngine::buttonRecord(const QString &where, const QVariant &key)
 {
     const auto rows = m_db.select(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11 FROM %12 WHERE %13 ORDER BY %1")
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %14 FROM %12 WHERE %13 ORDER BY %1")
             .arg(q(QStringLiteral("Knop")), q(QStringLiteral("Soort")), q(QStringLiteral("Geblokkeerd")),
                  q(QStringLiteral("Negatief")), q(QStringLiteral("BonTekst")), q(QStringLiteral("ArtNr")),
                  q(QStringLiteral("LevKey")), q(QStringLiteral("BtwCode")), q(QStringLiteral("HoofdGroep")))
-            .arg(q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")), q(TillTables::Buttons), where),
+            .arg(q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")), q(TillTables::Buttons), where,
+                 q(QStringLiteral("AfrekenWijze"))),
         {key});
     if (rows.isEmpty())
         return std::nullopt;
@@ -239,6 +241,7 @@ std::optional<TillEngine::ButtonRecord> TillEngine::buttonRecord(const QString &
     b.hoofdgroep = row[8].toInt();
     b.groep = row[9].toInt();
     b.subgroep = row[10].toInt();
+    b.afrekenWijze = row[11].toString();
     return b;
 }
 
@@ -273,12 +276,11 @@ void TillEngine::groupButton(const ButtonRecord &button)
         vers = false;
         return;
     }
-    // Payment buttons settle the receipt at checkout.
-    if (button.payment || invoer.isEmpty())
+    if (!button.payment && invoer.isEmpty())
         return;
     aantal = 1;
     const QString typed = invoer;
-    const QuantityPrefix prefix = quantityPrefix(typed);
+    const QuantityPrefix prefix = quantityPrefix(typed, button.payment);
     const auto refuse = [&](const QString &message) {
         Prompts::information(message);
         aantal = 1;
@@ -288,19 +290,11 @@ void TillEngine::groupButton(const ButtonRecord &button)
     if (!prefix.message.isEmpty())
         return refuse(prefix.message);
     aantal = prefix.aantal;
-    const QString text = prefix.rest.isEmpty() ? QStringLiteral("0") : prefix.rest;
-    std::optional<Money> amount;
-    if (RovenaSettings().read(RovenaIni::KassaKomma) == QLatin1String("JA")) {
-        if (const std::optional<double> value = DutchFormat::parseAmount(text))
-            amount = Money::fromDouble(*value);
-    } else {
-        bool whole = false;
-        const qlonglong cents = text.toLongLong(&whole);
-        if (whole)
-            amount = Money::fromCents(cents);
-    }
+    const std::optional<Money> amount = typedAmount(prefix.rest.isEmpty() ? QStringLiteral("0") : prefix.rest);
     if (!amount)
         return refuse(QStringLiteral("Invoer niet juist"));
+    if (button.payment)
+        return settleByButton(button.afrekenWijze, *amount);
     ReceiptLine line;
     line.artikelCode = button.artNr;
     line.levKey = button.levKey;
@@ -313,6 +307,20 @@ void TillEngine::groupButton(const ButtonRecord &button)
     line.groep = button.groep;
     line.subgroep = button.subgroep;
     lineDone(line);
+}
+
+std::optional<Money> TillEngine::typedAmount(const QString &text) const
+{
+    if (RovenaSettings().read(RovenaIni::KassaKomma) == QLatin1String("JA")) {
+        if (const std::optional<double> value = DutchFormat::parseAmount(text))
+            return Money::fromDouble(*value);
+        return std::nullopt;
+    }
+    bool whole = false;
+    const qlonglong cents = text.toLongLong(&whole);
+    if (!whole)
+        return std::nullopt;
+    return Money::fromCents(cents);
 }
 
 void TillEngine::manualLine()

@@ -337,8 +337,7 @@ TEST_F(DataCollectorButtonTest, F9WorksOnlyWithTheTerminalInUse)
                 prompts.expect(Kind::YesNo, "Correct ingelezen ?", Answer::Yes);
             pressKey(till, "InvoerEdit", Qt::Key_F9);
             EXPECT_EQ(count("Kassargl"), used ? 1 : 0);
-            if (used)
-                EXPECT_EQ(text(till, "TotaalEdit"), "9,00");
+            EXPECT_EQ(text(till, "TotaalEdit"), used ? "9,00" : "0,00");
             return QDialog::Accepted;
         });
         auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
