@@ -1,9 +1,12 @@
+#include "till/Afreken.h"
 #include "till/DataCollectorLink.h"
 #include "till/KasMut.h"
 #include "till/TillEngine.h"
+#include "till/Wissel.h"
 
 #include "TillFormFixture.h"
 #include "platform/sys/EngineSettings.h"
+#include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 
 #include <QFile>
@@ -90,6 +93,9 @@ protected:
             return;
         DataCollector::setWorkFolderForTesting(work.path());
         EngineSettings::setValue("RawPrinters", "Niets", "file:/dev/null");
+        // The receipt of a checkout goes to the workstation's receipt printer.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Niets on USB001"));
         till = std::make_unique<TillEngine>(this->db());
         till->settings.rates = {21, 9};
         till->settings.handterminal = true;
@@ -251,9 +257,17 @@ TYPED_TEST(DataCollectorTest, AnImportAddsToTheOpenReceiptOrStartsTheNext)
     this->import("BC-LAMP;8.95;1;");
     EXPECT_EQ(this->till->bonnummer, first);
     EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {first}), 2);
-    // The receipt ended: the next import makes a receipt of its own.
-    this->till->bonnummer = 0;
-    DocumentRows::update(this->db(), TillTables::Headers, {{"Status", "Afgerekend"}}, {{"Bonnummer", first}});
+    // Right after a checkout the next import makes a receipt of its own.
+    {
+        ModalFormScript forms;
+        forms.answer<TWisselgeldForm>(QDialog::Accepted);
+        forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+            click(dialog, "OkBitBtn");
+            return QDialog::Accepted;
+        });
+        this->till->checkout();
+    }
+    ASSERT_EQ(this->till->bonnummer, 0);
     this->import("BC-LAMP;8.95;1;");
     EXPECT_EQ(this->till->bonnummer, first + 1);
     EXPECT_EQ(this->count("Kassahfd"), 2);

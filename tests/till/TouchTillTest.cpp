@@ -1,4 +1,6 @@
+#include "till/Afreken.h"
 #include "till/KasMutTouch.h"
+#include "till/Wissel.h"
 
 #include "TillFormFixture.h"
 #include "platform/ui/DataGrid.h"
@@ -181,6 +183,50 @@ TEST_F(TouchTillTest, TheTouchFaceIsLaidOutForASmallScreen)
         640);
     // On a wider screen the till is centred as any dialog.
     ringUp([&](TInvoerenKassaMutatiesTouchForm &till) { EXPECT_NE(till.pos(), QPoint(0, 0)); }, 1024);
+}
+
+TEST_F(TouchTillTest, TheTouchFaceSettlesThroughTheWideCheckoutAndThePaymentButtons)
+{
+    writeIni("KASSA", "TOUCH", "JA");
+    writeIni("KASSA", "KOMMA", "NEE");
+    DocumentRows::insert(db(), TillTables::Buttons,
+                         {{"Knop", 71},
+                          {"Soort", "Afrekenwijze"},
+                          {"KnopTekst", "Kontant"},
+                          {"AfrekenWijze", "Kontant"},
+                          {"Sneltoets", "K"},
+                          {"Negatief", "N"},
+                          {"Geblokkeerd", "N"}});
+    forms.answer<TWisselgeldForm>(QDialog::Accepted);
+    forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+        EXPECT_EQ(dialog.width(), 640);
+        EXPECT_TRUE(dialog.NumPadPanel->isVisible());
+        click(dialog, "OkBitBtn");
+        return QDialog::Accepted;
+    });
+    const auto status = [&] {
+        return db().selectValue("SELECT \"Status\" FROM \"Kassahfd\" ORDER BY \"Bonnummer\" DESC").toString();
+    };
+    ringUp([&](TInvoerenKassaMutatiesTouchForm &till) {
+        tap(till, {"EenColorBtn", "TweeColorBtn", "VijfColorBtn", "NulColorBtn"});
+        click(till, "Button11");
+        click(till, "F12BitBtn");
+        EXPECT_EQ(forms.timesShown<TAfrekenenForm>(), 1);
+        EXPECT_EQ(status(), "Afgerekend");
+        EXPECT_EQ(till.engine.bonnummer, 0);
+
+        // A payment button with the tendered amount tapped in: settled at once, with change.
+        tap(till, {"VijfColorBtn", "NulColorBtn", "NulColorBtn"});
+        click(till, "Button11");
+        tap(till, {"TweeColorBtn", "NulColorBtn", "NulColorBtn", "NulColorBtn"});
+        click(till, "Button71");
+        EXPECT_EQ(forms.timesShown<TAfrekenenForm>(), 1);
+        EXPECT_EQ(status(), "Afgerekend");
+        EXPECT_DOUBLE_EQ(
+            db().selectValue("SELECT \"Wisselgeld\" FROM \"Kassahfd\" ORDER BY \"Bonnummer\" DESC")
+                .toDouble(),
+            15.0);
+    });
 }
 
 TEST_F(TouchTillTest, TheMenuOpensTheFaceTheSettingNames)
