@@ -31,7 +31,9 @@ struct SaleLine {
 // The sale lines, or the message that rejects the whole file.
 std::optional<QString> readSales(const QByteArray &bytes, QList<SaleLine> &sales)
 {
-    const QLocale c = QLocale::c();
+    QLocale c = QLocale::c();
+    // "1,000" is no price of the terminal's: it writes a point and never groups thousands.
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     const QList<QByteArray> lines = bytes.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList pieces =
