@@ -60,8 +60,9 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
     WisselgeldEdit = shownAmount(this, "WisselgeldEdit");
     auto *totals = new QGridLayout;
     int row = 0;
-    for (auto [caption, edit] : {std::pair{"Te betalen", TeBetalenEdit}, std::pair{"Betaald", BetaaldEdit},
-                                 std::pair{"Nog te betalen", NogTeBetalenEdit}, std::pair{"Wisselgeld", WisselgeldEdit}}) {
+    for (auto [caption, edit] :
+         {std::pair{"Te betalen", TeBetalenEdit}, std::pair{"Betaald", BetaaldEdit},
+          std::pair{"Nog te betalen", NogTeBetalenEdit}, std::pair{"Wisselgeld", WisselgeldEdit}}) {
         totals->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
         totals->addWidget(edit, row++, 1);
     }
@@ -103,8 +104,8 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
     auto *kinds = new QGroupBox(QStringLiteral("Betaalwijze"), this);
     auto *kindGrid = new QGridLayout(kinds);
     for (int k = 0; k < PaymentKinds::buttonCaptions().size(); ++k) {
-        QPushButton *button =
-            padButton(kinds, QStringLiteral("Betaalwijze%1BitBtn").arg(k + 1), PaymentKinds::buttonCaptions().at(k));
+        QPushButton *button = padButton(kinds, QStringLiteral("Betaalwijze%1BitBtn").arg(k + 1),
+                                        PaymentKinds::buttonCaptions().at(k));
         kindGrid->addWidget(button, k / 2, k % 2);
         BetaalwijzeButtons << button;
         connect(button, &QPushButton::clicked, this, [this, k] { kindButton(k); });
@@ -114,9 +115,10 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
     NumPadPanel->setObjectName(QStringLiteral("NumPadPanel"));
     auto *pad = new QGridLayout(NumPadPanel);
     const QList<QPair<QString, QString>> padKeys{
-        {"7", "Pad7"}, {"8", "Pad8"},   {"9", "Pad9"},   {"4", "Pad4"},  {"5", "Pad5"}, {"6", "Pad6"},
-        {"1", "Pad1"}, {"2", "Pad2"},   {"3", "Pad3"},   {"0", "Pad0"},  {"00", "Pad00"}, {",", "PadKomma"},
-        {"-", "PadMin"}, {"AC", "PadAC"}, {"C", "PadC"}, {"Enter", "PadEnter"}};
+        {"7", "Pad7"},   {"8", "Pad8"},   {"9", "Pad9"},   {"4", "Pad4"},
+        {"5", "Pad5"},   {"6", "Pad6"},   {"1", "Pad1"},   {"2", "Pad2"},
+        {"3", "Pad3"},   {"0", "Pad0"},   {"00", "Pad00"}, {",", "PadKomma"},
+        {"-", "PadMin"}, {"AC", "PadAC"}, {"C", "PadC"},   {"Enter", "PadEnter"}};
     for (int i = 0; i < padKeys.size(); ++i) {
         const QString key = padKeys[i].first;
         QPushButton *button = padButton(NumPadPanel, padKeys[i].second + QStringLiteral("BitBtn"), key);

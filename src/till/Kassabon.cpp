@@ -36,10 +36,10 @@ Receipt load(Database &db, int bonnummer)
     const auto headers = db.select(
         QStringLiteral("SELECT H.%1, H.%2, H.%3, P.%4, H.%5, H.%6, H.%7, H.%8, H.%9, H.%10, H.%11, H.%12 "
                        "FROM %13 H LEFT JOIN %14 P ON P.%15 = H.%16 WHERE H.%1 = ?")
-            .arg(q("Bonnummer"), q("KassaNr"), q("Datum"), q("Naam"), q("Tijd"), q("TotBedrag"), q("Betaalwijze1"),
-                 q("BedrBetw1"), q("Betaalwijze2"))
-            .arg(q("BedrBetw2"), q("Betaalwijze3"), q("BedrBetw3"), Database::quoteIdentifier(TillTables::Headers),
-                 q("PERSONL"), q("Nummer"), q("Bediende")),
+            .arg(q("Bonnummer"), q("KassaNr"), q("Datum"), q("Naam"), q("Tijd"), q("TotBedrag"),
+                 q("Betaalwijze1"), q("BedrBetw1"), q("Betaalwijze2"))
+            .arg(q("BedrBetw2"), q("Betaalwijze3"), q("BedrBetw3"),
+                 Database::quoteIdentifier(TillTables::Headers), q("PERSONL"), q("Nummer"), q("Bediende")),
         {bonnummer});
     if (headers.isEmpty())
         return receipt;
@@ -52,10 +52,10 @@ Receipt load(Database &db, int bonnummer)
     receipt.total = money(h[5]);
     for (int p = 0; p < 3; ++p)
         receipt.payments.append({h[6 + 2 * p].toString(), money(h[7 + 2 * p])});
-    receipt.wisselgeld = money(db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                  .arg(q("Wisselgeld"), Database::quoteIdentifier(TillTables::Headers),
-                                                       q("Bonnummer")),
-                                              {bonnummer}));
+    receipt.wisselgeld = money(db.selectValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(q("Wisselgeld"), Database::quoteIdentifier(TillTables::Headers), q("Bonnummer")),
+        {bonnummer}));
     for (const SqlRow &row :
          db.select(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %8")
                        .arg(q("Aantal"), q("Omschrijving"), q("Totaal"), q("BtwCode"), q("BtwBedr"),
@@ -109,12 +109,20 @@ QByteArray text(const Receipt &receipt, const Print &print)
         }
     }
     bytes += data(QStringLiteral("                                 _________")) + end;
-    bytes += row().label(QStringLiteral("    Totaal                 Euro  ")).right(amount("##,##0.00", total), 9).bytes() +
+    bytes += row()
+                 .label(QStringLiteral("    Totaal                 Euro  "))
+                 .right(amount("##,##0.00", total), 9)
+                 .bytes() +
              end;
     bytes += data(QStringLiteral("                                 =========")) + EscPos::blankLineEnd();
 
     const auto paymentRow = [&](const QString &kind, Money value) {
-        return row().label(QStringLiteral("    ")).left(kind, 29).right(amount("##,##0.00", value), 9).bytes() + end;
+        return row()
+                   .label(QStringLiteral("    "))
+                   .left(kind, 29)
+                   .right(amount("##,##0.00", value), 9)
+                   .bytes() +
+               end;
     };
     for (const Payment &payment : print.payments)
         if (!payment.amount.isZero())
@@ -137,8 +145,8 @@ QByteArray text(const Receipt &receipt, const Print &print)
     const QDate datum = print.copy ? receipt.datum : print.now.date();
     const QTime tijd = print.copy ? receipt.tijd : print.now.time();
     bytes += end;
-    bytes += data(QString(12, QLatin1Char(' ')) + datum.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
-                  tijd.toString(QStringLiteral("hh:mm"))) +
+    bytes += data(QString(12, QLatin1Char(' ')) + datum.toString(QStringLiteral("dd-MM-yyyy")) +
+                  QLatin1Char(' ') + tijd.toString(QStringLiteral("hh:mm"))) +
              end;
     for (const QString &voet : print.voet)
         if (!voet.isEmpty())

@@ -22,10 +22,10 @@ QString q(const char *name)
 void payInvoice(Database &db, int factuurNr, const QDate &datum, double totaal, const QString &kind)
 {
     const FieldValues key{{QStringLiteral("FactuurNr"), factuurNr}};
-    const QList<SqlRow> paid = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(q("Bedrag"), Database::quoteIdentifier(SalesTables::Payments),
-                                                  q("FactuurNr")),
-                                         {factuurNr});
+    const QList<SqlRow> paid =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(q("Bedrag"), Database::quoteIdentifier(SalesTables::Payments), q("FactuurNr")),
+                  {factuurNr});
     const double bedrag = (paid.isEmpty() ? 0.0 : paid.first()[0].toDouble()) + totaal;
     const FieldValues payment{{QStringLiteral("Datum"), datum},
                               {QStringLiteral("Bedrag"), bedrag},
@@ -49,12 +49,13 @@ void settle(Database &db, int bonnummer, const TillContext &till)
     const FieldDef datum = FieldDef::date(QStringLiteral("Datum"));
     const FieldDef tijd = FieldDef::time(QStringLiteral("Tijd"));
     const QList<SqlRow> lines = db.select(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19 "
-                       "FROM %20 WHERE %21 = ? ORDER BY %1")
-            .arg(q("Bonregel"), q("Datum"), q("Tijd"), q("ArtikelCode"), q("LevKey"), q("KassaNr"), q("Bediende"),
-                 q("Omschrijving"), q("Aantal"))
-            .arg(q("Prijs"), q("Totaal"), q("BtwCode"), q("BtwBedr"), q("Inkoopprijs"), q("HfdGroep"), q("Groep"),
-                 q("Subgroep"), q("FactuurNr"))
+        QStringLiteral(
+            "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19 "
+            "FROM %20 WHERE %21 = ? ORDER BY %1")
+            .arg(q("Bonregel"), q("Datum"), q("Tijd"), q("ArtikelCode"), q("LevKey"), q("KassaNr"),
+                 q("Bediende"), q("Omschrijving"), q("Aantal"))
+            .arg(q("Prijs"), q("Totaal"), q("BtwCode"), q("BtwBedr"), q("Inkoopprijs"), q("HfdGroep"),
+                 q("Groep"), q("Subgroep"), q("FactuurNr"))
             .arg(q("FactuurVolgNr"), Database::quoteIdentifier(TillTables::Lines), q("Bonnummer")),
         {bonnummer});
     for (const SqlRow &row : lines) {
@@ -99,7 +100,8 @@ void settle(Database &db, int bonnummer, const TillContext &till)
         {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Status"), ReceiptStatus::Open}});
     // Settled on another till or deleted meanwhile: nothing of this settlement may stay.
     if (written != 1)
-        throw DatabaseError(QStringLiteral("Bon %1 is niet meer open en wordt niet afgerekend.").arg(bonnummer));
+        throw DatabaseError(
+            QStringLiteral("Bon %1 is niet meer open en wordt niet afgerekend.").arg(bonnummer));
     transaction.commit();
 }
 

@@ -20,7 +20,8 @@ TWisselgeldForm::TWisselgeldForm(Money wisselgeld)
     QFont large = caption->font();
     large.setPointSize(large.pointSize() * 2);
     caption->setFont(large);
-    WisselgeldEdit = new QLineEdit(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), wisselgeld.toDouble()), this);
+    WisselgeldEdit =
+        new QLineEdit(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), wisselgeld.toDouble()), this);
     WisselgeldEdit->setObjectName(QStringLiteral("WisselgeldEdit"));
     WisselgeldEdit->setReadOnly(true);
     WisselgeldEdit->setFocusPolicy(Qt::NoFocus);

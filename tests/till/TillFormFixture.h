@@ -19,17 +19,26 @@ inline const QDate Today = QDate::currentDate();
 
 // A shop for the till: VAT rates and two staff with till passwords (openToday() opens the day); the
 // receipt printer's jobs land in jobs().
-class TillFormFixture : public TillFixture<SqliteEngine>
+template <class Engine> class TillFormFixtureOn : public TillFixture<Engine>
 {
 protected:
+    using TillFixture<Engine>::db;
+    using TillFixture<Engine>::writeIni;
+    using TillFixture<Engine>::addStaff;
+    using TillFixture<Engine>::addSession;
+    using TillFixture<Engine>::count;
+
     void SetUp() override
     {
-        TillFixture<SqliteEngine>::SetUp();
+        TillFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
         writeIni("FINANCIEEL", "BTW1", "21");
         writeIni("FINANCIEEL", "BTW2", "9");
         EngineSettings::setDriveFolder('C', driveC.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"),
+                                    QStringLiteral("Bonprinter on USB001"));
         QDir().mkpath(jobs());
         EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                                  QStringLiteral("folder:") + jobs());
@@ -42,14 +51,18 @@ protected:
         IniFile(driveC.path() + "/Rovena/Kassa.ini").writeString("KASSA", "KASSANUMMER", number);
     }
     void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
-    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
+    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open",
+                    const QDate &datum = Today)
     {
         DocumentRows::insert(db(), TillTables::Headers,
-                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
-                              {"Bediende", bediende}, {"Status", status}});
-        DocumentRows::insert(db(), TillTables::Lines,
-                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
-                              {"BtwBedr", 0.0}});
+                             {{"Bonnummer", bon},
+                              {"Datum", datum},
+                              {"KassaNr", kassaNr},
+                              {"Bediende", bediende},
+                              {"Status", status}});
+        DocumentRows::insert(
+            db(), TillTables::Lines,
+            {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1}, {"BtwBedr", 0.0}});
     }
     // Logs cashier nummer on with the password when the log-on dialog is shown.
     void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
@@ -64,4 +77,4 @@ protected:
     QTemporaryDir driveC, settingsDir, jobsDir;
 };
 
-
+using TillFormFixture = TillFormFixtureOn<SqliteEngine>;

@@ -1,0 +1,343 @@
+#include "till/Afreken.h"
+#include "till/HandInv.h"
+#include "till/KasMut.h"
+#include "till/Wissel.h"
+
+#include "TillFormFixture.h"
+#include "platform/core/DutchFormat.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/ui/AmountEdit.h"
+#include "sales/SalesTables.h"
+#include "stock/RawJobFolder.h"
+#include "support/PromptRecorder.h"
+#include "till/ReceiptStore.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace FormDriver;
+using Kind = Prompts::Kind;
+
+namespace
+{
+
+// Checkout through the keyboard till on either engine: cashier Anna on till 1, an article whose
+// stock the till keeps, and payment buttons for the direct settlement.
+template <class Engine> class CheckoutTest : public TillFormFixtureOn<Engine>
+{
+protected:
+    using Base = TillFormFixtureOn<Engine>;
+    using Base::count;
+    using Base::db;
+    using Base::jobs;
+    using Base::writeIni;
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        this->openToday();
+        DocumentRows::insert(db(), "ARTIKEL",
+                             {{"Code", "A1"},
+                              {"LevKey", "GAZ"},
+                              {"Omschryving", "Bel"},
+                              {"VerkPrys", 4.95},
+                              {"Barcode", "8712345678901"},
+                              {"Btw", 1},
+                              {"Inkoopprijs1", 2.0},
+                              {"Groep", 4},
+                              {"SubGroep", 11},
+                              {"VoorraadMuteren", 1},
+                              {"Voorraad", 5}});
+        for (auto [knop, key, kind] : {std::tuple{31, "P", "Pin"}, std::tuple{32, "K", "Kontant"}})
+            DocumentRows::insert(db(), TillTables::Buttons,
+                                 {{"Knop", knop},
+                                  {"Soort", "Afrekenwijze"},
+                                  {"KnopTekst", kind},
+                                  {"Sneltoets", key},
+                                  {"AfrekenWijze", kind},
+                                  {"Negatief", "N"},
+                                  {"Geblokkeerd", "N"}});
+        writeIni("KASSA", "KOMMA", "JA");
+        forms.template answer<TWisselgeldForm>(QDialog::Accepted);
+    }
+    // Pays what the dialog proposes.
+    void payAsProposed()
+    {
+        forms.template on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+            click(dialog, "OkBitBtn");
+            return QDialog::Rejected;
+        });
+    }
+    void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
+    {
+        this->logOnAs(forms, 1, "anna1");
+        forms.template on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
+            body(till);
+            return QDialog::Accepted;
+        });
+        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+        ASSERT_FALSE(till->NietOpenen);
+        ModalForms::show(till.get());
+    }
+    void scan(TInvoerenKassaMutatiesForm &till, const QString &input)
+    {
+        type(till, "InvoerEdit", input);
+        pressKey(till, "InvoerEdit", Qt::Key_Return);
+    }
+    QVariant value(const QString &sql, const QVariantList &params = {})
+    {
+        return db().selectValue(sql, params);
+    }
+    int voorraad() { return value("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'A1'").toInt(); }
+    QString status(int bon)
+    {
+        return value("SELECT \"Status\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {bon}).toString();
+    }
+    double paidOn(int factuur)
+    {
+        return value("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = ?", {factuur}).toDouble();
+    }
+    // An open receipt of Anna on till 1 holding lines of invoice factuur, as the invoice field adds them.
+    int invoiceReceipt(int factuur, const QList<double> &totals)
+    {
+        QList<ReceiptLine> lines;
+        for (int i = 0; i < totals.size(); ++i) {
+            ReceiptLine line;
+            line.artikelCode = "A1";
+            line.levKey = "GAZ";
+            line.omschrijving = "Factuurregel";
+            line.prijs = line.totaal = Money::fromDouble(totals[i]);
+            line.factuurNr = factuur;
+            line.factuurVolgNr = i + 1;
+            line.hfdGroep = 2;
+            lines << line;
+        }
+        return ReceiptStore::addLines(db(), 0, VastleggenDatumTijd(QDateTime::currentDateTime()), {1, 1},
+                                      lines, {21, 9})
+            .bonnummer;
+    }
+    ModalFormScript forms;
+};
+
+TYPED_TEST_SUITE(CheckoutTest, Engines, EngineNames);
+
+TYPED_TEST(CheckoutTest, SettlingBooksStockAndRecordsThePayments)
+{
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "2x8712345678901");
+        const int bon = till.engine.bonnummer;
+        takeRawJobs(this->jobs());
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_EQ(this->voorraad(), 3);
+        const auto rows =
+            this->db().select("SELECT \"Soort\", \"Aantal\", \"Totaal\", \"KassaBonNr\", \"BtwBedr\" "
+                              "FROM \"VoMut\"");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0].toString(), "Kassa");
+        EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), -2);
+        EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), -9.90);
+        EXPECT_EQ(rows[0][3].toInt(), bon);
+        const auto header = this->db().select("SELECT \"Betaalwijze1\", \"BedrBetw1\", \"Wisselgeld\", "
+                                              "\"Betaalwijze2\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?",
+                                              {bon});
+        EXPECT_EQ(header[0][0].toString(), "Kontant");
+        EXPECT_DOUBLE_EQ(header[0][1].toDouble(), 9.90);
+        EXPECT_DOUBLE_EQ(header[0][2].toDouble(), 0);
+        EXPECT_EQ(header[0][3].toString(), "");
+        EXPECT_EQ(text(till, "TotaalEdit"), "0,00");
+        // Te betalen, Betaald, the receipt's four documents and the greeting.
+        EXPECT_EQ(takeRawJobs(this->jobs()).size(), 3 + 3 + 4 + 3);
+
+        // A return raises the stock again and starts a new receipt.
+        pressKey(till, "InvoerEdit", Qt::Key_F6);
+        this->scan(till, "8712345678901");
+        EXPECT_EQ(till.engine.bonnummer, bon + 1);
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->voorraad(), 4);
+        EXPECT_DOUBLE_EQ(
+            this->value("SELECT \"Aantal\" FROM \"VoMut\" WHERE \"KassaBonNr\" = ?", {bon + 1}).toDouble(),
+            1);
+        EXPECT_FALSE(till.engine.retour);
+    });
+}
+
+TYPED_TEST(CheckoutTest, InvoiceLinesAddToTheInvoicesPaymentRowAndMoveNoStock)
+{
+    this->payAsProposed();
+    // The cashier paid with a card: the invoice's payment row says so.
+    this->forms.template on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+        choose(dialog, "Soort1ComboBox", "Pin");
+        click(dialog, "OkBitBtn");
+        return QDialog::Rejected;
+    });
+    const int first = this->invoiceReceipt(700, {30.0, 45.5});
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        EXPECT_EQ(till.engine.bonnummer, first);
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_DOUBLE_EQ(this->paidOn(700), 75.5);
+        EXPECT_EQ(this->value("SELECT \"Betaalwijze\" FROM \"BETAAL\"").toString(), "Pin");
+    });
+    this->invoiceReceipt(700, {24.5});
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_DOUBLE_EQ(this->paidOn(700), 100.0);
+    });
+    EXPECT_EQ(this->count("BETAAL"), 1);
+    EXPECT_EQ(this->voorraad(), 5);
+    EXPECT_EQ(this->count("VoMut"), 0);
+}
+
+TYPED_TEST(CheckoutTest, AFailedSettlementLeavesEverythingAsItWasAndPrintsNothing)
+{
+    Database &db = this->db();
+    const int bon = this->invoiceReceipt(700, {30.0});
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "2x8712345678901");
+        // The header's write is the last step of the settlement: it fails after stock and payments.
+        if (db.isPostgres()) {
+            db.exec(
+                "CREATE FUNCTION weiger() RETURNS trigger AS $$ BEGIN IF NEW.\"Status\" = 'Afgerekend' THEN "
+                "RAISE EXCEPTION 'Schijf vol'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            db.exec(
+                "CREATE TRIGGER weiger BEFORE UPDATE ON \"Kassahfd\" FOR EACH ROW EXECUTE FUNCTION weiger()");
+        } else
+            db.exec("CREATE TRIGGER weiger BEFORE UPDATE ON \"Kassahfd\" WHEN NEW.\"Status\" = 'Afgerekend' "
+                    "BEGIN SELECT RAISE(ABORT, 'Schijf vol'); END");
+        takeRawJobs(this->jobs());
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, "Schijf vol");
+            pressKey(till, "InvoerEdit", Qt::Key_F12);
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->status(bon), "Open");
+        EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {bon}), 2);
+        EXPECT_EQ(this->voorraad(), 5);
+        EXPECT_EQ(this->count("VoMut"), 0);
+        EXPECT_EQ(this->count("BETAAL"), 0);
+        EXPECT_EQ(till.engine.bonnummer, bon);
+        // Only "Te betalen" reached the display: no receipt, no drawer.
+        const QList<QByteArray> sent = takeRawJobs(this->jobs());
+        ASSERT_EQ(sent.size(), 3);
+        EXPECT_TRUE(sent[1].startsWith("Te betalen"));
+
+        // Once the fault is gone the same receipt settles, booking everything once.
+        db.exec("DROP TRIGGER weiger" + QString(db.isPostgres() ? " ON \"Kassahfd\"" : ""));
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_EQ(this->voorraad(), 3);
+        EXPECT_EQ(this->count("VoMut"), 1);
+        EXPECT_DOUBLE_EQ(this->paidOn(700), 30.0);
+    });
+}
+
+TYPED_TEST(CheckoutTest, ACancelledCheckoutChangesNothingAndGivesTheReceiptBackAfterTheLogOn)
+{
+    this->writeIni("KASSA", "AANMELDEN", "TRANSACTIE");
+    this->forms.template on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+        click(dialog, "AnnulerenBitBtn");
+        return QDialog::Rejected;
+    });
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "8712345678901");
+        const int bon = till.engine.bonnummer;
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->forms.template timesShown<TAanmeldenBediendeForm>(), 2);
+        EXPECT_EQ(this->status(bon), "Open");
+        EXPECT_EQ(this->voorraad(), 5);
+        EXPECT_EQ(till.engine.bonnummer, bon);
+        EXPECT_EQ(text(till, "TotaalEdit"), "4,95");
+        EXPECT_EQ(this->forms.template timesShown<TWisselgeldForm>(), 0);
+
+        // A settled checkout logs off as well.
+        this->payAsProposed();
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_EQ(this->forms.template timesShown<TAanmeldenBediendeForm>(), 3);
+        EXPECT_EQ(till.engine.bonnummer, 0);
+    });
+}
+
+TYPED_TEST(CheckoutTest, APrinterFailureAfterTheCommitIsToldOnceAndTheSaleStaysSettled)
+{
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "8712345678901");
+        const int bon = till.engine.bonnummer;
+        EngineSettings::setValue("RawPrinters", "Bonprinter", "folder:" + this->jobs() + "/missing");
+        PromptRecorder prompts;
+        prompts.expect(Kind::Error, "Fout bij het initialiseren van de printer");
+        prompts.expect(Kind::Error, "Fout bij het initialiseren van de printer");
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        // One for "Te betalen" before the dialog, one for everything after the commit.
+        EXPECT_EQ(prompts.shown().size(), 2u);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_EQ(this->voorraad(), 4);
+        EXPECT_EQ(this->forms.template timesShown<TWisselgeldForm>(), 1);
+    });
+}
+
+TYPED_TEST(CheckoutTest, PaymentButtonsSettleAtOnceWhenTheTenderedAmountCoversTheTotal)
+{
+    struct Case {
+        double total;
+        const char *typed;
+        const char *message; // refused
+        double tendered, change;
+    };
+    const Case cases[] = {
+        {12.50, "10,00", "Nog geen volledige betaling !", 0, 0},
+        {12.50, "20,00", nullptr, 20.00, 7.50},
+        {12.50, "", nullptr, 12.50, 0},
+        {-12.50, "", nullptr, -12.50, 0},
+        {-12.50, "10,00", "Nog geen volledige retour !", 0, 0},
+        {12.50, "2x10,00", "x-teken niet gebruiken bij afrekenen !", 0, 0},
+    };
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " on " + std::to_string(c.total));
+            this->forms.template on<THandInvoerForm>([&](THandInvoerForm &dialog) {
+                type(dialog, "OmschrijvingEdit", "Reparatie");
+                type(dialog, "PrijsEdit", DutchFormat::formatFloat("0.00", std::abs(c.total)));
+                click(dialog, "DoorgaanBitBtn");
+                return QDialog::Accepted;
+            });
+            if (c.total < 0)
+                pressKey(till, "InvoerEdit", Qt::Key_F6);
+            pressKey(till, "InvoerEdit", Qt::Key_F2);
+            const int bon = till.engine.bonnummer;
+            PromptRecorder prompts;
+            if (c.message)
+                prompts.expect(Kind::Information, c.message);
+            type(till, "InvoerEdit", c.typed);
+            click(till, "Button31");
+            EXPECT_EQ(prompts.shown().size(), c.message ? 1u : 0u);
+            EXPECT_EQ(this->forms.template timesShown<TAfrekenenForm>(), 0);
+            if (c.message) {
+                EXPECT_EQ(this->status(bon), "Open");
+                EXPECT_EQ(text(till, "InvoerEdit"), c.typed);
+                // Settled afterwards with the exact total through the hot key.
+                type(till, "InvoerEdit", "");
+                QTest::keyClicks(till.InvoerEdit, "k");
+                EXPECT_EQ(this->status(bon), "Afgerekend");
+                continue;
+            }
+            const auto header = this->db().select(
+                "SELECT \"Status\", \"Betaalwijze1\", \"BedrBetw1\", \"Wisselgeld\" FROM \"Kassahfd\" "
+                "WHERE \"Bonnummer\" = ?",
+                {bon});
+            EXPECT_EQ(header[0][0].toString(), "Afgerekend");
+            EXPECT_EQ(header[0][1].toString(), "Pin");
+            EXPECT_DOUBLE_EQ(header[0][2].toDouble(), c.tendered);
+            EXPECT_DOUBLE_EQ(header[0][3].toDouble(), c.change);
+            EXPECT_EQ(text(till, "InvoerEdit"), "");
+        }
+    });
+}
+
+} // namespace
