@@ -170,6 +170,8 @@ TEST_F(TouchTillTest, TheTouchFaceIsLaidOutForASmallScreen)
             EXPECT_EQ(till.size(), QSize(638, 437));
             EXPECT_EQ(till.pos(), QPoint(0, 0));
             EXPECT_EQ(text(till, "F5BitBtn"), "Bonprinter (uit)");
+            click(till, "F5BitBtn");
+            EXPECT_EQ(text(till, "F5BitBtn"), "Bonprinter (aan)");
             EXPECT_EQ(text(till, "ESCBitBtn"), "Bediende  ");
             EXPECT_EQ(text(till, "F9BitBtn"), "Datacollector");
             EXPECT_EQ(text(till, "BonnummerKopLabel"), "Bon");
