@@ -56,7 +56,8 @@ protected:
                               {"BtwCode", 1}, {"HoofdGroep", 3}, {"Groep", 6}, {"SubGroep", 16}});
     }
     // Runs body on the till (either face) once Anna is logged on.
-    template <class Till = TInvoerenKassaMutatiesForm> void ringUp(const std::type_identity_t<std::function<void(Till &)>> &body)
+    template <class Till = TInvoerenKassaMutatiesForm>
+    void ringUp(const std::type_identity_t<std::function<void(Till &)>> &body)
     {
         logOnAs(forms, 1, "anna1");
         forms.on<Till>([&](Till &till) {
@@ -162,8 +163,9 @@ void ReceiptEntryTest::buttonTable(TInvoerenKassaMutatiesForm &till, TInvoerenKa
                 focus(till, "InvoerEdit");
                 while (!till.InvoerEdit->text().isEmpty())
                     click(till, "CColorBtn");
-                const QMap<QChar, const char *> keys{{'0', "NulColorBtn"},  {'1', "EenColorBtn"}, {'2', "TweeColorBtn"},
-                                                     {'3', "DrieColorBtn"}, {'4', "VierColorBtn"}, {'5', "VijfColorBtn"},
+                const QMap<QChar, const char *> keys{{'0', "NulColorBtn"},  {'1', "EenColorBtn"},
+                                                     {'2', "TweeColorBtn"}, {'3', "DrieColorBtn"},
+                                                     {'4', "VierColorBtn"}, {'5', "VijfColorBtn"},
                                                      {',', "KommaColorBtn"}};
                 for (const QChar ch : QString(c.typed)) {
                     // With amounts in cents the pad's comma does nothing; the keyboard's still types one.
@@ -202,7 +204,8 @@ TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
 
 TEST_F(ReceiptEntryTest, TheTouchFacesPadRingsUpTheSameLines)
 {
-    ringUp<TInvoerenKassaMutatiesTouchForm>([&](TInvoerenKassaMutatiesTouchForm &till) { buttonTable(till, &till); });
+    ringUp<TInvoerenKassaMutatiesTouchForm>(
+        [&](TInvoerenKassaMutatiesTouchForm &till) { buttonTable(till, &till); });
 }
 
 TEST_F(ReceiptEntryTest, AnArticleWithoutPriceGetsTheOneTheCashierTypes)
