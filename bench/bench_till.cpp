@@ -2,21 +2,25 @@
 // dialog, with today's session open (at most 150 ms); and a scanned barcode from Enter to the
 // committed line and totals with the display's jobs sent (at most the larger of 5 ms above and
 // 1.25 times the same rows written by bare prepared statements in one commit). The two line
-// figures are taken interleaved: every iteration of either runs both, timing its own.
+// figures are taken interleaved: every iteration of either runs both, timing its own. Settling a
+// receipt of 20 lines (19 booking stock, one paying an invoice) is measured the same way against
+// bare statements writing the same rows in one commit.
 #include "BenchDemoShop.h"
 #include "BenchMain.h"
 #include "Interleaved.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
-#include "platform/ui/Prompts.h"
 #include "platform/ui/ProgramEnd.h"
+#include "platform/ui/Prompts.h"
 #include "shell/RovenaIni.h"
 #include "shell/ShopSetup.h"
 #include "till/AanmBed.h"
 #include "till/KasMut.h"
-#include "till/TillModule.h"
+#include "till/TillCheckout.h"
+#include "till/TillContext.h"
 #include "till/TillEngine.h"
+#include "till/TillModule.h"
 #include "till/TillSessions.h"
 #include "till/TillTables.h"
 
@@ -35,7 +39,10 @@ namespace
 class PrintedPrompts : public PromptHandler
 {
 public:
-    void message(Prompts::Kind, const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void message(Prompts::Kind, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     bool yesNo(const QString &text) override
     {
         message(Prompts::Kind::YesNo, text);
@@ -69,7 +76,8 @@ void BM_TillOpensToItsLogOn(benchmark::State &state)
     BenchDemoShop::instance();
     using Clock = std::chrono::steady_clock;
     Clock::time_point started, asked;
-    ModalForms::registerHandler<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &) { return QDialog::Accepted; });
+    ModalForms::registerHandler<TInvoerenKassaMutatiesForm>(
+        [](TInvoerenKassaMutatiesForm &) { return QDialog::Accepted; });
     for (auto _ : state) {
         ModalForms::Holder<TInvoerenKassaMutatiesForm> till;
         ModalForms::registerHandler<TAanmeldenBediendeForm>([&](TAanmeldenBediendeForm &logOn) {
@@ -133,10 +141,14 @@ public:
             QSqlQuery insert(connection);
             insert.prepare(QStringLiteral(
                 "INSERT INTO \"Kassargl\" (\"Bonnummer\", \"Bonregel\", \"Datum\", \"Tijd\", \"Bediende\", "
-                "\"KassaNr\", \"ArtikelCode\", \"LevKey\", \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", "
-                "\"Korting\", \"BtwBedr\", \"BtwCode\", \"Inkoopprijs\", \"Barcode\", \"HfdGroep\", \"Groep\", "
-                "\"Subgroep\", \"Kassagroep\", \"Klant\", \"FactuurNr\", \"FactuurVolgNr\", \"Grootboekrek\", "
-                "\"SpecificatieNr\") VALUES (?, ?, ?, ?, 3, 1, '10-2815', 'JUN', 'Buitenband 28 x 1 5/8 x 1 3/8 zwart', "
+                "\"KassaNr\", \"ArtikelCode\", \"LevKey\", \"Omschrijving\", \"Aantal\", \"Prijs\", "
+                "\"Totaal\", "
+                "\"Korting\", \"BtwBedr\", \"BtwCode\", \"Inkoopprijs\", \"Barcode\", \"HfdGroep\", "
+                "\"Groep\", "
+                "\"Subgroep\", \"Kassagroep\", \"Klant\", \"FactuurNr\", \"FactuurVolgNr\", "
+                "\"Grootboekrek\", "
+                "\"SpecificatieNr\") VALUES (?, ?, ?, ?, 3, 1, '10-2815', 'JUN', 'Buitenband 28 x 1 5/8 x 1 "
+                "3/8 zwart', "
                 "1, 17.95, 17.95, 0, 3.12, 1, 9.1, '8712340001037', 2, 3, 7, '1', 0, 0, 0, '', 0)"));
             insert.addBindValue(bon);
             insert.addBindValue(n % 40 + 1);
@@ -186,8 +198,148 @@ void BM_BareReceiptLine(benchmark::State &state)
     }
 }
 
+// A receipt of 19 stock lines and one invoice line, rung up outside the timing; then either the
+// till's settlement or bare statements writing what it writes.
+class CheckoutPair
+{
+public:
+    CheckoutPair() : m_db(*RovenaDataModule->RovenaDataBase)
+    {
+        m_invoice = m_db.selectValue(QStringLiteral("SELECT MAX(\"Nummer\") FROM \"FACTUUR\"")).toInt();
+        m_payment.GekozenBetaalwijze1 = QStringLiteral("Kontant");
+    }
+    int receipt()
+    {
+        QList<ReceiptLine> lines;
+        ReceiptLine band;
+        band.artikelCode = QStringLiteral("10-2815");
+        band.levKey = QStringLiteral("JUN");
+        band.omschrijving = QStringLiteral("Buitenband 28 x 1 5/8 x 1 3/8 zwart");
+        band.prijs = band.totaal = Money::fromDouble(17.95);
+        band.inkoopprijs = Money::fromDouble(9.80);
+        band.hfdGroep = 2;
+        band.groep = 3;
+        band.subgroep = 7;
+        for (int i = 0; i < 19; ++i)
+            lines << band;
+        ReceiptLine invoice;
+        invoice.omschrijving = QStringLiteral("Factuur");
+        invoice.prijs = invoice.totaal = Money::fromDouble(25);
+        invoice.factuurNr = m_invoice;
+        invoice.hfdGroep = 3;
+        lines << invoice;
+        const ReceiptMoment moment{QDate::currentDate(), QTime(10, 0)};
+        return ReceiptStore::addLines(m_db, 0, moment, {1, 3}, lines, {21, 9}).bonnummer;
+    }
+    double tillCheckout()
+    {
+        const int bon = receipt();
+        m_payment.GekozenBedrag1 = m_payment.TotaalBetaald = Money::fromDouble(19 * 17.95 + 25);
+        return Interleaved::seconds([&] { TillCheckout::settle(m_db, bon, m_payment); });
+    }
+    // The rows the settlement writes, by prepared statements in one commit: the lines read, per
+    // stock line the article's stock and its journal row, the invoice's payment and the header.
+    double bareCheckout()
+    {
+        const int bon = receipt();
+        QSqlDatabase connection = m_db.connection();
+        return Interleaved::seconds([&] {
+            connection.transaction();
+            QSqlQuery lines(connection);
+            lines.prepare(QStringLiteral(
+                "SELECT \"Bonregel\", \"Datum\", \"Tijd\", \"ArtikelCode\", \"LevKey\", "
+                "\"Aantal\", \"Totaal\", \"FactuurNr\" FROM \"Kassargl\" WHERE \"Bonnummer\" = ? "
+                "ORDER BY \"Bonregel\""));
+            lines.addBindValue(bon);
+            lines.exec();
+            QSqlQuery stock(connection), journal(connection), paid(connection), pay(connection);
+            stock.prepare(QStringLiteral("UPDATE \"ARTIKEL\" SET \"Voorraad\" = \"Voorraad\" - ? "
+                                         "WHERE \"Code\" = ? AND \"LevKey\" = ?"));
+            journal.prepare(QStringLiteral("INSERT INTO \"VoMut\" (\"Datum\", \"Tijd\", \"ArtikelCode\", "
+                                           "\"LevKey\", \"Soort\", \"KassaBonNr\", "
+                                           "\"KassaBonRegel\", \"KassaNr\", \"Bediende\", \"Omschrijving\", "
+                                           "\"Aantal\", \"Prijs\", \"Totaal\", "
+                                           "\"BtwCode\", \"BtwBedr\", \"InkoopPrijs\", \"HfdGroep\", "
+                                           "\"Groep\", \"SubGroep\", \"FactuurNr\", "
+                                           "\"FactuurVolgNr\") VALUES (?, ?, ?, ?, 'Kassa', ?, ?, 1, 3, "
+                                           "'Buitenband 28 x 1 5/8 x 1 3/8 zwart', "
+                                           "-1, 17.95, -17.95, 1, -3.12, 9.8, 2, 3, 7, 0, 0)"));
+            paid.prepare(QStringLiteral("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = ?"));
+            while (lines.next()) {
+                if (lines.value(7).toInt() != 0) {
+                    paid.addBindValue(lines.value(7));
+                    paid.exec();
+                    const bool found = paid.next();
+                    pay.prepare(found ? QStringLiteral("UPDATE \"BETAAL\" SET \"Datum\" = ?, \"Bedrag\" = ?, "
+                                                       "\"Betaalwijze\" = 'Kontant' WHERE \"FactuurNr\" = ?")
+                                      : QStringLiteral(
+                                            "INSERT INTO \"BETAAL\" (\"Datum\", \"Bedrag\", \"Betaalwijze\", "
+                                            "\"FactuurNr\") VALUES (?, ?, 'Kontant', ?)"));
+                    pay.addBindValue(lines.value(1));
+                    pay.addBindValue((found ? paid.value(0).toDouble() : 0.0) + lines.value(6).toDouble());
+                    pay.addBindValue(lines.value(7));
+                    pay.exec();
+                    continue;
+                }
+                stock.addBindValue(lines.value(5));
+                stock.addBindValue(lines.value(3));
+                stock.addBindValue(lines.value(4));
+                stock.exec();
+                journal.addBindValue(lines.value(1));
+                journal.addBindValue(lines.value(2));
+                journal.addBindValue(lines.value(3));
+                journal.addBindValue(lines.value(4));
+                journal.addBindValue(bon);
+                journal.addBindValue(lines.value(0));
+                journal.exec();
+            }
+            QSqlQuery header(connection);
+            header.prepare(
+                QStringLiteral("UPDATE \"Kassahfd\" SET \"Betaalwijze1\" = 'Kontant', \"BedrBetw1\" = ?, "
+                               "\"Betaalwijze2\" = '', \"BedrBetw2\" = 0, \"Betaalwijze3\" = '', "
+                               "\"BedrBetw3\" = 0, \"Wisselgeld\" = 0, \"Status\" = 'Afgerekend' "
+                               "WHERE \"Bonnummer\" = ? AND \"Status\" = 'Open'"));
+            header.addBindValue(19 * 17.95 + 25);
+            header.addBindValue(bon);
+            header.exec();
+            connection.commit();
+        });
+    }
+
+    static CheckoutPair &instance()
+    {
+        static CheckoutPair pair;
+        return pair;
+    }
+
+private:
+    Database &m_db;
+    TillContext m_payment;
+    int m_invoice = 0;
+};
+
+void BM_TillCheckoutCommit(benchmark::State &state)
+{
+    CheckoutPair &pair = CheckoutPair::instance();
+    for (auto _ : state) {
+        state.SetIterationTime(pair.tillCheckout());
+        pair.bareCheckout();
+    }
+}
+
+void BM_BareCheckoutCommit(benchmark::State &state)
+{
+    CheckoutPair &pair = CheckoutPair::instance();
+    for (auto _ : state) {
+        pair.tillCheckout();
+        state.SetIterationTime(pair.bareCheckout());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TillCheckoutCommit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCheckoutCommit)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TillReceiptLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareReceiptLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TillOpensToItsLogOn)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -206,13 +358,16 @@ int main(int argc, char **argv)
         alias.path = root + QStringLiteral("/data");
         EngineSettings::setAlias(alias);
         EngineSettings::setDriveFolder('C', root + QStringLiteral("/c"));
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Niets"), QStringLiteral("file:/dev/null"));
+        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Niets"),
+                                 QStringLiteral("file:/dev/null"));
         EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                                  QStringLiteral("folder:") + root + QStringLiteral("/jobs"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"),
+                                    QStringLiteral("Bonprinter on USB001"));
         RovenaSettings ini;
-        ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
+        ini.write({{RovenaIni::Btw0, QStringLiteral("0")},
+                   {RovenaIni::Btw1, QStringLiteral("21")},
                    {RovenaIni::Btw2, QStringLiteral("9")}});
         BenchDemoShop::instance();
         Database &db = *RovenaDataModule->RovenaDataBase;

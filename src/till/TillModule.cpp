@@ -1,5 +1,6 @@
 #include "till/TillModule.h"
 
+#include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
@@ -8,13 +9,14 @@
 #include "sales/DocumentRows.h"
 #include "shell/Menu.h"
 #include "shell/MenuForms.h"
-#include "platform/core/WeekNummer.h"
 #include "shell/Passwords.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "till/KasMut.h"
 #include "till/KasMutTouch.h"
 #include "till/ReceiptStore.h"
+#include "till/TillCheckout.h"
+#include "till/TillContext.h"
 #include "till/TillSessions.h"
 #include "till/TillTables.h"
 
@@ -43,7 +45,8 @@ void fillTillDemo(Database &db)
     const QList<QPair<int, const char *>> passwords{{1, "1111"}, {2, "2222"}, {3, "3333"}};
     for (const auto &[nummer, password] : passwords) {
         QString typed = QString::fromLatin1(password);
-        DocumentRows::update(db, QStringLiteral("PERSONL"), {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
+        DocumentRows::update(db, QStringLiteral("PERSONL"),
+                             {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
                              {{QStringLiteral("Nummer"), nummer}});
     }
 
@@ -87,16 +90,16 @@ void fillTillDemo(Database &db)
     const VatRates rates{21, 9};
     const ReceiptOwner owner{1, 3};
     const ReceiptMoment morning{yesterday, QTime(10, 12, 5)}, afternoon{yesterday, QTime(15, 40, 31)};
+    // Settled as the till settles: stock booked, invoices paid at the till recorded.
     auto settle = [&db](int bon, const char *kind) {
-        const double total = db.selectValue(QStringLiteral("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?"),
-                                            {bon})
-                                 .toDouble();
-        DocumentRows::update(db, TillTables::Headers,
-                             {{QStringLiteral("Status"), ReceiptStatus::Afgerekend},
-                              {QStringLiteral("Betaalwijze1"), QString::fromLatin1(kind)},
-                              {QStringLiteral("BedrBetw1"), total},
-                              {QStringLiteral("Wisselgeld"), 0.0}},
-                             {{QStringLiteral("Bonnummer"), bon}});
+        const double total =
+            db.selectValue(QStringLiteral("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?"),
+                           {bon})
+                .toDouble();
+        TillContext payment;
+        payment.GekozenBetaalwijze1 = QString::fromLatin1(kind);
+        payment.GekozenBedrag1 = payment.TotaalBetaald = Money::fromDouble(total);
+        TillCheckout::settle(db, bon, payment);
         return total;
     };
     ReceiptLine plak;
@@ -107,7 +110,9 @@ void fillTillDemo(Database &db)
     plak.subgroep = 16;
     const int first = ReceiptStore::addLine(db, 0, morning, owner, plak, rates).bonnummer;
     ReceiptLine lamp;
-    lamp.omschrijving = QStringLiteral("Achterlicht LED");
+    lamp.artikelCode = QStringLiteral("30-1020");
+    lamp.levKey = QStringLiteral("JUN");
+    lamp.omschrijving = QStringLiteral("Achterlicht LED batterij");
     lamp.aantal = 2;
     lamp.prijs = Money::fromDouble(8.95);
     lamp.totaal = lamp.prijs * 2;
@@ -117,6 +122,23 @@ void fillTillDemo(Database &db)
     lamp.subgroep = 11;
     ReceiptStore::addLine(db, first, morning, owner, lamp, rates);
     const double cash = settle(first, "Kontant");
+    // The drawer opened without a sale, then an open invoice paid at the till.
+    ReceiptStore::AanmakenLeegHoofd(db, {yesterday, QTime(11, 3, 47)}, owner, true);
+    const auto open =
+        db.select(QStringLiteral("SELECT f.\"Nummer\", f.\"Klant\", f.\"Bedrag\" FROM \"FACTUUR\" f "
+                                 "WHERE f.\"Status\" = 1 AND NOT EXISTS (SELECT 1 FROM \"BETAAL\" b "
+                                 "WHERE b.\"FactuurNr\" = f.\"Nummer\") ORDER BY f.\"Nummer\""));
+    if (!open.isEmpty()) {
+        ReceiptLine invoice;
+        invoice.omschrijving = QStringLiteral("Factuur ") + open.first()[0].toString();
+        invoice.prijs = invoice.totaal = Money::fromDouble(open.first()[2].toDouble());
+        invoice.hfdGroep = 3;
+        invoice.klant = open.first()[1].toInt();
+        invoice.factuurNr = open.first()[0].toInt();
+        invoice.factuurVolgNr = 1;
+        const ReceiptMoment noon{yesterday, QTime(12, 20, 2)};
+        settle(ReceiptStore::addLine(db, 0, noon, owner, invoice, rates).bonnummer, "Pin");
+    }
     const int second = ReceiptStore::addLine(db, 0, afternoon, owner, lamp, rates).bonnummer;
     settle(second, "Pin");
     // Cash paid into and taken out of the drawer during yesterday's day, counted in its cash-up.
