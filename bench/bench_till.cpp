@@ -11,16 +11,16 @@
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
-#include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/ProgramEnd.h"
 #include "shell/RovenaIni.h"
 #include "shell/ShopSetup.h"
 #include "till/AanmBed.h"
 #include "till/KasMut.h"
 #include "till/TillCheckout.h"
 #include "till/TillContext.h"
-#include "till/TillEngine.h"
 #include "till/TillModule.h"
+#include "till/TillEngine.h"
 #include "till/TillSessions.h"
 #include "till/TillTables.h"
 
@@ -39,10 +39,7 @@ namespace
 class PrintedPrompts : public PromptHandler
 {
 public:
-    void message(Prompts::Kind, const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
+    void message(Prompts::Kind, const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     bool yesNo(const QString &text) override
     {
         message(Prompts::Kind::YesNo, text);
@@ -76,8 +73,7 @@ void BM_TillOpensToItsLogOn(benchmark::State &state)
     BenchDemoShop::instance();
     using Clock = std::chrono::steady_clock;
     Clock::time_point started, asked;
-    ModalForms::registerHandler<TInvoerenKassaMutatiesForm>(
-        [](TInvoerenKassaMutatiesForm &) { return QDialog::Accepted; });
+    ModalForms::registerHandler<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &) { return QDialog::Accepted; });
     for (auto _ : state) {
         ModalForms::Holder<TInvoerenKassaMutatiesForm> till;
         ModalForms::registerHandler<TAanmeldenBediendeForm>([&](TAanmeldenBediendeForm &logOn) {
@@ -141,14 +137,10 @@ public:
             QSqlQuery insert(connection);
             insert.prepare(QStringLiteral(
                 "INSERT INTO \"Kassargl\" (\"Bonnummer\", \"Bonregel\", \"Datum\", \"Tijd\", \"Bediende\", "
-                "\"KassaNr\", \"ArtikelCode\", \"LevKey\", \"Omschrijving\", \"Aantal\", \"Prijs\", "
-                "\"Totaal\", "
-                "\"Korting\", \"BtwBedr\", \"BtwCode\", \"Inkoopprijs\", \"Barcode\", \"HfdGroep\", "
-                "\"Groep\", "
-                "\"Subgroep\", \"Kassagroep\", \"Klant\", \"FactuurNr\", \"FactuurVolgNr\", "
-                "\"Grootboekrek\", "
-                "\"SpecificatieNr\") VALUES (?, ?, ?, ?, 3, 1, '10-2815', 'JUN', 'Buitenband 28 x 1 5/8 x 1 "
-                "3/8 zwart', "
+                "\"KassaNr\", \"ArtikelCode\", \"LevKey\", \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", "
+                "\"Korting\", \"BtwBedr\", \"BtwCode\", \"Inkoopprijs\", \"Barcode\", \"HfdGroep\", \"Groep\", "
+                "\"Subgroep\", \"Kassagroep\", \"Klant\", \"FactuurNr\", \"FactuurVolgNr\", \"Grootboekrek\", "
+                "\"SpecificatieNr\") VALUES (?, ?, ?, ?, 3, 1, '10-2815', 'JUN', 'Buitenband 28 x 1 5/8 x 1 3/8 zwart', "
                 "1, 17.95, 17.95, 0, 3.12, 1, 9.1, '8712340001037', 2, 3, 7, '1', 0, 0, 0, '', 0)"));
             insert.addBindValue(bon);
             insert.addBindValue(n % 40 + 1);
@@ -358,16 +350,13 @@ int main(int argc, char **argv)
         alias.path = root + QStringLiteral("/data");
         EngineSettings::setAlias(alias);
         EngineSettings::setDriveFolder('C', root + QStringLiteral("/c"));
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Niets"),
-                                 QStringLiteral("file:/dev/null"));
+        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Niets"), QStringLiteral("file:/dev/null"));
         EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                                  QStringLiteral("folder:") + root + QStringLiteral("/jobs"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"),
-                                    QStringLiteral("Bonprinter on USB001"));
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
         RovenaSettings ini;
-        ini.write({{RovenaIni::Btw0, QStringLiteral("0")},
-                   {RovenaIni::Btw1, QStringLiteral("21")},
+        ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
                    {RovenaIni::Btw2, QStringLiteral("9")}});
         BenchDemoShop::instance();
         Database &db = *RovenaDataModule->RovenaDataBase;

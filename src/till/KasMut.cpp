@@ -11,8 +11,8 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "platform/ui/WindowsColour.h"
-#include "sales/ZknFacOp.h"
 #include "shell/OutsidePrograms.h"
+#include "sales/ZknFacOp.h"
 #include "shell/ZomDatM.h"
 #include "till/AanmBed.h"
 #include "till/AanmGraf.h"
@@ -70,9 +70,8 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
         refuse(*stop, true);
         return;
     }
-    setWindowTitle(
-        QStringLiteral("Invoeren kassa mutaties                                                    KASSA ") +
-        QString::number(engine.context.KassaNummer));
+    setWindowTitle(QStringLiteral("Invoeren kassa mutaties                                                    KASSA ") +
+                   QString::number(engine.context.KassaNummer));
     showReceiptPrinting();
 
     const QDate today = QDate::currentDate();
@@ -113,8 +112,7 @@ void TInvoerenKassaMutatiesForm::fitToScreen()
     QWidget *face = scroll->widget();
     face->adjustSize();
     const QSize wanted = face->sizeHint().expandedTo(face->minimumSizeHint());
-    const QSize room =
-        (screen() ? screen()->availableGeometry().size() : wanted) - (frameGeometry().size() - size());
+    const QSize room = (screen() ? screen()->availableGeometry().size() : wanted) - (frameGeometry().size() - size());
     resize(wanted.boundedTo(room));
 }
 
@@ -137,8 +135,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
             button->setMinimumSize(150, 40);
             // Enabled when a row defines it.
             button->setEnabled(false);
-            connect(button, &QPushButton::clicked, this,
-                    [this, knop] { act([this, knop] { engine.tillButton(knop); }); });
+            connect(button, &QPushButton::clicked, this, [this, knop] { act([this, knop] { engine.tillButton(knop); }); });
             grid->addWidget(button, row - 1, column - 1);
             Buttons.insert(knop, button);
         }
@@ -209,9 +206,8 @@ void TInvoerenKassaMutatiesForm::buildFace()
     entry->addWidget(ZoekenFactuurBitBtn);
     entry->addWidget(TotaalEdit);
     auto *keys = new QGridLayout;
-    const QList<QPushButton *> keyOrder{ESCBitBtn,  F2BitBtn,    F3BitBtn,         F4BitBtn,
-                                        F5BitBtn,   F6BitBtn,    F7BitBtn,         F8BitBtn,
-                                        F9BitBtn,   F10BitBtn,   F11BitBtn,        F12BitBtn,
+    const QList<QPushButton *> keyOrder{ESCBitBtn, F2BitBtn,  F3BitBtn,  F4BitBtn,   F5BitBtn,         F6BitBtn,
+                                        F7BitBtn,  F8BitBtn,  F9BitBtn,  F10BitBtn,  F11BitBtn,        F12BitBtn,
                                         HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
     // Two columns beside the buttons keep the whole face on a 1024 x 768 till screen.
     for (int i = 0; i < keyOrder.size(); ++i)
@@ -227,8 +223,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
         return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(field), QString()};
     };
     KassaRglDBGrid->setTableModel(new TableModel(
-        *m_lines,
-        {column("Omschrijving"), column("Aantal"), column("Prijs"), column("Korting"), column("Totaal")},
+        *m_lines, {column("Omschrijving"), column("Aantal"), column("Prijs"), column("Korting"), column("Totaal")},
         this));
 
     // Every control keeps at least its own size: on a screen smaller than the till the face scrolls
@@ -271,15 +266,13 @@ void TInvoerenKassaMutatiesForm::buildFace()
     body->addLayout(keys);
     layout->addLayout(body);
 
-    connect(ESCBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &TInvoerenKassaMutatiesForm::ESCBitBtnClick));
+    connect(ESCBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::ESCBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInvoerenKassaMutatiesForm::AfsluitenBitBtnClick));
     connect(CalculatorBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInvoerenKassaMutatiesForm::CalculatorBitBtnClick));
     connect(F2BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.manualLine(); }); });
-    connect(F3BitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
+    connect(F3BitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
     connect(F6BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.toggleReturn(); }); });
     connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
     connect(F9BitBtn, &QPushButton::clicked, this, [this] { F9BitBtnClick(); });
@@ -294,8 +287,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     // The copy is shown while the till asks whether to print it.
     engine.changed = [this] { showEntry(); };
     connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
-    connect(CtrlZBitBtn, &QPushButton::clicked, this,
-            guardedSlot(this, &TInvoerenKassaMutatiesForm::CtrlZBitBtnClick));
+    connect(CtrlZBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::CtrlZBitBtnClick));
     connect(ToevoegenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick));
     connect(ZoekenFactuurBitBtn, &QPushButton::clicked, this,
@@ -322,13 +314,10 @@ void TInvoerenKassaMutatiesForm::showEntry()
 {
     InvoerEdit->setText(engine.invoer);
     showTotals();
-    InfoLabel->setText(engine.kopie    ? QStringLiteral("KOPIE")
-                       : engine.retour ? QStringLiteral("RETOUR")
-                                       : QString());
+    InfoLabel->setText(engine.kopie ? QStringLiteral("KOPIE") : engine.retour ? QStringLiteral("RETOUR") : QString());
     InfoLabel->setVisible(engine.kopie || engine.retour);
     BediendeLabel->setText(engine.bediendeNaam);
-    paint(F6BitBtn, palette().color(QPalette::Button),
-          engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
+    paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
     if (engine.invoiceEntered) {
         engine.invoiceEntered = false;
         FactuurNummerEdit->clear();
@@ -493,8 +482,7 @@ bool TInvoerenKassaMutatiesForm::eventFilter(QObject *watched, QEvent *event)
             }
             // The till's keys wait until the cashier has left the invoice number.
             const int k = key->key();
-            if ((k >= Qt::Key_F1 && k <= Qt::Key_F12) || k == Qt::Key_Home || k == Qt::Key_Up ||
-                k == Qt::Key_Down)
+            if ((k >= Qt::Key_F1 && k <= Qt::Key_F12) || k == Qt::Key_Home || k == Qt::Key_Up || k == Qt::Key_Down)
                 return true;
         }
     } else if (event->type() == QEvent::FocusOut && (watched == InvoerEdit || watched == FactuurNummerEdit))
@@ -597,8 +585,7 @@ void TInvoerenKassaMutatiesForm::showTotals()
     const int row = lines.contains(engine.regel) ? lines.indexOf(engine.regel) : int(lines.size()) - 1;
     if (row >= 0)
         KassaRglDBGrid->setCurrentIndex(KassaRglDBGrid->model()->index(row, 0));
-    TotaalEdit->setText(
-        DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
+    TotaalEdit->setText(DutchFormat::formatFloat(QStringLiteral("##,##0.00"), engine.totals.total.toDouble()));
     F10BitBtn->setEnabled(engine.nulBonMogelijk);
 }
 

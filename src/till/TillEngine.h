@@ -6,11 +6,11 @@
 #include "till/TillSessions.h"
 
 #include <QDateTime>
+#include <QVariant>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,13 +93,13 @@ public:
     // A till button by number; a hot key by letter (false when no button has that hot key).
     void tillButton(int knop);
     bool hotKey(QChar letter);
-    void manualLine();                      // F2
-    void toggleReturn();                    // F6
-    void searchByText();                    // Home
-    void correction();                      // F11
-    void moveLine(int step);                // Up and Down
+    void manualLine();         // F2
+    void toggleReturn();       // F6
+    void searchByText();       // Home
+    void correction();         // F11
+    void moveLine(int step);   // Up and Down
     void addInvoice(const QString &number); // F3's field
-    void cashInOut();                       // F8
+    void cashInOut();          // F8
     // Adds the article by its key as a line of the current receipt (after the price question when
     // asked).
     void addArticle(const QString &code, const QString &levKey, bool priceCheck);
@@ -141,14 +141,14 @@ public:
     // Called when a step shows something else in the middle (the copy before its question).
     std::function<void()> changed;
 
-    QString invoer;                // the input field's text
-    bool vers = true;              // fresh-entry state
-    bool retour = false;           // return mode: the next line is entered negated
-    int aantal = 1;                // quantity of the next line
-    bool nulBonMogelijk = true;    // F10: until the receipt has lines
+    QString invoer;        // the input field's text
+    bool vers = true;      // fresh-entry state
+    bool retour = false;   // return mode: the next line is entered negated
+    int aantal = 1;        // quantity of the next line
+    bool nulBonMogelijk = true; // F10: until the receipt has lines
     bool opnieuwAanmelden = false; // a deleted receipt asks for a log-on (AANMELDEN "TRANSACTIE")
-    int regel = 0;                 // the line under the cursor; 0: the last
-    bool invoiceEntered = false;   // an invoice was just added or its field confirmed
+    int regel = 0;         // the line under the cursor; 0: the last
+    bool invoiceEntered = false; // an invoice was just added or its field confirmed
 
     TillContext context;
     Settings settings;

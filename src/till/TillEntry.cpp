@@ -73,8 +73,7 @@ TillEngine::QuantityPrefix TillEngine::quantityPrefix(const QString &input, bool
         return result;
     }
     const QString rest = input.mid(mark + 1);
-    if (rest.contains(QLatin1Char('x')) || rest.contains(QLatin1Char('X')) ||
-        rest.contains(QLatin1Char('*'))) {
+    if (rest.contains(QLatin1Char('x')) || rest.contains(QLatin1Char('X')) || rest.contains(QLatin1Char('*'))) {
         result.message = QStringLiteral("Meerdere keren x-teken of *-teken ingevoerd!");
         return result;
     }
@@ -103,10 +102,10 @@ QList<int> TillEngine::lineNumbers()
     QList<int> numbers;
     if (!bonnummer)
         return numbers;
-    for (const SqlRow &row : m_db.select(
-             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
-                 .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer"))),
-             {bonnummer}))
+    for (const SqlRow &row : m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+                                             .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines),
+                                                  q(QStringLiteral("Bonnummer"))),
+                                         {bonnummer}))
         numbers << row[0].toInt();
     return numbers;
 }
@@ -137,14 +136,14 @@ void TillEngine::lineDone(const ReceiptLine &line)
 void TillEngine::addArticle(const QString &code, const QString &levKey, bool priceCheck)
 {
     const auto select = [&] {
-        return m_db.select(
-            QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %1 = ? AND %2 = ?")
-                .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")), q(QStringLiteral("Omschryving")),
-                     q(QStringLiteral("VerkPrys")), q(QStringLiteral("Btw")),
-                     q(QStringLiteral("Inkoopprijs1")), q(QStringLiteral("Barcode")),
-                     q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")))
-                .arg(q(QStringLiteral("ARTIKEL"))),
-            {code, levKey});
+        return m_db.select(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %1 = ? AND %2 = ?")
+                               .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")),
+                                    q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
+                                    q(QStringLiteral("Btw")), q(QStringLiteral("Inkoopprijs1")),
+                                    q(QStringLiteral("Barcode")), q(QStringLiteral("Groep")),
+                                    q(QStringLiteral("SubGroep")))
+                               .arg(q(QStringLiteral("ARTIKEL"))),
+                           {code, levKey});
     };
     auto rows = select();
     if (rows.isEmpty())
@@ -162,8 +161,7 @@ void TillEngine::addArticle(const QString &code, const QString &levKey, bool pri
                                      {{QStringLiteral("Code"), code}, {QStringLiteral("LevKey"), levKey}});
                 rows = select();
             } else
-                Prompts::error(
-                    QStringLiteral("Bedrag niet juist ingevoerd; verwijder regel en scan opnieuw!"));
+                Prompts::error(QStringLiteral("Bedrag niet juist ingevoerd; verwijder regel en scan opnieuw!"));
         }
     }
     const SqlRow &art = rows.first();
@@ -392,11 +390,10 @@ void TillEngine::correction()
     vers = true;
     const QString action = context.CorrectieActie;
     if (action == QLatin1String("RegelCorrigeren")) {
-        ReceiptStore::correctLine(m_db, bonnummer, regel, dialog->RegelAantal, dialog->RegelPrijs,
-                                  settings.rates);
+        ReceiptStore::correctLine(m_db, bonnummer, regel, dialog->RegelAantal, dialog->RegelPrijs, settings.rates);
         recomputeTotals();
-        display(TillDevices::DisplayRegel(dialog->RegelAantal, current.first()[2].toString(),
-                                          dialog->RegelPrijs, dialog->RegelPrijs * dialog->RegelAantal));
+        display(TillDevices::DisplayRegel(dialog->RegelAantal, current.first()[2].toString(), dialog->RegelPrijs,
+                                          dialog->RegelPrijs * dialog->RegelAantal));
     } else if (action == QLatin1String("BonVerwijderen")) {
         ReceiptStore::deleteReceipt(m_db, bonnummer);
         bonnummer = 0;
@@ -424,12 +421,12 @@ void TillEngine::addInvoice(const QString &number)
         return;
     }
     const int nummer = number.toInt();
-    const auto invoice = m_db.select(
-        QStringLiteral("SELECT F.%1, F.%2, B.%2, F.%7 FROM %3 F LEFT JOIN %4 B ON B.%5 = F.%6 WHERE F.%6 = ?")
-            .arg(q(QStringLiteral("Status")), q(QStringLiteral("Bedrag")), q(SalesTables::Header),
-                 q(SalesTables::Payments), q(QStringLiteral("FactuurNr")), q(QStringLiteral("Nummer")),
-                 q(QStringLiteral("Klant"))),
-        {nummer});
+    const auto invoice =
+        m_db.select(QStringLiteral("SELECT F.%1, F.%2, B.%2, F.%7 FROM %3 F LEFT JOIN %4 B ON B.%5 = F.%6 WHERE F.%6 = ?")
+                        .arg(q(QStringLiteral("Status")), q(QStringLiteral("Bedrag")), q(SalesTables::Header),
+                             q(SalesTables::Payments), q(QStringLiteral("FactuurNr")), q(QStringLiteral("Nummer")),
+                             q(QStringLiteral("Klant"))),
+                    {nummer});
     // Only an invoice: an order's payment would belong to no invoice.
     if (invoice.isEmpty() || invoice.first()[0].toInt() <= 0) {
         Prompts::information(QStringLiteral("Factuur niet gevonden!"));
@@ -441,11 +438,9 @@ void TillEngine::addInvoice(const QString &number)
         return;
     }
     const int onOpenReceipt =
-        m_db.selectValue(QStringLiteral(
-                             "SELECT COUNT(*) FROM %1 L JOIN %2 H ON H.%3 = L.%3 WHERE L.%4 = ? AND H.%5 = ?")
-                             .arg(q(TillTables::Lines), q(TillTables::Headers),
-                                  q(QStringLiteral("Bonnummer")), q(QStringLiteral("FactuurNr")),
-                                  q(QStringLiteral("Status"))),
+        m_db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 L JOIN %2 H ON H.%3 = L.%3 WHERE L.%4 = ? AND H.%5 = ?")
+                             .arg(q(TillTables::Lines), q(TillTables::Headers), q(QStringLiteral("Bonnummer")),
+                                  q(QStringLiteral("FactuurNr")), q(QStringLiteral("Status"))),
                          {nummer, ReceiptStatus::Open})
             .toInt();
     if (onOpenReceipt > 0) {
@@ -455,20 +450,20 @@ void TillEngine::addInvoice(const QString &number)
 
     QList<ReceiptLine> lines;
     const int klant = invoice.first()[3].toInt();
-    const auto bookings = m_db.select(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? ORDER BY %1")
-            .arg(q(QStringLiteral("VolgNr")), q(QStringLiteral("Hoofdgroep")), q(QStringLiteral("Groep")),
-                 q(QStringLiteral("SubGroep")), q(QStringLiteral("Klant")), q(QStringLiteral("Korting")),
-                 q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr"))),
-        {nummer});
+    const auto bookings = m_db.select(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? ORDER BY %1")
+                                          .arg(q(QStringLiteral("VolgNr")), q(QStringLiteral("Hoofdgroep")),
+                                               q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")),
+                                               q(QStringLiteral("Klant")), q(QStringLiteral("Korting")),
+                                               q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr"))),
+                                      {nummer});
     for (const SqlRow &booking : bookings) {
         const int volgNr = booking[0].toInt();
         const int hoofdgroep = booking[1].toInt();
         const auto lineOf = [&](const QString &table, const QString &fields) {
-            const auto rows = m_db.select(
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                    .arg(fields, q(table), q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
-                {nummer, volgNr});
+            const auto rows = m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                              .arg(fields, q(table), q(QStringLiteral("FactuurNr")),
+                                                   q(QStringLiteral("VolgNr"))),
+                                          {nummer, volgNr});
             return rows.isEmpty() ? SqlRow() : rows.first();
         };
         ReceiptLine line;
@@ -578,14 +573,12 @@ TillEngine::Choices TillEngine::mainGroups()
 
 TillEngine::Choices TillEngine::groupsOf(int hoofdgroep)
 {
-    return choices(m_db, QStringLiteral("GROEP"), QStringLiteral("Nummer"), QStringLiteral("Hoofdgroep"),
-                   hoofdgroep);
+    return choices(m_db, QStringLiteral("GROEP"), QStringLiteral("Nummer"), QStringLiteral("Hoofdgroep"), hoofdgroep);
 }
 
 TillEngine::Choices TillEngine::subgroupsOf(int groep)
 {
-    return choices(m_db, QStringLiteral("SUBGROEP"), QStringLiteral("Subgroepnr"), QStringLiteral("Groepnr"),
-                   groep);
+    return choices(m_db, QStringLiteral("SUBGROEP"), QStringLiteral("Subgroepnr"), QStringLiteral("Groepnr"), groep);
 }
 
 void TillEngine::searchInSubgroup(int subgroep)

@@ -1,6 +1,5 @@
 #include "till/TillModule.h"
 
-#include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
@@ -9,6 +8,7 @@
 #include "sales/DocumentRows.h"
 #include "shell/Menu.h"
 #include "shell/MenuForms.h"
+#include "platform/core/WeekNummer.h"
 #include "shell/Passwords.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
@@ -45,8 +45,7 @@ void fillTillDemo(Database &db)
     const QList<QPair<int, const char *>> passwords{{1, "1111"}, {2, "2222"}, {3, "3333"}};
     for (const auto &[nummer, password] : passwords) {
         QString typed = QString::fromLatin1(password);
-        DocumentRows::update(db, QStringLiteral("PERSONL"),
-                             {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
+        DocumentRows::update(db, QStringLiteral("PERSONL"), {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
                              {{QStringLiteral("Nummer"), nummer}});
     }
 
@@ -92,10 +91,9 @@ void fillTillDemo(Database &db)
     const ReceiptMoment morning{yesterday, QTime(10, 12, 5)}, afternoon{yesterday, QTime(15, 40, 31)};
     // Settled as the till settles: stock booked, invoices paid at the till recorded.
     auto settle = [&db](int bon, const char *kind) {
-        const double total =
-            db.selectValue(QStringLiteral("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?"),
-                           {bon})
-                .toDouble();
+        const double total = db.selectValue(QStringLiteral("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?"),
+                                            {bon})
+                                 .toDouble();
         TillContext payment;
         payment.GekozenBetaalwijze1 = QString::fromLatin1(kind);
         payment.GekozenBedrag1 = payment.TotaalBetaald = Money::fromDouble(total);

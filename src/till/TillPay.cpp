@@ -37,6 +37,21 @@ public:
 private:
     Result m_failure = Result::success();
 };
+
+// What a receipt prints besides its lines: the till's settings, the cashier and the payments.
+Kassabon::Print receiptPrint(const TillEngine::Settings &settings, const QString &bediende,
+                             const QList<Kassabon::Payment> &payments)
+{
+    Kassabon::Print print;
+    print.kop = settings.kop;
+    print.voet = settings.voet;
+    print.rates = settings.rates;
+    print.logo = settings.logoOpBon;
+    print.aantalNotas = settings.aantalNotas;
+    print.bediende = bediende;
+    print.payments = payments;
+    return print;
+}
 } // namespace
 
 void TillEngine::clearPayments()
@@ -108,16 +123,10 @@ void TillEngine::settle()
         throw;
     }
 
-    Kassabon::Print print;
-    print.kop = settings.kop;
-    print.voet = settings.voet;
-    print.rates = settings.rates;
-    print.logo = settings.logoOpBon;
-    print.aantalNotas = settings.aantalNotas;
-    print.bediende = bediendeNaam;
-    print.payments = {{context.GekozenBetaalwijze1, context.GekozenBedrag1},
-                      {context.GekozenBetaalwijze2, context.GekozenBedrag2},
-                      {context.GekozenBetaalwijze3, context.GekozenBedrag3}};
+    Kassabon::Print print = receiptPrint(settings, bediendeNaam,
+                                         {{context.GekozenBetaalwijze1, context.GekozenBedrag1},
+                                          {context.GekozenBetaalwijze2, context.GekozenBedrag2},
+                                          {context.GekozenBetaalwijze3, context.GekozenBedrag3}});
     print.wisselgeld = context.WisselgeldBedrag;
     print.now = QDateTime::currentDateTime();
 
@@ -196,14 +205,7 @@ void TillEngine::copyReceipt()
     };
     try {
         if (Prompts::yesNo(QStringLiteral("Deze bon afdrukken ?"))) {
-            Kassabon::Print print;
-            print.kop = settings.kop;
-            print.voet = settings.voet;
-            print.rates = settings.rates;
-            print.logo = settings.logoOpBon;
-            print.aantalNotas = settings.aantalNotas;
-            print.bediende = copied.bediende;
-            print.payments = copied.payments;
+            Kassabon::Print print = receiptPrint(settings, copied.bediende, copied.payments);
             print.copy = true;
             if (const Result sent = Kassabon::build(copied, print).print(); !sent.ok)
                 Prompts::error(sent.message);

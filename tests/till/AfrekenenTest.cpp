@@ -1,5 +1,6 @@
 #include "till/Afreken.h"
 #include "till/TillContext.h"
+#include "till/Wissel.h"
 
 #include "TillFormFixture.h"
 #include "platform/core/DutchFormat.h"
@@ -7,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -266,6 +268,25 @@ TEST_F(AfrekenenTest, TheTouchTillsPadAndKindButtonsFillTheCurrentLine)
         EXPECT_FALSE(dialog.NumPadPanel->isVisible());
         click(dialog, "OkBitBtn");
     }));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AfrekenenTest, TheChangeDialogShowsTheChangeUntilAnyKey)
+{
+    ModalFormScript forms;
+    forms.on<TWisselgeldForm>([](TWisselgeldForm &dialog) {
+        EXPECT_EQ(text(dialog, "WisselgeldEdit"), "1.234,50");
+        EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        EXPECT_FALSE(dialog.isVisible());
+        return QDialog::Rejected;
+    });
+    auto dialog = ModalForms::create<TWisselgeldForm>(Money::fromDouble(1234.5));
+    EXPECT_EQ(ModalForms::show(dialog.get()), QDialog::Accepted);
 }
 
 } // namespace

@@ -38,18 +38,7 @@ protected:
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
         this->openToday();
-        DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", "A1"},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", "Bel"},
-                              {"VerkPrys", 4.95},
-                              {"Barcode", "8712345678901"},
-                              {"Btw", 1},
-                              {"Inkoopprijs1", 2.0},
-                              {"Groep", 4},
-                              {"SubGroep", 11},
-                              {"VoorraadMuteren", 1},
-                              {"Voorraad", 5}});
+        this->addBell();
         for (auto [knop, key, kind] : {std::tuple{31, "P", "Pin"}, std::tuple{32, "K", "Kontant"}})
             DocumentRows::insert(db(), TillTables::Buttons,
                                  {{"Knop", knop},
@@ -70,17 +59,7 @@ protected:
             return QDialog::Rejected;
         });
     }
-    void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
-    {
-        this->logOnAs(forms, 1, "anna1");
-        forms.template on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
-    }
+    void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body) { Base::ringUp(forms, body); }
     void scan(TInvoerenKassaMutatiesForm &till, const QString &input)
     {
         type(till, "InvoerEdit", input);

@@ -116,13 +116,7 @@ protected:
     {
         TillFormFixture::SetUp();
         openToday();
-        DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", "A1"},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", "Bel"},
-                              {"VerkPrys", 4.95},
-                              {"Barcode", "8712345678901"},
-                              {"Btw", 1}});
+        this->addBell();
         writeIni("KASSA", "KOMMA", "JA");
         forms.answer<TWisselgeldForm>(QDialog::Accepted);
         forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
@@ -133,14 +127,7 @@ protected:
     }
     void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
     {
-        logOnAs(forms, 1, "anna1");
-        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
+        TillFormFixture::ringUp(forms, body);
     }
     // Sells a bell and returns the documents after the display's "Betaald", before its greeting.
     QList<QByteArray> sell(TInvoerenKassaMutatiesForm &till)

@@ -59,15 +59,7 @@ protected:
     template <class Till = TInvoerenKassaMutatiesForm>
     void ringUp(const std::type_identity_t<std::function<void(Till &)>> &body)
     {
-        logOnAs(forms, 1, "anna1");
-        forms.on<Till>([&](Till &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<Till>();
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
-        ASSERT_EQ(forms.timesShown<Till>(), 1);
+        TillFormFixture::ringUp<Till>(forms, body);
     }
     // The till buttons' table: typed on the keyboard, or tapped on the touch face's pad (what has
     // no key there is typed).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "till/AanmBed.h"
+#include "till/KasMut.h"
 #include "till/TillTables.h"
 
 #include "TillFixture.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <type_traits>
 
 inline const QDate Today = QDate::currentDate();
 
@@ -37,8 +41,7 @@ protected:
         writeIni("FINANCIEEL", "BTW2", "9");
         EngineSettings::setDriveFolder('C', driveC.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"),
-                                    QStringLiteral("Bonprinter on USB001"));
+        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
         QDir().mkpath(jobs());
         EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
                                  QStringLiteral("folder:") + jobs());
@@ -51,18 +54,14 @@ protected:
         IniFile(driveC.path() + "/Rovena/Kassa.ini").writeString("KASSA", "KASSANUMMER", number);
     }
     void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
-    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open",
-                    const QDate &datum = Today)
+    void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
     {
         DocumentRows::insert(db(), TillTables::Headers,
-                             {{"Bonnummer", bon},
-                              {"Datum", datum},
-                              {"KassaNr", kassaNr},
-                              {"Bediende", bediende},
-                              {"Status", status}});
-        DocumentRows::insert(
-            db(), TillTables::Lines,
-            {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1}, {"BtwBedr", 0.0}});
+                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
+                              {"Bediende", bediende}, {"Status", status}});
+        DocumentRows::insert(db(), TillTables::Lines,
+                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
+                              {"BtwBedr", 0.0}});
     }
     // Logs cashier nummer on with the password when the log-on dialog is shown.
     void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
@@ -74,7 +73,41 @@ protected:
             return QDialog::Rejected;
         });
     }
+    // A bell of 4,95 at VAT high whose stock the till keeps: 5 in stock.
+    void addBell()
+    {
+        DocumentRows::insert(db(), "ARTIKEL",
+                             {{"Code", "A1"},
+                              {"LevKey", "GAZ"},
+                              {"Omschryving", "Bel"},
+                              {"VerkPrys", 4.95},
+                              {"Barcode", "8712345678901"},
+                              {"Btw", 1},
+                              {"Inkoopprijs1", 2.0},
+                              {"Groep", 4},
+                              {"SubGroep", 11},
+                              {"VoorraadMuteren", 1},
+                              {"Voorraad", 5}});
+    }
+    // Opens the till (the keyboard face unless Till names the touch face), logs Anna on and runs body on
+    // it; args go to the till's constructor (the touch face takes a screen width).
+    template <class Till = TInvoerenKassaMutatiesForm, class... Args>
+    void ringUp(ModalFormScript &forms, const std::type_identity_t<std::function<void(Till &)>> &body, Args... args)
+    {
+        logOnAs(forms, 1, "anna1");
+        const int before = forms.timesShown<Till>();
+        forms.on<Till>([&](Till &till) {
+            body(till);
+            return QDialog::Accepted;
+        });
+        auto till = ModalForms::create<Till>(args...);
+        ASSERT_FALSE(till->NietOpenen);
+        ModalForms::show(till.get());
+        ASSERT_EQ(forms.timesShown<Till>(), before + 1);
+    }
     QTemporaryDir driveC, settingsDir, jobsDir;
 };
 
 using TillFormFixture = TillFormFixtureOn<SqliteEngine>;
+
+

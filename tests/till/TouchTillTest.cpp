@@ -54,16 +54,7 @@ protected:
     }
     void ringUp(const std::function<void(TInvoerenKassaMutatiesTouchForm &)> &body, int screenWidth = 1024)
     {
-        const int before = forms.timesShown<TInvoerenKassaMutatiesTouchForm>();
-        logOnAs(forms, 1, "anna1");
-        forms.on<TInvoerenKassaMutatiesTouchForm>([&](TInvoerenKassaMutatiesTouchForm &till) {
-            body(till);
-            return QDialog::Accepted;
-        });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesTouchForm>(screenWidth);
-        ASSERT_FALSE(till->NietOpenen);
-        ModalForms::show(till.get());
-        ASSERT_EQ(forms.timesShown<TInvoerenKassaMutatiesTouchForm>(), before + 1);
+        TillFormFixture::ringUp<TInvoerenKassaMutatiesTouchForm>(forms, body, screenWidth);
     }
     void tap(QWidget &till, const QStringList &keys)
     {
