@@ -432,7 +432,12 @@ void TInvoerenKassaMutatiesForm::groupGridChosen(DataGrid *grid)
     } else if (grid == GroepenDBGrid)
         showChoices(SubGroepenDBGrid, engine.subgroupsOf(number));
     else
-        act([this, number] { engine.searchInSubgroup(number); });
+        subgroupChosen(number);
+}
+
+void TInvoerenKassaMutatiesForm::subgroupChosen(int subgroep)
+{
+    act([this, subgroep] { engine.searchInSubgroup(subgroep); });
 }
 
 bool TInvoerenKassaMutatiesForm::groupGridKey(DataGrid *grid, QKeyEvent *event)

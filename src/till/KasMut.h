@@ -51,6 +51,8 @@ public:
 protected:
     // The touch face shows its pad where the group search shows its grids.
     virtual void CtrlZBitBtnClick();
+    // A subgroup chosen in its grid: its articles to choose from, the one chosen as a line.
+    virtual void subgroupChosen(int subgroep);
     // The receipt printer's state on F5.
     virtual QString bonprinterCaption(bool on) const;
     Table *m_lines = nullptr;

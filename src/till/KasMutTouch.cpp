@@ -7,35 +7,22 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 TInvoerenKassaMutatiesTouchForm *InvoerenKassaMutatiesTouchForm = nullptr;
 
-namespace
-{
-// The layout that holds the widget, searched from the top.
-QBoxLayout *layoutHolding(QLayout *layout, QWidget *widget)
-{
-    if (!layout)
-        return nullptr;
-    if (layout->indexOf(widget) >= 0)
-        return qobject_cast<QBoxLayout *>(layout);
-    for (int i = 0; i < layout->count(); ++i)
-        if (QBoxLayout *found = layoutHolding(layout->itemAt(i)->layout(), widget))
-            return found;
-    return nullptr;
-}
-} // namespace
-
 TInvoerenKassaMutatiesTouchForm::TInvoerenKassaMutatiesTouchForm(int screenWidth)
 {
     setObjectName(QStringLiteral("InvoerenKassaMutatiesTouchForm"));
-    buildPad(layoutHolding(HoofdGroepDBGrid->parentWidget()->layout(), HoofdGroepDBGrid));
+    buildPad();
     touchCaptions();
+    layOut();
     if (NietOpenen)
         return;
     setWindowTitle(QStringLiteral("Invoeren kassa mutaties TouchScreen                 KASSA ") +
@@ -44,10 +31,11 @@ TInvoerenKassaMutatiesTouchForm::TInvoerenKassaMutatiesTouchForm(int screenWidth
     place(screenWidth);
 }
 
-void TInvoerenKassaMutatiesTouchForm::buildPad(QBoxLayout *place)
+void TInvoerenKassaMutatiesTouchForm::buildPad()
 {
     NumPadPanel = new QWidget(this);
     NumPadPanel->setObjectName(QStringLiteral("NumPadPanel"));
+    NumPadPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *pad = new QGridLayout(NumPadPanel);
     pad->setSpacing(2);
     struct Key {
@@ -84,8 +72,6 @@ void TInvoerenKassaMutatiesTouchForm::buildPad(QBoxLayout *place)
         pad->addWidget(button, i / 4, i % 4);
         *keys[i].button = button;
     }
-    if (place)
-        place->addWidget(NumPadPanel);
 }
 
 void TInvoerenKassaMutatiesTouchForm::touchCaptions()
@@ -113,6 +99,68 @@ void TInvoerenKassaMutatiesTouchForm::touchCaptions()
         {column("Bonregel", "nr"), column("Omschrijving", "Omschrijving"), column("Aantal", "Aant"),
          column("Prijs", "Prijs"), column("Totaal", "Bedrag"), column("BtwCode", "Btw")},
         this));
+    // The description takes what the figures leave of the narrow grid.
+    QHeaderView *header = KassaRglDBGrid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+}
+
+void TInvoerenKassaMutatiesTouchForm::layOut()
+{
+    // The keyboard's arrangement goes; its widgets stay on the face and are placed again.
+    QWidget *face = findChild<QWidget *>(QStringLiteral("TillFace"));
+    delete face->layout();
+    auto *layout = new QVBoxLayout(face);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+
+    auto *info = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerKopLabel, BonnummerLabel, FactuurKopLabel,
+                                                       FactuurnummerLabel, BediendeKopLabel, BediendeLabel,
+                                                       DatumLabel, TijdLabel, InfoLabel})
+        info->addWidget(w);
+    info->addStretch();
+    layout->addLayout(info);
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(InvoerEdit, 2);
+    entry->addWidget(FactuurNummerEdit, 1);
+    entry->addWidget(ToevoegenBitBtn);
+    entry->addWidget(ZoekenFactuurBitBtn);
+    entry->addWidget(TotaalEdit, 1);
+    for (QPushButton *small : {ToevoegenBitBtn, ZoekenFactuurBitBtn})
+        small->setFixedWidth(36);
+    layout->addLayout(entry);
+
+    // The receipt beside the pad; the group grids take the pad's place when asked for.
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(KassaRglDBGrid, 3);
+    for (DataGrid *grid : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid}) {
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        middle->addWidget(grid, 2);
+    }
+    middle->addWidget(NumPadPanel);
+    layout->addLayout(middle, 1);
+
+    // The 21 till buttons in three rows of seven, the function buttons in three rows below them.
+    auto *tillButtons = new QGridLayout;
+    tillButtons->setSpacing(2);
+    for (auto it = Buttons.cbegin(); it != Buttons.cend(); ++it) {
+        it.value()->setMinimumSize(0, 32);
+        tillButtons->addWidget(it.value(), it.key() % 10 - 1, it.key() / 10 - 1);
+    }
+    layout->addLayout(tillButtons);
+    auto *keys = new QGridLayout;
+    keys->setSpacing(2);
+    const QList<QPushButton *> keyOrder{ESCBitBtn,  F2BitBtn,    F3BitBtn,         F4BitBtn,
+                                        F5BitBtn,   F6BitBtn,    F7BitBtn,         F8BitBtn,
+                                        F9BitBtn,   F10BitBtn,   F11BitBtn,        F12BitBtn,
+                                        HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
+    for (int i = 0; i < keyOrder.size(); ++i) {
+        keyOrder[i]->setMinimumHeight(30);
+        keys->addWidget(keyOrder[i], i / 6, i % 6);
+    }
+    layout->addLayout(keys);
 }
 
 void TInvoerenKassaMutatiesTouchForm::place(int screenWidth)
@@ -136,14 +184,28 @@ void TInvoerenKassaMutatiesTouchForm::CtrlZBitBtnClick()
     TInvoerenKassaMutatiesForm::CtrlZBitBtnClick();
 }
 
+void TInvoerenKassaMutatiesTouchForm::subgroupChosen(int subgroep)
+{
+    // The grids stay up for the next article of the subgroup, until the cashier enters the input
+    // field again.
+    {
+        const QScopedValueRollback keep(m_keepGrids, true);
+        TInvoerenKassaMutatiesForm::subgroupChosen(subgroep);
+    }
+    if (SubGroepenDBGrid->isVisible())
+        SubGroepenDBGrid->setFocus(Qt::OtherFocusReason);
+}
+
 bool TInvoerenKassaMutatiesTouchForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == InvoerEdit) {
             PadDoel = QStringLiteral("Invoer");
-            for (DataGrid *grid : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
-                grid->hide();
-            NumPadPanel->show();
+            if (!m_keepGrids) {
+                for (DataGrid *grid : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
+                    grid->hide();
+                NumPadPanel->show();
+            }
         } else if (watched == FactuurNummerEdit)
             PadDoel = QStringLiteral("Factuur");
     }

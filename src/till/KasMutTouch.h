@@ -2,8 +2,6 @@
 
 #include "till/KasMut.h"
 
-class QBoxLayout;
-
 // "Invoeren kassa mutaties TouchScreen": the till on a small touch screen. The same engine and the
 // same keys as the keyboard till; the buttons carry no key names, a numeric pad writes into the
 // input or the invoice field, and the group grids show in the pad's place only when asked for.
@@ -44,15 +42,20 @@ public:
 
 protected:
     void CtrlZBitBtnClick() override;
+    void subgroupChosen(int subgroep) override;
     QString bonprinterCaption(bool on) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *padField() const;
     void padKey(const QString &key);
-    void buildPad(QBoxLayout *place);
+    void buildPad();
     void touchCaptions();
+    // Everything within the touch screen's 638 x 437: nothing to scroll to.
+    void layOut();
     void place(int screenWidth);
+    // While a subgroup's article is added the grids stay for the next one.
+    bool m_keepGrids = false;
 };
 
 extern TInvoerenKassaMutatiesTouchForm *InvoerenKassaMutatiesTouchForm;

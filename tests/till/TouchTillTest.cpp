@@ -6,11 +6,13 @@
 #include "platform/ui/DataGrid.h"
 #include "sales/SalesTables.h"
 #include "shell/MenuRegistry.h"
+#include "stock/ZknArtOm.h"
 #include "support/PromptRecorder.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace FormDriver;
@@ -134,6 +136,17 @@ TEST_F(TouchTillTest, EnterOnThePadScansTheBarcodeInTheInputField)
 
 TEST_F(TouchTillTest, TheGroupSearchTakesThePadsPlaceUntilTheInputFieldIsEntered)
 {
+    DocumentRows::insert(db(), "GROEP", {{"Nummer", 4}, {"Naam", "Verlichting"}, {"Hoofdgroep", 2}});
+    DocumentRows::insert(db(), "SUBGROEP", {{"Subgroepnr", 11}, {"Groepnr", 4}, {"Naam", "Bellen"}});
+    DocumentRows::insert(
+        db(), "ARTIKEL",
+        {{"Code", "A1"}, {"LevKey", "GAZ"}, {"Omschryving", "Bel"}, {"VerkPrys", 4.95}, {"Btw", 1}});
+    forms.on<TZoekenOmschrijvingArtikelenForm>([](TZoekenOmschrijvingArtikelenForm &lookup) {
+        lookup.GekozenArtikelNr = "A1";
+        lookup.GekozenLevKey = "GAZ";
+        lookup.Geselecteerd = true;
+        return QDialog::Accepted;
+    });
     ringUp([&](TInvoerenKassaMutatiesTouchForm &till) {
         EXPECT_TRUE(till.NumPadPanel->isVisible());
         EXPECT_FALSE(till.HoofdGroepDBGrid->isVisible());
@@ -149,6 +162,20 @@ TEST_F(TouchTillTest, TheGroupSearchTakesThePadsPlaceUntilTheInputFieldIsEntered
         pressKey(till, "HoofdGroepDBGrid", Qt::Key_Escape);
         EXPECT_EQ(focusedName(), "InvoerEdit");
         EXPECT_TRUE(till.NumPadPanel->isVisible());
+
+        // An article chosen in a subgroup leaves the grids up for the next one, until the cashier
+        // taps the input field.
+        click(till, "CtrlZBitBtn");
+        pressKey(till, "HoofdGroepDBGrid", Qt::Key_Return);
+        pressKey(till, "GroepenDBGrid", Qt::Key_Return);
+        pressKey(till, "SubGroepenDBGrid", Qt::Key_Return);
+        EXPECT_EQ(lastLine()[3].toString(), "Bel");
+        EXPECT_EQ(focusedName(), "SubGroepenDBGrid");
+        EXPECT_TRUE(till.SubGroepenDBGrid->isVisible());
+        EXPECT_FALSE(till.NumPadPanel->isVisible());
+        focus(till, "InvoerEdit");
+        EXPECT_TRUE(till.NumPadPanel->isVisible());
+        EXPECT_FALSE(till.SubGroepenDBGrid->isVisible());
     });
 }
 
@@ -172,6 +199,13 @@ TEST_F(TouchTillTest, TheTouchFaceIsLaidOutForASmallScreen)
                 headers << till.KassaRglDBGrid->model()->headerData(c, Qt::Horizontal).toString();
             EXPECT_EQ(headers, QStringList({"nr", "Omschrijving", "Aant", "Prijs", "Bedrag", "Btw"}));
             EXPECT_EQ(till.findChildren<QPushButton *>(QRegularExpression("ColorBtn$")).size(), 16);
+            // Every button is in sight: nothing on a touch screen is reached by scrolling.
+            auto *scroll = till.findChild<QScrollArea *>("TillScrollArea");
+            const QRect seen = scroll->viewport()->rect();
+            for (QPushButton *button : till.findChildren<QPushButton *>()) {
+                const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(!button->isVisible() || seen.contains(at)) << button->objectName().toStdString();
+            }
         },
         640);
     // On a wider screen the till is centred as any dialog.
