@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <cmath>
 
 namespace
 {
@@ -48,7 +49,8 @@ std::optional<QString> readSales(const QByteArray &bytes, QList<SaleLine> &sales
                                   .arg(QString::fromLatin1(lines[i]).trimmed());
         bool ok = false;
         const double price = c.toDouble(pieces.value(1).trimmed(), &ok);
-        if (!ok)
+        // "nan" and "inf" read as numbers but are no price.
+        if (!ok || !std::isfinite(price))
             return where + QStringLiteral("de prijs is geen getal. Er is niets ingelezen.");
         sale.prijs = Money::fromDouble(price);
         sale.aantal = pieces.value(2).trimmed().toInt(&ok);

@@ -205,6 +205,8 @@ TYPED_TEST(DataCollectorTest, EachFileLineBecomesAReceiptLineOrRejectsTheWholeFi
         {" bc-lamp ;1.25;-2;", -2, 1.25, -2.50, nullptr},
         {";9.99;1;\n\n8712345678901;1;1;", 1, 1.0, 1.0, nullptr},
         {"8712345678901;2,50;3;", 0, 0, 0, "Regel 1 "},
+        {"8712345678901;nan;3;", 0, 0, 0, "Regel 1 "},
+        {"8712345678901;inf;3;", 0, 0, 0, "Regel 1 "},
         {"8712345678901;1,000;3;", 0, 0, 0, "Regel 1 "},
         {"8712345678901;2.50;3;\nBC-LAMP;abc;1;", 0, 0, 0, "Regel 2 "},
         {"8712345678901;2.50;0;", 0, 0, 0, "Regel 1 "},
