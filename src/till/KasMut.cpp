@@ -193,6 +193,14 @@ void TInvoerenKassaMutatiesForm::buildFace()
     BediendeKopLabel->setText(QStringLiteral("Bediende"));
     DatumKopLabel = label("DatumKopLabel");
     DatumKopLabel->setText(QStringLiteral("Datum"));
+    KassabonKopLabel = label("KassabonKopLabel");
+    KassabonKopLabel->setText(QStringLiteral("Kassabon"));
+    InvoerKopLabel = label("InvoerKopLabel");
+    InvoerKopLabel->setText(QStringLiteral("Invoer"));
+    ZoekenArtikelKopLabel = label("ZoekenArtikelKopLabel");
+    ZoekenArtikelKopLabel->setText(QStringLiteral("Zoeken artikel"));
+    KassagroepenKopLabel = label("KassagroepenKopLabel");
+    KassagroepenKopLabel->setText(QStringLiteral("Kassagroepen"));
 
     auto *info = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{BonnummerKopLabel, BonnummerLabel, FactuurKopLabel,
@@ -200,6 +208,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
                                                        DatumKopLabel, DatumLabel, TijdLabel, InfoLabel})
         info->addWidget(w);
     auto *entry = new QHBoxLayout;
+    entry->addWidget(InvoerKopLabel);
     entry->addWidget(InvoerEdit);
     entry->addWidget(FactuurNummerEdit);
     entry->addWidget(ToevoegenBitBtn);
@@ -210,8 +219,11 @@ void TInvoerenKassaMutatiesForm::buildFace()
                                         F7BitBtn,  F8BitBtn,  F9BitBtn,  F10BitBtn,  F11BitBtn,        F12BitBtn,
                                         HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
     // Two columns beside the buttons keep the whole face on a 1024 x 768 till screen.
+    // The searches under their heading, after the twelve keys.
     for (int i = 0; i < keyOrder.size(); ++i)
-        keys->addWidget(keyOrder[i], i / 2, i % 2);
+        keys->addWidget(keyOrder[i], i / 2 + (i >= 12 ? 1 : 0), i % 2);
+    keys->addWidget(ZoekenArtikelKopLabel, 6, 0, 1, 2);
+    keys->setRowStretch(9, 1);
     // No receipt has number 0: the grid shows no lines until a receipt is current.
     KassaRglDBGrid = new DataGrid(this);
     KassaRglDBGrid->setObjectName(QStringLiteral("KassaRglDBGrid"));
@@ -259,10 +271,14 @@ void TInvoerenKassaMutatiesForm::buildFace()
     auto *layout = new QVBoxLayout(face);
     layout->addLayout(info);
     layout->addLayout(entry);
+    layout->addWidget(KassabonKopLabel);
     layout->addWidget(KassaRglDBGrid, 1);
     layout->addLayout(groupGrids);
+    auto *tillButtons = new QVBoxLayout;
+    tillButtons->addWidget(KassagroepenKopLabel);
+    tillButtons->addLayout(grid);
     auto *body = new QHBoxLayout;
-    body->addLayout(grid);
+    body->addLayout(tillButtons);
     body->addLayout(keys);
     layout->addLayout(body);
 

@@ -36,8 +36,9 @@ public:
     // The search by group: main groups, then a main group's groups, then a group's subgroups.
     DataGrid *HoofdGroepDBGrid, *GroepenDBGrid, *SubGroepenDBGrid;
     QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
-    // The headings of the receipt, invoice, cashier and date labels.
+    // The headings of the receipt, invoice, cashier and date labels, and of the panels.
     QLabel *BonnummerKopLabel, *FactuurKopLabel, *BediendeKopLabel, *DatumKopLabel;
+    QLabel *KassabonKopLabel, *InvoerKopLabel, *ZoekenArtikelKopLabel, *KassagroepenKopLabel;
 
     void FormShow();
     void ESCBitBtnClick();

@@ -89,7 +89,10 @@ void TInvoerenKassaMutatiesTouchForm::touchCaptions()
     BonnummerKopLabel->setText(QStringLiteral("Bon"));
     BediendeKopLabel->setText(QStringLiteral("Bed."));
     FactuurKopLabel->setText(QStringLiteral("Fak."));
-    DatumKopLabel->hide();
+    // The touch face heads only the receipt number, the cashier and the invoice.
+    for (QLabel *heading :
+         {DatumKopLabel, KassabonKopLabel, InvoerKopLabel, ZoekenArtikelKopLabel, KassagroepenKopLabel})
+        heading->hide();
 
     const auto column = [](const char *field, const char *title) {
         return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString()};

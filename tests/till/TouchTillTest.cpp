@@ -10,6 +10,7 @@
 #include "support/PromptRecorder.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -194,6 +195,9 @@ TEST_F(TouchTillTest, TheTouchFaceIsLaidOutForASmallScreen)
             EXPECT_EQ(text(till, "F9BitBtn"), "Datacollector");
             EXPECT_EQ(text(till, "BonnummerKopLabel"), "Bon");
             EXPECT_EQ(text(till, "FactuurKopLabel"), "Fak.");
+            EXPECT_EQ(text(till, "BediendeKopLabel"), "Bed.");
+            for (const char *heading : {"DatumKopLabel", "KassabonKopLabel", "InvoerKopLabel"})
+                EXPECT_FALSE(till.findChild<QLabel *>(heading)->isVisible()) << heading;
             QStringList headers;
             for (int c = 0; c < till.KassaRglDBGrid->model()->columnCount(); ++c)
                 headers << till.KassaRglDBGrid->model()->headerData(c, Qt::Horizontal).toString();
