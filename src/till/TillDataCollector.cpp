@@ -61,6 +61,9 @@ std::optional<QString> readSales(const QByteArray &bytes, QList<SaleLine> &sales
     return std::nullopt;
 }
 
+// The lines the summary lists one by one.
+constexpr qsizetype SummaryLines = 8;
+
 QString amount(Money m)
 {
     return DutchFormat::formatFloat(QStringLiteral("##,##0.00"), m.toDouble());
@@ -154,8 +157,17 @@ void TillEngine::dataCollectorImport()
                        .arg(sale.barcode, line.omschrijving, QString::number(line.aantal), amount(line.prijs),
                             amount(line.totaal), amount(Money::fromDouble(art[7].toDouble())));
     }
-    summary << QString() << QStringLiteral("Totaal ingelezen: ") + amount(total) << QString()
-            << QStringLiteral("Correct ingelezen ?");
+    // A long file would push the question off the till's screen: the first lines, then the count.
+    const qsizetype read = summary.size();
+    if (read > SummaryLines) {
+        summary = summary.mid(0, SummaryLines);
+        summary << QStringLiteral("... en nog %1 regels").arg(read - SummaryLines);
+    }
+    summary
+        << QString()
+        << QStringLiteral("%1 regels ingelezen, %2 overgeslagen").arg(lines.size()).arg(read - lines.size())
+        << QStringLiteral("Totaal ingelezen: ") + amount(total) << QString()
+        << QStringLiteral("Correct ingelezen ?");
     if (!Prompts::yesNo(summary.join(QLatin1Char('\n'))))
         return;
 

@@ -165,7 +165,8 @@ TYPED_TEST(DataCollectorTest, TheFileComesInBlocksAndIsDeletedOnTheTerminalOnlyA
     const QString summary = prompts.shown().at(0).text;
     EXPECT_TRUE(summary.contains("8712345678901   Bel   3 x 2,50 = 7,50   (artikelprijs 4,95)"))
         << summary.toStdString();
-    EXPECT_TRUE(summary.contains("Totaal ingelezen: 15,50")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("2 regels ingelezen, 0 overgeslagen\nTotaal ingelezen: 15,50"))
+        << summary.toStdString();
     prompts.clear();
 
     // No added nothing, so the file read again comes in once.
@@ -250,6 +251,17 @@ TYPED_TEST(DataCollectorTest, UnknownBarcodesAreListedAndLeftOut)
     EXPECT_EQ(only.size(), 1);
     EXPECT_EQ(this->lines().size(), 1);
     EXPECT_EQ(this->link->calls, Fetch + Delete + Restart);
+
+    // A long file lists its first lines and counts the rest, so the question stays on the screen.
+    QByteArray many;
+    for (int i = 0; i < 30; ++i)
+        many += i % 3 ? "8712345678901;1.00;1;\n" : "99999999;1.00;1;\n";
+    const QString summary = this->import(many).value(0);
+    EXPECT_EQ(summary.count('\n'), 8 + 5) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(
+        "... en nog 22 regels\n\n20 regels ingelezen, 10 overgeslagen\nTotaal ingelezen: 20,00"))
+        << summary.toStdString();
+    EXPECT_EQ(this->lines().size(), 21);
 }
 
 TYPED_TEST(DataCollectorTest, AnImportAddsToTheOpenReceiptOrStartsTheNext)
