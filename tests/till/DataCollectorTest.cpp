@@ -357,8 +357,7 @@ TEST_F(DataCollectorButtonTest, F9WorksOnlyWithTheTerminalInUse)
         SCOPED_TRACE(handterminal);
         writeIni("KASSA", "HANDTERMINAL", handterminal);
         ModalFormScript forms;
-        logOnAs(forms, 1, "anna1");
-        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
+        ringUp(forms, [&](TInvoerenKassaMutatiesForm &till) {
             const bool used = QLatin1String(handterminal) == QLatin1String("JA");
             EXPECT_EQ(till.F9BitBtn->isEnabled(), used);
             PromptRecorder prompts;
@@ -367,10 +366,7 @@ TEST_F(DataCollectorButtonTest, F9WorksOnlyWithTheTerminalInUse)
             pressKey(till, "InvoerEdit", Qt::Key_F9);
             EXPECT_EQ(count("Kassargl"), used ? 1 : 0);
             EXPECT_EQ(text(till, "TotaalEdit"), used ? "9,00" : "0,00");
-            return QDialog::Accepted;
         });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
-        ModalForms::show(till.get());
     }
     EXPECT_FALSE(sales.exists());
     DataCollector::setWorkFolderForTesting(QString());
