@@ -146,8 +146,9 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
     setTabOrder(Soort3ComboBox, OkBitBtn);
     setTabOrder(OkBitBtn, AnnulerenBitBtn);
     EnterNavigation::install(this, true);
-    OkBitBtn->setAutoDefault(false);
-    AnnulerenBitBtn->setAutoDefault(false);
+    // Enter on a focused button presses it; in the input fields Enter moves on (EnterNavigation).
+    OkBitBtn->setAutoDefault(true);
+    AnnulerenBitBtn->setAutoDefault(true);
     connect(OkBitBtn, &QPushButton::clicked, this, guardedSlot(this, &TAfrekenenForm::OkBitBtnClick));
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

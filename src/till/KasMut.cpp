@@ -291,15 +291,12 @@ void TInvoerenKassaMutatiesForm::buildFace()
     connect(F3BitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
     connect(F6BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.toggleReturn(); }); });
     connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
-    connect(F9BitBtn, &QPushButton::clicked, this, [this] { F9BitBtnClick(); });
+    connect(F9BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F9BitBtnClick);
     connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
-    connect(F12BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.checkout(); }); });
-    connect(F10BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.noSale(); }); });
-    connect(F7BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.copyReceipt(); }); });
-    connect(F5BitBtn, &QPushButton::clicked, this, [this] {
-        act([this] { engine.toggleReceiptPrinting(); });
-        showReceiptPrinting();
-    });
+    connect(F12BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F12BitBtnClick);
+    connect(F10BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F10BitBtnClick);
+    connect(F7BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F7BitBtnClick);
+    connect(F5BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F5BitBtnClick);
     // The copy is shown while the till asks whether to print it.
     engine.changed = [this] { showEntry(); };
     connect(HomeBitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.searchByText(); }); });
@@ -330,7 +327,9 @@ void TInvoerenKassaMutatiesForm::showEntry()
 {
     InvoerEdit->setText(engine.invoer);
     showTotals();
-    InfoLabel->setText(engine.kopie ? QStringLiteral("KOPIE") : engine.retour ? QStringLiteral("RETOUR") : QString());
+    InfoLabel->setText(engine.kopie    ? QStringLiteral("KOPIE")
+                       : engine.retour ? QStringLiteral("RETOUR")
+                                       : QString());
     InfoLabel->setVisible(engine.kopie || engine.retour);
     BediendeLabel->setText(engine.bediendeNaam);
     paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
@@ -581,6 +580,27 @@ void TInvoerenKassaMutatiesForm::FormShow()
     c.GekozenBedrag1 = c.GekozenBedrag2 = c.GekozenBedrag3 = c.WisselgeldBedrag = Money();
     InvoerEdit->setFocus(Qt::OtherFocusReason);
     greet();
+}
+
+void TInvoerenKassaMutatiesForm::F12BitBtnClick()
+{
+    act([this] { engine.checkout(); });
+}
+
+void TInvoerenKassaMutatiesForm::F10BitBtnClick()
+{
+    act([this] { engine.noSale(); });
+}
+
+void TInvoerenKassaMutatiesForm::F7BitBtnClick()
+{
+    act([this] { engine.copyReceipt(); });
+}
+
+void TInvoerenKassaMutatiesForm::F5BitBtnClick()
+{
+    act([this] { engine.toggleReceiptPrinting(); });
+    showReceiptPrinting();
 }
 
 void TInvoerenKassaMutatiesForm::showReceiptPrinting()

@@ -47,6 +47,12 @@ public:
     void F3BitBtnClick();
     void ZoekenFactuurBitBtnClick();
     void ToevoegenBitBtnClick();
+    // Checkout, no-sale, copy receipt and receipt printing on or off: the engine's, shown afterwards.
+    void F12BitBtnClick();
+    void F10BitBtnClick();
+    void F7BitBtnClick();
+    void F5BitBtnClick();
+    // The hand terminal's sales into the receipt.
     void F9BitBtnClick();
 
 protected:

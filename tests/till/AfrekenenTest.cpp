@@ -209,6 +209,27 @@ TEST_F(AfrekenenTest, PaymentsInBothEntryModes)
     }
 }
 
+TEST_F(AfrekenenTest, TheKeyboardAloneGoesFromTheAmountToOkAndSettles)
+{
+    // Enter walks amount 1, kind 1 and on to Ok, where Enter confirms.
+    ASSERT_TRUE(pay(12.50, [&](TAfrekenenForm &dialog) {
+        type(dialog, "Bedrag1Edit", "20");
+        pressKey(dialog, "Bedrag1Edit", Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "Soort1ComboBox");
+        pressKey(dialog, "Soort1ComboBox", Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "OkBitBtn");
+        pressKey(dialog, "OkBitBtn", Qt::Key_Return);
+    }));
+    EXPECT_DOUBLE_EQ(till.WisselgeldBedrag.toDouble(), 7.50);
+    // Enter on Annuleren cancels.
+    EXPECT_FALSE(pay(12.50, [&](TAfrekenenForm &dialog) {
+        focus(dialog, "AnnulerenBitBtn");
+        pressKey(dialog, "AnnulerenBitBtn", Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    }));
+    EXPECT_EQ(till.GekozenBetaalwijze1, "");
+}
+
 TEST_F(AfrekenenTest, EachAmountCountsRoundedToCentsAndLeavingRewritesIt)
 {
     ASSERT_TRUE(pay(0, [&](TAfrekenenForm &dialog) {

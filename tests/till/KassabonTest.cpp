@@ -61,6 +61,13 @@ TEST_F(KassabonTest, TheReceiptTextRowByRow)
         "            16-12-2026 14:05" + End + "Bedankt en tot ziens" + End;
     EXPECT_EQ(Kassabon::text(bel(), print()), expected);
     EXPECT_EQ(QByteArray("  1 Bel                               4,95").size(), 42);
+    // Without VAT on any line both VAT rows still print, at 0,00.
+    Kassabon::Receipt untaxed = bel();
+    untaxed.lines[0].btwCode = 0;
+    untaxed.lines[0].btwBedr = Money();
+    const QByteArray text = Kassabon::text(untaxed, print());
+    EXPECT_TRUE(text.contains(End + "BTW 21,00 % bedrag :       0,00" + End +
+                              "BTW  9,00 % bedrag :       0,00\n\n\r"));
 }
 
 TEST_F(KassabonTest, DataTextCannotCarryCommandsAndWideAmountsPrintWhole)

@@ -109,5 +109,3 @@ protected:
 };
 
 using TillFormFixture = TillFormFixtureOn<SqliteEngine>;
-
-
