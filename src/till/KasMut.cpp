@@ -118,6 +118,11 @@ void TInvoerenKassaMutatiesForm::fitToScreen()
 
 TInvoerenKassaMutatiesForm::~TInvoerenKassaMutatiesForm() = default;
 
+QString TInvoerenKassaMutatiesForm::bonprinterCaption(bool on) const
+{
+    return on ? QStringLiteral("F5  = &Bonprinter (aan)") : QStringLiteral("F5  = &Bonprinter (uit)");
+}
+
 void TInvoerenKassaMutatiesForm::buildFace()
 {
     auto *grid = new QGridLayout;
@@ -154,9 +159,8 @@ void TInvoerenKassaMutatiesForm::buildFace()
     CtrlZBitBtn = keyButton(this, "CtrlZBitBtn", "Ctrl+Z = ZoekopGroep");
     ToevoegenBitBtn = keyButton(this, "ToevoegenBitBtn", "+");
     ZoekenFactuurBitBtn = keyButton(this, "ZoekenFactuurBitBtn", "...");
-    // The discount key has no function; the data collector comes with its own.
-    for (QPushButton *key : {F4BitBtn, F9BitBtn})
-        key->setEnabled(false);
+    // The discount key has no function.
+    F4BitBtn->setEnabled(false);
 
     InvoerEdit = new QLineEdit(this);
     InvoerEdit->setObjectName(QStringLiteral("InvoerEdit"));
@@ -181,12 +185,30 @@ void TInvoerenKassaMutatiesForm::buildFace()
     BediendeLabel = label("BediendeLabel");
     DatumLabel = label("DatumLabel");
     TijdLabel = label("TijdLabel");
+    BonnummerKopLabel = label("BonnummerKopLabel");
+    BonnummerKopLabel->setText(QStringLiteral("Bonnummer"));
+    FactuurKopLabel = label("FactuurKopLabel");
+    FactuurKopLabel->setText(QStringLiteral("Factuur"));
+    BediendeKopLabel = label("BediendeKopLabel");
+    BediendeKopLabel->setText(QStringLiteral("Bediende"));
+    DatumKopLabel = label("DatumKopLabel");
+    DatumKopLabel->setText(QStringLiteral("Datum"));
+    KassabonKopLabel = label("KassabonKopLabel");
+    KassabonKopLabel->setText(QStringLiteral("Kassabon"));
+    InvoerKopLabel = label("InvoerKopLabel");
+    InvoerKopLabel->setText(QStringLiteral("Invoer"));
+    ZoekenArtikelKopLabel = label("ZoekenArtikelKopLabel");
+    ZoekenArtikelKopLabel->setText(QStringLiteral("Zoeken artikel"));
+    KassagroepenKopLabel = label("KassagroepenKopLabel");
+    KassagroepenKopLabel->setText(QStringLiteral("Kassagroepen"));
 
     auto *info = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerLabel, FactuurnummerLabel, BediendeLabel, DatumLabel,
-                                                       TijdLabel, InfoLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerKopLabel, BonnummerLabel, FactuurKopLabel,
+                                                       FactuurnummerLabel, BediendeKopLabel, BediendeLabel,
+                                                       DatumKopLabel, DatumLabel, TijdLabel, InfoLabel})
         info->addWidget(w);
     auto *entry = new QHBoxLayout;
+    entry->addWidget(InvoerKopLabel);
     entry->addWidget(InvoerEdit);
     entry->addWidget(FactuurNummerEdit);
     entry->addWidget(ToevoegenBitBtn);
@@ -197,8 +219,11 @@ void TInvoerenKassaMutatiesForm::buildFace()
                                         F7BitBtn,  F8BitBtn,  F9BitBtn,  F10BitBtn,  F11BitBtn,        F12BitBtn,
                                         HomeBitBtn, CtrlZBitBtn, CalculatorBitBtn, AfsluitenBitBtn};
     // Two columns beside the buttons keep the whole face on a 1024 x 768 till screen.
+    // The searches under their heading, after the twelve keys.
     for (int i = 0; i < keyOrder.size(); ++i)
-        keys->addWidget(keyOrder[i], i / 2, i % 2);
+        keys->addWidget(keyOrder[i], i / 2 + (i >= 12 ? 1 : 0), i % 2);
+    keys->addWidget(ZoekenArtikelKopLabel, 6, 0, 1, 2);
+    keys->setRowStretch(9, 1);
     // No receipt has number 0: the grid shows no lines until a receipt is current.
     KassaRglDBGrid = new DataGrid(this);
     KassaRglDBGrid->setObjectName(QStringLiteral("KassaRglDBGrid"));
@@ -246,10 +271,14 @@ void TInvoerenKassaMutatiesForm::buildFace()
     auto *layout = new QVBoxLayout(face);
     layout->addLayout(info);
     layout->addLayout(entry);
+    layout->addWidget(KassabonKopLabel);
     layout->addWidget(KassaRglDBGrid, 1);
     layout->addLayout(groupGrids);
+    auto *tillButtons = new QVBoxLayout;
+    tillButtons->addWidget(KassagroepenKopLabel);
+    tillButtons->addLayout(grid);
     auto *body = new QHBoxLayout;
-    body->addLayout(grid);
+    body->addLayout(tillButtons);
     body->addLayout(keys);
     layout->addLayout(body);
 
@@ -262,6 +291,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     connect(F3BitBtn, &QPushButton::clicked, this, guardedSlot(this, &TInvoerenKassaMutatiesForm::F3BitBtnClick));
     connect(F6BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.toggleReturn(); }); });
     connect(F8BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.cashInOut(); }); });
+    connect(F9BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F9BitBtnClick);
     connect(F11BitBtn, &QPushButton::clicked, this, [this] { act([this] { engine.correction(); }); });
     connect(F12BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F12BitBtnClick);
     connect(F10BitBtn, &QPushButton::clicked, this, &TInvoerenKassaMutatiesForm::F10BitBtnClick);
@@ -337,6 +367,8 @@ bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
         return press(F6BitBtn);
     case Qt::Key_F8:
         return press(F8BitBtn);
+    case Qt::Key_F9:
+        return press(F9BitBtn);
     case Qt::Key_F10:
         return press(F10BitBtn);
     case Qt::Key_F11:
@@ -415,7 +447,12 @@ void TInvoerenKassaMutatiesForm::groupGridChosen(DataGrid *grid)
     } else if (grid == GroepenDBGrid)
         showChoices(SubGroepenDBGrid, engine.subgroupsOf(number));
     else
-        act([this, number] { engine.searchInSubgroup(number); });
+        subgroupChosen(number);
+}
+
+void TInvoerenKassaMutatiesForm::subgroupChosen(int subgroep)
+{
+    act([this, subgroep] { engine.searchInSubgroup(subgroep); });
 }
 
 bool TInvoerenKassaMutatiesForm::groupGridKey(DataGrid *grid, QKeyEvent *event)
@@ -497,6 +534,11 @@ void TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick()
     });
 }
 
+void TInvoerenKassaMutatiesForm::F9BitBtnClick()
+{
+    act([this] { engine.dataCollectorImport(); });
+}
+
 void TInvoerenKassaMutatiesForm::refuse(const QString &message, bool error)
 {
     if (error)
@@ -518,7 +560,7 @@ void TInvoerenKassaMutatiesForm::showEvent(QShowEvent *event)
 void TInvoerenKassaMutatiesForm::FormShow()
 {
     engine.printerName = receiptPrinterName();
-    F9BitBtn->setEnabled(false);
+    F9BitBtn->setEnabled(engine.settings.handterminal);
     InfoLabel->hide();
     engine.context.BediendeNummer = 0;
     engine.bonnummer = 0;
@@ -563,8 +605,7 @@ void TInvoerenKassaMutatiesForm::F5BitBtnClick()
 
 void TInvoerenKassaMutatiesForm::showReceiptPrinting()
 {
-    F5BitBtn->setText(engine.settings.bon ? QStringLiteral("F5  = &Bonprinter (aan)")
-                                          : QStringLiteral("F5  = &Bonprinter (uit)"));
+    F5BitBtn->setText(bonprinterCaption(engine.settings.bon));
     paint(F5BitBtn, F5BitBtn->palette().color(QPalette::Button), engine.settings.bon ? Qt::black : Qt::red);
 }
 

@@ -36,6 +36,9 @@ public:
     // The search by group: main groups, then a main group's groups, then a group's subgroups.
     DataGrid *HoofdGroepDBGrid, *GroepenDBGrid, *SubGroepenDBGrid;
     QLabel *InfoLabel, *BonnummerLabel, *FactuurnummerLabel, *BediendeLabel, *DatumLabel, *TijdLabel;
+    // The headings of the receipt, invoice, cashier and date labels, and of the panels.
+    QLabel *BonnummerKopLabel, *FactuurKopLabel, *BediendeKopLabel, *DatumKopLabel;
+    QLabel *KassabonKopLabel, *InvoerKopLabel, *ZoekenArtikelKopLabel, *KassagroepenKopLabel;
 
     void FormShow();
     void ESCBitBtnClick();
@@ -49,8 +52,18 @@ public:
     void F10BitBtnClick();
     void F7BitBtnClick();
     void F5BitBtnClick();
+    // The hand terminal's sales into the receipt.
+    void F9BitBtnClick();
 
 protected:
+    // The touch face shows its pad where the group search shows its grids.
+    virtual void CtrlZBitBtnClick();
+    // A subgroup chosen in its grid: its articles to choose from, the one chosen as a line.
+    virtual void subgroupChosen(int subgroep);
+    // The receipt printer's state on F5.
+    virtual QString bonprinterCaption(bool on) const;
+    Table *m_lines = nullptr;
+
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -66,7 +79,6 @@ private:
     void showEntry();
     // The till's own keys, wherever the focus is but in the invoice field; true when handled.
     bool tillKey(QKeyEvent *event);
-    void CtrlZBitBtnClick();
     // Enter, a double click or a key in one of the group grids.
     void groupGridChosen(DataGrid *grid);
     bool groupGridKey(DataGrid *grid, QKeyEvent *event);
@@ -74,7 +86,6 @@ private:
     void buildFace();
     // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
     void fitToScreen();
-    Table *m_lines = nullptr;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -12,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class DataCollectorLink;
 class Database;
 class ReceiptPrinterJob;
 
@@ -109,6 +111,18 @@ public:
     Choices groupsOf(int hoofdgroep);
     Choices subgroupsOf(int groep);
     void searchInSubgroup(int subgroep);
+
+    // F9: the hand terminal's sales, checked whole and shown first, come into the current receipt on
+    // the cashier's word; only then are they deleted on the terminal.
+    void dataCollectorImport();
+    // The link to the terminal; the drop folder of the engine settings unless one is given.
+    std::shared_ptr<DataCollectorLink> dataCollector;
+
+    // What a pad key makes of the field's text (the touch face): digits append, "C" takes the last
+    // character off; ",", "-" and "x" only in the input field, the comma only with comma entry.
+    static QString padKey(const QString &text, const QString &key, bool inputField, bool commaKey);
+    // The pad's comma works unless amounts are typed in cents ([KASSA] KOMMA "NEE").
+    static bool commaKey();
 
     // What a button's face needs: payment buttons settle at checkout.
     bool isPaymentButton(int knop);

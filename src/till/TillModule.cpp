@@ -13,6 +13,7 @@
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
 #include "till/KasMut.h"
+#include "till/KasMutTouch.h"
 #include "till/ReceiptStore.h"
 #include "till/TillCheckout.h"
 #include "till/TillContext.h"
@@ -25,9 +26,8 @@ void TillModule::declare()
 {
     TillTables::declare();
     MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
-        // The touch-screen face comes on the same engine.
         if (touchFace())
-            NogNietGereleased();
+            OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
         else
             OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
     });

@@ -2,6 +2,7 @@
 #include "till/InUitKas.h"
 #include "till/KasCorr.h"
 #include "till/KasMut.h"
+#include "till/KasMutTouch.h"
 #include "till/ZknKasHf.h"
 
 #include "TillFormFixture.h"
@@ -54,11 +55,15 @@ protected:
                               {"Sneltoets", key}, {"Negatief", negatief}, {"Geblokkeerd", blocked},
                               {"BtwCode", 1}, {"HoofdGroep", 3}, {"Groep", 6}, {"SubGroep", 16}});
     }
-    // Runs body on the till once Anna is logged on.
-    void ringUp(const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
+    // Runs body on the till (either face) once Anna is logged on.
+    template <class Till = TInvoerenKassaMutatiesForm>
+    void ringUp(const std::type_identity_t<std::function<void(Till &)>> &body)
     {
-        TillFormFixture::ringUp(forms, body);
+        TillFormFixture::ringUp<Till>(forms, body);
     }
+    // The till buttons' table: typed on the keyboard, or tapped on the touch face's pad (what has
+    // no key there is typed).
+    void buttonTable(TInvoerenKassaMutatiesForm &till, TInvoerenKassaMutatiesTouchForm *pad);
     // The receipt's last line: Aantal, Prijs, Totaal, Omschrijving.
     SqlRow lastLine()
     {
@@ -113,7 +118,7 @@ TEST_F(ReceiptEntryTest, ScannedBarcodesTakeAQuantityPrefixAndLookUpAboveSevenCh
     });
 }
 
-TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
+void ReceiptEntryTest::buttonTable(TInvoerenKassaMutatiesForm &till, TInvoerenKassaMutatiesTouchForm *pad)
 {
     struct Case {
         const char *komma, *typed;
@@ -135,9 +140,9 @@ TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
         {"NEE", "150", false, "Button13", 0, 0, "Toets is geblokkeerd !"},
         {"NEE", "150", false, "z", 0, 0, nullptr},
     };
-    ringUp([&](TInvoerenKassaMutatiesForm &till) {
+    {
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.typed) + " " + c.press);
+            SCOPED_TRACE(std::string(c.typed) + " " + c.press + (pad ? " (touch)" : ""));
             writeIni("KASSA", "KOMMA", c.komma);
             const int before = lines();
             PromptRecorder prompts;
@@ -146,7 +151,24 @@ TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
             if (c.retour)
                 pressKey(till, "InvoerEdit", Qt::Key_F6);
             EXPECT_EQ(text(till, "InfoLabel"), c.retour ? "RETOUR" : "");
-            type(till, "InvoerEdit", c.typed);
+            if (pad) {
+                focus(till, "InvoerEdit");
+                while (!till.InvoerEdit->text().isEmpty())
+                    click(till, "CColorBtn");
+                const QMap<QChar, const char *> keys{{'0', "NulColorBtn"},  {'1', "EenColorBtn"},
+                                                     {'2', "TweeColorBtn"}, {'3', "DrieColorBtn"},
+                                                     {'4', "VierColorBtn"}, {'5', "VijfColorBtn"},
+                                                     {',', "KommaColorBtn"}};
+                for (const QChar ch : QString(c.typed)) {
+                    // With amounts in cents the pad's comma does nothing; the keyboard's still types one.
+                    if (keys.contains(ch) && (ch != ',' || TillEngine::commaKey()))
+                        click(till, keys[ch]);
+                    else
+                        QTest::keyClicks(till.InvoerEdit, QString(ch));
+                }
+                EXPECT_EQ(text(till, "InvoerEdit"), c.typed);
+            } else
+                type(till, "InvoerEdit", c.typed);
             if (QString(c.press).startsWith("Button"))
                 click(till, c.press);
             else
@@ -164,7 +186,18 @@ TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
                 pressKey(till, "InvoerEdit", Qt::Key_F6);
             EXPECT_EQ(prompts.shown().size(), c.message ? 1u : 0u);
         }
-    });
+    }
+}
+
+TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)
+{
+    ringUp([&](TInvoerenKassaMutatiesForm &till) { buttonTable(till, nullptr); });
+}
+
+TEST_F(ReceiptEntryTest, TheTouchFacesPadRingsUpTheSameLines)
+{
+    ringUp<TInvoerenKassaMutatiesTouchForm>(
+        [&](TInvoerenKassaMutatiesTouchForm &till) { buttonTable(till, &till); });
 }
 
 TEST_F(ReceiptEntryTest, AnArticleWithoutPriceGetsTheOneTheCashierTypes)

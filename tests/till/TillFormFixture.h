@@ -16,6 +16,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <type_traits>
+
 inline const QDate Today = QDate::currentDate();
 
 // A shop for the till: VAT rates and two staff with till passwords (openToday() opens the day); the
@@ -86,19 +89,21 @@ protected:
                               {"VoorraadMuteren", 1},
                               {"Voorraad", 5}});
     }
-    // Opens the keyboard till, logs Anna on and runs body on it.
-    void ringUp(ModalFormScript &forms, const std::function<void(TInvoerenKassaMutatiesForm &)> &body)
+    // Opens the till (the keyboard face unless Till names the touch face), logs Anna on and runs body on
+    // it; args go to the till's constructor (the touch face takes a screen width).
+    template <class Till = TInvoerenKassaMutatiesForm, class... Args>
+    void ringUp(ModalFormScript &forms, const std::type_identity_t<std::function<void(Till &)>> &body, Args... args)
     {
         logOnAs(forms, 1, "anna1");
-        const int before = forms.timesShown<TInvoerenKassaMutatiesForm>();
-        forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
+        const int before = forms.timesShown<Till>();
+        forms.on<Till>([&](Till &till) {
             body(till);
             return QDialog::Accepted;
         });
-        auto till = ModalForms::create<TInvoerenKassaMutatiesForm>();
+        auto till = ModalForms::create<Till>(args...);
         ASSERT_FALSE(till->NietOpenen);
         ModalForms::show(till.get());
-        ASSERT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), before + 1);
+        ASSERT_EQ(forms.timesShown<Till>(), before + 1);
     }
     QTemporaryDir driveC, settingsDir, jobsDir;
 };

@@ -118,6 +118,13 @@ TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
     for (QPushButton *button : till.Buttons)
         EXPECT_NE(button->text(), "(Q) Weg");
     EXPECT_EQ(WindowsColour::fromColor(QColor(0x12, 0x34, 0x56)), 0x00563412);
+    QStringList headings;
+    for (const char *name :
+         {"BonnummerKopLabel", "BediendeKopLabel", "DatumKopLabel", "FactuurKopLabel", "KassabonKopLabel",
+          "InvoerKopLabel", "ZoekenArtikelKopLabel", "KassagroepenKopLabel"})
+        headings << till.findChild<QLabel *>(name)->text();
+    EXPECT_EQ(headings, QStringList({"Bonnummer", "Bediende", "Datum", "Factuur", "Kassabon", "Invoer",
+                                     "Zoeken artikel", "Kassagroepen"}));
 }
 
 TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
