@@ -8,6 +8,7 @@
 #include "shell/RovenaIni.h"
 #include "till/PaymentKinds.h"
 #include "till/TillContext.h"
+#include "till/TillModule.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -50,9 +51,9 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
 {
     setObjectName(QStringLiteral("AfrekenenForm"));
     setWindowTitle(QStringLiteral("Afrekenen"));
-    const RovenaSettings ini;
-    m_touch = ini.read(RovenaIni::KassaTouch) == QLatin1String("JA");
-    m_komma = ini.read(RovenaIni::KassaKomma) == QLatin1String("JA");
+    // Wide with its pad exactly when the till face is the touch one.
+    m_touch = TillModule::touchFace();
+    m_komma = RovenaSettings().read(RovenaIni::KassaKomma) == QLatin1String("JA");
 
     TeBetalenEdit = shownAmount(this, "TeBetalenEdit");
     BetaaldEdit = shownAmount(this, "BetaaldEdit");

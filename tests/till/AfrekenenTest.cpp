@@ -291,6 +291,19 @@ TEST_F(AfrekenenTest, TheTouchTillsPadAndKindButtonsFillTheCurrentLine)
     }));
 }
 
+TEST_F(AfrekenenTest, TheDialogFollowsTheTillFaceTheMainWindowChose)
+{
+    // The main window chose the touch till; the settings file has changed since.
+    writeIni("KASSA", "TOUCH", "JA");
+    makeMainWindow(1024);
+    writeIni("KASSA", "TOUCH", "NEE");
+    ASSERT_TRUE(pay(1, [&](TAfrekenenForm &dialog) {
+        EXPECT_EQ(dialog.width(), 640);
+        EXPECT_TRUE(dialog.NumPadPanel->isVisible());
+        click(dialog, "OkBitBtn");
+    }));
+}
+
 } // namespace
 
 namespace
