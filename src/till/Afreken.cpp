@@ -8,6 +8,7 @@
 #include "shell/RovenaIni.h"
 #include "till/PaymentKinds.h"
 #include "till/TillContext.h"
+#include "till/TillModule.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -25,6 +26,9 @@ namespace
 const QString Mask = QStringLiteral("##,##0.00");
 constexpr int KeyboardWidth = 455;
 constexpr int TouchWidth = 640;
+// The kind buttons are as high as the touch till's own keys: four rows of them keep the dialog as low
+// as two columns of six did.
+constexpr int KindHeight = 32;
 
 QLineEdit *shownAmount(QWidget *parent, const char *name)
 {
@@ -50,9 +54,9 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
 {
     setObjectName(QStringLiteral("AfrekenenForm"));
     setWindowTitle(QStringLiteral("Afrekenen"));
-    const RovenaSettings ini;
-    m_touch = ini.read(RovenaIni::KassaTouch) == QLatin1String("JA");
-    m_komma = ini.read(RovenaIni::KassaKomma) == QLatin1String("JA");
+    // Wide with its pad exactly when the till face is the touch one.
+    m_touch = TillModule::touchFace();
+    m_komma = RovenaSettings().read(RovenaIni::KassaKomma) == QLatin1String("JA");
 
     TeBetalenEdit = shownAmount(this, "TeBetalenEdit");
     BetaaldEdit = shownAmount(this, "BetaaldEdit");
@@ -81,6 +85,8 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
             kind->addItem(QString());
         kind->setCurrentIndex(-1);
         auto *fields = new QGridLayout(group);
+        fields->setContentsMargins(6, 2, 6, 4);
+        fields->setVerticalSpacing(2);
         fields->addWidget(new QLabel(QStringLiteral("Bedrag"), group), 0, 0);
         fields->addWidget(amount, 0, 1);
         fields->addWidget(new QLabel(QStringLiteral("Soort"), group), 1, 0);
@@ -106,7 +112,8 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
     for (int k = 0; k < PaymentKinds::buttonCaptions().size(); ++k) {
         QPushButton *button = padButton(kinds, QStringLiteral("Betaalwijze%1BitBtn").arg(k + 1),
                                         PaymentKinds::buttonCaptions().at(k));
-        kindGrid->addWidget(button, k / 2, k % 2);
+        button->setMinimumHeight(KindHeight);
+        kindGrid->addWidget(button, k / 3, k % 3);
         BetaalwijzeButtons << button;
         connect(button, &QPushButton::clicked, this, [this, k] { kindButton(k); });
     }
@@ -127,15 +134,27 @@ TAfrekenenForm::TAfrekenenForm(TillContext &till) : m_till(till)
     }
     NumPadPanel->setVisible(m_touch);
 
-    auto *left = new QVBoxLayout;
-    left->addLayout(totals);
-    left->addLayout(lines);
-    left->addLayout(buttons);
+    // The payments beside the totals, the kinds in three columns under them, where the longest
+    // caption has room: all of it in the keyboard till's width. The pad lies at the right beyond
+    // it, so the keyboard till's narrower dialog is the touch till's without the pad.
+    auto *payments = new QHBoxLayout;
+    payments->addLayout(lines);
+    auto *summary = new QVBoxLayout;
+    summary->addLayout(totals);
+    summary->addStretch();
+    summary->addLayout(buttons);
+    payments->addLayout(summary);
+    auto *face = new QWidget(this);
+    auto *column = new QVBoxLayout(face);
+    column->addLayout(payments);
+    column->addWidget(kinds);
+    face->setFixedWidth(KeyboardWidth);
+    NumPadPanel->setFixedWidth(TouchWidth - KeyboardWidth);
     auto *body = new QHBoxLayout(this);
-    body->addLayout(left);
-    body->addWidget(kinds);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(face);
     body->addWidget(NumPadPanel);
-    // The pad lies at the right, so the keyboard till's narrower dialog leaves it out of view.
     setFixedWidth(m_touch ? TouchWidth : KeyboardWidth);
 
     setTabOrder(Bedrag1Edit, Soort1ComboBox);

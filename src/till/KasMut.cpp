@@ -316,11 +316,11 @@ void TInvoerenKassaMutatiesForm::buildFace()
 
 void TInvoerenKassaMutatiesForm::act(const std::function<void()> &step)
 {
-    runGuarded([&] {
-        engine.invoer = InvoerEdit->text();
-        step();
-        showEntry();
-    });
+    engine.invoer = InvoerEdit->text();
+    runGuarded(step);
+    // Failed or not: a refused write may have taken the receipt out of view, and the face shows what
+    // the engine holds now, not what it held before the key.
+    runGuarded([this] { showEntry(); });
 }
 
 void TInvoerenKassaMutatiesForm::showEntry()

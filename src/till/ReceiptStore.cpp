@@ -97,6 +97,18 @@ Money VatRates::vatOf(int btwCode, Money totaal) const
 namespace ReceiptStore
 {
 
+void lockOpen(Database &db, int bonnummer, const QString &refusal)
+{
+    // One bound statement checks the status and takes the header's row lock (SQLite's write
+    // transaction holds the whole database already): a settlement at another workstation either
+    // committed before, and the status tells, or waits until this write has committed.
+    const int open = DocumentRows::update(
+        db, TillTables::Headers, {{QStringLiteral("Status"), ReceiptStatus::Open}},
+        {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Status"), ReceiptStatus::Open}});
+    if (open != 1)
+        throw NotOpen(refusal.arg(bonnummer));
+}
+
 int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale)
 {
     Transaction tx(db);
@@ -125,37 +137,41 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
 {
     Transaction tx(db);
     AddedLine added;
-    added.bonnummer = bonnummer > 0 ? bonnummer : createHeader(db, moment, owner, false);
+    if (bonnummer > 0) {
+        lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; er is niets aan toegevoegd."));
+        added.bonnummer = bonnummer;
+    } else
+        added.bonnummer = createHeader(db, moment, owner, false);
     added.bonregel = nextLineNumber(db, added.bonnummer) - 1;
     for (const ReceiptLine &line : lines) {
-    ++added.bonregel;
-    DocumentRows::insert(db, TillTables::Lines,
-                         {{QStringLiteral("Bonnummer"), added.bonnummer},
-                          {QStringLiteral("Bonregel"), added.bonregel},
-                          {QStringLiteral("Datum"), moment.datum},
-                          {QStringLiteral("Tijd"), moment.tijd},
-                          {QStringLiteral("Bediende"), owner.bediende},
-                          {QStringLiteral("KassaNr"), owner.kassaNr},
-                          {QStringLiteral("ArtikelCode"), line.artikelCode},
-                          {QStringLiteral("LevKey"), line.levKey},
-                          {QStringLiteral("Omschrijving"), line.omschrijving},
-                          {QStringLiteral("Aantal"), line.aantal},
-                          {QStringLiteral("Prijs"), line.prijs.toDouble()},
-                          {QStringLiteral("Totaal"), line.totaal.toDouble()},
-                          {QStringLiteral("Korting"), line.korting.toDouble()},
-                          {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
-                          {QStringLiteral("BtwCode"), line.btwCode},
-                          {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
-                          {QStringLiteral("Barcode"), line.barcode},
-                          {QStringLiteral("HfdGroep"), line.hfdGroep},
-                          {QStringLiteral("Groep"), line.groep},
-                          {QStringLiteral("Subgroep"), line.subgroep},
-                          {QStringLiteral("Kassagroep"), QStringLiteral("1")},
-                          {QStringLiteral("Klant"), line.klant},
-                          {QStringLiteral("FactuurNr"), line.factuurNr},
-                          {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
-                          {QStringLiteral("Grootboekrek"), QString()},
-                          {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
+        ++added.bonregel;
+        DocumentRows::insert(db, TillTables::Lines,
+                             {{QStringLiteral("Bonnummer"), added.bonnummer},
+                              {QStringLiteral("Bonregel"), added.bonregel},
+                              {QStringLiteral("Datum"), moment.datum},
+                              {QStringLiteral("Tijd"), moment.tijd},
+                              {QStringLiteral("Bediende"), owner.bediende},
+                              {QStringLiteral("KassaNr"), owner.kassaNr},
+                              {QStringLiteral("ArtikelCode"), line.artikelCode},
+                              {QStringLiteral("LevKey"), line.levKey},
+                              {QStringLiteral("Omschrijving"), line.omschrijving},
+                              {QStringLiteral("Aantal"), line.aantal},
+                              {QStringLiteral("Prijs"), line.prijs.toDouble()},
+                              {QStringLiteral("Totaal"), line.totaal.toDouble()},
+                              {QStringLiteral("Korting"), line.korting.toDouble()},
+                              {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
+                              {QStringLiteral("BtwCode"), line.btwCode},
+                              {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
+                              {QStringLiteral("Barcode"), line.barcode},
+                              {QStringLiteral("HfdGroep"), line.hfdGroep},
+                              {QStringLiteral("Groep"), line.groep},
+                              {QStringLiteral("Subgroep"), line.subgroep},
+                              {QStringLiteral("Kassagroep"), QStringLiteral("1")},
+                              {QStringLiteral("Klant"), line.klant},
+                              {QStringLiteral("FactuurNr"), line.factuurNr},
+                              {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
+                              {QStringLiteral("Grootboekrek"), QString()},
+                              {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
     }
     added.totals = TotalenBerekenen(db, added.bonnummer);
     tx.commit();
@@ -165,6 +181,7 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
 void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money prijs, const VatRates &rates)
 {
     Transaction tx(db);
+    lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet gecorrigeerd."));
     const int btwCode = db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                                            .arg(q(QStringLiteral("BtwCode")), q(TillTables::Lines),
                                                 q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel"))),
@@ -183,14 +200,18 @@ void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money pr
 
 void deleteReceipt(Database &db, int bonnummer)
 {
+    Transaction tx(db);
+    lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open en wordt niet verwijderd."));
     DocumentRows::update(db, TillTables::Headers,
                          {{QStringLiteral("Status"), ReceiptStatus::Verwijderd}, {QStringLiteral("Betaalwijze1"), Lapsed}},
                          {{QStringLiteral("Bonnummer"), bonnummer}});
+    tx.commit();
 }
 
 bool deleteLine(Database &db, int bonnummer, int bonregel)
 {
     Transaction tx(db);
+    lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet verwijderd."));
     DocumentRows::remove(db, TillTables::Lines,
                          {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
     const ReceiptTotals totals = TotalenBerekenen(db, bonnummer);

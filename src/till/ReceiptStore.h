@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Money.h"
+#include "platform/db/DbError.h"
 
 #include <QDate>
 #include <QList>
@@ -66,6 +67,19 @@ struct ReceiptTotals {
 namespace ReceiptStore
 {
 
+// A write refused because its receipt is no longer "Open": another workstation of the till settled,
+// deleted or lapsed it meanwhile. Nothing of the write stays.
+class NotOpen : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// Inside the caller's transaction: locks the header of receipt bonnummer until the commit and throws
+// NotOpen with the message when it is no longer "Open" (%1 in the message is the number). A writer
+// that has passed it cannot be overtaken by another workstation's settlement or deletion.
+void lockOpen(Database &db, int bonnummer, const QString &refusal);
+
 // Creates the header of a new receipt and returns its number: the highest number of all tills and
 // statuses + 1, taken inside the write transaction while every other till waits, so no number is
 // given twice. noSale makes a "NulBon" header, else an "Open" one.
@@ -80,7 +94,8 @@ struct AddedLine {
     ReceiptTotals totals; // as written with the line
 };
 // Adds the line to receipt bonnummer, or, when bonnummer is 0, to a new receipt made in the same
-// transaction, and recomputes the totals: the header, the line and the totals commit together.
+// transaction, and recomputes the totals: the header, the line and the totals commit together. A
+// receipt no longer open takes nothing (NotOpen).
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                   const ReceiptLine &line, const VatRates &rates);
 
@@ -89,7 +104,8 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
                    const QList<ReceiptLine> &lines, const VatRates &rates);
 
 // Gives the line a new quantity and unit price: its total is price x quantity, its VAT follows;
-// the totals are recomputed in the same transaction.
+// the totals are recomputed in the same transaction. Refused (NotOpen) when the receipt is no longer
+// open, as are deleteReceipt and deleteLine.
 void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money prijs, const VatRates &rates);
 
 // Deletes the receipt: "Verwijderd" with "*******" as its first payment kind; lines and totals stay.

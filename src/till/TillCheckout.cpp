@@ -1,7 +1,6 @@
 #include "till/TillCheckout.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
@@ -46,6 +45,10 @@ namespace TillCheckout
 void settle(Database &db, int bonnummer, const TillContext &till)
 {
     Transaction transaction(db);
+    // Locked before its lines are read: no line another workstation adds meanwhile escapes the stock
+    // and the payments, and a receipt settled or deleted there first is refused.
+    ReceiptStore::lockOpen(db, bonnummer,
+                           QStringLiteral("Bon %1 is niet meer open en wordt niet afgerekend."));
     const FieldDef datum = FieldDef::date(QStringLiteral("Datum"));
     const FieldDef tijd = FieldDef::time(QStringLiteral("Tijd"));
     const QList<SqlRow> lines = db.select(
@@ -87,21 +90,16 @@ void settle(Database &db, int bonnummer, const TillContext &till)
         line.factuurVolgNr = row[18].toInt();
         StockMutations::bookTillLine(db, line);
     }
-    const int written = DocumentRows::update(
-        db, TillTables::Headers,
-        {{QStringLiteral("Betaalwijze1"), till.GekozenBetaalwijze1},
-         {QStringLiteral("BedrBetw1"), till.GekozenBedrag1.toDouble()},
-         {QStringLiteral("Betaalwijze2"), till.GekozenBetaalwijze2},
-         {QStringLiteral("BedrBetw2"), till.GekozenBedrag2.toDouble()},
-         {QStringLiteral("Betaalwijze3"), till.GekozenBetaalwijze3},
-         {QStringLiteral("BedrBetw3"), till.GekozenBedrag3.toDouble()},
-         {QStringLiteral("Wisselgeld"), till.WisselgeldBedrag.toDouble()},
-         {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
-        {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Status"), ReceiptStatus::Open}});
-    // Settled on another till or deleted meanwhile: nothing of this settlement may stay.
-    if (written != 1)
-        throw DatabaseError(
-            QStringLiteral("Bon %1 is niet meer open en wordt niet afgerekend.").arg(bonnummer));
+    DocumentRows::update(db, TillTables::Headers,
+                         {{QStringLiteral("Betaalwijze1"), till.GekozenBetaalwijze1},
+                          {QStringLiteral("BedrBetw1"), till.GekozenBedrag1.toDouble()},
+                          {QStringLiteral("Betaalwijze2"), till.GekozenBetaalwijze2},
+                          {QStringLiteral("BedrBetw2"), till.GekozenBedrag2.toDouble()},
+                          {QStringLiteral("Betaalwijze3"), till.GekozenBetaalwijze3},
+                          {QStringLiteral("BedrBetw3"), till.GekozenBedrag3.toDouble()},
+                          {QStringLiteral("Wisselgeld"), till.WisselgeldBedrag.toDouble()},
+                          {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
+                         {{QStringLiteral("Bonnummer"), bonnummer}});
     transaction.commit();
 }
 

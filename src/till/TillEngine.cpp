@@ -119,6 +119,25 @@ void TillEngine::resume()
     recomputeTotals();
 }
 
+void TillEngine::onCurrentReceipt(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const ReceiptStore::NotOpen &) {
+        bonnummer = 0;
+        regel = 0;
+        totals = {};
+        nulBonMogelijk = true;
+        // The refusal is what the cashier is told; a failure reading the open receipts leaves none
+        // in view, which is as safe.
+        try {
+            resume();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 bool TillEngine::anyOpenReceiptOfTill()
 {
     return !ReceiptStore::openReceipts(m_db, context.KassaNummer).isEmpty();

@@ -167,6 +167,10 @@ private:
     void groupButton(const ButtonRecord &button);
     // Adds the lines to the current receipt (a new one when there is none), then the totals.
     void addLines(const QList<ReceiptLine> &lines);
+    // Runs a write on the current receipt. Refused because another workstation of the till settled
+    // or deleted it meanwhile, the receipt leaves the view (the next line starts a new one) and the
+    // refusal goes on to the face.
+    void onCurrentReceipt(const std::function<void()> &write);
     void display(const ReceiptPrinterJob &job);
     void lineDone(const ReceiptLine &line);
     std::optional<Money> typedAmount(const QString &text) const;

@@ -115,11 +115,13 @@ void TillEngine::addLines(const QList<ReceiptLine> &lines)
     if (bonnummer == 0)
         capture(QDateTime::currentDateTime());
     const ReceiptOwner owner{context.KassaNummer, context.BediendeNummer};
-    const ReceiptStore::AddedLine added =
-        ReceiptStore::addLines(m_db, bonnummer, moment, owner, lines, settings.rates);
-    bonnummer = added.bonnummer;
-    regel = added.bonregel;
-    totals = added.totals;
+    onCurrentReceipt([&] {
+        const ReceiptStore::AddedLine added =
+            ReceiptStore::addLines(m_db, bonnummer, moment, owner, lines, settings.rates);
+        bonnummer = added.bonnummer;
+        regel = added.bonregel;
+        totals = added.totals;
+    });
     nulBonMogelijk = false;
 }
 
@@ -390,12 +392,15 @@ void TillEngine::correction()
     vers = true;
     const QString action = context.CorrectieActie;
     if (action == QLatin1String("RegelCorrigeren")) {
-        ReceiptStore::correctLine(m_db, bonnummer, regel, dialog->RegelAantal, dialog->RegelPrijs, settings.rates);
+        onCurrentReceipt([&] {
+            ReceiptStore::correctLine(m_db, bonnummer, regel, dialog->RegelAantal, dialog->RegelPrijs,
+                                      settings.rates);
+        });
         recomputeTotals();
         display(TillDevices::DisplayRegel(dialog->RegelAantal, current.first()[2].toString(), dialog->RegelPrijs,
                                           dialog->RegelPrijs * dialog->RegelAantal));
     } else if (action == QLatin1String("BonVerwijderen")) {
-        ReceiptStore::deleteReceipt(m_db, bonnummer);
+        onCurrentReceipt([&] { ReceiptStore::deleteReceipt(m_db, bonnummer); });
         bonnummer = 0;
         regel = 0;
         totals = {};
@@ -403,7 +408,9 @@ void TillEngine::correction()
         nulBonMogelijk = true;
         opnieuwAanmelden = settings.aanmeldenTransactie;
     } else if (action == QLatin1String("RegelVerwijderen")) {
-        if (ReceiptStore::deleteLine(m_db, bonnummer, regel)) {
+        bool lapsed = false;
+        onCurrentReceipt([&] { lapsed = ReceiptStore::deleteLine(m_db, bonnummer, regel); });
+        if (lapsed) {
             bonnummer = 0;
             totals = {};
         } else

@@ -118,17 +118,9 @@ void TillEngine::settle()
     // Written and committed before anything prints or opens: a failure leaves the receipt open and
     // the drawer shut, and a second attempt books nothing twice.
     try {
-        TillCheckout::settle(m_db, bonnummer, context);
+        onCurrentReceipt([&] { TillCheckout::settle(m_db, bonnummer, context); });
     } catch (...) {
         opnieuwAanmelden = false;
-        // Settled or deleted at another workstation of this till meanwhile: it leaves the view, so the
-        // next line starts a receipt of its own instead of joining a settled one. The settlement's own
-        // failure is what the cashier is told.
-        try {
-            if (!ReceiptStore::openReceipts(m_db, context.KassaNummer).contains(bonnummer))
-                resume();
-        } catch (...) {
-        }
         throw;
     }
 

@@ -6,8 +6,11 @@
 #include "platform/core/DutchFormat.h"
 #include "support/PromptRecorder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace FormDriver;
@@ -287,6 +290,52 @@ TEST_F(AfrekenenTest, TheTouchTillsPadAndKindButtonsFillTheCurrentLine)
     ASSERT_TRUE(pay(1, [&](TAfrekenenForm &dialog) {
         EXPECT_EQ(dialog.width(), 455);
         EXPECT_FALSE(dialog.NumPadPanel->isVisible());
+        click(dialog, "OkBitBtn");
+    }));
+}
+
+TEST_F(AfrekenenTest, EveryKindButtonShowsItsWholeCaptionAtBothWidths)
+{
+    for (const char *touch : {"NEE", "JA"}) {
+        SCOPED_TRACE(touch);
+        writeIni("KASSA", "TOUCH", touch);
+        ASSERT_TRUE(pay(1, [&](TAfrekenenForm &dialog) {
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.width(), QLatin1String(touch) == QLatin1String("JA") ? 640 : 455);
+            ASSERT_EQ(dialog.BetaalwijzeButtons.size(), 12);
+            for (int i = 0; i < dialog.BetaalwijzeButtons.size(); ++i) {
+                QPushButton *button = dialog.BetaalwijzeButtons[i];
+                const QString caption = button->text().remove('&');
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const QRect room =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(caption), room.width())
+                    << qPrintable(caption);
+                // In the dialog's visible width, beside no other button.
+                const QRect place(button->mapTo(&dialog, QPoint()), button->size());
+                EXPECT_TRUE(dialog.rect().contains(place)) << qPrintable(caption);
+                for (int j = i + 1; j < dialog.BetaalwijzeButtons.size(); ++j) {
+                    QPushButton *other = dialog.BetaalwijzeButtons[j];
+                    EXPECT_FALSE(place.intersects(QRect(other->mapTo(&dialog, QPoint()), other->size())))
+                        << qPrintable(caption + " " + other->text());
+                }
+            }
+            click(dialog, "OkBitBtn");
+        }));
+    }
+}
+
+TEST_F(AfrekenenTest, TheDialogFollowsTheTillFaceTheMainWindowChose)
+{
+    // The main window chose the touch till; the settings file has changed since.
+    writeIni("KASSA", "TOUCH", "JA");
+    makeMainWindow(1024);
+    writeIni("KASSA", "TOUCH", "NEE");
+    ASSERT_TRUE(pay(1, [&](TAfrekenenForm &dialog) {
+        EXPECT_EQ(dialog.width(), 640);
+        EXPECT_TRUE(dialog.NumPadPanel->isVisible());
         click(dialog, "OkBitBtn");
     }));
 }

@@ -1,12 +1,15 @@
 #include "till/Afreken.h"
 #include "till/HandInv.h"
+#include "till/KasCorr.h"
 #include "till/KasMut.h"
+#include "till/KasMutTouch.h"
 #include "till/Wissel.h"
 
 #include "TillFormFixture.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/AmountEdit.h"
+#include "platform/ui/DataGrid.h"
 #include "sales/SalesTables.h"
 #include "stock/RawJobFolder.h"
 #include "support/PromptRecorder.h"
@@ -264,6 +267,80 @@ TYPED_TEST(CheckoutTest, AReceiptSettledAtAnotherWorkstationIsRefusedAndLeavesTh
         EXPECT_EQ(till.engine.bonnummer, bon + 1);
         EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {bon}), 1);
     });
+}
+
+TYPED_TEST(CheckoutTest, AReceiptClosedAtAnotherWorkstationTakesNothingMoreAndBothFacesShowItGone)
+{
+    this->payAsProposed();
+    const auto correction = [&](const char *button, bool askDelete = false) {
+        this->forms.template on<TKassaCorrectieForm>([=](TKassaCorrectieForm &dialog) {
+            if (!askDelete)
+                type(dialog, "AantalEdit", "2");
+            click(dialog, button);
+            return QDialog::Accepted;
+        });
+        return [](TInvoerenKassaMutatiesForm &till) { pressKey(till, "InvoerEdit", Qt::Key_F11); };
+    };
+    const auto settled = [&](Database &station, int bon) {
+        TillContext paid;
+        paid.GekozenBetaalwijze1 = "Pin";
+        paid.GekozenBedrag1 = paid.TotaalBetaald = Money::fromDouble(4.95);
+        TillCheckout::settle(station, bon, paid);
+    };
+    const auto deleted = [](Database &station, int bon) { ReceiptStore::deleteReceipt(station, bon); };
+    const struct {
+        const char *step;
+        std::function<std::function<void(TInvoerenKassaMutatiesForm &)>()> prepare;
+        std::function<void(Database &, int)> close;
+        const char *status, *refusal;
+    } steps[] = {
+        {"scan", [&] { return [&](TInvoerenKassaMutatiesForm &till) { this->scan(till, "8712345678901"); }; },
+         settled, "Afgerekend", "Bon %1 is niet meer open; er is niets aan toegevoegd."},
+        {"correct", [&] { return correction("DoorgaanBitBtn"); }, deleted, "Verwijderd",
+         "Bon %1 is niet meer open; de regel is niet gecorrigeerd."},
+        {"delete line", [&] { return correction("RegelVerwijderenBitBtn"); }, settled, "Afgerekend",
+         "Bon %1 is niet meer open; de regel is niet verwijderd."},
+        {"delete receipt", [&] { return correction("BonVerwijderenBitBtn", true); }, settled, "Afgerekend",
+         "Bon %1 is niet meer open en wordt niet verwijderd."},
+        {"checkout",
+         [] { return [](TInvoerenKassaMutatiesForm &till) { pressKey(till, "InvoerEdit", Qt::Key_F12); }; },
+         deleted, "Verwijderd", "Bon %1 is niet meer open en wordt niet afgerekend."},
+    };
+    const auto body = [&](TInvoerenKassaMutatiesForm &till) {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.step);
+            // After the refusal before, the line starts a receipt of its own.
+            this->scan(till, "8712345678901");
+            const int bon = till.engine.bonnummer;
+            EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {bon}), 1);
+            EXPECT_EQ(text(till, "TotaalEdit"), "4,95");
+            step.close(*this->otherWorkstation(), bon);
+            const auto act = step.prepare();
+            {
+                PromptRecorder prompts;
+                if (QString(step.step) == "delete receipt")
+                    prompts.expect(Kind::YesNo, "Wilt U deze bon verwijderen?", Prompts::Answer::Yes);
+                prompts.expect(Kind::Error, QString(step.refusal).arg(bon));
+                act(till);
+                EXPECT_EQ(prompts.pending(), 0);
+            }
+            EXPECT_EQ(this->status(bon), step.status);
+            EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ? AND \"Aantal\" = 1", {bon}), 1);
+            EXPECT_DOUBLE_EQ(
+                this->value("SELECT \"TotBedrag\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {bon})
+                    .toDouble(),
+                4.95);
+            // The receipt has left the view at once, not only at the next key.
+            EXPECT_EQ(till.engine.bonnummer, 0);
+            EXPECT_EQ(text(till, "TotaalEdit"), "0,00");
+            EXPECT_EQ(text(till, "BonnummerLabel"), "0");
+            EXPECT_EQ(till.KassaRglDBGrid->model()->rowCount(), 0);
+            EXPECT_TRUE(till.F10BitBtn->isEnabled());
+        }
+    };
+    this->ringUp(body);
+    this->Base::template ringUp<TInvoerenKassaMutatiesTouchForm>(
+        this->forms, [&](TInvoerenKassaMutatiesTouchForm &till) { body(till); }, 1024);
 }
 
 TYPED_TEST(CheckoutTest, ACancelledCheckoutChangesNothingAndGivesTheReceiptBackAfterTheLogOn)

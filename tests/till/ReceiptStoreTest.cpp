@@ -1,9 +1,13 @@
 #include "till/ReceiptStore.h"
+#include "till/TillCheckout.h"
+#include "till/TillContext.h"
 #include "till/TillTables.h"
 
 #include "TillFixture.h"
 
 #include <QDateTime>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -22,6 +26,25 @@ ReceiptLine line(const char *text, int aantal, double prijs, int btwCode = 1)
     l.totaal = l.prijs * aantal;
     l.btwCode = btwCode;
     return l;
+}
+
+// The refusal a write gets, empty when it went through.
+QString refusal(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const ReceiptStore::NotOpen &refused) {
+        return refused.message();
+    }
+    return {};
+}
+
+TillContext paidInCash(double amount)
+{
+    TillContext paid;
+    paid.GekozenBetaalwijze1 = QStringLiteral("Kontant");
+    paid.GekozenBedrag1 = paid.TotaalBetaald = Money::fromDouble(amount);
+    return paid;
 }
 
 template <class Engine> class ReceiptStoreTest : public TillFixture<Engine>
@@ -149,4 +172,89 @@ TYPED_TEST(ReceiptStoreTest, OpenReceiptsAreThoseOfTheTillAndTheCashier)
     EXPECT_FALSE(ReceiptStore::firstOpenOfAnotherDay(db, 1, Moment.datum).isValid());
     ReceiptStore::AanmakenLeegHoofd(db, {QDate(2026, 12, 14), QTime(9, 0)}, {1, 5});
     EXPECT_EQ(ReceiptStore::firstOpenOfAnotherDay(db, 1, Moment.datum), QDate(2026, 12, 14));
+}
+
+TYPED_TEST(ReceiptStoreTest, AReceiptClosedAtAnotherWorkstationTakesNoFurtherWrite)
+{
+    Database &db = this->db();
+    const auto settle = [](Database &station, int bon) {
+        TillCheckout::settle(station, bon, paidInCash(9.90));
+    };
+    const auto remove = [](Database &station, int bon) { ReceiptStore::deleteReceipt(station, bon); };
+    const auto lapse = [](Database &station, int bon) {
+        ReceiptStore::deleteLine(station, bon, 2);
+        ReceiptStore::deleteLine(station, bon, 1);
+    };
+    const struct {
+        const char *closed;
+        std::function<void(Database &, int)> close;
+        const char *status;
+        int lines;
+        double total;
+    } closers[] = {{"settled", settle, "Afgerekend", 2, 9.90},
+                   {"deleted", remove, "Verwijderd", 2, 9.90},
+                   {"lapsed", lapse, "Vervallen", 0, 0}};
+    for (const auto &closer : closers) {
+        SCOPED_TRACE(closer.closed);
+        const int bon = ReceiptStore::addLine(db, 0, Moment, Till1, line("Bel", 2, 4.95), Rates).bonnummer;
+        ReceiptStore::addLine(db, bon, Moment, Till1, line("Zegel", 1, 0), Rates);
+        closer.close(*this->otherWorkstation(), bon);
+
+        const QString number = QString::number(bon);
+        EXPECT_EQ(
+            refusal([&] { ReceiptStore::addLine(db, bon, Moment, Till1, line("Bel", 1, 4.95), Rates); }),
+            "Bon " + number + " is niet meer open; er is niets aan toegevoegd.");
+        EXPECT_EQ(refusal([&] {
+                      ReceiptStore::addLines(db, bon, Moment, Till1,
+                                             {line("Bel", 1, 4.95), line("Lamp", 1, 3)}, Rates);
+                  }),
+                  "Bon " + number + " is niet meer open; er is niets aan toegevoegd.");
+        EXPECT_EQ(refusal([&] { ReceiptStore::correctLine(db, bon, 1, 5, Money::fromDouble(1), Rates); }),
+                  "Bon " + number + " is niet meer open; de regel is niet gecorrigeerd.");
+        EXPECT_EQ(refusal([&] { ReceiptStore::deleteLine(db, bon, 1); }),
+                  "Bon " + number + " is niet meer open; de regel is niet verwijderd.");
+        EXPECT_EQ(refusal([&] { ReceiptStore::deleteReceipt(db, bon); }),
+                  "Bon " + number + " is niet meer open en wordt niet verwijderd.");
+        EXPECT_EQ(refusal([&] { TillCheckout::settle(db, bon, paidInCash(9.90)); }),
+                  "Bon " + number + " is niet meer open en wordt niet afgerekend.");
+
+        EXPECT_EQ(this->header(bon, "Status").toString(), closer.status);
+        EXPECT_EQ(this->lineNumbers(bon).size(), closer.lines);
+        EXPECT_DOUBLE_EQ(this->header(bon, "TotBedrag").toDouble(), closer.total);
+        if (closer.lines > 0)
+            EXPECT_EQ(db.selectValue("SELECT \"Aantal\" FROM \"Kassargl\" WHERE \"Bonnummer\" = ? AND "
+                                     "\"Bonregel\" = 1",
+                                     {bon})
+                          .toInt(),
+                      2);
+    }
+}
+
+TYPED_TEST(ReceiptStoreTest, ALineWaitingForAnotherWorkstationsSettlementIsRefusedOnceItCommits)
+{
+    Database &db = this->db();
+    const int bon = ReceiptStore::addLine(db, 0, Moment, Till1, line("Bel", 1, 4.95), Rates).bonnummer;
+    // This workstation's settlement is written but not committed yet when the other one adds a line.
+    Transaction settling(db);
+    TillCheckout::settle(db, bon, paidInCash(4.95));
+    std::atomic<bool> started = false;
+    QString refused;
+    std::thread other([&] {
+        try {
+            auto station = this->otherWorkstation();
+            started = true;
+            refused = refusal(
+                [&] { ReceiptStore::addLine(*station, bon, Moment, Till1, line("Lamp", 1, 3), Rates); });
+        } catch (const std::exception &failed) {
+            refused = QString::fromUtf8(failed.what());
+        }
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    settling.commit();
+    other.join();
+    EXPECT_EQ(refused, QStringLiteral("Bon %1 is niet meer open; er is niets aan toegevoegd.").arg(bon));
+    EXPECT_EQ(this->lineNumbers(bon), QList<int>{1});
+    EXPECT_DOUBLE_EQ(this->header(bon, "TotBedrag").toDouble(), 4.95);
 }
