@@ -10,36 +10,19 @@
 #include "reports/OnwUtvw.h"
 #include "reports/OnwVrkOn.h"
 #include "reports/OnwVrkWz.h"
-#include "shell/Menu.h"
 
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/ModalForms.h"
-#include "support/DemoShopFixture.h"
+#include "ReportsDemoFixture.h"
 #include "support/PdfWords.h"
 
 namespace
 {
 
-class SalesListsDemoTest : public DemoShopFixture
-{
-protected:
-    void SetUp() override
-    {
-        DemoShopFixture::SetUp();
-        makeMainWindow()->Winkelnaam = QStringLiteral("Rijwielhandel De Demo");
-    }
-
-    template <class Form> std::unique_ptr<Form> wholePeriod()
-    {
-        auto form = ModalForms::create<Form>();
-        form->PeriodeVanafMaskEdit->setText(QStringLiteral("01-01-2000"));
-        form->PeriodeTotEnMetMaskEdit->setText(QStringLiteral("31-12-2099"));
-        return form;
-    }
-};
+using SalesListsDemoTest = ReportsDemoFixture;
 
 } // namespace
 
+// The parts and labour overviews, the invoice VAT overview and the three workshop lists print the
+// demo shop's invoices and repairs with no word over another.
 TEST_F(SalesListsDemoTest, TheListsPrintNoWordOverAnother)
 {
     if (!havePdfToText())
