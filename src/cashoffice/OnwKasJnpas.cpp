@@ -171,9 +171,14 @@ void TKassaJournaalQuickReport::layOut(const CashJournalSelection &selection)
                 });
     }
 
-    // Twelve columns across a portrait page.
+    // Twelve columns across a portrait page: a payment kind, a name or a description wider than its
+    // column is cut there rather than printed over the amount beside it.
     for (ReportBand *band : {&header, &receipt, &line, &summary})
-        for (const auto &element : band->elements)
+        for (const auto &element : band->elements) {
             if (element->name != QLatin1String("TitelQRLabel"))
                 element->font.setPointSize(7);
+            if ((band == &receipt || band == &line) && element->type == ElementType::DataField &&
+                !(element->alignment & Qt::AlignRight))
+                cutToColumn(*element);
+        }
 }

@@ -1,15 +1,11 @@
 #include "reports/ListReportParts.h"
 
+#include "platform/report/ReportColumns.h"
+
 namespace
 {
 
 constexpr int ListPointSize = 8;
-
-// Courier sets every character in 0.6 em.
-int charactersIn(double widthMm, int pointSize)
-{
-    return int(widthMm / (0.6 * pointSize * 25.4 / 72));
-}
 
 void useListType(ReportBand &band)
 {
@@ -20,14 +16,8 @@ void useListType(ReportBand &band)
             continue;
         e.font.setPointSize(ListPointSize);
         const bool text = e.type == ElementType::DataField || e.type == ElementType::Expression;
-        if (lines && text && !(e.alignment & Qt::AlignRight)) {
-            const int fits = charactersIn(e.rect.width(), ListPointSize);
-            e.beforePrint = [fits, before = std::move(e.beforePrint)](ReportElement &self, ReportContext &c) {
-                if (before)
-                    before(self, c);
-                self.printedText.truncate(fits);
-            };
-        }
+        if (lines && text && !(e.alignment & Qt::AlignRight))
+            cutToColumn(e);
     }
     if (band.child)
         useListType(*band.child);

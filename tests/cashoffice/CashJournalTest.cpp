@@ -1,8 +1,11 @@
 #include "cashoffice/KasJour.h"
 
+#include "till/PaymentKinds.h"
+
 #include "CashJournalFixture.h"
 #include "platform/ui/ModalForms.h"
 #include "support/FormDriver.h"
+#include "support/PdfWords.h"
 #include "support/PromptRecorder.h"
 #include "support/ReportLines.h"
 
@@ -215,4 +218,35 @@ TYPED_TEST(CashJournalTest, LeavingADateFieldCompletesTheYearOrRefusesTheText)
     type(*form, "PeriodeTotEnMetMaskEdit", "32-01-2025");
     focus(*form, "VolgordeComboBox");
     EXPECT_EQ(focusedName(), "PeriodeTotEnMetMaskEdit");
+}
+
+// Every payment kind the till can store, in each of the three slots, prints apart from the amounts
+// beside it.
+TYPED_TEST(CashJournalTest, EveryPaymentKindPrintsApartFromItsAmount)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    int bon = 100;
+    for (const QString &kind : PaymentKinds::all())
+        this->insert("Kassahfd", {{"Bonnummer", bon++},
+                                  {"Datum", QDate(2025, 3, 20)},
+                                  {"Tijd", QTime(11, 0)},
+                                  {"Bediende", 1},
+                                  {"KassaNr", 1},
+                                  {"TotBedrag", 3456.78},
+                                  {"Betaalwijze1", kind},
+                                  {"BedrBetw1", 1234.56},
+                                  {"Betaalwijze2", kind},
+                                  {"BedrBetw2", 1111.11},
+                                  {"Betaalwijze3", kind},
+                                  {"BedrBetw3", 1111.11},
+                                  {"Status", "Afgerekend"}});
+    auto form = this->openForm();
+    type(*form, "PeriodeVanafMaskEdit", "20-03-2025");
+    type(*form, "PeriodeTotEnMetMaskEdit", "20-03-2025");
+    click(*form, "DoorgaanBitBtn");
+    ASSERT_TRUE(form->report());
+    const std::vector<PdfWord> words = pdfWords(*form->report()->prepare());
+    EXPECT_GT(words.size(), 100u);
+    EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
 }

@@ -6,11 +6,8 @@
 #include "reports/OnwVrkPT.h"
 #include "reports/OnwVrkPc.h"
 #include "reports/PostcodeSales.h"
-#include "shell/Menu.h"
 
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/ModalForms.h"
-#include "support/DemoShopFixture.h"
+#include "ReportsDemoFixture.h"
 #include "support/PdfWords.h"
 
 #include <QCheckBox>
@@ -18,25 +15,7 @@
 namespace
 {
 
-// The demo shop with its orders, bikes in stock, sales and places.
-class TwoWheelerReportsDemoTest : public DemoShopFixture
-{
-protected:
-    void SetUp() override
-    {
-        DemoShopFixture::SetUp();
-        makeMainWindow()->Winkelnaam = QStringLiteral("Rijwielhandel De Demo");
-    }
-
-    // Every period the demo's dates may fall in.
-    template <class Form> std::unique_ptr<Form> wholePeriod()
-    {
-        auto form = ModalForms::create<Form>();
-        form->PeriodeVanafMaskEdit->setText(QStringLiteral("01-01-2000"));
-        form->PeriodeTotEnMetMaskEdit->setText(QStringLiteral("31-12-2099"));
-        return form;
-    }
-};
+using TwoWheelerReportsDemoTest = ReportsDemoFixture;
 
 } // namespace
 

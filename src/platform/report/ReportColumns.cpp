@@ -25,6 +25,17 @@ void addColumnFields(ReportBand &band, double top, const QList<ReportColumn> &co
               c);
 }
 
+void cutToColumn(ReportElement &element)
+{
+    element.beforePrint = [before = std::move(element.beforePrint)](ReportElement &self,
+                                                                    ReportContext &context) {
+        if (before)
+            before(self, context);
+        const int fits = int(self.rect.width() / (0.6 * self.font.pointSize() * 25.4 / 72));
+        self.printedText.truncate(fits);
+    };
+}
+
 ReportElement &addComputedText(ReportBand &band, const QString &name, const QRectF &rectMm,
                                std::function<QString()> text)
 {

@@ -21,6 +21,11 @@ void addColumnLabels(ReportBand &band, double top, const QList<ReportColumn> &co
 // A data field per column, at top mm in the band.
 void addColumnFields(ReportBand &band, double top, const QList<ReportColumn> &columns, double height = 5);
 
+// A left-aligned text of the element that is wider than the element is cut, as it prints, to what
+// the element holds in its font (Courier sets every character in 0.6 em), so it never prints into
+// the next column.
+void cutToColumn(ReportElement &element);
+
 // A right-aligned text worked out as it prints: a total the report keeps in its own hooks.
 ReportElement &addComputedText(ReportBand &band, const QString &name, const QRectF &rectMm,
                                std::function<QString()> text);
