@@ -18,21 +18,13 @@ TableDef readDef()
     return def;
 }
 
-TableDef writeDef()
+// A whole number as key and a number.
+TableDef keyedNumberDef(const QString &name, const QString &key, const QString &number)
 {
     TableDef def;
-    def.name = QStringLiteral("copiedrows");
-    def.fields = {FieldDef::integer(QStringLiteral("n")), FieldDef::number(QStringLiteral("bedrag"))};
-    def.primaryKey = {QStringLiteral("n")};
-    return def;
-}
-
-TableDef factorDef()
-{
-    TableDef def;
-    def.name = QStringLiteral("factors");
-    def.fields = {FieldDef::integer(QStringLiteral("id")), FieldDef::number(QStringLiteral("factor"))};
-    def.primaryKey = {QStringLiteral("id")};
+    def.name = name;
+    def.fields = {FieldDef::integer(key), FieldDef::number(number)};
+    def.primaryKey = {key};
     return def;
 }
 
@@ -50,7 +42,8 @@ protected:
     void createTables() override
     {
         this->db->createTable(readDef());
-        this->db->createTable(writeDef());
+        this->db->createTable(
+            keyedNumberDef(QStringLiteral("copiedrows"), QStringLiteral("n"), QStringLiteral("bedrag")));
         Transaction tx(*this->db);
         for (int n = 1; n <= RowCount; ++n)
             this->db->exec(QStringLiteral("INSERT INTO SOURCEROWS (N, Naam, Bedrag) VALUES (?, ?, ?)"),
@@ -70,7 +63,8 @@ TYPED_TEST_SUITE(ForEachRowTest, Engines, EngineNames);
 TYPED_TEST(ForEachRowTest, HandlerRunsStatementsOnEveryRowAndItsWritesStand)
 {
     Database &db = *this->db;
-    db.createScratchTable(factorDef());
+    db.createScratchTable(
+        keyedNumberDef(QStringLiteral("factors"), QStringLiteral("id"), QStringLiteral("factor")));
     for (const bool callerTransaction : {false, true}) {
         SCOPED_TRACE(callerTransaction ? "in the caller's transaction" : "in a transaction of its own");
         db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
