@@ -241,8 +241,6 @@ LedgerAccounts accountsOf(const SqlRow &row)
 
 void JournalEntries::postPeriod(const QDate &from, const QDate &to)
 {
-    // The handler runs no statement: a PostgreSQL connection runs none while another's rows are
-    // still coming in.
     m_db->forEachRow(settledLinesSql(*m_db), settledLinesParams(from, to), [this](const SqlRow &row) {
         const LedgerAccounts accounts = accountsOf(row);
         const Money totaal = moneyOf(row.value(Totaal));

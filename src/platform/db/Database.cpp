@@ -13,14 +13,19 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
+#include <libpq-fe.h>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace
 {
 
 std::atomic<int> connectionCounter{0};
 constexpr int StatementCacheLimit = 256;
+// Rows a cursor hands over at a time: few round trips, and little held.
+constexpr int CursorBatch = 500;
 
 QString cleanMessage(QString text)
 {
@@ -42,13 +47,61 @@ QString engineText(const QSqlError &e)
     return text;
 }
 
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
+// The engine's own connection under Qt's driver: sqlite3 or PGconn.
+template <class Handle> Handle *engineHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
-    sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    Handle *h = handle.isValid() ? *static_cast<Handle *const *>(handle.constData()) : nullptr;
     if (!h)
-        throw DatabaseError(QStringLiteral("No SQLite handle"));
+        throw DatabaseError(QStringLiteral("No engine handle"));
     return h;
+}
+
+// libpq numbers its parameters; a '?' in a quoted text or name is none.
+QString numberedParameters(const QString &sql)
+{
+    QString numbered;
+    numbered.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            numbered += u'$' + QString::number(++n);
+            continue;
+        }
+        numbered += c;
+    }
+    return numbered;
+}
+
+// A bound value (not NULL) in libpq's text form, which the server reads as the type the statement
+// gives the parameter: the forms Qt's driver writes for the same values.
+QByteArray parameterText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "true" : "false";
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (qIsNaN(d))
+            return "NaN";
+        if (qIsInf(d))
+            return d < 0 ? "-Infinity" : "Infinity";
+        return value.toString().toLatin1();
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    default:
+        return value.toString().toUtf8();
+    }
 }
 
 void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
@@ -154,7 +207,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
             exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
             // A file the workstation may only read opens without complaint; say so now, not at
             // the first sale.
-            if (sqlite3_db_readonly(sqliteHandle(connection()), "main") == 1)
+            if (sqlite3_db_readonly(engineHandle<sqlite3>(connection()), "main") == 1)
                 throw DatabaseError(QStringLiteral("attempt to write a readonly database"),
                                     QStringLiteral("8"));
         } catch (const DatabaseError &e) {
@@ -183,7 +236,7 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
 // schema uses it, so the stock sqlite3 tool never needs it.
 void Database::registerFoldFunction()
 {
-    sqlite3_create_function_v2(sqliteHandle(connection()), "rovena_fold", 1,
+    sqlite3_create_function_v2(engineHandle<sqlite3>(connection()), "rovena_fold", 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction, nullptr, nullptr,
                                nullptr);
 }
@@ -376,12 +429,29 @@ void Database::forEachRow(const QString &sql, const QVariantList &params,
         m_observer(sql, params);
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
+    // A cursor lives in a transaction. Outside the caller's, the read and what `row` writes are
+    // one of their own on both engines: it commits after the last row, and nothing `row` wrote
+    // stands when the read or `row` fails.
+    std::optional<Transaction> own;
+    if (m_txDepth == 0)
+        own.emplace(Transaction(*this, Transaction::Deferred{}));
+    if (isPostgres())
+        fetchRows(sql, params, row);
+    else
+        stepRows(sql, params, row);
+    if (own)
+        own->commit();
+}
+
+void Database::stepRows(const QString &sql, const QVariantList &params,
+                        const std::function<void(const SqlRow &)> &row)
+{
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         raise(q.lastError());
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, DbValue::bindable(params[i], isPostgres()));
+        q.bindValue(i, DbValue::bindable(params[i], false));
     if (!q.exec())
         raise(q.lastError());
     const int columns = q.record().count();
@@ -395,6 +465,65 @@ void Database::forEachRow(const QString &sql, const QVariantList &params,
     q.finish();
     if (error.type() != QSqlError::NoError)
         raise(error);
+}
+
+// Qt's driver reads a forward-only result a row at a time off the connection, which then runs no
+// other statement until the last row is in; a server-side cursor, read a batch at a time into
+// memory, leaves the connection free for `row` between its rows.
+void Database::fetchRows(const QString &sql, const QVariantList &params,
+                         const std::function<void(const SqlRow &)> &row)
+{
+    const QString cursor = QStringLiteral("rovena_rows%1").arg(++m_cursorCount);
+    declareCursor(cursor, sql, params);
+    try {
+        QSqlQuery batch(connection()); // not forward-only: the whole batch arrives before `row` runs
+        const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(CursorBatch).arg(cursor);
+        SqlRow values;
+        int columns = -1;
+        int rows;
+        do {
+            if (!batch.exec(fetch))
+                raise(batch.lastError());
+            if (columns < 0) {
+                columns = batch.record().count();
+                values.resize(columns);
+            }
+            for (rows = 0; batch.next(); ++rows) {
+                for (int c = 0; c < columns; ++c)
+                    values[c] = batch.value(c);
+                row(values);
+            }
+        } while (rows == CursorBatch);
+    } catch (...) {
+        // Fails only in a transaction an error has aborted, whose rollback closes the cursor.
+        QSqlQuery(connection()).exec(QStringLiteral("CLOSE ") + cursor);
+        throw;
+    }
+    exec(QStringLiteral("CLOSE ") + cursor);
+}
+
+// Qt's driver prepares with PREPARE, which takes no DECLARE; libpq binds the parameters itself.
+void Database::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+    texts.reserve(size_t(params.size()));
+    for (const QVariant &param : params) {
+        const QVariant value = DbValue::bindable(param, true);
+        texts.push_back(value.isNull() ? QByteArray() : parameterText(value));
+        values.push_back(value.isNull() ? nullptr : texts.back().constData());
+    }
+    const QByteArray statement =
+        (QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + numberedParameters(sql)).toUtf8();
+    PGconn *connection = engineHandle<PGconn>(this->connection());
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexecParams(connection, statement.constData(), int(values.size()), nullptr, values.data(), nullptr,
+                     nullptr, 0),
+        PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        raise(QSqlError(QStringLiteral("Unable to declare a cursor"),
+                        QString::fromUtf8(PQerrorMessage(connection)), QSqlError::StatementError,
+                        QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE))));
 }
 
 QVariant Database::selectValue(const QString &sql, const QVariantList &params)
@@ -716,10 +845,12 @@ qint64 Database::nextNumber(const QString &table, const QString &field, const Fi
 
 // ---- transactions ------------------------------------------------------------------------
 
-void Database::begin()
+void Database::begin(bool deferred)
 {
     if (m_txDepth == 0)
-        exec(isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        exec(isPostgres() ? QStringLiteral("BEGIN")
+             : deferred   ? QStringLiteral("BEGIN DEFERRED")
+                          : QStringLiteral("BEGIN IMMEDIATE"));
     else
         exec(QStringLiteral("SAVEPOINT rovena_sp%1").arg(m_txDepth));
     ++m_txDepth;
@@ -771,6 +902,11 @@ Transaction Database::transaction()
 Transaction::Transaction(Database &db) : m_db(&db)
 {
     db.begin();
+}
+
+Transaction::Transaction(Database &db, Deferred) : m_db(&db)
+{
+    db.begin(true);
 }
 
 Transaction::Transaction(Transaction &&other) noexcept : m_db(other.m_db), m_done(other.m_done)

@@ -65,8 +65,10 @@ public:
     QList<SqlRow> select(const QString &sql, const QVariantList &params = {});
     QVariant selectValue(const QString &sql, const QVariantList &params = {});
     // Steps through the rows of a reading statement and hands each to `row`, in one SqlRow that
-    // is reused, so a long result is never held whole. The statement is prepared apart from the
-    // cache, so `row` may run other statements.
+    // is reused, so a long result is never held whole (PostgreSQL reads it through a cursor, a
+    // batch at a time). `row` may run other statements on this connection. Outside a transaction
+    // the read and what `row` writes are one transaction: committed after the last row, undone
+    // whole when the read or `row` fails.
     void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const SqlRow &)> &row);
 
     // Table definitions and tables
@@ -124,7 +126,12 @@ private:
     };
     Statement &prepared(const QString &sql);
     Statement &run(const QString &sql, const QVariantList &params);
-    void begin();
+    void stepRows(const QString &sql, const QVariantList &params,
+                  const std::function<void(const SqlRow &)> &row);
+    void fetchRows(const QString &sql, const QVariantList &params,
+                   const std::function<void(const SqlRow &)> &row);
+    void declareCursor(const QString &name, const QString &sql, const QVariantList &params);
+    void begin(bool deferred = false);
     void commit();
     void rollback();
     void openConnection(QSqlDatabase &db);
@@ -137,6 +144,7 @@ private:
     StatementObserver m_observer;
     QHash<QString, TableDef> m_scratch; // upper-cased name -> definition
     int m_txDepth = 0;
+    int m_cursorCount = 0; // names the cursors, which nest when `row` reads through one too
 };
 
 // Scoped transaction: commit() makes it stick; leaving the scope without commit (an
@@ -153,6 +161,13 @@ public:
     void rollback();
 
 private:
+    friend class Database;
+    struct Deferred {
+    };
+    // SQLite takes the write lock at the first write, not at the start: a read that writes
+    // nothing holds up no other workstation's write.
+    Transaction(Database &db, Deferred);
+
     Database *m_db;
     bool m_done = false;
 };

@@ -1,0 +1,221 @@
+#include "platform/db/DbTestSupport.h"
+
+namespace
+{
+// More rows than a few batches of a PostgreSQL cursor.
+constexpr int RowCount = 3000;
+
+// Names in lower case, so the statements need no quotes on PostgreSQL.
+TableDef readDef()
+{
+    TableDef def;
+    def.name = QStringLiteral("sourcerows");
+    def.fields = {FieldDef::integer(QStringLiteral("n")),        FieldDef::text(QStringLiteral("naam"), 30),
+                  FieldDef::number(QStringLiteral("bedrag")),    FieldDef::date(QStringLiteral("datum")),
+                  FieldDef::timestamp(QStringLiteral("moment")), FieldDef::logical(QStringLiteral("contant")),
+                  FieldDef::memo(QStringLiteral("opmerking"))};
+    def.primaryKey = {QStringLiteral("n")};
+    return def;
+}
+
+// A whole number as key and a number.
+TableDef keyedNumberDef(const QString &name, const QString &key, const QString &number)
+{
+    TableDef def;
+    def.name = name;
+    def.fields = {FieldDef::integer(key), FieldDef::number(number)};
+    def.primaryKey = {key};
+    return def;
+}
+
+// What a handler throws that is no database error.
+struct Stop {
+};
+
+const QString CopyRow = QStringLiteral("INSERT INTO COPIEDROWS (N, Bedrag) VALUES (?, ?)");
+const QString ReadAll = QStringLiteral("SELECT N, Bedrag FROM SOURCEROWS ORDER BY N");
+} // namespace
+
+template <class E> class ForEachRowTest : public DbTest<E>
+{
+protected:
+    void createTables() override
+    {
+        this->db->createTable(readDef());
+        this->db->createTable(
+            keyedNumberDef(QStringLiteral("copiedrows"), QStringLiteral("n"), QStringLiteral("bedrag")));
+        Transaction tx(*this->db);
+        for (int n = 1; n <= RowCount; ++n)
+            this->db->exec(QStringLiteral("INSERT INTO SOURCEROWS (N, Naam, Bedrag) VALUES (?, ?, ?)"),
+                           {n, QStringLiteral("rij %1").arg(n), n * 0.5});
+        tx.commit();
+    }
+
+    int count(Database &db, const QString &table) const
+    {
+        return db.selectValue(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    }
+};
+TYPED_TEST_SUITE(ForEachRowTest, Engines, EngineNames);
+
+// The handler looks up a value in a scratch table the caller filled, in the caller's transaction
+// when there is one, and writes a row for every row read.
+TYPED_TEST(ForEachRowTest, HandlerRunsStatementsOnEveryRowAndItsWritesStand)
+{
+    Database &db = *this->db;
+    db.createScratchTable(
+        keyedNumberDef(QStringLiteral("factors"), QStringLiteral("id"), QStringLiteral("factor")));
+    for (const bool callerTransaction : {false, true}) {
+        SCOPED_TRACE(callerTransaction ? "in the caller's transaction" : "in a transaction of its own");
+        db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
+        db.exec(QStringLiteral("DELETE FROM FACTORS"));
+        std::optional<Transaction> tx;
+        if (callerTransaction)
+            tx.emplace(db);
+        db.exec(QStringLiteral("INSERT INTO FACTORS (Id, Factor) VALUES (1, ?)"), {4.0});
+
+        int read = 0;
+        bool inOrder = true;
+        db.forEachRow(ReadAll, {}, [&](const SqlRow &row) {
+            inOrder = inOrder && row[0].toInt() == ++read;
+            const double factor =
+                db.selectValue(QStringLiteral("SELECT Factor FROM FACTORS WHERE Id = ?"), {1}).toDouble();
+            db.exec(CopyRow, {row[0], row[1].toDouble() * factor});
+        });
+        EXPECT_EQ(read, RowCount);
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(db.transactionDepth(), callerTransaction ? 1 : 0);
+        if (tx)
+            tx->commit();
+
+        // Committed: another workstation sees them.
+        const std::unique_ptr<Database> other = this->connect();
+        EXPECT_EQ(this->count(*other, QStringLiteral("COPIEDROWS")), RowCount);
+        EXPECT_EQ(other->selectValue(QStringLiteral("SELECT Bedrag FROM COPIEDROWS WHERE N = ?"), {2999})
+                      .toDouble(),
+                  2999 * 0.5 * 4.0);
+    }
+}
+
+// Every value as select() hands it out: its type, NULL, dates, moments, numerics; parameters of
+// each kind, and a '?' in a quoted text that is none.
+TYPED_TEST(ForEachRowTest, RowsHoldWhatSelectGives)
+{
+    Database &db = *this->db;
+    const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+    db.exec(QStringLiteral("INSERT INTO SOURCEROWS (N, Naam, Bedrag, Datum, Moment, Contant, Opmerking) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {RowCount + 1, QStringLiteral("O'Brien ? Élan ß"), 1234.5678, QDate(2024, 2, 29), moment, true,
+             QStringLiteral("regel 1\nregel 2")});
+    db.exec(QStringLiteral("INSERT INTO SOURCEROWS (N) VALUES (?)"), {RowCount + 2});
+    const QString sql = QStringLiteral(
+        "SELECT N, Naam, Bedrag, Datum, Moment, Contant, Opmerking, CAST(Bedrag AS NUMERIC(12, 2)), 'wat?' "
+        "FROM SOURCEROWS WHERE N > ? AND (Naam IS NULL OR Naam <> ?) AND (Datum IS NULL OR Datum >= ?) "
+        "AND (Moment IS NULL OR Moment <= ?) AND (Contant IS NULL OR Contant = ?) "
+        "AND (Bedrag IS NULL OR Bedrag > ?) ORDER BY N");
+    const QVariantList params{RowCount, QStringLiteral("it's"), QDate(2024, 2, 1), moment, true, 0.25};
+
+    const QList<SqlRow> expected = db.select(sql, params);
+    ASSERT_EQ(expected.size(), 2);
+    QList<SqlRow> got;
+    db.forEachRow(sql, params, [&](const SqlRow &row) { got.append(row); });
+    ASSERT_EQ(got.size(), expected.size());
+    for (int r = 0; r < got.size(); ++r)
+        for (int c = 0; c < expected[r].size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+            EXPECT_EQ(got[r][c].metaType(), expected[r][c].metaType());
+            EXPECT_EQ(got[r][c].isNull(), expected[r][c].isNull());
+            EXPECT_EQ(got[r][c], expected[r][c]);
+        }
+    EXPECT_EQ(got[0][1].toString(), QStringLiteral("O'Brien ? Élan ß"));
+    EXPECT_EQ(got[0][8].toString(), QStringLiteral("wat?"));
+}
+
+// A read that fails part-way, by the handler or the engine: the error comes out as it was, nothing
+// the handler wrote stands, and the connection reads and writes again.
+TYPED_TEST(ForEachRowTest, FailureUndoesTheHandlersWritesAndLeavesTheConnectionUsable)
+{
+    Database &db = *this->db;
+    constexpr int FailingRow = 700; // past the first batch
+    struct Case {
+        const char *name;
+        QString sql;
+        bool throws;    // the handler throws a C++ exception at the failing row
+        bool duplicate; // the handler writes a key that is there already at the failing row
+        bool keyViolation;
+    };
+    const QString overflow =
+        QStringLiteral("SELECT N, abs(CASE WHEN N = %1 THEN -9223372036854775807 - 1 ELSE N "
+                       "END) FROM SOURCEROWS ORDER BY N")
+            .arg(FailingRow);
+    const Case cases[] = {
+        {"the handler throws", ReadAll, true, false, false},
+        {"the handler's write is refused", ReadAll, false, true, true},
+        {"the engine fails a row", overflow, false, false, false},
+        {"the statement is refused", QStringLiteral("SELECT Geen FROM SOURCEROWS"), false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int handled = 0;
+        const auto handler = [&](const SqlRow &row) {
+            if (row[0].toInt() == FailingRow && c.throws)
+                throw Stop();
+            db.exec(CopyRow, {row[0].toInt() == FailingRow && c.duplicate ? 1 : row[0], 0.0});
+            ++handled;
+        };
+        try {
+            db.forEachRow(c.sql, {}, handler);
+            ADD_FAILURE() << "no error";
+        } catch (const Stop &) {
+            EXPECT_TRUE(c.throws);
+        } catch (const KeyViolation &) {
+            EXPECT_TRUE(c.keyViolation);
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(c.throws || c.keyViolation) << e.message().toStdString();
+            if (handled == 0) {
+                // Refused as any other statement is.
+                try {
+                    db.select(c.sql);
+                    ADD_FAILURE() << "select runs it";
+                } catch (const DatabaseError &selectError) {
+                    EXPECT_EQ(e.message(), selectError.message());
+                }
+            }
+        }
+        EXPECT_EQ(handled > 0, c.sql == ReadAll || c.sql == overflow);
+        EXPECT_EQ(db.transactionDepth(), 0);
+        EXPECT_EQ(this->count(db, QStringLiteral("COPIEDROWS")), 0);
+
+        int read = 0;
+        db.forEachRow(ReadAll, {}, [&](const SqlRow &row) {
+            db.exec(CopyRow, {row[0], 1.0});
+            ++read;
+        });
+        EXPECT_EQ(read, RowCount);
+        EXPECT_EQ(this->count(db, QStringLiteral("COPIEDROWS")), RowCount);
+        db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
+    }
+}
+
+// In the caller's transaction the caller decides: the handler's error closes the cursor and the
+// transaction goes on, with what the handler wrote before it.
+TYPED_TEST(ForEachRowTest, HandlerErrorInTheCallersTransactionClosesTheCursor)
+{
+    Database &db = *this->db;
+    Transaction tx(db);
+    int handled = 0;
+    EXPECT_THROW(db.forEachRow(ReadAll, {},
+                               [&](const SqlRow &row) {
+                                   if (++handled == 600)
+                                       throw Stop();
+                                   db.exec(CopyRow, {row[0], 0.0});
+                               }),
+                 Stop);
+    EXPECT_EQ(db.transactionDepth(), 1);
+    if (db.isPostgres()) {
+        EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM pg_cursors")).toInt(), 0);
+    }
+    db.exec(CopyRow, {RowCount + 1, 0.0});
+    tx.commit();
+    EXPECT_EQ(this->count(*this->connect(), QStringLiteral("COPIEDROWS")), 600);
+}
