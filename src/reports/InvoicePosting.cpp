@@ -144,8 +144,9 @@ private:
     }
     static Money money(const QVariant &value)
     {
-        return Money::fromDouble(value.typeId() == QMetaType::Double ? *static_cast<const double *>(value.constData())
-                                                                     : value.toDouble());
+        return Money::fromDouble(value.typeId() == QMetaType::Double
+                                     ? *static_cast<const double *>(value.constData())
+                                     : value.toDouble());
     }
     // SQLite hands dates over as text; an invoice's lines follow each other and share its date.
     QDate date(const QVariant &value)

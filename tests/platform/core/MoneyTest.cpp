@@ -23,7 +23,8 @@ TEST(Money, NearlyHalfCentsRoundAsDecimals)
     for (qint64 cents = -200000; cents <= 200000; cents += 7) {
         const double value = double(cents) / 100;
         ASSERT_EQ(Money::fromDouble(value).cents(), cents) << value;
-        ASSERT_EQ(Money::fromDouble(value + (cents < 0 ? -0.005 : 0.005)).cents(), cents < 0 ? cents - 1 : cents + 1)
+        ASSERT_EQ(Money::fromDouble(value + (cents < 0 ? -0.005 : 0.005)).cents(),
+                  cents < 0 ? cents - 1 : cents + 1)
             << value;
     }
     EXPECT_EQ(Money::fromDouble(999999999.995).cents(), 100000000000LL);
