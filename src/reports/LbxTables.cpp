@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <charconv>
 
 namespace
 {
@@ -52,9 +53,29 @@ QVariantList inTableOrder(const QList<int> &order, qsizetype fieldCount, const Q
 QString keyOf(const QVariantList &values, const QList<int> &key)
 {
     QString text;
+    text.reserve(64);
     for (int i : key) {
         const QVariant &v = values[i];
-        text += v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            text += *static_cast<const QString *>(v.constData());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            // The digits QString::number gives, without a string of their own.
+            char digits[24];
+            const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int *>(v.constData())
+                                                          : *static_cast<const qlonglong *>(v.constData());
+            const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            text += QLatin1StringView(digits, end - digits);
+            break;
+        }
+        case QMetaType::Double:
+            text += QString::number(v.toDouble(), 'f', 4);
+            break;
+        default:
+            text += v.toString();
+        }
         text += QChar(0x1f);
     }
     return text;
