@@ -80,28 +80,29 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
         return false;
     const bool collective = settings.klantNr.has_value();
     const QString none;
+    const InvoicePosting::TwoWheeler &w = l.bike();
     LineBuilder b(l, text);
     b.whole(11, l.verkoopNr, "Factuurnummer");
     b.whole(4, l.volgNr, "Volgnummer");
     b.whole(8, collective ? *settings.klantNr : qint64(l.klant), "Klantnummer");
     if (l.hoofdgroep == 1) {
         b.whole(4, l.groep, "Groep");
-        b.text(11, l.artikelNr);
-        b.whole(4, l.specificatieNr, "Specificatienummer");
-        b.text(21, l.merkNaam);
-        b.text(26, l.type);
-        b.text(26, l.uitvoering);
-        b.text(26, l.kleur);
-        b.text(21, l.soort);
-        b.text(16, l.frameHoogte);
-        b.whole(16, l.wielmaat, "Wielmaat");
+        b.text(11, w.artikelNr);
+        b.whole(4, w.specificatieNr, "Specificatienummer");
+        b.text(21, w.merkNaam);
+        b.text(26, w.type);
+        b.text(26, w.uitvoering);
+        b.text(26, w.kleur);
+        b.text(21, w.soort);
+        b.text(16, w.frameHoogte);
+        b.whole(16, w.wielmaat, "Wielmaat");
         b.amount(13, l.prijs, "Prijs");
         b.amount(13, l.inkoopprijs, "Inkoopprijs");
-        b.text(16, l.frameNr);
-        b.text(26, l.slotmerk);
-        b.text(26, l.slottype);
-        b.text(26, l.slotNr);
-        b.text(19, l.sleutelNr);
+        b.text(16, w.frameNr);
+        b.text(26, w.slotmerk);
+        b.text(26, w.slottype);
+        b.text(26, w.slotNr);
+        b.text(19, w.sleutelNr);
     } else {
         b.whole(19, l.groep, "Groep");
         b.text(152, l.omschrijving);
@@ -111,8 +112,8 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     b.whole(6, l.btw, "BTW-code");
     b.amount(10, l.korting, "Korting");
     if (l.hoofdgroep == 1) {
-        b.text(6, l.verzekering);
-        b.text(3, l.garantie);
+        b.text(6, w.verzekering);
+        b.text(3, w.garantie);
     } else {
         b.text(3, u"N");
         b.text(3, u"N");
@@ -121,7 +122,7 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     b.text(3, u"0");
     b.text(13, datum);
     b.text(12, l.account);
-    b.text(2, l.hoofdgroep == 1 ? QStringView(l.artikelSoort).left(2) : QStringView(u"NW"));
+    b.text(2, l.hoofdgroep == 1 ? QStringView(w.artikelSoort).left(2) : QStringView(u"NW"));
     b.text(13, u"0.00");
     b.text(11, collective ? none : l.voorNaam);
     b.text(26, collective ? settings.klantNaam : l.naam);

@@ -5,6 +5,7 @@
 #include "sales/SalesTables.h"
 
 #include <algorithm>
+#include <span>
 
 namespace InvoicePosting
 {
@@ -104,33 +105,50 @@ public:
         const QString rekGebruikt = text();
         const QString rekInruil = text();
         l.subgroepNaam = text();
-        l.artikelNr = text();
-        l.specificatieNr = whole(next());
-        l.merkNaam = text();
-        l.type = text();
-        l.uitvoering = text();
-        l.kleur = text();
-        l.soort = text();
-        l.artikelSoort = text();
-        l.frameHoogte = text();
-        l.wielmaat = whole(next());
-        l.frameNr = text();
-        l.slotmerk = text();
-        l.slottype = text();
-        l.slotNr = text();
-        l.sleutelNr = text();
-        l.verzekering = text();
-        l.garantie = text();
+        readBike(row, i, l);
+        i += BikeColumns;
         const QString partText = text();
         const QString labourText = text();
         l.omschrijving = l.hoofdgroep == 3 ? labourText : partText;
         l.betaald = money(next());
         l.betaalwijze = text();
         // A group row that is missing leaves the three accounts empty, so the line has none.
-        l.account = ledgerAccount(l.hoofdgroep, l.artikelSoort, rekNieuw, rekGebruikt, rekInruil);
+        l.account = ledgerAccount(l.hoofdgroep, l.bike().artikelSoort, rekNieuw, rekGebruikt, rekInruil);
     }
 
 private:
+    // From W.ArtikelNr to W.Garantie; all of them empty when the line has no RGL2WIEL row.
+    static constexpr int BikeColumns = 17;
+    static void readBike(const SqlRow &row, int first, Line &l)
+    {
+        const std::span<const QVariant> values(row.constData() + first, BikeColumns);
+        if (std::all_of(values.begin(), values.end(), [](const QVariant &v) { return v.isNull(); })) {
+            l.setBike(nullptr);
+            return;
+        }
+        auto w = std::make_shared<TwoWheeler>();
+        int i = 0;
+        const auto text = [&values, &i] { return values[i++].toString(); };
+        w->artikelNr = text();
+        w->specificatieNr = whole(values[i++]);
+        w->merkNaam = text();
+        w->type = text();
+        w->uitvoering = text();
+        w->kleur = text();
+        w->soort = text();
+        w->artikelSoort = text();
+        w->frameHoogte = text();
+        w->wielmaat = whole(values[i++]);
+        w->frameNr = text();
+        w->slotmerk = text();
+        w->slottype = text();
+        w->slotNr = text();
+        w->sleutelNr = text();
+        w->verzekering = text();
+        w->garantie = text();
+        l.setBike(std::move(w));
+    }
+
     static qint64 whole(const QVariant &value)
     {
         switch (value.typeId()) {
