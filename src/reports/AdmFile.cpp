@@ -13,22 +13,24 @@
 namespace
 {
 
-// Fills one line column by column, from position 1, into a text that is reused line after line.
+// Fills one line column by column, from position 1, into a text that is reused line after line:
+// the line starts as spaces and each column writes its value over its start.
 class LineBuilder
 {
 public:
     LineBuilder(const InvoicePosting::Line &line, QString &text) : m_line(line), m_text(text)
     {
-        m_text.resize(0);
-        m_text.reserve(AdmFile::LineLength);
+        m_text.fill(QLatin1Char(' '), AdmFile::LineLength);
+        m_at = m_text.data();
     }
+    bool complete() const { return m_at == m_text.constData() + AdmFile::LineLength; }
 
     // Left-aligned, cut to the column.
     void text(int width, QStringView value)
     {
-        const qsizetype used = std::min<qsizetype>(width, value.size());
-        m_text += value.first(used);
-        m_text.resize(m_text.size() + width - used, QLatin1Char(' '));
+        Q_ASSERT(m_at + width <= m_text.constData() + AdmFile::LineLength);
+        std::copy_n(value.data(), std::min<qsizetype>(width, value.size()), m_at);
+        m_at += width;
     }
     // Left-aligned like a text, but a number is never cut.
     void number(int width, QLatin1StringView value, const char *what)
@@ -41,8 +43,9 @@ public:
                     .arg(m_line.verkoopNr)
                     .arg(m_line.volgNr)
                     .arg(width));
-        m_text += value;
-        m_text.resize(m_text.size() + width - value.size(), QLatin1Char(' '));
+        Q_ASSERT(m_at + width <= m_text.constData() + AdmFile::LineLength);
+        std::transform(value.begin(), value.end(), m_at, [](char c) { return QChar(QLatin1Char(c)); });
+        m_at += width;
     }
     // Plain decimal digits, without a locale.
     void whole(int width, qint64 value, const char *what)
@@ -71,6 +74,7 @@ public:
 private:
     const InvoicePosting::Line &m_line;
     QString &m_text;
+    QChar *m_at = nullptr;
 };
 
 // The line of a taken booking row into text; false for a main group other than 1, 2 and 3.
@@ -134,7 +138,7 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     b.text(8, collective ? none : l.telefoon);
     b.amount(13, l.betaald, "Betaald bedrag");
     b.text(26, l.betaalwijze);
-    Q_ASSERT(text.size() == AdmFile::LineLength);
+    Q_ASSERT(b.complete());
     return true;
 }
 
