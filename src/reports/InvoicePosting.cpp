@@ -1,6 +1,7 @@
 #include "reports/InvoicePosting.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
@@ -70,9 +71,8 @@ QString selectSql(const QString &rows)
                     q("VolgNr"));
 }
 
-// Reads the selection's rows into lines. The values are taken as the engines hand them over
-// (whole numbers as integers, amounts as doubles) without QVariant's general conversions, which
-// cost more than the rest of a row; anything else goes through them.
+// Reads the selection's rows into lines. Numbers are taken as the engines hand them over
+// (DbValue::wholeOf, numberOf): QVariant's general conversions cost more than the rest of a row.
 class LineReader
 {
 public:
@@ -149,23 +149,8 @@ private:
         l.setBike(std::move(w));
     }
 
-    static qint64 whole(const QVariant &value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-            return *static_cast<const qlonglong *>(value.constData());
-        case QMetaType::Int:
-            return *static_cast<const int *>(value.constData());
-        default:
-            return value.toLongLong();
-        }
-    }
-    static Money money(const QVariant &value)
-    {
-        return Money::fromDouble(value.typeId() == QMetaType::Double
-                                     ? *static_cast<const double *>(value.constData())
-                                     : value.toDouble());
-    }
+    static qint64 whole(const QVariant &value) { return DbValue::wholeOf(value); }
+    static Money money(const QVariant &value) { return Money::fromDouble(DbValue::numberOf(value)); }
     // SQLite hands dates over as text; an invoice's lines follow each other and share its date.
     QDate date(const QVariant &value)
     {

@@ -1,6 +1,7 @@
 #include "reports/LbxTables.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/DbValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,9 +71,7 @@ QString keyOf(const QVariantList &values, const QList<int> &key)
         case QMetaType::LongLong: {
             // The digits QString::number gives, without a string of their own.
             char digits[24];
-            const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int *>(v.constData())
-                                                          : *static_cast<const qlonglong *>(v.constData());
-            const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            const auto end = std::to_chars(digits, digits + sizeof digits, DbValue::wholeOf(v)).ptr;
             text += QLatin1StringView(digits, end - digits);
             break;
         }

@@ -1,6 +1,7 @@
 #include "platform/db/ParadoxTable.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/db/DbValue.h"
 
 #include <QDate>
 #include <QDir>
@@ -326,25 +327,6 @@ pxfield_t *pxFields(const QList<ParadoxField> &fields, int count)
     return owned;
 }
 
-// A whole number or a number as it is held, without QVariant's general conversion.
-qint64 wholeOf(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-        return *static_cast<const int *>(value.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(value.constData());
-    default:
-        return value.toLongLong();
-    }
-}
-
-double numberOf(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double ? *static_cast<const double *>(value.constData())
-                                               : value.toDouble();
-}
-
 // One record in Paradox's own form; a null value leaves its field all zero bytes (empty).
 void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList &row, char *record,
             QByteArray &text)
@@ -374,14 +356,14 @@ void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList 
                 break;
             }
             case ParadoxField::Type::Short:
-                PX_put_data_short(doc, at, length, short(wholeOf(value)));
+                PX_put_data_short(doc, at, length, short(DbValue::wholeOf(value)));
                 break;
             case ParadoxField::Type::Long:
-                PX_put_data_long(doc, at, length, int(wholeOf(value)));
+                PX_put_data_long(doc, at, length, int(DbValue::wholeOf(value)));
                 break;
             case ParadoxField::Type::Currency:
             case ParadoxField::Type::Number:
-                PX_put_data_double(doc, at, length, numberOf(value));
+                PX_put_data_double(doc, at, length, DbValue::numberOf(value));
                 break;
             }
         }
