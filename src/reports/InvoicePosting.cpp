@@ -298,7 +298,7 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
         if (next == lines.size())
             return;
         const Line &shown = lines[next];
-        if (row[0].toInt() != shown.verkoopNr || row[1].toInt() != shown.volgNr)
+        if (DbValue::wholeOf(row[0]) != shown.verkoopNr || DbValue::wholeOf(row[1]) != shown.volgNr)
             return;
         reader.read(row, now);
         now.firstOfInvoice = next == 0 || lines[next - 1].verkoopNr != now.verkoopNr;
