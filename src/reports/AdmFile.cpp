@@ -13,22 +13,24 @@
 namespace
 {
 
-// Fills one line column by column, from position 1, into a text that is reused line after line.
+// Fills one line column by column, from position 1, into a text that is reused line after line:
+// the line starts as spaces and each column writes its value over its start.
 class LineBuilder
 {
 public:
     LineBuilder(const InvoicePosting::Line &line, QString &text) : m_line(line), m_text(text)
     {
-        m_text.resize(0);
-        m_text.reserve(AdmFile::LineLength);
+        m_text.fill(QLatin1Char(' '), AdmFile::LineLength);
+        m_at = m_text.data();
     }
+    bool complete() const { return m_at == m_text.constData() + AdmFile::LineLength; }
 
     // Left-aligned, cut to the column.
     void text(int width, QStringView value)
     {
-        const qsizetype used = std::min<qsizetype>(width, value.size());
-        m_text += value.first(used);
-        m_text.resize(m_text.size() + width - used, QLatin1Char(' '));
+        Q_ASSERT(m_at + width <= m_text.constData() + AdmFile::LineLength);
+        std::copy_n(value.data(), std::min<qsizetype>(width, value.size()), m_at);
+        m_at += width;
     }
     // Left-aligned like a text, but a number is never cut.
     void number(int width, QLatin1StringView value, const char *what)
@@ -41,8 +43,9 @@ public:
                     .arg(m_line.verkoopNr)
                     .arg(m_line.volgNr)
                     .arg(width));
-        m_text += value;
-        m_text.resize(m_text.size() + width - value.size(), QLatin1Char(' '));
+        Q_ASSERT(m_at + width <= m_text.constData() + AdmFile::LineLength);
+        std::transform(value.begin(), value.end(), m_at, [](char c) { return QChar(QLatin1Char(c)); });
+        m_at += width;
     }
     // Plain decimal digits, without a locale.
     void whole(int width, qint64 value, const char *what)
@@ -71,6 +74,7 @@ public:
 private:
     const InvoicePosting::Line &m_line;
     QString &m_text;
+    QChar *m_at = nullptr;
 };
 
 // The line of a taken booking row into text; false for a main group other than 1, 2 and 3.
@@ -80,28 +84,29 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
         return false;
     const bool collective = settings.klantNr.has_value();
     const QString none;
+    const InvoicePosting::TwoWheeler &w = l.bike();
     LineBuilder b(l, text);
     b.whole(11, l.verkoopNr, "Factuurnummer");
     b.whole(4, l.volgNr, "Volgnummer");
     b.whole(8, collective ? *settings.klantNr : qint64(l.klant), "Klantnummer");
     if (l.hoofdgroep == 1) {
         b.whole(4, l.groep, "Groep");
-        b.text(11, l.artikelNr);
-        b.whole(4, l.specificatieNr, "Specificatienummer");
-        b.text(21, l.merkNaam);
-        b.text(26, l.type);
-        b.text(26, l.uitvoering);
-        b.text(26, l.kleur);
-        b.text(21, l.soort);
-        b.text(16, l.frameHoogte);
-        b.whole(16, l.wielmaat, "Wielmaat");
+        b.text(11, w.artikelNr);
+        b.whole(4, w.specificatieNr, "Specificatienummer");
+        b.text(21, w.merkNaam);
+        b.text(26, w.type);
+        b.text(26, w.uitvoering);
+        b.text(26, w.kleur);
+        b.text(21, w.soort);
+        b.text(16, w.frameHoogte);
+        b.whole(16, w.wielmaat, "Wielmaat");
         b.amount(13, l.prijs, "Prijs");
         b.amount(13, l.inkoopprijs, "Inkoopprijs");
-        b.text(16, l.frameNr);
-        b.text(26, l.slotmerk);
-        b.text(26, l.slottype);
-        b.text(26, l.slotNr);
-        b.text(19, l.sleutelNr);
+        b.text(16, w.frameNr);
+        b.text(26, w.slotmerk);
+        b.text(26, w.slottype);
+        b.text(26, w.slotNr);
+        b.text(19, w.sleutelNr);
     } else {
         b.whole(19, l.groep, "Groep");
         b.text(152, l.omschrijving);
@@ -111,8 +116,8 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     b.whole(6, l.btw, "BTW-code");
     b.amount(10, l.korting, "Korting");
     if (l.hoofdgroep == 1) {
-        b.text(6, l.verzekering);
-        b.text(3, l.garantie);
+        b.text(6, w.verzekering);
+        b.text(3, w.garantie);
     } else {
         b.text(3, u"N");
         b.text(3, u"N");
@@ -121,7 +126,7 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     b.text(3, u"0");
     b.text(13, datum);
     b.text(12, l.account);
-    b.text(2, l.hoofdgroep == 1 ? QStringView(l.artikelSoort).left(2) : QStringView(u"NW"));
+    b.text(2, l.hoofdgroep == 1 ? QStringView(w.artikelSoort).left(2) : QStringView(u"NW"));
     b.text(13, u"0.00");
     b.text(11, collective ? none : l.voorNaam);
     b.text(26, collective ? settings.klantNaam : l.naam);
@@ -133,7 +138,7 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     b.text(8, collective ? none : l.telefoon);
     b.amount(13, l.betaald, "Betaald bedrag");
     b.text(26, l.betaalwijze);
-    Q_ASSERT(text.size() == AdmFile::LineLength);
+    Q_ASSERT(b.complete());
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "reports/InvoicePosting.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
 #include <algorithm>
+#include <span>
 
 namespace InvoicePosting
 {
@@ -25,7 +27,7 @@ QString t(const QString &table)
     return Database::quoteIdentifier(table);
 }
 
-// The columns read, in the order rowToLine takes them.
+// The columns read, in the order LineReader::read takes them.
 const char *const Columns[] = {
     "R.VerkoopNr", "R.VolgNr", "R.Klant", "R.Hoofdgroep", "R.Groep", "R.SubGroep", "R.Prijs", "R.Korting",
     "R.InkoopPrijs", "R.BTW", "F.Datum", "K.VoorNaam", "K.Naam", "K.Straat", "K.Hsnr", "K.Pc", "K.Plaats",
@@ -69,74 +71,102 @@ QString selectSql(const QString &rows)
                     q("VolgNr"));
 }
 
-QDate dateOf(const QVariant &value)
+// Reads the selection's rows into lines. Numbers are taken as the engines hand them over
+// (DbValue::wholeOf, numberOf): QVariant's general conversions cost more than the rest of a row.
+class LineReader
 {
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
+public:
+    void read(const SqlRow &row, Line &l)
+    {
+        int i = 0;
+        const auto next = [&row, &i]() -> const QVariant & { return row.at(i++); };
+        const auto text = [&next] { return next().toString(); };
+        l.verkoopNr = int(whole(next()));
+        l.volgNr = int(whole(next()));
+        l.klant = int(whole(next()));
+        l.hoofdgroep = int(whole(next()));
+        l.groep = int(whole(next()));
+        l.subGroep = int(whole(next()));
+        l.prijs = money(next());
+        l.korting = money(next());
+        l.inkoopprijs = money(next());
+        l.btw = int(whole(next()));
+        l.datum = date(next());
+        l.voorNaam = text();
+        l.naam = text();
+        l.straat = text();
+        l.hsNr = text();
+        l.pc = text();
+        l.plaats = text();
+        l.kengetal = text();
+        l.telefoon = text();
+        l.groepNaam = text();
+        const QString rekNieuw = text();
+        const QString rekGebruikt = text();
+        const QString rekInruil = text();
+        l.subgroepNaam = text();
+        readBike(row, i, l);
+        i += BikeColumns;
+        const QString partText = text();
+        const QString labourText = text();
+        l.omschrijving = l.hoofdgroep == 3 ? labourText : partText;
+        l.betaald = money(next());
+        l.betaalwijze = text();
+        // A group row that is missing leaves the three accounts empty, so the line has none.
+        l.account = ledgerAccount(l.hoofdgroep, l.bike().artikelSoort, rekNieuw, rekGebruikt, rekInruil);
+    }
 
-Money money(const QVariant &value)
-{
-    return Money::fromDouble(value.toDouble());
-}
+private:
+    // From W.ArtikelNr to W.Garantie; all of them empty when the line has no RGL2WIEL row.
+    static constexpr int BikeColumns = 17;
+    static void readBike(const SqlRow &row, int first, Line &l)
+    {
+        const std::span<const QVariant> values(row.constData() + first, BikeColumns);
+        if (std::all_of(values.begin(), values.end(), [](const QVariant &v) { return v.isNull(); })) {
+            l.setBike(nullptr);
+            return;
+        }
+        auto w = std::make_shared<TwoWheeler>();
+        int i = 0;
+        const auto text = [&values, &i] { return values[i++].toString(); };
+        w->artikelNr = text();
+        w->specificatieNr = whole(values[i++]);
+        w->merkNaam = text();
+        w->type = text();
+        w->uitvoering = text();
+        w->kleur = text();
+        w->soort = text();
+        w->artikelSoort = text();
+        w->frameHoogte = text();
+        w->wielmaat = whole(values[i++]);
+        w->frameNr = text();
+        w->slotmerk = text();
+        w->slottype = text();
+        w->slotNr = text();
+        w->sleutelNr = text();
+        w->verzekering = text();
+        w->garantie = text();
+        l.setBike(std::move(w));
+    }
 
-Line rowToLine(const SqlRow &row)
-{
-    int i = 0;
-    const auto next = [&row, &i] { return row.value(i++); };
-    const auto text = [&next] { return next().toString(); };
-    Line l;
-    l.verkoopNr = next().toInt();
-    l.volgNr = next().toInt();
-    l.klant = next().toInt();
-    l.hoofdgroep = next().toInt();
-    l.groep = next().toInt();
-    l.subGroep = next().toInt();
-    l.prijs = money(next());
-    l.korting = money(next());
-    l.inkoopprijs = money(next());
-    l.btw = next().toInt();
-    l.datum = dateOf(next());
-    l.voorNaam = text();
-    l.naam = text();
-    l.straat = text();
-    l.hsNr = text();
-    l.pc = text();
-    l.plaats = text();
-    l.kengetal = text();
-    l.telefoon = text();
-    l.groepNaam = text();
-    const QString rekNieuw = text();
-    const QString rekGebruikt = text();
-    const QString rekInruil = text();
-    l.subgroepNaam = text();
-    l.artikelNr = text();
-    l.specificatieNr = next().toLongLong();
-    l.merkNaam = text();
-    l.type = text();
-    l.uitvoering = text();
-    l.kleur = text();
-    l.soort = text();
-    l.artikelSoort = text();
-    l.frameHoogte = text();
-    l.wielmaat = next().toLongLong();
-    l.frameNr = text();
-    l.slotmerk = text();
-    l.slottype = text();
-    l.slotNr = text();
-    l.sleutelNr = text();
-    l.verzekering = text();
-    l.garantie = text();
-    const QString partText = text();
-    const QString labourText = text();
-    l.omschrijving = l.hoofdgroep == 3 ? labourText : partText;
-    l.betaald = money(next());
-    l.betaalwijze = text();
-    // A group row that is missing leaves the three accounts empty, so the line has none.
-    l.account = ledgerAccount(l.hoofdgroep, l.artikelSoort, rekNieuw, rekGebruikt, rekInruil);
-    return l;
-}
+    static qint64 whole(const QVariant &value) { return DbValue::wholeOf(value); }
+    static Money money(const QVariant &value) { return Money::fromDouble(DbValue::numberOf(value)); }
+    // SQLite hands dates over as text; an invoice's lines follow each other and share its date.
+    QDate date(const QVariant &value)
+    {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate();
+        const QString text = value.toString();
+        if (text != m_dateText) {
+            m_dateText = text;
+            m_date = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+        }
+        return m_date;
+    }
+
+    QString m_dateText;
+    QDate m_date;
+};
 
 // The paid amount belongs to an invoice's first taken line.
 void settlePayments(QVector<Line> &lines)
@@ -190,7 +220,9 @@ QVector<Line> select(Database &db, const QDate &upTo)
 {
     const Statement statement = selection(upTo);
     QVector<Line> lines;
-    db.forEachRow(statement.sql, statement.params, [&lines](const SqlRow &row) { lines.append(rowToLine(row)); });
+    LineReader reader;
+    db.forEachRow(statement.sql, statement.params,
+                  [&lines, &reader](const SqlRow &row) { reader.read(row, lines.emplaceBack()); });
     settlePayments(lines);
     return lines;
 }
@@ -260,13 +292,15 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
     QVariantList params = selectParams(upTo);
     params << lines.first().verkoopNr << lines.last().verkoopNr;
     qsizetype next = 0;
-    db.forEachRow(selectSql(range), params, [&lines, &next](const SqlRow &row) {
+    LineReader reader;
+    Line now;
+    db.forEachRow(selectSql(range), params, [&lines, &next, &reader, &now](const SqlRow &row) {
         if (next == lines.size())
             return;
         const Line &shown = lines[next];
-        if (row[0].toInt() != shown.verkoopNr || row[1].toInt() != shown.volgNr)
+        if (DbValue::wholeOf(row[0]) != shown.verkoopNr || DbValue::wholeOf(row[1]) != shown.volgNr)
             return;
-        Line now = rowToLine(row);
+        reader.read(row, now);
         now.firstOfInvoice = next == 0 || lines[next - 1].verkoopNr != now.verkoopNr;
         if (!now.firstOfInvoice) {
             now.betaald = {};

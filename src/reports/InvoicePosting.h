@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class Database;
@@ -17,6 +18,16 @@ class Database;
 // No widgets: the posting forms, the overview reports and the targets work from this one list.
 namespace InvoicePosting
 {
+
+// The RGL2WIEL row of a line, with its brand's name.
+struct TwoWheeler {
+    QString artikelNr, merkNaam, type, uitvoering, kleur, soort, artikelSoort, frameHoogte, frameNr;
+    QString slotmerk, slottype, slotNr, sleutelNr, verzekering, garantie;
+    qint64 specificatieNr = 0;
+    qint64 wielmaat = 0;
+
+    bool operator==(const TwoWheeler &) const = default;
+};
 
 struct Line {
     // FACTRGL
@@ -36,17 +47,34 @@ struct Line {
     QString voorNaam, naam, straat, hsNr, pc, plaats, kengetal, telefoon;
     // GROEP, SUBGROEP and the ledger account of the line
     QString groepNaam, subgroepNaam, account;
-    // The sale line: RGL2WIEL (with its brand's name) for main group 1, else RGLONDER or RGLWERKP.
-    QString artikelNr, merkNaam, type, uitvoering, kleur, soort, artikelSoort, frameHoogte, frameNr;
-    QString slotmerk, slottype, slotNr, sleutelNr, verzekering, garantie, omschrijving;
-    qint64 specificatieNr = 0;
-    qint64 wielmaat = 0;
+    // The sale line: RGLONDER or RGLWERKP (main group 3) for its text; RGL2WIEL apart, see bike().
+    QString omschrijving;
     // BETAAL of the invoice, on its first taken line only (0 and empty on the others).
     bool firstOfInvoice = false;
     Money betaald;
     QString betaalwijze;
 
+    // The two-wheeler's values, all empty for a line without them. Only the few lines that have
+    // them carry them, which halves the size of a line in a long list.
+    const TwoWheeler &bike() const { return m_bike.values(); }
+    void setBike(std::shared_ptr<const TwoWheeler> bike) { m_bike.set(std::move(bike)); }
+
     bool operator==(const Line &) const = default;
+
+private:
+    // Held apart, compared by its values.
+    class Bike
+    {
+    public:
+        const TwoWheeler &values() const { return m_values ? *m_values : None; }
+        void set(std::shared_ptr<const TwoWheeler> values) { m_values = std::move(values); }
+        bool operator==(const Bike &o) const { return values() == o.values(); }
+
+    private:
+        static inline const TwoWheeler None{};
+        std::shared_ptr<const TwoWheeler> m_values;
+    };
+    Bike m_bike;
 };
 
 // The ledger account of a line: a two-wheeler's kind, ignoring case, chooses the group's account

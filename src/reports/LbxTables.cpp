@@ -1,11 +1,13 @@
 #include "reports/LbxTables.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/DbValue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <charconv>
 
 namespace
 {
@@ -41,20 +43,44 @@ QList<int> fieldOrder(const QList<ParadoxField> &fields, const QList<ParadoxFiel
     return order;
 }
 
-QVariantList inTableOrder(const QList<int> &order, qsizetype fieldCount, const QVariantList &row)
+QVariantList inTableOrder(const QList<int> &order, qsizetype fieldCount, QVariantList row)
 {
+    // A table the run made has the fields in their own order.
+    bool same = fieldCount == row.size();
+    for (qsizetype i = 0; same && i < row.size(); ++i)
+        same = order[i] == i;
+    if (same)
+        return row;
     QVariantList values(fieldCount);
     for (qsizetype i = 0; i < row.size(); ++i)
-        values[order[i]] = row[i];
+        values[order[i]] = std::move(row[i]);
     return values;
 }
 
 QString keyOf(const QVariantList &values, const QList<int> &key)
 {
     QString text;
+    text.reserve(64);
     for (int i : key) {
         const QVariant &v = values[i];
-        text += v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            text += *static_cast<const QString *>(v.constData());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            // The digits QString::number gives, without a string of their own.
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, DbValue::wholeOf(v)).ptr;
+            text += QLatin1StringView(digits, end - digits);
+            break;
+        }
+        case QMetaType::Double:
+            text += QString::number(v.toDouble(), 'f', 4);
+            break;
+        default:
+            text += v.toString();
+        }
         text += QChar(0x1f);
     }
     return text;
@@ -254,16 +280,16 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
     }
 }
 
-void LbxTables::add(TableFile &table, const QVariantList &row)
+void LbxTables::add(TableFile &table, QVariantList row)
 {
-    table.contents.rows.append(inTableOrder(table.order, table.contents.fields.size(), row));
+    table.contents.rows.append(inTableOrder(table.order, table.contents.fields.size(), std::move(row)));
 }
 
-void LbxTables::addGbr(const QVariantList &row)
+void LbxTables::addGbr(QVariantList row)
 {
     // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks. Volgnrs are
     // only ever taken, so the search for a key goes on where its last one ended.
-    QVariantList values = inTableOrder(m_gbr.order, m_gbr.contents.fields.size(), row);
+    QVariantList values = inTableOrder(m_gbr.order, m_gbr.contents.fields.size(), std::move(row));
     const QString rest = keyOf(values, m_gbrKey);
     if (!m_keyHasVolgnr) {
         if (m_gbrKeys.contains(rest))
@@ -271,11 +297,16 @@ void LbxTables::addGbr(const QVariantList &row)
                                      .arg(native(m_gbr.path)));
         m_gbrKeys.insert(rest);
     } else {
-        qint64 volgnr = std::max(values[m_volgnr].toLongLong(), m_nextVolgnr.value(rest, 1));
-        while (m_gbrKeys.contains(rest + QString::number(volgnr)))
-            ++volgnr;
-        m_gbrKeys.insert(rest + QString::number(volgnr));
-        m_nextVolgnr.insert(rest, volgnr + 1);
+        auto found = m_nextVolgnr.find(rest);
+        if (found == m_nextVolgnr.end())
+            found = m_nextVolgnr.insert(rest, 1);
+        qint64 &next = found.value();
+        qint64 volgnr = std::max(values[m_volgnr].toLongLong(), next);
+        QString key = rest + QString::number(volgnr);
+        while (m_gbrKeys.contains(key))
+            key = rest + QString::number(++volgnr);
+        m_gbrKeys.insert(std::move(key));
+        next = volgnr + 1;
         values[m_volgnr] = volgnr;
     }
     m_gbr.contents.rows.append(std::move(values));

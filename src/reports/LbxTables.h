@@ -58,8 +58,8 @@ private:
     };
     void open(TableFile &table, const QList<ParadoxField> &expected, int keyFields);
     // A row's values in the order of gbrFields() or debFields().
-    void addGbr(const QVariantList &row);
-    void add(TableFile &table, const QVariantList &row);
+    void addGbr(QVariantList row);
+    void add(TableFile &table, QVariantList row);
 
     Settings m_settings;
     TableFile m_gbr, m_deb;

@@ -156,6 +156,23 @@ TEST_F(LbxTablesTest, ATakenKeyGetsTheNextVolgnr)
     EXPECT_EQ(rows(LbxTables::DebName, {"FaktNr"}), (QStringList{"9001", "9002"}));
 }
 
+// Tables the bookkeeping made may hold the fields in another order; each value goes to its field.
+TEST_F(LbxTablesTest, AnExistingTableKeepsItsOwnFieldOrder)
+{
+    for (const QString &name : {LbxTables::GbrName, LbxTables::DebName}) {
+        QList<ParadoxField> fields = name == LbxTables::GbrName ? LbxTables::gbrFields() : LbxTables::debFields();
+        std::reverse(fields.begin(), fields.end());
+        ParadoxTable::write(QDir(folder).filePath(name), {fields, 0, {}});
+    }
+    invoice(9001);
+    part(9001, 1, 121);
+    post();
+    EXPECT_EQ(gbr(), sorted({"8100 100.00 C 1", "19001 21.00 C 1", "13000 121.00 D 1"}));
+    EXPECT_EQ(rows(LbxTables::DebName, {"FaktNr", "DebNr", "BedrInclBtw", "Omschrijving"}),
+              (QStringList{"9001 1001 121.00 Jansen"}));
+    EXPECT_EQ(ParadoxTable::read(QDir(folder).filePath(LbxTables::GbrName)).fields.first().name, "Aantal");
+}
+
 TEST_F(LbxTablesTest, WhatCannotBePostedStopsBeforeAnythingIsWritten)
 {
     invoice(9001);

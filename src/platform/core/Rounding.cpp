@@ -40,6 +40,17 @@ std::optional<qint64> toScaled(double v, int decimals)
     if (v == 0)
         return 0;
 
+    // Most values lie close to a whole number of units (an amount read back from a table), where
+    // the 15 digits cannot move the result: they differ from v × 10^decimals by less than 0.001
+    // below 10^11 units, so a product within a quarter of a whole number rounds to that number
+    // either way. Only values nearer a half take the decimal route below.
+    const double product = v * double(powersOfTen[decimals]);
+    if (std::fabs(product) < 1e11) {
+        const double whole = std::round(product);
+        if (std::fabs(product - whole) < 0.25)
+            return qint64(whole);
+    }
+
     // 15 significant digits: "d.dddddddddddddde±x" → mantissa M (15 digits) and exponent x, so that
     // |v| = M × 10^(x - 14).
     char buf[64];

@@ -73,6 +73,11 @@ void appendWindows1252(QByteArray &bytes, QStringView text)
     bytes.resize(from + text.size());
     char *out = bytes.data() + from;
     for (const QChar c : text) {
+        // Plain ASCII, nearly all of a file's text, is its own byte.
+        if (c.unicode() < 0x80) {
+            *out++ = char(c.unicode());
+            continue;
+        }
         const int b = byteFor(c.unicode());
         *out++ = b < 0 ? '?' : char(b);
     }

@@ -24,6 +24,24 @@ QVariant toDb(const FieldDef &def, const QVariant &value, bool postgres);
 // stored as toDb stores them, so a parameter compares with what the tables hold. Throws
 // DatabaseError for text with a NUL character, which no engine keeps whole.
 QVariant bindable(const QVariant &value, bool postgres);
+// A whole number or a number as a value holds it: read straight from an integer or a double,
+// through QVariant's general conversion (some hundreds of instructions) only otherwise, for
+// code that reads many rows.
+inline qint64 wholeOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    default:
+        return value.toLongLong();
+    }
+}
+inline double numberOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double ? *static_cast<const double *>(value.constData()) : value.toDouble();
+}
 // How a text file from another program writes numbers and dates.
 struct TextFormat {
     enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };

@@ -1,6 +1,7 @@
 #include "platform/db/ParadoxTable.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/db/DbValue.h"
 
 #include <QDate>
 #include <QDir>
@@ -327,16 +328,23 @@ pxfield_t *pxFields(const QList<ParadoxField> &fields, int count)
 }
 
 // One record in Paradox's own form; a null value leaves its field all zero bytes (empty).
-void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList &row, char *record)
+void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList &row, char *record,
+            QByteArray &text)
 {
+    static const QVariant none;
     char *at = record;
     for (int i = 0; i < fields.size(); ++i) {
         const int length = sizeOf(fields[i]);
-        const QVariant value = row.value(i);
+        const QVariant &value = i < row.size() ? row.at(i) : none;
         if (!value.isNull()) {
             switch (fields[i].type) {
             case ParadoxField::Type::Alpha: {
-                QByteArray text = TextEncoding::toWindows1252(value.toString()).left(length);
+                text.resize(0);
+                if (value.typeId() == QMetaType::QString)
+                    TextEncoding::appendWindows1252(
+                        text, QStringView(*static_cast<const QString *>(value.constData())).left(length));
+                else
+                    TextEncoding::appendWindows1252(text, value.toString().left(length));
                 if (!text.isEmpty())
                     PX_put_data_alpha(doc, at, length, text.data());
                 break;
@@ -348,14 +356,14 @@ void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList 
                 break;
             }
             case ParadoxField::Type::Short:
-                PX_put_data_short(doc, at, length, short(value.toInt()));
+                PX_put_data_short(doc, at, length, short(DbValue::wholeOf(value)));
                 break;
             case ParadoxField::Type::Long:
-                PX_put_data_long(doc, at, length, int(value.toLongLong()));
+                PX_put_data_long(doc, at, length, int(DbValue::wholeOf(value)));
                 break;
             case ParadoxField::Type::Currency:
             case ParadoxField::Type::Number:
-                PX_put_data_double(doc, at, length, value.toDouble());
+                PX_put_data_double(doc, at, length, DbValue::numberOf(value));
                 break;
             }
         }
@@ -390,8 +398,9 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
     const size_t blockSize = size_t(BlockKilobytes) * 1024;
     const size_t perBlock = std::max<size_t>(1, (blockSize - 6) / recordSize);
     std::vector<char> records(rowCount * recordSize, '\0');
+    QByteArray text;
     for (size_t r = 0; r < rowCount; ++r)
-        encode(d.doc, contents.fields, contents.rows[qsizetype(r)], records.data() + r * recordSize);
+        encode(d.doc, contents.fields, contents.rows[qsizetype(r)], records.data() + r * recordSize, text);
 
     // A keyed table holds its rows in key order. The key is the leading fields, and Paradox stores
     // values so that their bytes compare in order.

@@ -16,6 +16,23 @@ TEST(Money, FromDoubleRoundsHalfAwayFromZeroDespiteBinaryNoise)
         EXPECT_EQ(Money::fromDouble(c.value).cents(), c.cents) << c.value;
 }
 
+// Amounts a hair from a half cent, or too large for the quick product, round as decimal numbers
+// too; whole cents, with the noise of their binary form, come back as they were.
+TEST(Money, NearlyHalfCentsRoundAsDecimals)
+{
+    for (qint64 cents = -200000; cents <= 200000; cents += 7) {
+        const double value = double(cents) / 100;
+        ASSERT_EQ(Money::fromDouble(value).cents(), cents) << value;
+        ASSERT_EQ(Money::fromDouble(value + (cents < 0 ? -0.005 : 0.005)).cents(),
+                  cents < 0 ? cents - 1 : cents + 1)
+            << value;
+    }
+    EXPECT_EQ(Money::fromDouble(999999999.995).cents(), 100000000000LL);
+    EXPECT_EQ(Money::fromDouble(1234567.005).cents(), 123456701);
+    EXPECT_EQ(Money::fromDouble(12345678901.235).cents(), 1234567890124LL);
+    EXPECT_EQ(Money::fromDouble(-0.001).cents(), 0);
+}
+
 TEST(Money, RefusesAmountsItCannotHoldToTheCent)
 {
     EXPECT_EQ(Money::fromDouble(9999999999999.99).cents(), 999999999999999LL); // the largest it holds
