@@ -772,9 +772,11 @@ sqlite3_stmt *Database::directStatement(const QString &sql)
 
 QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params)
 {
-    static const QRegularExpression reading(QStringLiteral("^\\s*SELECT\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (!reading.match(sql).hasMatch())
+    const QStringView statement = QStringView(sql).trimmed();
+    const bool reading =
+        statement.startsWith(u"SELECT", Qt::CaseInsensitive) &&
+        (statement.size() == 6 || (!statement[6].isLetterOrNumber() && statement[6] != u'_'));
+    if (!reading)
         return select(sql, params);
     if (isPostgres())
         return selectWindowPostgres(sql, params);

@@ -90,13 +90,36 @@ void TableModel::reload()
     emit reloaded();
 }
 
-// Equal and of the same type cell by cell: 1 and 1.0 compare equal but show differently.
+namespace
+{
+// Equal and of the same type: 1 and 1.0 compare equal but show differently. The types a window
+// mostly holds are compared as themselves, cheaper than QVariant's comparison.
+bool sameCell(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(a.constData()) ==
+               *static_cast<const qlonglong *>(b.constData());
+    case QMetaType::Double:
+        return *static_cast<const double *>(a.constData()) == *static_cast<const double *>(b.constData());
+    default:
+        return a == b;
+    }
+}
+} // namespace
+
 bool TableModel::sameRow(const SqlRow &a, const SqlRow &b)
 {
     if (a.size() != b.size())
         return false;
     for (int i = 0; i < a.size(); ++i)
-        if (a[i].metaType() != b[i].metaType() || a[i].isNull() != b[i].isNull() || a[i] != b[i])
+        if (!sameCell(a[i], b[i]))
             return false;
     return true;
 }
