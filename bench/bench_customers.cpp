@@ -12,6 +12,10 @@
 // every value they give; the typing case types the same letters into a bare line edit of the same
 // dialog size, what a key costs Qt before any narrowing. The four alternate, REPETITIONS times; the
 // summary gives the medians per letter. The dialog should take at most twice the C API's time.
+//
+// ROVENA_BENCH_LETTERS=n types exactly n letters per case instead of timing for a while, so that
+// an instruction count (valgrind --tool=callgrind --toggle-collect='*dialogLetters*') of two runs
+// with different n gives the instructions of one letter, whatever the machine's load.
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/ZknKlanB.h"
 #include "masterdata/ZknKlanN.h"
@@ -303,6 +307,7 @@ int main(int argc, char **argv)
         engines()["PostgreSQL"] = std::make_unique<Database>(s);
         fill(*engines()["PostgreSQL"]);
     }
+    const int letters = qEnvironmentVariableIntValue("ROVENA_BENCH_LETTERS");
     std::vector<std::string> names;
     for (int rep = 0; rep < Repetitions; ++rep)
         for (const auto &[engine, db] : engines())
@@ -319,7 +324,10 @@ int main(int argc, char **argv)
                                                               engine, c),
                                  benchmark::RegisterBenchmark((base + "/typing" + suffix).c_str(), typingLetters,
                                                               engine, c)})
-                    bm->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+                    if (letters > 0)
+                        bm->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(letters);
+                    else
+                        bm->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
             }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;

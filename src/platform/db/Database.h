@@ -35,6 +35,8 @@ struct ConnectionSettings {
     static ConnectionSettings postgres(const QString &connectString);
 };
 
+struct sqlite3_stmt;
+
 using SqlRow = QVector<QVariant>;
 using FieldValues = QList<QPair<QString, QVariant>>;
 
@@ -64,6 +66,12 @@ public:
     int exec(const QString &sql, const QVariantList &params = {});
     QList<SqlRow> select(const QString &sql, const QVariantList &params = {});
     QVariant selectValue(const QString &sql, const QVariantList &params = {});
+    // A reading statement (SELECT) of a table's window, with exactly the rows and values select()
+    // gives, straight on the connection's sqlite3 or libpq handle: that spares QtSql's copies of
+    // every row (and on PostgreSQL its round of the client library per row). Other statements,
+    // parameters or result types QtSql's driver treats otherwise, and a PostgreSQL connection
+    // still handing out another result go through select().
+    QList<SqlRow> selectWindow(const QString &sql, const QVariantList &params = {});
     // Steps through the rows of a reading statement and hands each to `row`, in one SqlRow that
     // is reused, so a long result is never held whole (PostgreSQL reads it through a cursor, a
     // batch at a time). `row` may run other statements on this connection. Outside a transaction
@@ -135,11 +143,18 @@ private:
     void commit();
     void rollback();
     void openConnection(QSqlDatabase &db);
+    void forgetStatements();
+    sqlite3_stmt *directStatement(const QString &sql);
+    QList<SqlRow> selectWindowPostgres(const QString &sql, const QVariantList &params);
+    QByteArray directStatementPostgres(const QString &sql, int params);
     void registerFoldFunction();
 
     ConnectionSettings m_settings;
     QString m_connectionName;
     std::unordered_map<QString, Statement> m_statements;
+    // selectWindow's statements (nullptr or an empty name: through QtSql)
+    std::unordered_map<QString, sqlite3_stmt *> m_direct;
+    std::unordered_map<QString, QByteArray> m_directPostgres;
     QSet<QString> m_existingTables; // upper-cased names this connection has seen exist
     StatementObserver m_observer;
     QHash<QString, TableDef> m_scratch; // upper-cased name -> definition

@@ -538,7 +538,7 @@ Table::Sql Table::selectSql(const Sql &extra, bool descending, int limit) const
 
 QList<SqlRow> Table::runSelect(const Sql &sql)
 {
-    QList<SqlRow> rows = m_db->select(sql.text, sql.params);
+    QList<SqlRow> rows = m_db->selectWindow(sql.text, sql.params);
     for (SqlRow &row : rows)
         for (int c = 0; c < row.size(); ++c)
             if (!DbValue::hasProgramType(m_cols[c].def, row[c]))

@@ -63,7 +63,15 @@ void TableModel::reload()
         m_rows = std::move(rows);
         endResetModel();
     } else {
+        // Rows that read as they did keep their cells: a narrowing often leaves most shown rows as
+        // they were, and the view repaints and re-reads only the rows that changed.
         const int before = m_rows.size(), after = rows.size();
+        const int common = std::min(before, after);
+        int firstChanged = 0, lastChanged = common - 1;
+        while (firstChanged < common && sameRow(m_rows[firstChanged], rows[firstChanged]))
+            ++firstChanged;
+        while (lastChanged >= firstChanged && sameRow(m_rows[lastChanged], rows[lastChanged]))
+            --lastChanged;
         if (after < before) {
             beginRemoveRows({}, after, before - 1);
             m_rows = std::move(rows);
@@ -75,11 +83,45 @@ void TableModel::reload()
         } else {
             m_rows = std::move(rows);
         }
-        if (std::min(before, after) > 0)
-            emit dataChanged(index(0, 0), index(std::min(before, after) - 1, m_resolved.size() - 1));
+        if (firstChanged <= lastChanged)
+            emit dataChanged(index(firstChanged, 0), index(lastChanged, m_resolved.size() - 1));
     }
     m_reloading = false;
     emit reloaded();
+}
+
+namespace
+{
+// Equal and of the same type: 1 and 1.0 compare equal but show differently. The types a window
+// mostly holds are compared as themselves, cheaper than QVariant's comparison.
+bool sameCell(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(a.constData()) ==
+               *static_cast<const qlonglong *>(b.constData());
+    case QMetaType::Double:
+        return *static_cast<const double *>(a.constData()) == *static_cast<const double *>(b.constData());
+    default:
+        return a == b;
+    }
+}
+} // namespace
+
+bool TableModel::sameRow(const SqlRow &a, const SqlRow &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameCell(a[i], b[i]))
+            return false;
+    return true;
 }
 
 int TableModel::rowCount(const QModelIndex &parent) const

@@ -49,6 +49,7 @@ private:
         FieldDef def;
     };
     QVector<Resolved> resolve() const;
+    static bool sameRow(const SqlRow &a, const SqlRow &b);
     struct Lookup {
         Table *table = nullptr;
         QString resultField;

@@ -1,0 +1,187 @@
+#include "platform/db/DbTestSupport.h"
+
+#include <QDateTime>
+
+// A table's windows are read by selectWindow(), which on SQLite bypasses QtSql: every value must
+// come back exactly as select() reads it through QtSql, type and NULL included.
+template <class E> class WindowReadTest : public DbTest<E>
+{
+protected:
+    static TableDef allTypes()
+    {
+        TableDef def;
+        def.name = QStringLiteral("ALLTYPES");
+        def.fields = {FieldDef::autoInc(QStringLiteral("Id")),
+                      FieldDef::text(QStringLiteral("Naam"), 30),
+                      FieldDef::memo(QStringLiteral("Memo")),
+                      FieldDef::number(QStringLiteral("Bedrag"), QStringLiteral("0.00")),
+                      FieldDef::shortInt(QStringLiteral("Kort")),
+                      FieldDef::integer(QStringLiteral("Geheel")),
+                      FieldDef::date(QStringLiteral("Datum")),
+                      FieldDef::time(QStringLiteral("Tijd")),
+                      FieldDef::timestamp(QStringLiteral("Moment")),
+                      FieldDef::logical(QStringLiteral("Vlag"))};
+        def.primaryKey = {QStringLiteral("Id")};
+        def.indexes = {{QStringLiteral("NaamIdx"), {QStringLiteral("Naam")}, true, false}};
+        return def;
+    }
+
+    void createTables() override
+    {
+        TableDefs::add(allTypes());
+        this->db->createTable(QStringLiteral("ALLTYPES"));
+        Table t(*this->db, QStringLiteral("ALLTYPES"));
+        t.open();
+        const auto add = [&t](const QVariantList &values) {
+            t.insert();
+            for (int i = 0; i < values.size(); ++i)
+                t.field(i + 1).setValue(values[i]);
+            t.post();
+        };
+        add({QStringLiteral("Jansen"), QStringLiteral("regel 1\nregel 2"), 12.5, 7, 123456,
+             QDate(2024, 2, 29), QTime(13, 45, 7, 250), QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0, 5)),
+             true});
+        add({QStringLiteral("Ĳzerman-Müller ß € 😀"), QString(), -0.1, -32768, -2147483647 - 1,
+             QDate(1900, 1, 1), QTime(0, 0), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)), false});
+        add({QString(), QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+             QVariant()});
+        add({QStringLiteral(""), QStringLiteral("  "), 1e15 + 0.25, 32767, 2147483647, QDate(9999, 12, 31),
+             QTime(23, 59, 59, 999), QDateTime(QDate(2000, 1, 1), QTime(0, 0)), false});
+    }
+
+    // select() and selectWindow() give the same rows, each value of the same type and null-ness.
+    void expectSameRead(const QString &sql, const QVariantList &params = {})
+    {
+        SCOPED_TRACE(sql.toStdString());
+        const QList<SqlRow> viaQtSql = this->db->select(sql, params);
+        const QList<SqlRow> direct = this->db->selectWindow(sql, params);
+        ASSERT_EQ(direct.size(), viaQtSql.size());
+        for (int r = 0; r < direct.size(); ++r) {
+            ASSERT_EQ(direct[r].size(), viaQtSql[r].size());
+            for (int c = 0; c < direct[r].size(); ++c) {
+                SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+                const QVariant &d = direct[r][c], &q = viaQtSql[r][c];
+                EXPECT_EQ(d.metaType(), q.metaType()) << d.typeName() << " / " << q.typeName();
+                EXPECT_EQ(d.isNull(), q.isNull());
+                EXPECT_EQ(d, q) << d.toString().toStdString() << " / " << q.toString().toStdString();
+                if (q.metaType().id() == QMetaType::QString)
+                    EXPECT_EQ(d.toString().isNull(), q.toString().isNull());
+                if (q.metaType().id() == QMetaType::QDateTime)
+                    EXPECT_EQ(d.toDateTime().timeSpec(), q.toDateTime().timeSpec());
+            }
+        }
+    }
+};
+TYPED_TEST_SUITE(WindowReadTest, Engines, EngineNames);
+
+TYPED_TEST(WindowReadTest, EveryColumnTypeReadsAsThroughQtSql)
+{
+    if (!this->db)
+        return;
+    // Every column, the folded copy the index reads included, in the orders a table's windows use.
+    this->expectSameRead(QStringLiteral("SELECT * FROM \"ALLTYPES\" ORDER BY \"Id\""));
+    this->expectSameRead(QStringLiteral("SELECT * FROM \"ALLTYPES\" ORDER BY \"Id\" DESC LIMIT 2"));
+    // PostgreSQL reads times and moments through QtSql; without them every column is read directly.
+    this->expectSameRead(
+        QStringLiteral("SELECT \"Id\", \"Naam\", \"Memo\", \"Bedrag\", \"Kort\", \"Geheel\", "
+                       "\"Datum\", \"Vlag\", CAST(\"Geheel\" AS BIGINT) * 3, "
+                       "CAST(\"Kort\" AS REAL) / 3 FROM \"ALLTYPES\" ORDER BY \"Naam\""));
+    this->expectSameRead(QStringLiteral("SELECT count(*), min(\"Datum\"), max(\"Naam\") FROM \"ALLTYPES\""));
+    Table t(*this->db, QStringLiteral("ALLTYPES"));
+    t.open();
+    QStringList names;
+    for (t.first(); !t.eof(); t.next())
+        names << t.field(QStringLiteral("Naam")).asString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Jansen"), QStringLiteral("Ĳzerman-Müller ß € 😀"), QString(),
+                                  QString()}));
+}
+
+TYPED_TEST(WindowReadTest, ParametersOfEveryTypeFindTheSameRows)
+{
+    if (!this->db)
+        return;
+    const QString sql = QStringLiteral("SELECT \"Id\", \"Naam\" FROM \"ALLTYPES\" WHERE %1 ORDER BY \"Id\"");
+    const QList<QPair<QString, QVariant>> cases = {
+        {QStringLiteral("\"Naam\" = ?"), QStringLiteral("Jansen")},
+        {QStringLiteral("\"Naam\" >= ?"), QStringLiteral("Ĳ")},
+        {QStringLiteral("\"Naam\" = ?"), QStringLiteral("")},
+        {QStringLiteral("coalesce(\"Naam\", '-') = coalesce(?, '-')"), QVariant(QString())},
+        {QStringLiteral("\"Kort\" = ?"), 7},
+        {QStringLiteral("\"Geheel\" < ?"), qlonglong(0)},
+        {QStringLiteral("\"Bedrag\" > ?"), 12.25},
+        {QStringLiteral("\"Vlag\" = ?"), true},
+        {QStringLiteral("\"Datum\" < ?"), QDate(2000, 1, 1)},
+        {QStringLiteral("\"Tijd\" >= ?"), QTime(13, 0)},
+        {QStringLiteral("\"Moment\" > ?"), QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+        {QStringLiteral("\"Geheel\" = ?"), QVariant()},
+    };
+    for (const auto &[condition, value] : cases)
+        this->expectSameRead(sql.arg(condition), {value});
+}
+
+TYPED_TEST(WindowReadTest, StoredValuesOfAnotherKindReadAsThroughQtSql)
+{
+    if (!this->db || this->db->isPostgres())
+        return;
+    // Written by another program (the stock sqlite3 tool): an integer in a real column, text in a
+    // number column, a real in an integer column, a blob, and text whose bytes are no UTF-8.
+    this->db->exec(
+        QStringLiteral("INSERT INTO \"ALLTYPES\" (\"Naam\", \"Memo\", \"Bedrag\", \"Kort\", \"Geheel\") "
+                       "VALUES (CAST(X'4A61E96E' AS TEXT), X'00FF10', 3, 'zeven', 2.5)"));
+    this->db->exec(
+        QStringLiteral("INSERT INTO \"ALLTYPES\" (\"Naam\", \"Memo\") VALUES (CAST(X'C3' AS TEXT), "
+                       "CAST(X'EDA080' AS TEXT))"));
+    this->expectSameRead(QStringLiteral("SELECT * FROM \"ALLTYPES\" ORDER BY \"Id\""));
+}
+
+TYPED_TEST(WindowReadTest, AFailureReadsAsThroughQtSql)
+{
+    if (!this->db)
+        return;
+    const auto failure = [this](bool direct) {
+        const QString sql =
+            QStringLiteral("SELECT abs(\"Geheel\" * 0 - 9223372036854775807 - 1) FROM \"ALLTYPES\"");
+        try {
+            direct ? this->db->selectWindow(sql) : this->db->select(sql);
+        } catch (const DatabaseError &e) {
+            return std::pair{e.message(), e.nativeCode()};
+        }
+        return std::pair{QString(), QString()};
+    };
+    const auto viaQtSql = failure(false);
+    EXPECT_FALSE(viaQtSql.first.isEmpty());
+    EXPECT_EQ(failure(true), viaQtSql);
+    // A statement that failed while stepping holds no lock: the next write goes through.
+    this->db->exec(QStringLiteral("UPDATE \"ALLTYPES\" SET \"Kort\" = 1"));
+    EXPECT_EQ(
+        this->db->selectWindow(QStringLiteral("SELECT count(*) FROM \"ALLTYPES\" WHERE \"Kort\" = ?"), {1})
+            .first()
+            .first(),
+        QVariant(qlonglong(4)));
+}
+
+TYPED_TEST(WindowReadTest, AWindowReadLeavesNoLockAndSeesItsOwnTransaction)
+{
+    if (!this->db)
+        return;
+    const QString count = QStringLiteral("SELECT count(*) FROM \"ALLTYPES\" WHERE \"Naam\" = ?");
+    {
+        Transaction tx(*this->db);
+        this->db->exec(QStringLiteral("INSERT INTO \"ALLTYPES\" (\"Naam\") VALUES (?)"),
+                       {QStringLiteral("Nieuw")});
+        EXPECT_EQ(this->db->selectWindow(count, {QStringLiteral("Nieuw")}).first().first().toInt(), 1);
+    }
+    EXPECT_EQ(this->db->selectWindow(count, {QStringLiteral("Nieuw")}).first().first().toInt(), 0);
+    // Another workstation that does not wait writes at once after a window was read.
+    ConnectionSettings other = this->settings;
+    other.busyTimeoutMs = 0;
+    Database second(other);
+    EXPECT_EQ(
+        this->db->selectWindow(QStringLiteral("SELECT \"Naam\" FROM \"ALLTYPES\" ORDER BY \"Id\" LIMIT 1"))
+            .size(),
+        1);
+    EXPECT_NO_THROW(second.exec(QStringLiteral("UPDATE \"ALLTYPES\" SET \"Kort\" = 2")));
+    // Statements are made again after the structures changed.
+    this->db->dropTable(QStringLiteral("ALLTYPES"));
+    EXPECT_THROW(this->db->selectWindow(count, {QStringLiteral("Nieuw")}), DatabaseError);
+}
