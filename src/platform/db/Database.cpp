@@ -58,7 +58,8 @@ template <class Handle> Handle *engineHandle(const QSqlDatabase &db)
     return h;
 }
 
-// libpq numbers its parameters; a '?' in a quoted text or name is none.
+// libpq numbers its parameters ($1, $2, ... as QtSql's driver prepares them); a '?' in a quoted
+// text or name is none.
 QString numberedParameters(const QString &sql)
 {
     QString numbered;
@@ -732,29 +733,6 @@ QVariant pgValueLikeQtSql(const PGresult *result, int row, int column, Oid type)
     }
 }
 
-// The statement with $1, $2, ... for its '?' outside quotes, as QtSql's driver prepares it.
-QString numberedParameters(const QString &sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar closing;
-    int n = 0;
-    for (const QChar c : sql) {
-        if (!closing.isNull()) {
-            if (c == closing)
-                closing = QChar();
-            out += c;
-        } else if (c == u'?') {
-            out += u'$' + QString::number(++n);
-        } else {
-            if (c == u'\'' || c == u'"' || c == u'`')
-                closing = c;
-            out += c;
-        }
-    }
-    return out;
-}
-
 PGconn *pgHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -879,7 +857,7 @@ sqlite3_stmt *Database::directStatement(const QString &sql)
         throw DatabaseError(QStringLiteral("Database is not open"));
     if (m_direct.size() >= StatementCacheLimit)
         forgetStatements();
-    sqlite3 *handle = sqliteHandle(connection());
+    sqlite3 *handle = engineHandle<sqlite3>(connection());
     sqlite3_stmt *stmt = nullptr;
     const void *tail = nullptr;
     if (sqlite3_prepare16_v2(handle, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &stmt, &tail) !=
