@@ -1,14 +1,16 @@
 #pragma once
 
 // The baseline of a selection benchmark: the statement prepared and stepped through the driver
-// bare, every column of every row read, with dates bound as the engine stores them.
+// bare, every column of every row read (the first `columns`, or all when it is negative), with dates
+// bound as the engine stores them.
 #include "platform/db/Database.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
-inline qint64 stepBare(Database &db, const QString &sql, const QVariantList &params, int columns)
+inline qint64 stepBare(Database &db, const QString &sql, const QVariantList &params, int columns = -1)
 {
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
@@ -19,6 +21,8 @@ inline qint64 stepBare(Database &db, const QString &sql, const QVariantList &par
                                                               : value);
     }
     query.exec();
+    if (columns < 0)
+        columns = query.record().count();
     qint64 values = 0;
     while (query.next())
         for (int c = 0; c < columns; ++c)

@@ -10,6 +10,7 @@
 // BM_JournalExportYear writes the year's export file for the bookkeeping, in 1 s or less;
 // BM_JournalExportYearBare steps its two statements through bare. Each pair runs in interleaved
 // repetitions and the summary gives their medians.
+#include "BareSelection.h"
 #include "BenchTillYear.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
@@ -114,20 +115,7 @@ CashJournalSelection wholeYear()
 // Steps a statement through bare, dates bound as the layer binds them for SQLite.
 qint64 stepBare(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery query(db().connection());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params[i].typeId() == QMetaType::QDate
-                               ? QVariant(params[i].toDate().toString(Qt::ISODate))
-                               : params[i]);
-    query.exec();
-    const int columns = query.record().count();
-    qint64 values = 0;
-    while (query.next())
-        for (int c = 0; c < columns; ++c)
-            values += query.value(c).isNull() ? 0 : 1;
-    return values;
+    return ::stepBare(db(), sql, params);
 }
 
 void cashJournal(benchmark::State &state)
