@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "shell/RovenaIni.h"
 #include "till/PaymentKinds.h"
@@ -14,16 +15,6 @@
 
 namespace
 {
-
-QString q(const char *name)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(name));
-}
-
-QString q(const QString &name)
-{
-    return Database::quoteIdentifier(name);
-}
 
 Money money(const QVariant &value)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "till/PaymentKinds.h"
 #include "till/ReceiptStore.h"
 #include "till/TillSessions.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-QString q(const char *name)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(name));
-}
 
 QVariant dateParam(Database &db, const QDate &date)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/TextEncoding.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/sys/Paths.h"
 #include "till/ReceiptStore.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 QDate dateOf(const QVariant &value)
 {

@@ -6,6 +6,7 @@
 #include "insurance/WebservicesAanvraagForm.h"
 #include "masterdata/BankAccount.h"
 #include "platform/core/DutchFormat.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/report/Preview.h"
 #include "platform/sys/IniFile.h"
@@ -42,11 +43,6 @@ namespace
 {
 const QString InvalidValue = QStringLiteral("Ongeldige waarde voor dit veld.");
 constexpr int PolisnummerWidth = 9; // the scratch row's and the line's Polisnummer
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 QLineEdit *readOnly(const char *name, const QString &text)
 {

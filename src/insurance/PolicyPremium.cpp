@@ -1,6 +1,7 @@
 #include "insurance/PolicyPremium.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "shell/RovenaIni.h"
 
 #include <QStringList>
@@ -10,11 +11,6 @@ namespace PolicyPremium
 
 namespace
 {
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
-
 QList<PostcodeRange> ranges(Database &db, const char *table, int insurer)
 {
     QList<PostcodeRange> result;

@@ -2,6 +2,7 @@
 
 #include "insurance/AanmVerz.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Prompts.h"
 #include "sales/VerkPart.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
-
 const QString NoRows =
     QStringLiteral("Er is iets fout gegaan met de communicatie naar KOVA; svp opnieuw proberen!");
 } // namespace

@@ -1,6 +1,7 @@
 #include "masterdata/CustomerBikes.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/TableDef.h"
 
 namespace CustomerBikes
@@ -19,8 +20,6 @@ QString sameBike(const QString &merk, const QString &type, const QString &frameN
 {
     return merk.trimmed().toLower() + QChar(0) + type.trimmed().toLower() + QChar(0) + frameNr.trimmed().toLower();
 }
-
-QString q(const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); }
 
 // The customer's number as a bound value; nothing for an empty or unreadable field.
 bool customerNumber(const QString &klant, qlonglong &number)

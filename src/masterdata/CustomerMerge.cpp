@@ -1,14 +1,10 @@
 #include "masterdata/CustomerMerge.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 // Moves the Klant of every row of the table from van to naar; a key violation is refused with the
 // table's message.

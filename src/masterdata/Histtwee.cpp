@@ -4,6 +4,7 @@
 #include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DigitsEdit.h"
@@ -20,8 +21,6 @@
 
 namespace
 {
-
-QString q(const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); }
 
 const int FrameColumn = 3;
 

@@ -4,6 +4,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
@@ -25,8 +26,6 @@ using CustomerBikes::TurnsTable;
 
 namespace
 {
-
-QString q(const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); }
 
 QVariant dateValue(Database &db, const QDate &date)
 {

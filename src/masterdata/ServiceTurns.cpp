@@ -4,6 +4,7 @@
 #include "masterdata/OndBeurt.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ModalForms.h"
@@ -17,11 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace
-{
-QString q(const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); }
-} // namespace
 
 void navigateRows(RecordNavigator *navigator, DataGrid *grid)
 {

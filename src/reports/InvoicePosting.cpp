@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
@@ -13,11 +14,6 @@ namespace InvoicePosting
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 // Rows marked per statement: 2 parameters each, well below the engines' limits.
 constexpr int MarkChunk = 200;

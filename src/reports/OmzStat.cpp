@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 const QString AmountFormat = QStringLiteral("##,###,##0.00");
 const QString CountFormat = QStringLiteral("##,###,##0");

@@ -1,6 +1,7 @@
 #include "reports/OnwFBtw.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportColumns.h"
 #include "reports/ListReportParts.h"
@@ -8,11 +9,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 190;
 const QString PriceFormat = QStringLiteral("###,##0.00");

@@ -2,6 +2,7 @@
 
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/ReportColumns.h"
 #include "shell/ShopReportHeader.h"
 
@@ -20,11 +21,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 277;
 

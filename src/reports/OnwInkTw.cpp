@@ -1,17 +1,13 @@
 #include "reports/OnwInkTw.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/ReportColumns.h"
 #include "reports/ListColumns.h"
 #include "shell/ShopReportHeader.h"
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 277;
 

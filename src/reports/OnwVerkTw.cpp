@@ -1,17 +1,13 @@
 #include "reports/OnwVerkTw.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportColumns.h"
 #include "shell/ShopReportHeader.h"
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 277;
 const QString PriceFormat = QStringLiteral("###,##0.00");

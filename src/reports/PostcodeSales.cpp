@@ -4,6 +4,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportColumns.h"
 #include "shell/ShopReportHeader.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 // A whole number as text, empty when there is none.
 QString whole(const QVariant &value)

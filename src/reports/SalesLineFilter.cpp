@@ -1,17 +1,13 @@
 #include "reports/SalesLineFilter.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "sales/SalesKinds.h"
 
 #include <QStringList>
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 QString yesNo(const char *name, bool ticked)
 {

@@ -1,15 +1,11 @@
 #include "reports/Specimens.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 QString text(const QVariantMap &row, const char *field)
 {

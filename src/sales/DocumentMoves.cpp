@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesDocuments.h"
@@ -21,11 +22,6 @@ namespace
 {
 
 using SalesDocuments::DocumentRefused;
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 // Copies every row of a document table from one number to another, field by field as the table
 // declares them: the number field gets the new number, the fields in negated their negative, the

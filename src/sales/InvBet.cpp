@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
@@ -24,11 +25,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 QString shownAmount(Money amount)
 {

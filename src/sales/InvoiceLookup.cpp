@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/core/Money.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
@@ -21,15 +22,6 @@
 
 namespace
 {
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
-QString q(const char *identifier)
-{
-    return q(QString::fromLatin1(identifier));
-}
 
 const QString RepairNoteKind = QStringLiteral("Particulier");
 

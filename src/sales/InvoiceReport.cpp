@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
 #include "sales/SalesKinds.h"
 #include "shell/RovenaIni.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 // The rows of a statement as records named by its columns.
 QVector<QVariantMap> records(Database &db, const QStringList &columns, const QString &from, const QVariantList &params)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/Prompts.h"
 #include "sales/LineDialogOwner.h"
 #include "sales/SalesTables.h"
@@ -13,14 +14,6 @@
 
 namespace LineDialogSupport
 {
-
-namespace
-{
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
-} // namespace
 
 void fillVatCombo(QComboBox &combo)
 {

@@ -1,16 +1,12 @@
 #include "sales/OnwAfl.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/ReportColumns.h"
 #include "shell/ShopReportHeader.h"
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 190;
 

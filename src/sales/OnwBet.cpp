@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/ReportColumns.h"
 #include "sales/OnwAfl.h"
 #include "sales/SalesTables.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 277;
 const QString AmountFormat = QStringLiteral("##,###,##0.00");

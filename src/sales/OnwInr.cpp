@@ -1,6 +1,7 @@
 #include "sales/OnwInr.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/TableDef.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportColumns.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 constexpr double PageWidth = 277;
 const QString PriceFormat = QStringLiteral("###,##0.00");

@@ -1,6 +1,7 @@
 #include "sales/OrderFak.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DateEdit.h"
@@ -37,11 +38,6 @@ namespace
 const QString Normaal = QStringLiteral("Normaal");
 const QString Credit = QStringLiteral("Credit");
 const QString InvalidValue = QStringLiteral("Ongeldige waarde voor dit veld.");
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 // A whole number of a setting as read: empty (or no number) gives the fallback.
 int copiesSetting(const RovenaSettings &ini, const RovenaIni::Key &key, int fallback)

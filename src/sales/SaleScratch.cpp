@@ -1,6 +1,7 @@
 #include "sales/SaleScratch.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
@@ -87,10 +88,6 @@ const QList<QPair<QString, QString>> &copiedFields()
     return fields;
 }
 
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 } // namespace
 
 void SaleScratchTable::fill(int lineNumber, int sequence, int documentNumber)

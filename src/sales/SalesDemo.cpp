@@ -1,6 +1,7 @@
 #include "sales/SalesModule.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "sales/AfterSaleDocuments.h"
 #include "sales/DocumentMoves.h"
 #include "sales/DocumentRows.h"
@@ -24,11 +25,6 @@ namespace
 {
 
 using namespace SalesDocuments;
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 bool isEmpty(Database &db, const QString &table)
 {

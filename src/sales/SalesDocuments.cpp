@@ -1,5 +1,6 @@
 #include "sales/SalesDocuments.h"
 
+#include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
@@ -12,11 +13,6 @@ namespace SalesDocuments
 
 namespace
 {
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 void requireUnposted(Database &db, int number)
 {

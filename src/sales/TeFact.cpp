@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "sales/SalesTables.h"
@@ -19,10 +20,6 @@ constexpr int MemoLength = 50;
 // The columns the pick reads.
 enum Column { NummerColumn = 0, SoortColumn = 1, MemoColumn = 6 };
 
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 } // namespace
 
 TTeFactForm::TTeFactForm(Database &database, const QString &teFaktureren)

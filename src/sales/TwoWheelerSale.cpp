@@ -1,6 +1,7 @@
 #include "sales/TwoWheelerSale.h"
 
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/LineDialogOwner.h"
 #include "sales/SalesDocuments.h"
@@ -22,11 +23,6 @@ const QString Articles = QStringLiteral("2WIELERS");
 const QString Bikes = QStringLiteral("SPECIFIC");
 // A number search that keeps clashing has met something else than a taken number.
 constexpr int MaxAttempts = 1000;
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 QVariant dateOrNull(const QDate &date)
 {

@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormRows.h"
@@ -38,11 +39,6 @@ namespace
 constexpr int PartsMainGroup = 2;
 // The supplier key a scanned in-house barcode starts with.
 const QString BarcodePrefix = QStringLiteral("871");
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 const QStringList LineFields{QStringLiteral("ArtikelNr"), QStringLiteral("LevKey"), QStringLiteral("Omschrijving"),
                              QStringLiteral("Prys"), QStringLiteral("Btw")};

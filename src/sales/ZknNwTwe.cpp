@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DigitsEdit.h"
@@ -47,11 +48,6 @@ TZoekenNieuweTweewielerForm *ZoekenNieuweTweewielerForm = nullptr;
 
 namespace
 {
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 // One row of a table by field name, the values as their fields declare them.
 class Row

@@ -3,6 +3,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/SoleUse.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FormWidgets.h"
@@ -31,11 +32,6 @@ namespace
 {
 
 const QString Refused = QStringLiteral("Euroconversie is reeds uitgevoerd, programma wordt afgesloten !!");
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 // A money value in whole cents; amounts were rounded to cents, so this is exact.
 qint64 cents(double value)

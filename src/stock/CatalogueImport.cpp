@@ -3,6 +3,7 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextRecord.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +35,6 @@ int fieldSize(const TableDef &def, const char *name)
 QString fit(const QString &text, int size)
 {
     return size > 0 && text.size() > size ? text.left(size) : text;
-}
-
-QString q(const char *name)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(name));
 }
 
 // The fields an update writes, one bit each.

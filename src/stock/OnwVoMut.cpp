@@ -1,6 +1,7 @@
 #include "stock/OnwVoMut.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "shell/Menu.h"
 #include "stock/StockMutations.h"
 
@@ -10,11 +11,6 @@
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 bool isAlle(const QString &choice)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlName.h"
 #include "stock/TwoWheelerStock.h"
 
 #include <QHash>
@@ -12,11 +13,6 @@ namespace PurchaseOrders
 
 namespace
 {
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 // Every statement's values are bound; only declared names become statement text.
 void insertRow(Database &db, const QString &table, const FieldValues &values)

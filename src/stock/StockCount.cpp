@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/TableDef.h"
 #include "stock/StockMutations.h"
 
@@ -14,11 +15,6 @@ namespace StockCount
 
 namespace
 {
-
-QString q(const QString &name)
-{
-    return Database::quoteIdentifier(name);
-}
 
 QString matchKey(const QVariant &code, const QVariant &levKey)
 {

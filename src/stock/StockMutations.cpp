@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/TableDef.h"
 
 #include <QStringList>
@@ -15,11 +16,6 @@ namespace
 
 const QString Artikel = QStringLiteral("ARTIKEL");
 const QString Vomut = QStringLiteral("VoMut");
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 const TableDef &definition(Database &db, const QString &table)
 {

@@ -1,6 +1,7 @@
 #include "stock/StockReportChoices.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportSelectionDialog.h"
 #include "platform/ui/SlotGuard.h"
@@ -84,11 +85,6 @@ bool isAlleChoice(const QString &choice)
 
 namespace
 {
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 std::optional<int> firstNumber(Database &db, const QString &sql, const QVariantList &params)
 {

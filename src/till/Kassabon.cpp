@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/print/EscPos.h"
 #include "platform/print/ReceiptColumns.h"
 #include "platform/print/ReceiptEncoding.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-QString q(const char *name)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(name));
-}
 
 QString amount(const char *mask, Money value)
 {

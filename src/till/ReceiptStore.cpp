@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "till/TillTables.h"
 
@@ -10,11 +11,6 @@
 
 namespace
 {
-
-QString q(const QString &name)
-{
-    return Database::quoteIdentifier(name);
-}
 
 Money money(const QVariant &value)
 {

@@ -1,6 +1,7 @@
 #include "till/TillCheckout.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-
-QString q(const char *name)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(name));
-}
 
 void payInvoice(Database &db, int factuurNr, const QDate &datum, double totaal, const QString &kind)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/Prompts.h"
 #include "till/DataCollectorLink.h"
 #include "till/TillDevices.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-QString q(const QString &name)
-{
-    return Database::quoteIdentifier(name);
-}
 
 // One line of the terminal's file: barcode;price;quantity;rest. Pieces between the third and the
 // last separator are ignored.

@@ -3,6 +3,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/print/ReceiptPrinterJob.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-
-QString q(const QString &name)
-{
-    return Database::quoteIdentifier(name);
-}
 
 Money money(const QVariant &value)
 {

@@ -1,16 +1,12 @@
 #include "till/TillSessions.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "till/TillTables.h"
 
 namespace
 {
-
-QString q(const QString &name)
-{
-    return Database::quoteIdentifier(name);
-}
 
 QVariant dateParam(Database &db, const QDate &date)
 {

@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/SlotGuard.h"
@@ -18,11 +19,6 @@ namespace
 {
 
 constexpr int MemoLength = 50;
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 QStandardItem *cell(const QString &text, bool right = false)
 {

@@ -3,6 +3,7 @@
 #include "masterdata/KlHisTw.h"
 #include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
@@ -50,11 +51,6 @@ namespace
 const QString NormaalRep = QStringLiteral("NormaalRep");
 const QString Reparaties = QStringLiteral("Reparaties");
 const QString TimeFormat = QStringLiteral("hh:mm");
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 ModelColumn column(const char *field, const char *title, const char *format = "")
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FormWidgets.h"
@@ -12,9 +13,9 @@
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
-#include "workshop/Repar.h"
 #include "workshop/RepairDateRule.h"
 #include "workshop/RepairFinishing.h"
+#include "workshop/Repar.h"
 #include "workshop/onwWpA4.h"
 
 #include <QComboBox>
@@ -33,11 +34,6 @@ using Kind = RepairTicket::Kind;
 
 namespace
 {
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
-
 Database &database()
 {
     return *RovenaDataModule->RovenaDataBase;

@@ -1,8 +1,11 @@
 #include "workshop/WorkshopModule.h"
 
+#include "masterdata/DocumentCopies.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/TableDef.h"
 #include "platform/ui/ModalForms.h"
+#include "sales/DocumentMoves.h"
 #include "sales/LineDialogs.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
@@ -10,13 +13,11 @@
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 #include "stock/StockMutations.h"
-#include "masterdata/DocumentCopies.h"
-#include "sales/DocumentMoves.h"
 #include "workshop/DupRep.h"
 #include "workshop/OndCod.h"
 #include "workshop/RepCred.h"
-#include "workshop/Repar.h"
 #include "workshop/RepairFinishing.h"
+#include "workshop/Repar.h"
 #include "workshop/ZknWerk.h"
 
 #include <QTime>
@@ -37,11 +38,6 @@ void registerTables()
     // The look-up narrows on the beginning of the description, ignoring case.
     codes.indexes = {IndexDef{QStringLiteral("Codering_Omschrijving"), {QStringLiteral("Omschrijving")}, true, false}};
     TableDefs::add(codes);
-}
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
 }
 
 // A demo repair order written as the repair form and its line dialogs write one: each line with

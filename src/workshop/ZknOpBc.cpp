@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlName.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
@@ -17,11 +18,6 @@ namespace
 {
 
 constexpr int CodeLength = 11;
-
-QString q(const char *identifier)
-{
-    return Database::quoteIdentifier(QString::fromLatin1(identifier));
-}
 
 bool allDigits(const QString &text)
 {

@@ -1,6 +1,7 @@
 #include "platform/db/SchemaUpgrade.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
 
 #include <algorithm>
 
@@ -9,11 +10,6 @@ namespace
 
 const QString ProbeName = QStringLiteral("rovena_probe");
 const QString NewPrefix = QStringLiteral("rovena_new_");
-
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
 
 // Index names carry the name of the table they were made on; the comparison leaves it out.
 QString indexEntry(const QString &table, QString name, bool unique, const QStringList &fields)

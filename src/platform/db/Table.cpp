@@ -2,16 +2,9 @@
 
 #include "platform/db/DbValue.h"
 #include "platform/db/LiveTables.h"
+#include "platform/db/SqlName.h"
 
 #include <algorithm>
-
-namespace
-{
-QString q(const QString &identifier)
-{
-    return Database::quoteIdentifier(identifier);
-}
-} // namespace
 
 void Table::Sql::add(const Sql &other, const QString &joiner)
 {
