@@ -145,20 +145,23 @@ QVariant Table::orderValueIn(int orderIndex, const QVariant &value) const
     return raw.isNull() ? raw : QVariant(DbValue::fold(raw.toString()));
 }
 
-// Equal to text, or starting with it; case- and accent-blind through the folded copy where the
-// column has one (an index serves it), else by folding the column in the statement.
+// The column as a text condition compares it: case- and accent-blind through the folded copy where
+// the column has one (an index serves it), else by folding the column in the statement.
+QString Table::comparedColumn(int column, bool caseInsensitive) const
+{
+    const QString e = q(m_cols[column].def.name);
+    if (!caseInsensitive)
+        return e;
+    const int folded = foldedColumn(column);
+    return folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
+}
+
+// Equal to text, or starting with it.
 Table::Sql Table::textCondition(int column, const QString &text, bool caseInsensitive, bool prefix,
                                 bool withText) const
 {
     const QString value = caseInsensitive ? DbValue::fold(text) : text;
-    QString e;
-    if (withText) {
-        e = q(m_cols[column].def.name);
-        if (caseInsensitive) {
-            const int folded = foldedColumn(column);
-            e = folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
-        }
-    }
+    const QString e = withText ? comparedColumn(column, caseInsensitive) : QString();
     // A range instead of LIKE: the typed text is never a pattern, and the index serves it.
     if (prefix)
         return {withText ? QStringLiteral("%1 >= ? AND %1 < ?").arg(e) : QString(),
@@ -170,14 +173,7 @@ Table::Sql Table::textCondition(int column, const QString &text, bool caseInsens
 Table::Sql Table::containsCondition(int column, const QString &text, bool caseInsensitive,
                                     bool withText) const
 {
-    QString e;
-    if (withText) {
-        e = q(m_cols[column].def.name);
-        if (caseInsensitive) {
-            const int folded = foldedColumn(column);
-            e = folded >= 0 ? q(m_cols[folded].def.name) : m_db->foldSql(e);
-        }
-    }
+    const QString e = withText ? comparedColumn(column, caseInsensitive) : QString();
     if (text.isEmpty())
         return {withText ? e + QStringLiteral(" <> ''") : QString(), {}};
     const QString position =
@@ -351,9 +347,9 @@ QString Table::orderBy(bool descending) const
     return cached;
 }
 
-// Rows whose order columns [i, n) come after the given values (at them too unless strict).
-// NULL sorts first, as in the old engine.
-Table::Sql Table::after(const SqlRow &values, int i, int n, bool strict, bool withText) const
+// Rows whose order columns [i, n) come after the given values going forward, or before them going
+// back (at them too unless strict). NULL sorts first, as in the old engine.
+Table::Sql Table::beyond(bool forward, const SqlRow &values, int i, int n, bool strict, bool withText) const
 {
     if (i >= n)
         return {withText ? (strict ? QStringLiteral("1=0") : QStringLiteral("1=1")) : QString(), {}};
@@ -362,40 +358,25 @@ Table::Sql Table::after(const SqlRow &values, int i, int n, bool strict, bool wi
     const FieldDef &def = m_cols[oc.column].def;
     const QVariant &v = values[i];
     if (v.isNull()) {
-        Sql rest = after(values, i + 1, n, strict, withText);
+        Sql rest = beyond(forward, values, i + 1, n, strict, withText);
         if (withText)
-            rest.text = QStringLiteral("%1 IS NOT NULL OR (%2)").arg(e, rest.text);
+            rest.text =
+                (forward ? QStringLiteral("%1 IS NOT NULL OR (%2)") : QStringLiteral("%1 IS NULL AND (%2)"))
+                    .arg(e, rest.text);
         return rest;
     }
     const QVariant bound = m_db->toDb(def, v);
+    // Going back, a NULL comes before every value.
+    const QString nulls =
+        withText && !forward && oc.nullable ? e + QStringLiteral(" IS NULL OR ") : QString();
+    const auto past = [forward](bool orAt) {
+        return QLatin1String(forward ? (orAt ? " >= ?" : " > ?") : (orAt ? " <= ?" : " < ?"));
+    };
     if (i == n - 1)
-        return {withText ? e + (strict ? QStringLiteral(" > ?") : QStringLiteral(" >= ?")) : QString(), {bound}};
-    Sql rest = after(values, i + 1, n, strict, withText);
-    return {withText ? QStringLiteral("%1 > ? OR (%1 = ? AND (%2))").arg(e, rest.text) : QString(),
-            QVariantList{bound, bound} + rest.params};
-}
-
-Table::Sql Table::before(const SqlRow &values, int i, int n, bool strict, bool withText) const
-{
-    if (i >= n)
-        return {withText ? (strict ? QStringLiteral("1=0") : QStringLiteral("1=1")) : QString(), {}};
-    const OrderColumn &oc = m_order[i];
-    const QString e = withText ? expr(oc) : QString();
-    const FieldDef &def = m_cols[oc.column].def;
-    const QVariant &v = values[i];
-    if (v.isNull()) {
-        Sql rest = before(values, i + 1, n, strict, withText);
-        if (withText)
-            rest.text = QStringLiteral("%1 IS NULL AND (%2)").arg(e, rest.text);
-        return rest;
-    }
-    const QVariant bound = m_db->toDb(def, v);
-    const QString nulls = withText && oc.nullable ? e + QStringLiteral(" IS NULL OR ") : QString();
-    if (i == n - 1)
-        return {withText ? nulls + e + (strict ? QStringLiteral(" < ?") : QStringLiteral(" <= ?")) : QString(),
-                {bound}};
-    Sql rest = before(values, i + 1, n, strict, withText);
-    return {withText ? QStringLiteral("%1%2 < ? OR (%2 = ? AND (%3))").arg(nulls, e, rest.text) : QString(),
+        return {withText ? nulls + e + past(!strict) : QString(), {bound}};
+    Sql rest = beyond(forward, values, i + 1, n, strict, withText);
+    return {withText ? QStringLiteral("%1%2%3 OR (%2 = ? AND (%4))").arg(nulls, e, past(false), rest.text)
+                     : QString(),
             QVariantList{bound, bound} + rest.params};
 }
 
@@ -417,14 +398,14 @@ Table::Sql Table::baseCondition(bool withText) const
         if (!start[0].isNull())
             where.add({withText ? expr(m_order[0]) + QStringLiteral(" >= ?") : none,
                        {m_db->toDb(m_cols[m_order[0].column].def, start[0])}});
-        where.add(after(start, 0, start.size(), false, withText));
+        where.add(beyond(true, start, 0, start.size(), false, withText));
     }
     if (m_rangeEnd && !m_rangeEnd->isEmpty()) {
         const SqlRow end = rangeKey(*m_rangeEnd);
         if (!end[0].isNull() && m_rangeStart && !m_rangeStart->isEmpty() && !m_rangeStart->first().isNull())
             where.add({withText ? expr(m_order[0]) + QStringLiteral(" <= ?") : none,
                        {m_db->toDb(m_cols[m_order[0].column].def, end[0])}});
-        where.add(before(end, 0, end.size(), false, withText));
+        where.add(beyond(false, end, 0, end.size(), false, withText));
     }
     for (const Filter &f : m_filters) {
         const FieldDef &def = m_cols[f.column].def;
@@ -811,6 +792,15 @@ void Table::loadFrom(const SqlRow &orderKey, int)
     emit recordChanged();
 }
 
+bool Table::reloadAtFirst(const Sql &where)
+{
+    const QList<SqlRow> rows = query(where, false, 1);
+    if (rows.isEmpty())
+        return false;
+    reloadAround(rows.first());
+    return true;
+}
+
 void Table::reloadAround(const SqlRow &row)
 {
     // The found row alone is the window: moving from it reads the next window from its key.
@@ -833,11 +823,9 @@ void Table::refresh()
 
 // ---- index, range, filters, master -------------------------------------------------------
 
-void Table::setIndexName(const QString &name)
+// After a change of index: the rows in the new order, on the record that was current.
+void Table::reorderOn(const std::optional<SqlRow> &current)
 {
-    const std::optional<SqlRow> current = currentRow();
-    m_indexName = name;
-    m_indexFieldNames.clear();
     if (!isActive())
         return;
     buildOrder();
@@ -846,17 +834,20 @@ void Table::setIndexName(const QString &name)
         gotoRow(*current);
 }
 
+void Table::setIndexName(const QString &name)
+{
+    const std::optional<SqlRow> current = currentRow();
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    reorderOn(current);
+}
+
 void Table::setIndexFields(const QStringList &fields)
 {
     const std::optional<SqlRow> current = currentRow();
     m_indexName.clear();
     m_indexFieldNames = fields;
-    if (!isActive())
-        return;
-    buildOrder();
-    afterChange();
-    if (current)
-        gotoRow(*current);
+    reorderOn(current);
 }
 
 QStringList Table::indexFields() const
@@ -1020,11 +1011,7 @@ bool Table::findKey(const QVariantList &values)
         else
             where.add({expr(oc) + QStringLiteral(" = ?"), {m_db->toDb(def, v)}});
     }
-    const QList<SqlRow> rows = query(where, false, 1);
-    if (rows.isEmpty())
-        return false;
-    reloadAround(rows.first());
-    return true;
+    return reloadAtFirst(where);
 }
 
 void Table::findNearest(const QVariantList &values)
@@ -1068,11 +1055,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
             where.add({e + QStringLiteral(" = ?"), {m_db->toDb(def, v)}});
         }
     }
-    const QList<SqlRow> rows = query(where, false, 1);
-    if (rows.isEmpty())
-        return false;
-    reloadAround(rows.first());
-    return true;
+    return reloadAtFirst(where);
 }
 
 // ---- editing -----------------------------------------------------------------------------

@@ -162,8 +162,7 @@ private:
     Sql baseCondition(bool withText = true) const;
     QByteArray baseShape() const; // what the text of baseCondition() depends on
     SqlRow rangeKey(const QVariantList &values) const;
-    Sql after(const SqlRow &values, int i, int n, bool strict, bool withText = true) const;
-    Sql before(const SqlRow &values, int i, int n, bool strict, bool withText = true) const;
+    Sql beyond(bool forward, const SqlRow &values, int i, int n, bool strict, bool withText = true) const;
     Sql keyCondition(const SqlRow &row) const;
     QString orderBy(bool descending) const;
     Sql selectSql(const Sql &extra, bool descending, int limit) const;
@@ -178,6 +177,9 @@ private:
     int grownWindow(int &run);
     void setWindow(QList<SqlRow> rows, int pos, bool atStart, bool atEnd);
     void reloadAround(const SqlRow &row);
+    // The first row the condition finds becomes the window; false when there is none.
+    bool reloadAtFirst(const Sql &where);
+    void reorderOn(const std::optional<SqlRow> &current);
     std::optional<SqlRow> rowByKey(const SqlRow &row);
     void doPost();
     void afterChange();
@@ -186,6 +188,7 @@ private:
     QVariant convertIn(const FieldDef &def, const QVariant &value) const;
     QVariant orderValueIn(int orderIndex, const QVariant &value) const;
     int foldedColumn(int column) const; // -1 when the column has no folded copy
+    QString comparedColumn(int column, bool caseInsensitive) const;
     Sql textCondition(int column, const QString &text, bool caseInsensitive, bool prefix,
                       bool withText = true) const;
     Sql containsCondition(int column, const QString &text, bool caseInsensitive, bool withText) const;
