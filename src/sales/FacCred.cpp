@@ -1,12 +1,5 @@
 #include "sales/FacCred.h"
 
-#include "platform/db/Database.h"
-#include "platform/ui/Prompts.h"
-#include "sales/DocumentMoves.h"
-#include "sales/SalesTables.h"
-
-#include <QLineEdit>
-
 TFactuurcrediterenForm::TFactuurcrediterenForm()
     : InvoicePicker({.objectName = "FactuurcrediterenForm",
                      .caption = QStringLiteral("Factuur crediteren"),
@@ -19,17 +12,9 @@ TFactuurcrediterenForm::TFactuurcrediterenForm()
 
 void TFactuurcrediterenForm::DoorgaanBitButtonClick()
 {
-    if (ZoekEdit->text().isEmpty() || FactuurNummer.isEmpty()) {
-        Prompts::information(QStringLiteral("Er zijn geen klantgegevens ingevoerd"));
-        ZoekEdit->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (const QString reason = DocumentMoves::creditRefusal(database(), FactuurNummer.toInt()); !reason.isEmpty()) {
-        Prompts::information(reason);
-    } else if (Prompts::yesNo(QStringLiteral("Wilt u van deze nota een creditnota maken ?"))) {
-        // The order form makes the credit note as it opens; it does not open when that failed.
-        if (showOrderForm(QStringLiteral("Factuur crediteren")))
-            Prompts::information(QStringLiteral("Nota crediteren is gereed !"));
-    }
-    reshow();
+    // The order form makes the credit note as it opens; it does not open when that failed.
+    creditShownInvoice(
+        QStringLiteral("Wilt u van deze nota een creditnota maken ?"),
+        [this] { return showOrderForm(QStringLiteral("Factuur crediteren")); },
+        QStringLiteral("Nota crediteren is gereed !"));
 }

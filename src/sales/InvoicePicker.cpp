@@ -9,8 +9,10 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
+#include "sales/DocumentMoves.h"
 #include "sales/InvoiceBrowser.h"
 #include "sales/SalesTables.h"
 #include "sales/ZknFact.h"
@@ -83,7 +85,8 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     };
     auto *lines = new QHBoxLayout;
     lines->addWidget(boxed(QStringLiteral("Werkzaamheden"), RglWerkpDBGrid));
-    lines->addWidget(boxed(m_repairNotes ? QStringLiteral("Onderdelen") : QStringLiteral("Accessoires"), RglOnderDBGrid));
+    lines->addWidget(
+        boxed(m_repairNotes ? QStringLiteral("Onderdelen") : QStringLiteral("Accessoires"), RglOnderDBGrid));
     auto *search = new QGroupBox(QStringLiteral("Zoeken op"));
     auto *searchRow = new QHBoxLayout(search);
     for (QPushButton *b :
@@ -110,9 +113,11 @@ InvoicePicker::InvoicePicker(const Settings &settings)
         MonteurEdit = shown("MonteurEdit");
         auto *bike = new QGroupBox(QStringLiteral("Tweewieler"));
         auto *rows = new QGridLayout(bike);
-        const std::pair<const char *, QLineEdit *> fields[] = {
-            {"Merk", MerkEdit}, {"Type", TypeEdit}, {"Framenr.", FramenrEdit}, {"Kenteken", KentekenEdit},
-            {"Monteur", MonteurEdit}};
+        const std::pair<const char *, QLineEdit *> fields[] = {{"Merk", MerkEdit},
+                                                               {"Type", TypeEdit},
+                                                               {"Framenr.", FramenrEdit},
+                                                               {"Kenteken", KentekenEdit},
+                                                               {"Monteur", MonteurEdit}};
         for (int i = 0; i < 5; ++i) {
             rows->addWidget(new QLabel(QString::fromUtf8(fields[i].first)), i / 2, (i % 2) * 2);
             rows->addWidget(fields[i].second, i / 2, (i % 2) * 2 + 1);
@@ -188,8 +193,9 @@ void InvoicePicker::invoiceShown()
 void InvoicePicker::showRepairHeader(int number)
 {
     const QList<SqlRow> header = m_db->select(
-        QStringLiteral("SELECT f.\"Merk\", f.\"Type\", f.\"FrameNr\", f.\"Kenteken\", p.\"Naam\" FROM \"FACTUUR\" f "
-                       "LEFT JOIN \"PERSONL\" p ON p.\"Nummer\" = f.\"Werknemer\" WHERE f.\"Nummer\" = ?"),
+        QStringLiteral(
+            "SELECT f.\"Merk\", f.\"Type\", f.\"FrameNr\", f.\"Kenteken\", p.\"Naam\" FROM \"FACTUUR\" f "
+            "LEFT JOIN \"PERSONL\" p ON p.\"Nummer\" = f.\"Werknemer\" WHERE f.\"Nummer\" = ?"),
         {number});
     const QList<QLineEdit *> edits{MerkEdit, TypeEdit, FramenrEdit, KentekenEdit, MonteurEdit};
     for (int i = 0; i < edits.size(); ++i)
@@ -223,6 +229,24 @@ void InvoicePicker::reshow()
     for (Table *table : {m_bikes, m_parts, m_labour})
         table->refresh();
     ZoekEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void InvoicePicker::creditShownInvoice(const QString &question, const std::function<bool()> &showCredit,
+                                       const QString &done)
+{
+    if (ZoekEdit->text().isEmpty() || FactuurNummer.isEmpty()) {
+        Prompts::information(QStringLiteral("Er zijn geen klantgegevens ingevoerd"));
+        ZoekEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (const QString reason = DocumentMoves::creditRefusal(database(), FactuurNummer.toInt());
+        !reason.isEmpty()) {
+        Prompts::information(reason);
+    } else if (Prompts::yesNo(question)) {
+        if (showCredit())
+            Prompts::information(done);
+    }
+    reshow();
 }
 
 void InvoicePicker::showInvoiceNumber(int number)

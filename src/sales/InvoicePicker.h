@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class Database;
 class DataGrid;
@@ -70,6 +71,11 @@ protected:
     bool showOrderForm(const QString &caption, bool doorgeboekt = false);
     // After the order form: the invoice, its amount and its lines read again.
     void reshow();
+    // The credit pickers' action: an invoice shown, not refused, and the question answered yes; then
+    // showCredit makes the credit in its form and shows it (false when that form did not open, its
+    // message shown), and only then is done said. The invoice is shown again either way.
+    void creditShownInvoice(const QString &question, const std::function<bool()> &showCredit,
+                            const QString &done);
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
