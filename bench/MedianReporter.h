@@ -2,9 +2,12 @@
 
 // The reporter of the benchmarks that alternate the layer's runs with bare ones: repetitions are
 // registered as "<name>#<n>", and the summary takes the median of each name over them.
+#include "BenchMain.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,4 +62,33 @@ inline void printMedianRatio(const MedianReporter &reporter, const std::string &
     if (l >= 0 && b > 0)
         std::printf("\nmedians of %d interleaved repetitions: selection %.1f ms, bare %.1f ms, ratio %.2f\n",
                     repetitions, l, b, l / b);
+}
+
+// A benchmark of the layer and its bare baseline, registered under these names.
+struct InterleavedPair {
+    std::string layer;
+    void (*layerRun)(benchmark::State &);
+    std::string bare;
+    void (*bareRun)(benchmark::State &);
+};
+
+// The main of a benchmark of interleaved pairs: the caller's set-up, every pair registered and run,
+// then each pair's medians and ratio.
+inline int runInterleavedPairs(int argc, char **argv, const std::function<void()> &setUp,
+                               const std::vector<InterleavedPair> &pairs, int repetitions)
+{
+    MedianReporter reporter;
+    return runWidgetBenchmarks(
+        argc, argv,
+        [&] {
+            if (setUp)
+                setUp();
+            for (const InterleavedPair &p : pairs)
+                registerInterleaved(p.layer, p.layerRun, p.bare, p.bareRun, repetitions);
+        },
+        [&] {
+            for (const InterleavedPair &p : pairs)
+                printMedianRatio(reporter, p.layer, p.bare, repetitions);
+        },
+        &reporter);
 }

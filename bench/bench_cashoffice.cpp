@@ -179,58 +179,57 @@ void journalExportBare(benchmark::State &state)
 
 } // namespace journal
 
+namespace cashup
+{
+
+// The cash-up and the year report, each beside the same reads bare, before the journal's pairs.
+void runBesideSameReads()
+{
+    std::printf("filling the cash-up's day and the till year ...\n");
+    std::fflush(stdout);
+    BenchCashUpDay day;
+    Database &year = *BenchTillYear::instance().db;
+
+    Money balance;
+    const auto cashUp = [&] {
+        const std::optional<CashUp::Session> session = CashUp::openSession(*day.db, 1);
+        balance = CashUp::computedBalance(*day.db, 1, *session);
+    };
+    QByteArray text;
+    const auto yearReport = [&] {
+        CashPeriod::Gathering gathering(year);
+        const CashPeriod::Totals totals = gathering.gather(CashPeriod::year(2025));
+        text = CashPeriod::reportText(CashPeriod::year(2025), totals,
+                                      CashPeriod::Rates{BenchTillYear::Btw1, BenchTillYear::Btw2},
+                                      reportSettings(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    };
+    const Interleaved::Statements cashUpReads = Interleaved::record(*day.db, cashUp);
+    const Interleaved::Statements yearReads = Interleaved::record(year, yearReport);
+    std::printf("cash-up balance %s; year report %lld bytes\n", qPrintable(balance.toString()),
+                static_cast<long long>(text.size()));
+
+    Interleaved::run(
+        "Cash office (SQLite)",
+        {{"CashUp: balance over 10,000 receipts of 100,000", [&] { return Interleaved::seconds(cashUp); },
+          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(*day.db, cashUpReads); }); },
+          "same reads bare"},
+         {"YearCashReport: 30,000 receipts, 90,000 lines", [&] { return Interleaved::seconds(yearReport); },
+          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(year, yearReads); }); },
+          "same reads bare"}});
+}
+
+} // namespace cashup
+
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    {
-        using namespace cashup;
-
-        std::printf("filling the cash-up's day and the till year ...\n");
-        std::fflush(stdout);
-        BenchCashUpDay day;
-        Database &year = *BenchTillYear::instance().db;
-
-        Money balance;
-        const auto cashUp = [&] {
-            const std::optional<CashUp::Session> session = CashUp::openSession(*day.db, 1);
-            balance = CashUp::computedBalance(*day.db, 1, *session);
-        };
-        QByteArray text;
-        const auto yearReport = [&] {
-            CashPeriod::Gathering gathering(year);
-            const CashPeriod::Totals totals = gathering.gather(CashPeriod::year(2025));
-            text = CashPeriod::reportText(CashPeriod::year(2025), totals,
-                                          CashPeriod::Rates{BenchTillYear::Btw1, BenchTillYear::Btw2},
-                                          reportSettings(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
-        };
-        const Interleaved::Statements cashUpReads = Interleaved::record(*day.db, cashUp);
-        const Interleaved::Statements yearReads = Interleaved::record(year, yearReport);
-        std::printf("cash-up balance %s; year report %lld bytes\n", qPrintable(balance.toString()),
-                    static_cast<long long>(text.size()));
-
-        Interleaved::run(
-            "Cash office (SQLite)",
-            {{"CashUp: balance over 10,000 receipts of 100,000", [&] { return Interleaved::seconds(cashUp); },
-              [&] { return Interleaved::seconds([&] { Interleaved::replayReads(*day.db, cashUpReads); }); },
-              "same reads bare"},
-             {"YearCashReport: 30,000 receipts, 90,000 lines",
-              [&] { return Interleaved::seconds(yearReport); },
-              [&] { return Interleaved::seconds([&] { Interleaved::replayReads(year, yearReads); }); },
-              "same reads bare"}});
-    }
     using namespace journal;
-    BenchTillYear::instance();
-    registerInterleaved("BM_CashJournalYear", cashJournal, "BM_CashJournalYearBare", cashJournalBare,
-                        Repetitions);
-    registerInterleaved("BM_JournalExportYear", journalExport, "BM_JournalExportYearBare", journalExportBare,
-                        Repetitions);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printMedianRatio(reporter, "BM_CashJournalYear", "BM_CashJournalYearBare", Repetitions);
-    printMedianRatio(reporter, "BM_JournalExportYear", "BM_JournalExportYearBare", Repetitions);
-    benchmark::Shutdown();
-    return 0;
+    return runInterleavedPairs(
+        argc, argv,
+        [] {
+            cashup::runBesideSameReads();
+            BenchTillYear::instance();
+        },
+        {{"BM_CashJournalYear", cashJournal, "BM_CashJournalYearBare", cashJournalBare},
+         {"BM_JournalExportYear", journalExport, "BM_JournalExportYearBare", journalExportBare}},
+        Repetitions);
 }

@@ -133,16 +133,11 @@ void selectionBare(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchSalesYear::instance();
-    unmark();
-    registerInterleaved("BM_PostingSelection", selection, "BM_PostingSelectionBare", selectionBare, Repetitions);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printMedianRatio(reporter, "BM_PostingSelection", "BM_PostingSelectionBare", Repetitions);
-    benchmark::Shutdown();
-    return 0;
+    return runInterleavedPairs(
+        argc, argv,
+        [] {
+            BenchSalesYear::instance();
+            unmark();
+        },
+        {{"BM_PostingSelection", selection, "BM_PostingSelectionBare", selectionBare}}, Repetitions);
 }
