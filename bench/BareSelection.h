@@ -4,6 +4,7 @@
 // bare, every column of every row read (the first `columns`, or all when it is negative), with dates
 // bound as the engine stores them.
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -27,5 +28,16 @@ inline qint64 stepBare(Database &db, const QString &sql, const QVariantList &par
     while (query.next())
         for (int c = 0; c < columns; ++c)
             values += query.value(c).isNull() ? 0 : 1;
+    return values;
+}
+
+// The layer's side: every value of the query's rows, as a report reads them.
+inline qint64 stepThrough(Query &rows)
+{
+    qint64 values = 0;
+    const int columns = rows.fieldNames().size();
+    for (rows.first(); !rows.eof(); rows.next())
+        for (int c = 0; c < columns; ++c)
+            values += rows.fieldValue(c).isNull() ? 0 : 1;
     return values;
 }

@@ -6,6 +6,7 @@
 // stepped through the query layer, should each take at most twice their Bare twin, which sends the
 // same statements through QtSql; each pair runs in interleaved repetitions and the summary gives
 // their medians.
+#include "BareSelection.h"
 #include "BenchSalesYear.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
@@ -30,11 +31,7 @@ Database &db()
 
 SalesReportSelection salesYear()
 {
-    SalesReportSelection s;
-    s.from = BenchSalesYear::FirstDay;
-    s.to = LastDay;
-    s.fromText = QStringLiteral("01-01-2025");
-    s.toText = QStringLiteral("31-12-2025");
+    SalesReportSelection s = BenchSalesYear::salesPeriod();
     s.shownKinds = SalesReportSelection::Particulier | SalesReportSelection::Doorlevering;
     return s;
 }
@@ -98,17 +95,6 @@ void BM_RepairHistory(benchmark::State &state)
            [] { return std::make_unique<THistorischOverzichtReparatiesQuickReport>(db(), repairYear()); });
 }
 BENCHMARK(BM_RepairHistory)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Every value of the query's rows, as a report reads them.
-qint64 stepThrough(Query &rows)
-{
-    qint64 values = 0;
-    const int columns = rows.fieldNames().size();
-    for (rows.first(); !rows.eof(); rows.next())
-        for (int c = 0; c < columns; ++c)
-            values += rows.fieldValue(c).isNull() ? 0 : 1;
-    return values;
-}
 
 qint64 stepThrough(DocumentLines &lines, Query &documents)
 {
@@ -212,19 +198,9 @@ void BM_PartsSelectionBare(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchSalesYear::instance();
-    registerInterleaved("BM_VatSelection", BM_VatSelection, "BM_VatSelectionBare", BM_VatSelectionBare,
-                        Repetitions);
-    registerInterleaved("BM_PartsSelection", BM_PartsSelection, "BM_PartsSelectionBare",
-                        BM_PartsSelectionBare, Repetitions);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printMedianRatio(reporter, "BM_VatSelection", "BM_VatSelectionBare", Repetitions);
-    printMedianRatio(reporter, "BM_PartsSelection", "BM_PartsSelectionBare", Repetitions);
-    benchmark::Shutdown();
-    return 0;
+    return runInterleavedPairs(
+        argc, argv, [] { BenchSalesYear::instance(); },
+        {{"BM_VatSelection", BM_VatSelection, "BM_VatSelectionBare", BM_VatSelectionBare},
+         {"BM_PartsSelection", BM_PartsSelection, "BM_PartsSelectionBare", BM_PartsSelectionBare}},
+        Repetitions);
 }

@@ -28,10 +28,7 @@ Database &db()
 TwoWheelerSalesOverviewSelection wholeYear()
 {
     TwoWheelerSalesOverviewSelection s;
-    s.sales.from = BenchSalesYear::FirstDay;
-    s.sales.to = QDate(2025, 12, 31);
-    s.sales.fromText = QStringLiteral("01-01-2025");
-    s.sales.toText = QStringLiteral("31-12-2025");
+    s.sales = BenchSalesYear::salesPeriod();
     s.sales.gebruiktIngenomen = true;
     s.klantGegevens = true;
     return s;
@@ -63,12 +60,7 @@ void selection(benchmark::State &state)
     for (auto _ : state) {
         Query rows(db());
         selectTwoWheelerSalesLines(rows, db(), wholeYear());
-        qint64 values = 0;
-        const int columns = rows.fieldNames().size();
-        for (rows.first(); !rows.eof(); rows.next())
-            for (int c = 0; c < columns; ++c)
-                values += rows.fieldValue(c).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(values);
+        benchmark::DoNotOptimize(stepThrough(rows));
     }
 }
 
@@ -76,28 +68,14 @@ void selectionBare(benchmark::State &state)
 {
     Query statement(db());
     selectTwoWheelerSalesLines(statement, db(), wholeYear());
-    const QString sql = statement.sql();
-    const int columns = statement.fieldNames().size();
-    const SalesLineFilter filter(db(), wholeYear().sales, SalesLineFilter::upTo(SalesLineFilter::Type),
-                                 SalesLineFilter::PrivateSales::PAndRepairNotes);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stepBare(db(), sql, filter.params(), columns));
+    BenchSalesYear::stepSalesLinesBare(state, db(), statement, wholeYear().sales);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchSalesYear::instance();
-    registerInterleaved("BM_TwoWheelerSelection", selection, "BM_TwoWheelerSelectionBare", selectionBare,
-                        Repetitions);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printMedianRatio(reporter, "BM_TwoWheelerSelection", "BM_TwoWheelerSelectionBare", Repetitions);
-    benchmark::Shutdown();
-    return 0;
+    return runInterleavedPairs(
+        argc, argv, [] { BenchSalesYear::instance(); },
+        {{"BM_TwoWheelerSelection", selection, "BM_TwoWheelerSelectionBare", selectionBare}}, Repetitions);
 }

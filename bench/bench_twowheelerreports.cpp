@@ -30,11 +30,7 @@ Database &db()
 
 SalesReportSelection wholeYear()
 {
-    SalesReportSelection s;
-    s.from = BenchSalesYear::FirstDay;
-    s.to = QDate(2025, 12, 31);
-    s.fromText = QStringLiteral("01-01-2025");
-    s.toText = QStringLiteral("31-12-2025");
+    SalesReportSelection s = BenchSalesYear::salesPeriod();
     s.gebruiktIngenomen = true;
     return s;
 }
@@ -102,29 +98,18 @@ void selectionBare(benchmark::State &state)
 {
     Query statement(db());
     selectPostcodeLines(statement, db(), wholeYear());
-    const QString sql = statement.sql();
-    const int columns = statement.fieldNames().size();
-    const SalesLineFilter filter(db(), wholeYear(), SalesLineFilter::upTo(SalesLineFilter::Type),
-                                 SalesLineFilter::PrivateSales::PAndRepairNotes);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stepBare(db(), sql, filter.params(), columns));
+    BenchSalesYear::stepSalesLinesBare(state, db(), statement, wholeYear());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchSalesYear::instance();
-    fillStock();
-    registerInterleaved("BM_PostcodeSelection", selection, "BM_PostcodeSelectionBare", selectionBare,
-                        Repetitions);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printMedianRatio(reporter, "BM_PostcodeSelection", "BM_PostcodeSelectionBare", Repetitions);
-    benchmark::Shutdown();
-    return 0;
+    return runInterleavedPairs(
+        argc, argv,
+        [] {
+            BenchSalesYear::instance();
+            fillStock();
+        },
+        {{"BM_PostcodeSelection", selection, "BM_PostcodeSelectionBare", selectionBare}}, Repetitions);
 }
