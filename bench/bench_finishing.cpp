@@ -5,6 +5,7 @@
 // repetitions.
 #include "BenchDemoShop.h"
 #include "BenchLookups.h"
+#include "BenchMain.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
 #include "platform/db/Database.h"
@@ -35,16 +36,9 @@ namespace
 {
 using SalesDocuments::LineKind;
 
-QTemporaryDir &settingsDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 Database &shop()
 {
-    BenchDemoShop::instance();
-    return *RovenaDataModule->RovenaDataBase;
+    return BenchDemoShop::database();
 }
 
 void addLine(Database &db, int number, int sequence, LineKind kind, double price, const char *soort = "Nieuw")
@@ -139,20 +133,7 @@ InvoiceData &layoutData()
 }
 void BM_InvoiceLayout(benchmark::State &state, QString)
 {
-    Database &db = shop();
-    const InvoiceData &data = layoutData();
-    qint64 pages = 0;
-    for (auto _ : state) {
-        TFaktuurQuickReport report(db, data);
-        Result result;
-        const auto document = report.layOutDocument(result);
-        if (!result.ok) {
-            state.SkipWithError(result.message.toStdString().c_str());
-            return;
-        }
-        pages += qint64(document->pages.size());
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    layOutPagesPerSecond<TFaktuurQuickReport>(state, shop(), layoutData());
 }
 
 // The commit's statements, counted once: the baseline writes as many rows of a scratch table bare,
@@ -234,34 +215,25 @@ void BM_InvoiceReadsBare(benchmark::State &state, QString)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The settings file of a data folder of the run's own, with the demo shop's VAT rates.
-    const QString data = settingsDir().path() + QStringLiteral("/data");
-    QDir().mkpath(data);
-    EngineSettings::setFilePathForTesting(settingsDir().path() + QStringLiteral("/engine.ini"));
-    EngineSettings::Alias alias;
-    alias.driver = QStringLiteral("SQLITE");
-    alias.path = data;
-    EngineSettings::setAlias(alias);
-    RovenaSettings ini;
-    ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
-               {RovenaIni::Btw2, QStringLiteral("9")}});
-
-    const std::vector<BenchLookups::Pair> pairs = {{"Commit", BM_FinishingCommit, BM_BareCommit},
-                                                   {"OpenDialog", BM_OpenFinishingDialog, BM_BareDialog},
-                                                   {"InvoiceLayout250Parts", BM_InvoiceLayout, BM_InvoiceReadsBare}};
-    BenchLookups::registerPairs({QStringLiteral("Demo")}, pairs, 5,
-                                [](const BenchLookups::Pair &, benchmark::internal::Benchmark *bm) {
-                                    bm->Unit(benchmark::kMillisecond)->MinTime(0.2);
-                                });
-    benchmark::Initialize(&argc, argv);
+    const std::vector<BenchLookups::Pair> pairs = {
+        {"Commit", BM_FinishingCommit, BM_BareCommit},
+        {"OpenDialog", BM_OpenFinishingDialog, BM_BareDialog},
+        {"InvoiceLayout250Parts", BM_InvoiceLayout, BM_InvoiceReadsBare}};
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmedians of 5 interleaved repetitions (bare: the commit's count of writes and reads into a "
-                "scratch table and one commit; a bare dialog; the layout's statements run again)\n");
-    BenchLookups::printSummary(reporter, {QStringLiteral("Demo")}, pairs);
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(
+        argc, argv,
+        [&] {
+            BenchDemoShop::writeSettings();
+            BenchLookups::registerPairs({QStringLiteral("Demo")}, pairs, 5,
+                                        [](const BenchLookups::Pair &, benchmark::internal::Benchmark *bm) {
+                                            bm->Unit(benchmark::kMillisecond)->MinTime(0.2);
+                                        });
+        },
+        [&] {
+            std::printf(
+                "\nmedians of 5 interleaved repetitions (bare: the commit's count of writes and reads into "
+                "a scratch table and one commit; a bare dialog; the layout's statements run again)\n");
+            BenchLookups::printSummary(reporter, {QStringLiteral("Demo")}, pairs);
+        },
+        &reporter);
 }

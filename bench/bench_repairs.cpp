@@ -35,16 +35,9 @@
 namespace
 {
 
-QTemporaryDir &settingsDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 Database &shop()
 {
-    BenchDemoShop::instance();
-    return *RovenaDataModule->RovenaDataBase;
+    return BenchDemoShop::database();
 }
 
 void BM_RepairFormOpens(benchmark::State &state)
@@ -100,20 +93,7 @@ const InvoiceData &longRepairOrder()
 
 template <class Layout, class... Kind> void BM_A4Layout(benchmark::State &state, Kind... kind)
 {
-    Database &db = shop();
-    const InvoiceData &data = longRepairOrder();
-    qint64 pages = 0;
-    for (auto _ : state) {
-        Layout report(db, data, kind...);
-        Result result;
-        const auto document = report.layOutDocument(result);
-        if (!result.ok) {
-            state.SkipWithError(result.message.toStdString().c_str());
-            return;
-        }
-        pages += qint64(document->pages.size());
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    layOutPagesPerSecond<Layout>(state, shop(), longRepairOrder(), kind...);
 }
 void BM_WorkshopA4Layout(benchmark::State &state)
 {
@@ -226,16 +206,5 @@ BENCHMARK(BM_NotaCommitBesideBare)->Iterations(200)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        const QString data = settingsDir().path() + QStringLiteral("/data");
-        QDir().mkpath(data);
-        EngineSettings::setFilePathForTesting(settingsDir().path() + QStringLiteral("/engine.ini"));
-        EngineSettings::Alias alias;
-        alias.driver = QStringLiteral("SQLITE");
-        alias.path = data;
-        EngineSettings::setAlias(alias);
-        RovenaSettings ini;
-        ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
-                   {RovenaIni::Btw2, QStringLiteral("9")}});
-    });
+    return runWidgetBenchmarks(argc, argv, BenchDemoShop::writeSettings);
 }
