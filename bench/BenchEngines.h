@@ -6,7 +6,10 @@
 // of the bare statements of the same run.
 #include "platform/db/Database.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -54,6 +57,27 @@ inline void closeBenchEngines()
             QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(it->second->settings().schema)));
     benchEngines().clear();
     std::fflush(stdout);
+}
+
+// The bare side: one prepared statement per row, bind(query, row) giving it the row's values, all in
+// one transaction; returns seconds.
+template <class Rows, class Bind>
+double bareStatements(Database &db, const QString &sql, const Rows &rows, Bind bind)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Transaction tx(db);
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const auto &row : rows) {
+        bind(q, row);
+        if (!q.exec())
+            throw DatabaseError(q.lastError().text());
+    }
+    q.finish();
+    tx.commit();
+    return timer.nsecsElapsed() / 1e9;
 }
 
 // Measured rate / bare rate, by the name the summary shows.

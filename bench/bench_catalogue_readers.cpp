@@ -88,23 +88,12 @@ double bare(Database &db, const QString &levKey, bool update)
                                : QStringLiteral("INSERT INTO \"Catalogi\" (\"Code\", \"LevKey\", \"Omschrijving\", "
                                                 "\"Barcode\", \"InkoopPrijs\", \"VerkoopPrijs\", \"Marge\", "
                                                 "\"Gemuteerd\") VALUES (?, ?, ?, ?, ?, ?, 0, 'N')");
-    QElapsedTimer timer;
-    timer.start();
-    Transaction tx(db);
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const Row &r : files().rows) {
+    return bareStatements(db, sql, files().rows, [&](QSqlQuery &q, const Row &r) {
         const QVariantList values = update ? QVariantList{r.purchase, r.sale, r.barcode, r.code, levKey}
                                            : QVariantList{r.code, levKey, r.description, r.barcode, r.purchase, r.sale};
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw DatabaseError(q.lastError().text());
-    }
-    q.finish();
-    tx.commit();
-    return timer.nsecsElapsed() / 1e9;
+    });
 }
 
 double read(Database &db, const CatalogueLayouts::Layout &layout, const QString &file)

@@ -5,6 +5,7 @@
 // (PostgreSQL too when ROVENA_TEST_PG is set). The summary gives each import rate as a ratio to
 // the bare statements of the same run.
 #include "BenchEngines.h"
+#include "BenchMain.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 #include "shell/DBcvt.h"
@@ -105,25 +106,14 @@ double bare(Database &db, bool update)
                                      .arg(sets.join(", "))
                                : QStringLiteral("INSERT INTO \"BENCHIMP\" (%1) VALUES (%2)")
                                      .arg(cols.join(", "), marks.join(", "));
-    QElapsedTimer timer;
-    timer.start();
-    Transaction tx(db);
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariantList &row : catalogue().rows) {
+    return bareStatements(db, sql, catalogue().rows, [&](QSqlQuery &q, const QVariantList &row) {
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, db.toDb(def.fields[i], row[i]));
         if (update) {
             q.bindValue(row.size(), row[0]);
             q.bindValue(row.size() + 1, row[1]);
         }
-        if (!q.exec())
-            throw DatabaseError(q.lastError().text());
-    }
-    q.finish();
-    tx.commit();
-    return timer.nsecsElapsed() / 1e9;
+    });
 }
 
 double import(Database &db, TDBcvtMode mode)
@@ -182,13 +172,8 @@ BENCHMARK_CAPTURE(run, PostgreSQL_mAppendUpdate, true, true)->UseManualTime()->I
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printBenchRatios("import rate");
-    closeBenchEngines();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {}, [] {
+        printBenchRatios("import rate");
+        closeBenchEngines();
+    });
 }
