@@ -28,11 +28,7 @@ protected:
         if (this->IsSkipped() || this->HasFatalFailure())
             return;
         EngineSettings::setDriveFolder('C', driveC.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"),
-                                    QStringLiteral("Bonprinter on USB001"));
-        QDir().mkpath(jobs());
-        printTo(jobs());
+        receiptPrinterToFolder(settingsDir.path(), jobs());
         CashReportText::setClock([] { return Now; });
         for (const auto &[nummer, naam, password] : {std::tuple{1, "Anna", "anna1"}, {2, "Bert", "bert2"}}) {
             QString typed = QString::fromLatin1(password);

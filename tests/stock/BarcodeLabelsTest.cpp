@@ -57,11 +57,7 @@ protected:
     void SetUp() override
     {
         PartsStockFixture::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        printerSettings()->setValue(ReparatiebonPrinter, QStringLiteral("Bonprinter on USB001"));
-        QDir().mkpath(jobs());
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
-                                 QStringLiteral("folder:") + jobs());
+        receiptPrinterToFolder(dir.path(), jobs());
         EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("com5"),
                                  QStringLiteral("folder:") + jobs());
         QDir().mkpath(driveC());

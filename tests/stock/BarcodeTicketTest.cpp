@@ -24,11 +24,7 @@ protected:
     void SetUp() override
     {
         StockFixture::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(ReparatiebonPrinter, QStringLiteral("Bonprinter on USB001"));
-        QDir().mkpath(jobs());
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
-                                 QStringLiteral("folder:") + jobs());
+        receiptPrinterToFolder(settingsDir.path(), jobs());
     }
     QString jobs() const { return jobsDir.path() + QStringLiteral("/jobs"); }
     QList<QByteArray> sentJobs() { return takeRawJobs(jobs()); }

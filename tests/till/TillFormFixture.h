@@ -8,6 +8,7 @@
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
+#include "stock/RawJobFolder.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 
@@ -40,11 +41,7 @@ protected:
         writeIni("FINANCIEEL", "BTW1", "21");
         writeIni("FINANCIEEL", "BTW2", "9");
         EngineSettings::setDriveFolder('C', driveC.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
-        QDir().mkpath(jobs());
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
-                                 QStringLiteral("folder:") + jobs());
+        receiptPrinterToFolder(settingsDir.path(), jobs());
         addStaff(1, "Anna", "anna1");
         addStaff(2, "Bert", "bert2");
     }

@@ -11,6 +11,7 @@
 #include "shell/Menu.h"
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
+#include "stock/RawJobFolder.h"
 #include "stock/StockModule.h"
 #include "support/FormDriver.h"
 #include "support/ShellEngineFixture.h"
@@ -68,11 +69,7 @@ protected:
         this->writeIni("FINANCIEEL", "BTW2", "9");
         this->makeMainWindow();
 
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        printerSettings()->setValue(ReparatiebonPrinter, QStringLiteral("Bonprinter on USB001"));
-        QDir().mkpath(jobs());
-        EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
-                                 QStringLiteral("folder:") + jobs());
+        receiptPrinterToFolder(m_settings.path(), jobs());
     }
     void TearDown() override
     {
