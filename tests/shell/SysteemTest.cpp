@@ -4,6 +4,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/SystemNumbers.h"
+#include "shell/TwoWorkstations.h"
 #include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSet>
-#include <thread>
 
 using namespace FormDriver;
 
@@ -70,19 +70,9 @@ TEST_F(SysteemTest, TwoWorkstationsTakingNumbersAtOnceNeverGetTheSameNumber)
 {
     addSystem(100, 1);
     constexpr int perWorkstation = 60;
-    QList<int> first, second;
-    auto take = [this](QList<int> *numbers) {
-        Database own(ConnectionSettings::sqlite(dataFolder()));
-        for (int i = 0; i < perWorkstation; ++i)
-            numbers->append(takeNextNumber(own, SystemCounters::Invoice));
-    };
-    std::thread a(take, &first);
-    std::thread b(take, &second);
-    a.join();
-    b.join();
-    QSet<int> all;
-    for (int n : first + second)
-        all.insert(n);
+    const QList<int> taken =
+        invoiceNumbersTakenAtOnce(ConnectionSettings::sqlite(dataFolder()), perWorkstation);
+    const QSet<int> all(taken.begin(), taken.end());
     EXPECT_EQ(all.size(), 2 * perWorkstation);
     EXPECT_EQ(*std::min_element(all.begin(), all.end()), 101);
     EXPECT_EQ(*std::max_element(all.begin(), all.end()), 100 + 2 * perWorkstation);

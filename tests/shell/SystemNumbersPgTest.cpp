@@ -3,12 +3,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
 #include "shell/ShellModule.h"
+#include "shell/TwoWorkstations.h"
 
 #include <QRandomGenerator>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 // Several workstations on the shared PostgreSQL server take numbers from one SYSTEEM record.
 class SystemNumbersOnServer : public ::testing::Test
@@ -46,19 +46,8 @@ TEST_F(SystemNumbersOnServer, ConcurrentTakersNeverShareANumberAndTheFormsWriteI
     EXPECT_FALSE(currentCounter(*db, SystemCounters::Invoice).has_value());
 
     constexpr int perWorkstation = 40;
-    QList<int> first, second;
-    auto take = [this](QList<int> *numbers) {
-        Database own(settings);
-        for (int i = 0; i < perWorkstation; ++i)
-            numbers->append(takeNextNumber(own, SystemCounters::Invoice));
-    };
-    std::thread a(take, &first);
-    std::thread b(take, &second);
-    a.join();
-    b.join();
-    QSet<int> all;
-    for (int n : first + second)
-        all.insert(n);
+    const QList<int> taken = invoiceNumbersTakenAtOnce(settings, perWorkstation);
+    const QSet<int> all(taken.begin(), taken.end());
     EXPECT_EQ(all.size(), 2 * perWorkstation);
     EXPECT_EQ(currentCounter(*db, SystemCounters::Invoice), 2 * perWorkstation);
 
