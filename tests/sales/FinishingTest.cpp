@@ -99,14 +99,19 @@ protected:
         return form;
     }
     // "&Doorgaan" with the dialog answered by the script.
-    void finish(TInvoerenVerkoopPartForm &form, std::function<void(TOrderFaktuurForm &)> answer)
+    // The finishing dialog, each time it opens, answered by answer.
+    static void answerFinishing(ModalFormScript &script, std::function<void(TOrderFaktuurForm &)> answer)
     {
-        ModalFormScript script;
-        script.on<TOrderFaktuurForm>([&answer](TOrderFaktuurForm &dialog) {
+        script.on<TOrderFaktuurForm>([answer](TOrderFaktuurForm &dialog) {
             activate(dialog);
             answer(dialog);
             return dialog.result();
         });
+    }
+    void finish(TInvoerenVerkoopPartForm &form, std::function<void(TOrderFaktuurForm &)> answer)
+    {
+        ModalFormScript script;
+        answerFinishing(script, answer);
         click(form, "DoorgaanBitButton");
         ASSERT_EQ(script.timesShown<TOrderFaktuurForm>(), 1);
     }
@@ -502,11 +507,7 @@ TEST_F(FinishingTest, AnInvoicePickedForADuplicateIsChangedReprintedAndShownAgai
         click(order, "DoorgaanBitButton");
         return order.result();
     });
-    script.on<TOrderFaktuurForm>([](TOrderFaktuurForm &dialog) {
-        activate(dialog);
-        click(dialog, "BitBtn1");
-        return dialog.result();
-    });
+    answerFinishing(script, [](TOrderFaktuurForm &dialog) { click(dialog, "BitBtn1"); });
     auto picker = ModalForms::create<TDuplicaatFactuurForm>();
     activate(*picker);
     type(*picker, "ZoekEdit", "9001");
@@ -545,11 +546,7 @@ TEST_F(FinishingTest, ACreditMadeInTheCreditPickerIsFinishedAndPrintedBeforeItIs
         click(order, "DoorgaanBitButton");
         return order.result();
     });
-    script.on<TOrderFaktuurForm>([](TOrderFaktuurForm &dialog) {
-        activate(dialog);
-        click(dialog, "BitBtn1");
-        return dialog.result();
-    });
+    answerFinishing(script, [](TOrderFaktuurForm &dialog) { click(dialog, "BitBtn1"); });
     auto picker = ModalForms::create<TFactuurcrediterenForm>();
     activate(*picker);
     type(*picker, "ZoekEdit", "9001");
