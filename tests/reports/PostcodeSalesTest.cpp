@@ -32,11 +32,9 @@ namespace
 template <class Engine> class PostcodeSalesTest : public SalesReportFixture<Engine>
 {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        SalesReportFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
+        SalesReportFixture<Engine>::fill();
         this->removeTheMonthsLines();
         EngineSettings::setDriveFolder(QLatin1Char('C'), drive.filePath(QStringLiteral("C")));
         this->exec("UPDATE \"KLANT\" SET \"VoorNaam\" = 'Piet', \"Straat\" = 'Dorpsstraat', \"Hsnr\" = '1', "

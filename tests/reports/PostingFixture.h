@@ -18,11 +18,8 @@ protected:
     using ReportsFixture<Engine>::db;
     using ReportsFixture<Engine>::exec;
 
-    void SetUp() override
+    void fill() override
     {
-        ReportsFixture<Engine>::SetUp();
-        if (!this->ready())
-            return;
         this->writeIni(QStringLiteral("FINANCIEEL"), QStringLiteral("BTW1"), QStringLiteral("21"));
         this->writeIni(QStringLiteral("FINANCIEEL"), QStringLiteral("BTW2"), QStringLiteral("9"));
         customer(1001, "Jansen", "Piet", "Dorpsstraat", "12", "9712AB", "Groningen");

@@ -31,11 +31,9 @@ const QString Question = QStringLiteral("Wilt U de factuurregels als geboekt ops
 template <class Engine> class PostingRunTest : public PostingFixture<Engine>
 {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        PostingFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
+        PostingFixture<Engine>::fill();
         admPath = this->dataFolder() + QStringLiteral("/REGEL.ASC");
         lbxFolder = this->dataFolder() + QStringLiteral("/lbx");
         QDir().mkpath(lbxFolder);

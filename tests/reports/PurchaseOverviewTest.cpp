@@ -18,11 +18,9 @@ namespace
 template <class Engine> class PurchaseOverviewTest : public SalesReportFixture<Engine>
 {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        SalesReportFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
+        SalesReportFixture<Engine>::fill();
         this->exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Merk\", \"Type\", \"Uitvoering\", "
                    "\"Soort\", "
                    "\"Framehoogte\", \"Wielmaat\", \"Kleur\") VALUES "

@@ -11,7 +11,7 @@
 #include <QVariantList>
 
 // A throw-away shop with the tables of every subsystem the reports read, on either engine. A
-// fixture fills it in its own SetUp after this one's.
+// fixture fills it in fill(), once the shop is there.
 template <class Engine> class ReportsFixture : public ShellEngineFixture<Engine>
 {
 protected:
@@ -23,7 +23,10 @@ protected:
         WorkshopModule::declare();
         ReportsModule::declare();
         ShellEngineFixture<Engine>::SetUp();
+        if (ready())
+            fill();
     }
+    virtual void fill() {}
     bool ready() { return !this->IsSkipped() && !this->HasFatalFailure(); }
 
     Database &db() { return *RovenaDataModule->RovenaDataBase; }

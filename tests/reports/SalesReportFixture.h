@@ -23,11 +23,8 @@ template <class Engine> class SalesReportFixture : public ReportsFixture<Engine>
 protected:
     using ReportsFixture<Engine>::exec;
 
-    void SetUp() override
+    void fill() override
     {
-        ReportsFixture<Engine>::SetUp();
-        if (!this->ready())
-            return;
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Plaats\", \"Telefoon\") VALUES "
              "(1, 'Jansen', 'Groningen', '0505551234'), (2, 'Bakker', 'Haren', '0505559876')");
         exec("INSERT INTO \"GROEP\" (\"Nummer\", \"Naam\", \"Hoofdgroep\") VALUES "

@@ -35,11 +35,9 @@ namespace
 template <class Engine> class SoldLinesFixture : public SalesReportFixture<Engine>
 {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        SalesReportFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
+        SalesReportFixture<Engine>::fill();
         this->exec(
             "INSERT INTO \"GROEP\" (\"Nummer\", \"Naam\", \"Hoofdgroep\") VALUES (4, 'Accessoires', 2), "
             "(5, 'Werkplaats', 3)");

@@ -27,11 +27,9 @@ namespace
 template <class Engine> class SpecimensTest : public SalesReportFixture<Engine>
 {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        SalesReportFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
+        SalesReportFixture<Engine>::fill();
         this->exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Merk\", \"Type\", \"Uitvoering\", "
                    "\"Verkoopprys\") VALUES ('150', 'ABC', 1, 'Orange C7', 'Dames', 1234.5)");
         bike("100", "ABC", "F100", "", "N");

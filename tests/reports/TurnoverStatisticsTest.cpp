@@ -20,11 +20,9 @@ namespace
 template <class Engine> class TurnoverStatisticsTest : public SalesReportFixture<Engine>
 {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        SalesReportFixture<Engine>::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure())
-            return;
+        SalesReportFixture<Engine>::fill();
         this->removeTheMonthsLines();
         this->writeIni(QStringLiteral("FINANCIEEL"), QStringLiteral("BTW1"), QStringLiteral("19"));
     }

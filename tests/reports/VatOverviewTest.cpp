@@ -30,11 +30,8 @@ protected:
     using ReportsFixture<Engine>::db;
     using ReportsFixture<Engine>::exec;
 
-    void SetUp() override
+    void fill() override
     {
-        ReportsFixture<Engine>::SetUp();
-        if (!this->ready())
-            return;
         this->writeIni("FINANCIEEL", "BTW1", "19");
         this->writeIni("FINANCIEEL", "BTW2", "6");
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", "

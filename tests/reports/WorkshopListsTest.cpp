@@ -43,11 +43,8 @@ protected:
     using ReportsFixture<Engine>::db;
     using ReportsFixture<Engine>::exec;
 
-    void SetUp() override
+    void fill() override
     {
-        ReportsFixture<Engine>::SetUp();
-        if (!this->ready())
-            return;
         exec("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\") VALUES (7, 'Piet'), (8, 'Klaas')");
         exec("INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Plaats\", \"Telefoon\") VALUES "
              "(1001, 'Piet', 'Jansen', 'Groningen', '0505551234')");
