@@ -48,6 +48,14 @@ inline Database *benchEngine(bool postgres, const QString &schemaPrefix, const s
     return (benchEngines()[postgres] = std::move(db)).get();
 }
 
+// The benchmark's database; nullptr, the benchmark skipped, for PostgreSQL without a server.
+inline Database *engineOrSkip(benchmark::State &state, Database *db)
+{
+    if (!db)
+        state.SkipWithError("no PostgreSQL server (ROVENA_TEST_PG)");
+    return db;
+}
+
 // Drops the PostgreSQL schema and closes both databases while the application still lives.
 inline void closeBenchEngines()
 {

@@ -113,11 +113,9 @@ double read(Database &db, const CatalogueLayouts::Layout &layout, const QString 
 
 void run(benchmark::State &state, bool postgres, bool update)
 {
-    Database *db = engine(postgres);
-    if (!db) {
-        state.SkipWithError("no PostgreSQL server (ROVENA_TEST_PG)");
+    Database *db = engineOrSkip(state, engine(postgres));
+    if (!db)
         return;
-    }
     const CatalogueLayouts::Layout &layout = *CatalogueLayouts::find(update ? "Kruitbosch" : "Juncker");
     const QString &file = update ? files().updating : files().inserting;
     double bareTime = 0, readTime = 0;

@@ -141,11 +141,9 @@ double import(Database &db, TDBcvtMode mode)
 
 void run(benchmark::State &state, bool postgres, bool update)
 {
-    Database *db = engine(postgres);
-    if (!db) {
-        state.SkipWithError("no PostgreSQL server (ROVENA_TEST_PG)");
+    Database *db = engineOrSkip(state, engine(postgres));
+    if (!db)
         return;
-    }
     catalogue();
     double bareTime = 0, importTime = 0;
     for (auto _ : state) {
