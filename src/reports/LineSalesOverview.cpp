@@ -92,9 +92,9 @@ void SoldLinesOverviewReport::layOut()
     addColumnLabels(
         header, ShopPageHeaderTop,
         {{"PeriodeQRLabel", QStringLiteral("Periode : %1 t/m %2").arg(s.fromText, s.toText), 0, 120}});
-    addColumnLabels(header, ShopPageHeaderTop + 5,
-                    {{"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 0, 90},
-                     {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, 95, 95}});
+    addSelectionLabels(header, ShopPageHeaderTop + 5,
+                       {{"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 0, 90},
+                        {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, 95, 95}});
     addColumnLabels(header, ShopPageHeaderTop + 10,
                     {{"OptiesQRLabel", QStringLiteral("Opties: ") + salesOptionsLine(s), 0, PageWidth}});
     // Parts: purchase price and price; labour: minutes, amount and the VAT index. The description

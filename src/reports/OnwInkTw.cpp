@@ -67,7 +67,7 @@ void TInkoopOverzichtTweeWielersQuickReport::layOut()
 {
     const PurchaseOverviewSelection &s = m_selection;
     ReportBand &header = addShopPageHeader(*this, title, PageWidth, 32);
-    addColumnLabels(
+    addSelectionLabels(
         header, ShopPageHeaderTop,
         {{"PeriodeQRLabel", QStringLiteral("Periode: %1 t/m %2").arg(s.fromText, s.toText), 0, 100},
          {"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 100, 70},

@@ -100,11 +100,11 @@ void TVerkoopOverzichtTweeWielersQuickReport::layOut()
     ReportBand &header = addShopPageHeader(*this, title, PageWidth, 36);
     addColumnLabels(header, ShopPageHeaderTop,
                     {{"PeriodeQRLabel", QStringLiteral("Periode : %1 t/m %2").arg(s.fromText, s.toText), 0, 120}});
-    addColumnLabels(header, ShopPageHeaderTop + 5,
-                    {{"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 0, 65},
-                     {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, 65, 65},
-                     {"MerkQRLabel", QStringLiteral("Merk: ") + s.merkText, 130, 65},
-                     {"TypeQRLabel", QStringLiteral("Type: ") + s.type, 195, 82}});
+    addSelectionLabels(header, ShopPageHeaderTop + 5,
+                       {{"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 0, 65},
+                        {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, 65, 65},
+                        {"MerkQRLabel", QStringLiteral("Merk: ") + s.merkText, 130, 65},
+                        {"TypeQRLabel", QStringLiteral("Type: ") + s.type, 195, 82}});
     addColumnLabels(header, ShopPageHeaderTop + 10,
                     {{"OptiesQRLabel", QStringLiteral("Opties: ") + salesOptionsLine(s), 0, PageWidth}});
     addColumnLabels(header, 30,

@@ -206,11 +206,11 @@ ReportBand &addPostcodePageHeader(Report &report, const SalesReportSelection &s,
     addColumnLabels(
         header, ShopPageHeaderTop,
         {{"PeriodeQRLabel", QStringLiteral("Periode : %1 t/m %2").arg(s.fromText, s.toText), 0, 120}});
-    addColumnLabels(header, ShopPageHeaderTop + 5,
-                    {{"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 0, quarter},
-                     {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, quarter, quarter},
-                     {"MerkQRLabel", QStringLiteral("Merk: ") + s.merkText, 2 * quarter, quarter},
-                     {"TypeQRLabel", QStringLiteral("Type: ") + s.type, 3 * quarter, quarter}});
+    addSelectionLabels(header, ShopPageHeaderTop + 5,
+                       {{"GroepQRLabel", QStringLiteral("Groep: ") + s.groepText, 0, quarter},
+                        {"SubgroepQRLabel", QStringLiteral("Subgroep: ") + s.subGroepText, quarter, quarter},
+                        {"MerkQRLabel", QStringLiteral("Merk: ") + s.merkText, 2 * quarter, quarter},
+                        {"TypeQRLabel", QStringLiteral("Type: ") + s.type, 3 * quarter, quarter}});
     addColumnLabels(header, ShopPageHeaderTop + 10,
                     {{"OptiesQRLabel", QStringLiteral("Opties: ") + salesOptionsLine(s), 0, widthMm}});
     return header;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportColumns.h"
 
 #include <QString>
 
@@ -8,6 +9,11 @@
 inline constexpr double ShopPageHeaderTop = 12;
 
 // The page header of the shop's list reports, heightMm high: the shop's name, the title, "Datum : "
-// with today's date and "Bladnr. " with the page number, across widthMm. The report adds its own
-// lines below ShopPageHeaderTop.
+// with today's date and "Bladnr. " with the page number, across widthMm. A name too long for the
+// room beside the title is cut before it. The report adds its own lines below ShopPageHeaderTop.
 ReportBand &addShopPageHeader(Report &report, const QString &title, double widthMm, double heightMm);
+
+// A row of the report's own header lines that repeat what was chosen (a group, a brand, a type) at
+// top mm: a label per column, each cut at its column, so that a long choice never prints into the
+// next one or off the page.
+void addSelectionLabels(ReportBand &header, double top, const QList<ReportColumn> &columns);

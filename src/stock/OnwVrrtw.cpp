@@ -114,12 +114,12 @@ void TVoorraadTweewielersQuickReport::layOut()
                            (m_selection.nieuw ? QStringLiteral("Nieuw(ja)/") : QStringLiteral("Nieuw(nee)/")) +
                            (m_selection.gebruikt ? QStringLiteral("Gebruikt(ja)") : QStringLiteral("Gebruikt(nee)"));
     const double top = ShopPageHeaderTop;
-    addColumnLabels(header, top,
-                    {{"GroepQRLabel", QStringLiteral("Groep: ") + m_selection.groep, 0, 90},
-                     {"SubGroepQRLabel", QStringLiteral("Subgroep: ") + m_selection.subGroep, 0, 90},
-                     {"MerkQRLabel", QStringLiteral("Merk: ") + m_selection.merk, 95, 80},
-                     {"TypeQRLabel", QStringLiteral("Type: ") + m_selection.type, 95, 80},
-                     {"OptiesQRLabel", QStringLiteral("Opties: ") + opties, 175, 102}});
+    addSelectionLabels(header, top,
+                       {{"GroepQRLabel", QStringLiteral("Groep: ") + m_selection.groep, 0, 90},
+                        {"SubGroepQRLabel", QStringLiteral("Subgroep: ") + m_selection.subGroep, 0, 90},
+                        {"MerkQRLabel", QStringLiteral("Merk: ") + m_selection.merk, 95, 80},
+                        {"TypeQRLabel", QStringLiteral("Type: ") + m_selection.type, 95, 80},
+                        {"OptiesQRLabel", QStringLiteral("Opties: ") + opties, 175, 102}});
     for (const char *below : {"SubGroepQRLabel", "TypeQRLabel"})
         header.element(QString::fromLatin1(below))->rect.translate(0, 5);
 

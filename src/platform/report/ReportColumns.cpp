@@ -31,9 +31,14 @@ void cutToColumn(ReportElement &element)
                                                                     ReportContext &context) {
         if (before)
             before(self, context);
-        const int fits = int(self.rect.width() / (0.6 * self.font.pointSize() * 25.4 / 72));
+        const int fits = int(self.rect.width() / characterWidthMm(self.font));
         self.printedText.truncate(fits);
     };
+}
+
+double characterWidthMm(const QFont &font)
+{
+    return 0.6 * font.pointSize() * 25.4 / 72;
 }
 
 ReportElement &addComputedText(ReportBand &band, const QString &name, const QRectF &rectMm,

@@ -25,6 +25,8 @@ void addColumnFields(ReportBand &band, double top, const QList<ReportColumn> &co
 // the element holds in its font (Courier sets every character in 0.6 em), so it never prints into
 // the next column.
 void cutToColumn(ReportElement &element);
+// The width in mm of one character in the font, as cutToColumn counts it.
+double characterWidthMm(const QFont &font);
 
 // A right-aligned text worked out as it prints: a total the report keeps in its own hooks.
 ReportElement &addComputedText(ReportBand &band, const QString &name, const QRectF &rectMm,

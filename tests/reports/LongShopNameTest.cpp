@@ -1,0 +1,209 @@
+#include "cashoffice/CashOfficeModule.h"
+#include "cashoffice/OnwJnpKs.h"
+#include "cashoffice/OnwKasJnpas.h"
+#include "reports/OnwCode.h"
+#include "reports/OnwDBADM.h"
+#include "reports/OnwDBLBX.h"
+#include "reports/OnwFBtw.h"
+#include "reports/OnwGrafTw.h"
+#include "reports/OnwHiRep.h"
+#include "reports/OnwInkTw.h"
+#include "reports/OnwSpec.h"
+#include "reports/OnwUtvw.h"
+#include "reports/OnwVerkTw.h"
+#include "reports/OnwVrkOn.h"
+#include "reports/OnwVrkPT.h"
+#include "reports/OnwVrkPc.h"
+#include "reports/OnwVrkWz.h"
+#include "reports/PostcodeSales.h"
+#include "sales/OnwAfl.h"
+#include "sales/OnwBet.h"
+#include "sales/OnwInr.h"
+#include "shell/ZomDatM.h"
+#include "stock/OnwBesOn.h"
+#include "stock/OnwVrOnO.h"
+#include "stock/OnwVrTwO.h"
+#include "stock/OnwVrrOn.h"
+#include "stock/OnwVrrtw.h"
+#include "stock/StockCount.h"
+#include "till/TillModule.h"
+
+#include "ReportsDemoFixture.h"
+#include "support/PdfWords.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+
+// The demo shop under a name far longer than the room beside a list's title, with the till's
+// tables for the cash office's lists.
+class LongShopNameTest : public ReportsDemoFixture
+{
+protected:
+    void SetUp() override
+    {
+        TillModule::declare();
+        CashOfficeModule::declare();
+        ReportsDemoFixture::SetUp();
+        RovenaDataModule->CreateMissingTables();
+        Hoofdmenu->Winkelnaam =
+            QStringLiteral("Rijwielhandel en Bromfietsenspecialist Van der Heijden-Oosterhuis");
+    }
+};
+
+// Choices as long as their fields hold.
+const QString Groep = QStringLiteral("Elektrische fietsen en e-bikes");
+const QString Subgroep = QStringLiteral("Lage instap, middenmotor, riem en naafversnelling");
+const QString Merk = QStringLiteral("Koninklijke Fietsfabriek");
+const QString Type = QStringLiteral("Comfortabele Stadsfiets");
+const QString Leverancier = QStringLiteral("Groothandel Fietsenland");
+
+} // namespace
+
+// Every report with the shop's page header prints a long shop name without running into the
+// centred title, and choices as long as their fields hold without running into each other: no
+// word of them prints over another, and the name's first word stands apart.
+TEST_F(LongShopNameTest, ALongNameOrChoiceNeverPrintsOverAnotherWord)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString fromText = QStringLiteral("01-01-2000"), toText = QStringLiteral("31-12-2099");
+    const QDate from(2000, 1, 1), to(2099, 12, 31);
+    const auto period = [&](auto &selection) {
+        selection.fromText = fromText;
+        selection.toText = toText;
+        selection.from = from;
+        selection.to = to;
+    };
+    SalesReportSelection sales;
+    period(sales);
+    sales.groepText = Groep;
+    sales.subGroepText = Subgroep;
+    sales.merkText = Merk;
+    sales.type = Type;
+    RepairListSelection repairs;
+    period(repairs);
+    PurchaseOverviewSelection purchases;
+    period(purchases);
+    purchases.groepText = Groep;
+    CashJournalSelection cash;
+    period(cash);
+    const TwoWheelerStockSelection bikes{.groep = Groep, .subGroep = Subgroep, .merk = Merk, .type = Type};
+    PartsListSelection parts;
+    parts.groep = Groep;
+    parts.subGroep = Subgroep;
+    parts.leverancier = Leverancier;
+    const SpecimenSelection specimens{false, {}, {}, {}, false};
+    StockCount::buildList(db(), StockCount::parts());
+    StockCount::buildList(db(), StockCount::twoWheelers());
+
+    using Make = std::function<std::unique_ptr<Report>(Database &)>;
+    const std::vector<std::pair<const char *, Make>> reports = {
+        {"onderdelen",
+         [&](Database &d) { return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(d, sales); }},
+        {"werkzaamheden",
+         [&](Database &d) { return std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(d, sales); }},
+        {"btw",
+         [&](Database &d) {
+             return std::make_unique<TFactuurBtwOverzichtQuickReport>(
+                 d, VatOverviewSelection{fromText, toText, from, to, true, true, true, 21, 9});
+         }},
+        {"codering",
+         [](Database &d) { return std::make_unique<TOverzichtCoderingQuickReport>(d, WorkCodeRange{}); }},
+        {"uit te voeren",
+         [&](Database &d) {
+             return std::make_unique<TOverzichtUitteVoerenWerkzaamhedenQuickReport>(d, repairs);
+         }},
+        {"historisch",
+         [&](Database &d) {
+             return std::make_unique<THistorischOverzichtReparatiesQuickReport>(d, repairs);
+         }},
+        {"inkoop tweewielers",
+         [&](Database &d) { return std::make_unique<TInkoopOverzichtTweeWielersQuickReport>(d, purchases); }},
+        {"verkoop tweewielers",
+         [&](Database &d) {
+             return std::make_unique<TVerkoopOverzichtTweeWielersQuickReport>(
+                 d, TwoWheelerSalesOverviewSelection{sales});
+         }},
+        {"grafiek",
+         [&](Database &d) {
+             return std::make_unique<TVerkoopGrafiekTweeWielersQuickReport>(d, sales, SalesGraphKind::Staaf,
+                                                                            SalesGraphBasis::Aantallen);
+         }},
+        {"postcode",
+         [&](Database &d) {
+             return std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(
+                 d, sales, postcodeDetailRows(selectPostcodeLines(d, sales)));
+         }},
+        {"postcode totalen",
+         [&](Database &d) {
+             return std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(
+                 d, sales, postcodeTotalRows(selectPostcodeLines(d, sales)));
+         }},
+        {"specificaties",
+         [&](Database &d) { return std::make_unique<TSpecificatiesQuickReport>(d, specimens); }},
+        {"doorboeking adm",
+         [&](Database &) {
+             return std::make_unique<TDoorboekingADMOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to,
+                                                                          true);
+         }},
+        {"doorboeking lbx",
+         [&](Database &) {
+             return std::make_unique<TDoorboekingLBXOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to,
+                                                                          true);
+         }},
+        {"inruil",
+         [&](Database &d) {
+             return std::make_unique<TInruilOverzichtQuickReport>(d, TradeInOverviewSelection{from, to}, 21);
+         }},
+        {"betalingen",
+         [&](Database &d) {
+             return std::make_unique<TBetalingsOverzichtQuickReport>(
+                 d, PaymentOverviewSelection{from, to, false});
+         }},
+        {"aflever",
+         [&](Database &d) {
+             return std::make_unique<TAfleverOverzichtQuickReport>(
+                 d, DeliveryOverviewSelection{from, to, true, true, true});
+         }},
+        {"journaalposten",
+         [&](Database &) {
+             return std::make_unique<TJournaalPostenKassaQuickReport>(
+                 fromText, toText, QList<JournalEntries::Account>{{1000, {}, {}}});
+         }},
+        {"kassajournaal", [&](Database &d) { return std::make_unique<TKassaJournaalQuickReport>(d, cash); }},
+        {"voorraad tweewielers",
+         [&](Database &d) { return std::make_unique<TVoorraadTweewielersQuickReport>(d, bikes); }},
+        {"voorraad onderdelen",
+         [&](Database &d) { return std::make_unique<TVoorraadOnderdelenQuickReport>(d, parts); }},
+        {"besteladvies",
+         [&](Database &d) { return std::make_unique<TBestelAdviesOnderdelenQuickReport>(d, parts); }},
+        {"opname onderdelen",
+         [](Database &d) { return std::make_unique<TVoorraadOnderdelenOpnameQuickReport>(d, false); }},
+        {"opname tweewielers",
+         [](Database &d) { return std::make_unique<TVoorraadTweewielersOpnameQuickReport>(d); }},
+    };
+    // A word of the page header's texts that grow, whole or where it was cut.
+    const QStringList grown = QStringList{Hoofdmenu->Winkelnaam, Groep, Subgroep, Merk, Type, Leverancier}
+                                  .join(QLatin1Char(' '))
+                                  .split(QLatin1Char(' '));
+    const auto ofGrown = [&](const PdfWord &w) {
+        return w.box.top() < 35 / 25.4 * 72 && std::any_of(grown.begin(), grown.end(), [&](const QString &g) {
+                   return g.startsWith(w.text);
+               });
+    };
+    for (const auto &[name, make] : reports) {
+        SCOPED_TRACE(name);
+        const std::vector<PdfWord> words = pdfWords(*make(db())->prepare());
+        QStringList over;
+        for (size_t i = 0; i < words.size(); ++i)
+            for (size_t j = i + 1; j < words.size(); ++j)
+                if (ofGrown(words[i]) || ofGrown(words[j]))
+                    over << overlappingWords({words[i], words[j]});
+        EXPECT_EQ(over.join(" | ").toStdString(), "");
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                [](const PdfWord &w) { return w.text == "Rijwielhandel"; }));
+    }
+}
