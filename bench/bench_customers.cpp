@@ -10,8 +10,9 @@
 // field, narrowing, grid), until the rows the grid shows are read; the bare cases run the
 // statements the dialog ran for that letter (recorded once, before the timing), prepared, and read
 // every value they give; the typing case types the same letters into a bare line edit of the same
-// dialog size, what a key costs Qt before any narrowing. The four alternate, REPETITIONS times; the
-// summary gives the medians per letter. The dialog should take at most twice the C API's time.
+// dialog size, what a key costs Qt before any narrowing; the typed C API case types them into that
+// bare edit and runs the C API statements on each change, a look-up written by hand. The five
+// alternate, REPETITIONS times; the summary gives the medians per letter.
 //
 // ROVENA_BENCH_LETTERS=n types exactly n letters per case instead of timing for a while, so that
 // an instruction count (valgrind --tool=callgrind --toggle-collect='*dialogLetters*') of two runs
@@ -270,21 +271,63 @@ void bareLetters(benchmark::State &state, QString engine, Case c)
     }
 }
 
-// The dialog's statements through the engine's C API, prepared once.
-void capiLetters(benchmark::State &state, QString engine, Case c)
-{
-    Database &db = *engines().at(engine);
-    const std::vector<Statements> &steps = statementsOf(engine, c);
+// The statements of every step through the engine's C API, each prepared once.
+struct CApiSteps {
+    const std::vector<Statements> &steps;
     std::map<QString, std::unique_ptr<CApiStatement>> prepared;
-    for (const Statements &run : steps)
-        for (const auto &st : run)
-            if (!prepared.count(st.first))
-                prepared.emplace(st.first, std::make_unique<CApiStatement>(db, st.first));
-    size_t step = 0;
-    for (auto _ : state) {
+    CApiSteps(const QString &engine, const Case &c) : steps(statementsOf(engine, c))
+    {
+        for (const Statements &run : steps)
+            for (const auto &st : run)
+                if (!prepared.count(st.first))
+                    prepared.emplace(st.first,
+                                     std::make_unique<CApiStatement>(*engines().at(engine), st.first));
+    }
+    void run(size_t step)
+    {
         for (const auto &[sql, params] : steps[step])
             prepared.at(sql)->run(params);
-        step = (step + 1) % steps.size();
+    }
+};
+
+// The dialog's statements through the engine's C API.
+void capiLetters(benchmark::State &state, QString engine, Case c)
+{
+    CApiSteps capi(engine, c);
+    size_t step = 0;
+    for (auto _ : state) {
+        capi.run(step);
+        step = (step + 1) % capi.steps.size();
+    }
+}
+
+// A look-up written by hand on the C API: the same letters typed into a line edit of a bare dialog,
+// each change running the dialog's statements for that letter and reading their values. Beside it
+// the dialog's own part of a letter (narrowing, window, model, grid) stands alone: the key's cost
+// to Qt and the engine's statement are in both.
+void typedCapiLetters(benchmark::State &state, QString engine, Case c)
+{
+    CApiSteps capi(engine, c);
+    QDialog dialog;
+    auto *edit = new QLineEdit(&dialog);
+    dialog.resize(560, 380);
+    dialog.show(); // offscreen
+    QApplication::processEvents();
+    const QString start = c.typed.left(c.fixedLetters);
+    edit->setText(start);
+    int step = c.fixedLetters;
+    QObject::connect(edit, &QLineEdit::textChanged, [&] {
+        if (edit->text() != start)
+            capi.run(size_t(step - c.fixedLetters));
+    });
+    for (auto _ : state) {
+        QTest::keyClick(edit, c.typed[step].toLatin1());
+        if (++step == c.typed.size()) {
+            state.PauseTiming();
+            step = c.fixedLetters;
+            edit->setText(start);
+            state.ResumeTiming();
+        }
     }
 }
 
@@ -322,6 +365,8 @@ int main(int argc, char **argv)
                                                               engine, c),
                                  benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiLetters,
                                                               engine, c),
+                                 benchmark::RegisterBenchmark((base + "/typedcapi" + suffix).c_str(),
+                                                              typedCapiLetters, engine, c),
                                  benchmark::RegisterBenchmark((base + "/typing" + suffix).c_str(), typingLetters,
                                                               engine, c)})
                     if (letters > 0)
@@ -332,26 +377,35 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmedians of %d interleaved repetitions, %d customers, the rows the grid shows per letter\n"
-                "(QtSql and C API: the statements the dialog ran for that letter)\n",
-                Repetitions, rows());
-    std::printf("%-32s %12s %12s %12s %12s %9s %9s %13s\n", "narrowing", "dialog (us)", "QtSql (us)", "C API (us)",
-                "typing (us)", "/ QtSql", "/ C API", "C API range");
-    for (const std::string &base : names) {
-        const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
-                     c = reporter.median(base + "/capi"), t = reporter.median(base + "/typing");
-        // The ratio of each repetition's dialog to the C API run beside it.
-        if (!reporter.times.count(base + "/dialog") || !reporter.times.count(base + "/capi"))
-            continue;
-        const std::vector<double> &dialogs = reporter.times.at(base + "/dialog"), &capis = reporter.times.at(base + "/capi");
+    std::printf(
+        "\nmedians of %d interleaved repetitions, %d customers, the rows the grid shows per letter\n"
+        "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
+        "run from a bare line edit as the letter is typed into it; typing: the letter alone)\n",
+        Repetitions, rows());
+    std::printf("%-26s %9s %9s %9s %9s %9s %8s %8s %8s %11s %11s\n", "narrowing (us)", "dialog", "QtSql",
+                "C API", "typed", "typing", "/ QtSql", "/ C API", "/ typed", "C API range", "typed range");
+    // The lowest and highest ratio of a repetition's dialog to the case run beside it.
+    auto range = [&reporter](const std::string &base, const char *other) {
+        const std::vector<double> &dialogs = reporter.times.at(base + "/dialog"),
+                                  &others = reporter.times.at(base + other);
         double low = 1e9, high = 0;
-        for (size_t i = 0; i < std::min(dialogs.size(), capis.size()); ++i) {
-            low = std::min(low, dialogs[i] / capis[i]);
-            high = std::max(high, dialogs[i] / capis[i]);
+        for (size_t i = 0; i < std::min(dialogs.size(), others.size()); ++i) {
+            low = std::min(low, dialogs[i] / others[i]);
+            high = std::max(high, dialogs[i] / others[i]);
         }
-        if (d >= 0 && b > 0 && c > 0)
-            std::printf("%-32s %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f %6.2f-%.2f\n", base.c_str(), d, b, c, t, d / b,
-                        d / c, low, high);
+        return QStringLiteral("%1-%2").arg(low, 0, 'f', 2).arg(high, 0, 'f', 2).toStdString();
+    };
+    for (const std::string &base : names) {
+        if (!reporter.times.count(base + "/dialog") || !reporter.times.count(base + "/capi") ||
+            !reporter.times.count(base + "/typedcapi"))
+            continue;
+        const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
+                     c = reporter.median(base + "/capi"), tc = reporter.median(base + "/typedcapi"),
+                     t = reporter.median(base + "/typing");
+        if (d >= 0 && b > 0 && c > 0 && tc > 0)
+            std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s\n", base.c_str(), d,
+                        b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
+                        range(base, "/typedcapi").c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/db/LiveTables.h"
 #include "platform/db/SqlName.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 void Table::Sql::add(const Sql &other, const QString &joiner)
@@ -72,6 +73,7 @@ int Table::ensureColumn(const QString &name)
 
 void Table::columnsChanged()
 {
+    ++m_columnsVersion;
     m_selectList.clear();
     m_orderBy[0].clear();
     m_orderBy[1].clear();
@@ -201,6 +203,7 @@ void Table::buildOrder()
         if (ci && folded < 0 && foldedFields(m_def).contains(m_cols[c].def.name, Qt::CaseInsensitive)) {
             // A hidden order field of a restricted component: its copy is read from now on.
             m_cols.append({FieldDef::memo(foldedColumnName(m_cols[c].def.name)), false, c});
+            ++m_columnsVersion;
             folded = m_cols.size() - 1;
         }
         m_order.append({folded >= 0 ? folded : c, !isKey || folded >= 0});
@@ -866,8 +869,14 @@ void Table::afterChange()
         return;
     if (m_state != State::Browse)
         checkBrowseMode();
-    first();
+    startOver();
     emit dataReset();
+}
+
+void Table::startOver()
+{
+    const QScopedValueRollback startingOver(m_startingOver, true);
+    first();
 }
 
 void Table::setRange(const QVariantList &start, const QVariantList &end)
@@ -988,7 +997,7 @@ void Table::clearMasterLink()
 void Table::masterMoved()
 {
     if (isActive() && m_state == State::Browse) {
-        first();
+        startOver();
         emit dataReset();
     }
 }

@@ -117,6 +117,12 @@ public:
     // narrowing, a new range), so a view shows them without reading them again; atEnd tells
     // whether they are all the rows there are.
     const QList<SqlRow> *firstWindow(bool &atEnd) const;
+    // Changes whenever the columns read (or their order) change: what a view found by field name
+    // holds until then.
+    int columnsVersion() const { return m_columnsVersion; }
+    // While a narrowing, a new order or range or a moved master reads the first rows again; the
+    // rows follow with dataReset() right after, so a view that follows the current record can wait.
+    bool isStartingOver() const { return m_startingOver; }
     std::optional<SqlRow> currentRow() const;
     bool gotoRow(const SqlRow &row);
     bool sameRecord(const SqlRow &a, const SqlRow &b) const;
@@ -183,6 +189,7 @@ private:
     std::optional<SqlRow> rowByKey(const SqlRow &row);
     void doPost();
     void afterChange();
+    void startOver();
     void masterMoved();
     void setState(State s);
     QVariant convertIn(const FieldDef &def, const QVariant &value) const;
@@ -200,6 +207,8 @@ private:
     QStringList m_fieldList;
     TableDef m_def;
     QVector<Column> m_cols;
+    int m_columnsVersion = 0;
+    bool m_startingOver = false;
     int m_visibleCount = 0;
     QVector<int> m_keyColumns;
     QString m_indexName;

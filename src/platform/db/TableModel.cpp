@@ -37,7 +37,11 @@ void TableModel::reload()
 {
     // Everything that can fail comes before the reset: a view never stays in a reset that did
     // not end.
-    QVector<Resolved> resolved = resolve();
+    // The columns are found by name once per layout of the table's columns, not at every narrowing.
+    const bool layoutKept =
+        m_table->isActive() && !m_resolved.isEmpty() && m_resolvedVersion == m_table->columnsVersion();
+    QVector<Resolved> resolved = layoutKept ? m_resolved : resolve();
+    const int version = m_table->isActive() ? m_table->columnsVersion() : -1;
     QList<SqlRow> rows;
     bool more = false;
     bool atEnd = false;
@@ -50,11 +54,13 @@ void TableModel::reload()
         rows = m_table->fetchRows(nullptr, FetchSize);
         more = rows.size() == FetchSize;
     }
-    const bool sameColumns =
-        !m_resolved.isEmpty() && resolved.size() == m_resolved.size() &&
-        std::equal(resolved.begin(), resolved.end(), m_resolved.begin(),
-                   [](const Resolved &a, const Resolved &b) { return a.field == b.field && a.label == b.label; });
+    const bool sameColumns = layoutKept || (!m_resolved.isEmpty() && resolved.size() == m_resolved.size() &&
+                                            std::equal(resolved.begin(), resolved.end(), m_resolved.begin(),
+                                                       [](const Resolved &a, const Resolved &b) {
+                                                           return a.field == b.field && a.label == b.label;
+                                                       }));
     m_reloading = true;
+    m_resolvedVersion = version;
     m_more = more;
     m_lookedUp.clear();
     if (!sameColumns) {
@@ -96,11 +102,13 @@ namespace
 // mostly holds are compared as themselves, cheaper than QVariant's comparison.
 bool sameCell(const QVariant &a, const QVariant &b)
 {
-    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+    const QMetaType type = a.metaType();
+    const bool null = a.isNull();
+    if (type != b.metaType() || null != b.isNull())
         return false;
-    if (a.isNull())
+    if (null)
         return true;
-    switch (a.metaType().id()) {
+    switch (type.id()) {
     case QMetaType::QString:
         return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
     case QMetaType::LongLong:

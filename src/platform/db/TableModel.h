@@ -59,6 +59,7 @@ private:
     Table *m_table;
     QList<ModelColumn> m_columns;
     QVector<Resolved> m_resolved;
+    int m_resolvedVersion = -1; // the table's columnsVersion() that m_resolved was found for
     QList<SqlRow> m_rows;
     bool m_more = false;
     bool m_reloading = false;

@@ -47,7 +47,8 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent)
     SelecterenBitBtn->setDefault(true);
     AfsluitenBitBtn = FormWidgets::button("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
 
-    connect(SelecterenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
+    connect(SelecterenBitBtn, &QPushButton::clicked, this,
+            guardedSlot(this, &LookupDialog::SelecterenBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &LookupDialog::reject);
     connect(Grid, &DataGrid::activatedRow, this, guardedSlot([this](int row) {
                 gridRowChanged(row);
@@ -213,7 +214,9 @@ void LookupDialog::gridRowChanged(int row)
 
 void LookupDialog::showCurrentRecordInGrid()
 {
-    if (m_following || !m_model || !m_table->isActive())
+    // A table starting over hands its new rows to the model next, and the model's reload calls
+    // here again: the grid's row is set once, against the rows it will show.
+    if (m_following || !m_model || !m_table->isActive() || m_table->isStartingOver())
         return;
     m_following = true;
     int row = m_model->currentRow();
@@ -226,9 +229,13 @@ void LookupDialog::showCurrentRecordInGrid()
         m_model->fetchMore();
         row = m_model->currentRow();
     }
-    if (row >= 0)
-        Grid->setCurrentIndex(m_model->index(row, qMax(0, Grid->currentIndex().column())));
-    else
+    if (row >= 0) {
+        const QModelIndex target = m_model->index(row, qMax(0, Grid->currentIndex().column()));
+        // Already current and selected (a narrowing that kept the first rows): setting it again
+        // would only rebuild the same selection.
+        if (Grid->currentIndex() != target || !Grid->selectionModel()->isRowSelected(row))
+            Grid->setCurrentIndex(target);
+    } else
         Grid->selectionModel()->clear();
     m_following = false;
 }

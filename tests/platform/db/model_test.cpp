@@ -76,3 +76,28 @@ TYPED_TEST(ModelTest, ALookUpColumnShowsTheFoundRowsFieldAndFollowsAReload)
     t.refresh();
     EXPECT_EQ(column().first(), "Bakker-de Wit");
 }
+
+TYPED_TEST(ModelTest, AColumnKeepsItsFieldWhenTheTableReadsOtherColumns)
+{
+    this->db->exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Plaats\") VALUES (1, 'Bakker', 'Delft'), "
+                   "(2, 'Jansen', 'Assen')");
+    Table t(*this->db, "KLANT");
+    t.setFieldList({"Nummer", "Naam"});
+    t.open();
+    TableModel model(t, {{"Naam", "Naam", {}}});
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("Bakker"));
+    // An order by a field the table did not read yet: it reads it from now on.
+    t.setIndexName("PlaatsIdx");
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("Jansen")); // Assen before Delft
+    t.setPrefixFilter("Naam", "b", true);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("Bakker"));
+    // Reopened with the field at another place.
+    t.clearFilters();
+    t.close();
+    t.setFieldList({"Plaats", "Nummer", "Naam"});
+    t.open();
+    t.setPrefixFilter("Naam", "j", true);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("Jansen"));
+}

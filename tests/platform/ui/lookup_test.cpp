@@ -139,11 +139,18 @@ TYPED_TEST(LookupTest, NarrowsInTheOrderOfItsIndexWithOneStatementPerTypedLetter
         {"k", {"bakker 0000", "bakker 0007", "bakker 0014", "bakker 0021"}},
     };
     for (const auto &[letter, firstNames] : steps) {
+        pressKey(form, "KlantenZoekveldEdit", Qt::Key_Down);
+        EXPECT_EQ(form.Grid->currentIndex().row(), 1) << letter.toStdString();
         this->statements.run.clear();
         typeMore(form, "KlantenZoekveldEdit", letter);
         EXPECT_EQ(this->statements.reads().size(), 1) << letter.toStdString();
         EXPECT_EQ(this->shownNames(form).mid(0, 4), firstNames) << letter.toStdString();
         EXPECT_EQ(form.model().rowCount(), window);
+        // The grid's row is the table's again, the first match, and it alone is selected.
+        EXPECT_EQ(form.Grid->currentIndex().row(), 0) << letter.toStdString();
+        EXPECT_EQ(form.Grid->selectionModel()->selectedRows().size(), 1) << letter.toStdString();
+        EXPECT_TRUE(form.Grid->selectionModel()->isRowSelected(0)) << letter.toStdString();
+        EXPECT_EQ(table.field("Naam").asString(), firstNames.first()) << letter.toStdString();
     }
     EXPECT_EQ(text(form, "KlantenZoekveldEdit"), "BAK");
     // Scrolling on reads more rows after the last one shown.
