@@ -9,16 +9,9 @@ constexpr int ListPointSize = 8;
 
 void useListType(ReportBand &band)
 {
-    const bool lines = band.type != BandType::PageHeader && band.type != BandType::Summary;
-    for (const auto &element : band.elements) {
-        ReportElement &e = *element;
-        if (band.type == BandType::PageHeader && !e.name.endsWith(QLatin1String("Titel")))
-            continue;
-        e.font.setPointSize(ListPointSize);
-        const bool text = e.type == ElementType::DataField || e.type == ElementType::Expression;
-        if (lines && text && !(e.alignment & Qt::AlignRight))
-            cutToColumn(e);
-    }
+    for (const auto &element : band.elements)
+        if (band.type != BandType::PageHeader || element->name.endsWith(QLatin1String("Titel")))
+            element->font.setPointSize(ListPointSize);
     if (band.child)
         useListType(*band.child);
 }
@@ -56,4 +49,5 @@ void useListType(Report &report)
 {
     for (const auto &band : report.bands())
         useListType(*band);
+    cutLinesToColumns(report);
 }

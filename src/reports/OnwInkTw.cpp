@@ -93,4 +93,5 @@ void TInkoopOverzichtTweeWielersQuickReport::layOut()
                     {"Geleverd", QStringLiteral("Gel."), QStringLiteral("Geleverd"), 263, 12, true}});
     useSmallType({&detail});
     useSmallCaptions(header);
+    cutLinesToColumns(*this);
 }

@@ -1,5 +1,6 @@
 #include "reports/OnwSpec.h"
 
+#include "platform/report/ReportColumns.h"
 #include "reports/ListColumns.h"
 #include "shell/ShopReportHeader.h"
 
@@ -46,4 +47,5 @@ void TSpecificatiesQuickReport::layOut()
     };
     useSmallType({&detail});
     useSmallCaptions(header);
+    cutLinesToColumns(*this);
 }

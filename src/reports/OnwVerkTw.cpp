@@ -169,4 +169,5 @@ void TVerkoopOverzichtTweeWielersQuickReport::layOut()
         for (const auto &element : band->elements)
             if (band != &header || element->name.endsWith(QLatin1String("Titel")))
                 element->font.setPointSize(8);
+    cutLinesToColumns(*this);
 }

@@ -157,4 +157,5 @@ void TVerkoopOverzichtPerPostcodeQuickReport::layOut()
 
     useSmallType({&detail, &footer, &summary});
     useSmallCaptions(header);
+    cutLinesToColumns(*this);
 }

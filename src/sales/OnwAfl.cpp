@@ -128,4 +128,5 @@ void TAfleverOverzichtQuickReport::layOut(const DeliveryOverviewSelection &selec
         band.addField(QString::fromLatin1(element), QRectF(35, 0, 118, 5), QStringLiteral("Omschrijving"));
         band.subDetailSource = lines(*query, *source);
     }
+    cutLinesToColumns(*this);
 }

@@ -12,6 +12,16 @@ namespace
 {
 
 constexpr double PageWidth = 277;
+
+// The columns, left and width in mm. At 8 pt "Betaalwijze" needs 19 mm beside "Openstaand": the
+// address, place and telephone columns give up what that takes (the telephone column still holds
+// its title and the ten digits of the field), so the amounts keep their widths.
+struct Column {
+    double left, width;
+};
+constexpr Column Factuurnr{0, 16}, Naam{16, 40}, Adres{56, 36}, Plaats{92, 39}, Telefoon{131, 19},
+    Datum{150, 18}, Factbedrag{168, 19}, Korting{187, 16}, Tebetalen{203, 19}, Betaald{222, 17},
+    Betaalwijze{240, 19}, Openstaand{259, 18};
 const QString AmountFormat = QStringLiteral("##,###,##0.00");
 
 QString amountText(Money amount)
@@ -99,25 +109,27 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
                       selection.alleenOpenstaand ? QStringLiteral("Alleen openstaande facturen")
                                                  : QStringLiteral("Alle facturen"),
                       80, 60}});
-    const QList<ReportColumn> titles{{"FactuurnrTitel", QStringLiteral("Factuurnr."), 0, 16},
-                                     {"NaamTitel", QStringLiteral("Naam"), 16, 40},
-                                     {"AdresTitel", QStringLiteral("Adres"), 56, 38},
-                                     {"PlaatsTitel", QStringLiteral("Plaats"), 94, 40},
-                                     {"TelefoonTitel", QStringLiteral("Telefoonnr."), 134, 22},
-                                     {"DatumTitel", QStringLiteral("Datum"), 156, 18},
-                                     {"FactbedragTitel", QStringLiteral("Fact.bedrag"), 174, 19, true},
-                                     {"KortingTitel", QStringLiteral("Korting"), 193, 16, true},
-                                     {"TebetalenTitel", QStringLiteral("Te betalen"), 209, 19, true},
-                                     {"BetaaldTitel", QStringLiteral("Betaald"), 228, 17, true},
-                                     {"BetaalwijzeTitel", QStringLiteral("Betaalwijze"), 246, 13},
-                                     {"OpenstaandTitel", QStringLiteral("Openstaand"), 259, 18, true}};
+    const QList<ReportColumn> titles{
+        {"FactuurnrTitel", QStringLiteral("Factuurnr."), Factuurnr.left, Factuurnr.width},
+        {"NaamTitel", QStringLiteral("Naam"), Naam.left, Naam.width},
+        {"AdresTitel", QStringLiteral("Adres"), Adres.left, Adres.width},
+        {"PlaatsTitel", QStringLiteral("Plaats"), Plaats.left, Plaats.width},
+        {"TelefoonTitel", QStringLiteral("Telefoonnr."), Telefoon.left, Telefoon.width},
+        {"DatumTitel", QStringLiteral("Datum"), Datum.left, Datum.width},
+        {"FactbedragTitel", QStringLiteral("Fact.bedrag"), Factbedrag.left, Factbedrag.width, true},
+        {"KortingTitel", QStringLiteral("Korting"), Korting.left, Korting.width, true},
+        {"TebetalenTitel", QStringLiteral("Te betalen"), Tebetalen.left, Tebetalen.width, true},
+        {"BetaaldTitel", QStringLiteral("Betaald"), Betaald.left, Betaald.width, true},
+        {"BetaalwijzeTitel", QStringLiteral("Betaalwijze"), Betaalwijze.left, Betaalwijze.width},
+        {"OpenstaandTitel", QStringLiteral("Openstaand"), Openstaand.left, Openstaand.width, true}};
     addColumnLabels(header, 20, titles);
 
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
     addColumnFields(detail, 0,
-                    {{"NummerQRDBText", QStringLiteral("Nummer"), 0, 16, false, QStringLiteral("0")},
-                     {"TelefoonQRDBText", QStringLiteral("Telefoon"), 134, 22},
-                     {"DatumQRDBText", QStringLiteral("Datum"), 156, 18}});
+                    {{"NummerQRDBText", QStringLiteral("Nummer"), Factuurnr.left, Factuurnr.width, false,
+                      QStringLiteral("0")},
+                     {"TelefoonQRDBText", QStringLiteral("Telefoon"), Telefoon.left, Telefoon.width},
+                     {"DatumQRDBText", QStringLiteral("Datum"), Datum.left, Datum.width}});
     const auto computed = [&detail](const char *element, const QRectF &rect, bool right,
                                     std::function<QString(const ReportContext &)> text) {
         ReportElement &e = detail.add(ElementType::Expression, QString::fromLatin1(element), rect);
@@ -131,56 +143,63 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
     const auto textOf = [](const ReportContext &context, const char *field) {
         return context.value(QString::fromLatin1(field)).toString();
     };
-    computed("NaamQRExpr", QRectF(16, 0, 40, 5), false, [textOf](const ReportContext &context) {
-        const QString voorNaam = textOf(context, "VoorNaam");
-        return voorNaam.isEmpty() ? textOf(context, "Naam")
-                                  : voorNaam + QLatin1Char(' ') + textOf(context, "Naam");
-    });
-    computed("AdresQRExpr", QRectF(56, 0, 38, 5), false, [textOf](const ReportContext &context) {
-        return textOf(context, "Straat") + QLatin1Char(' ') + textOf(context, "Hsnr");
-    });
-    computed("PlaatsQRExpr", QRectF(94, 0, 40, 5), false, [textOf](const ReportContext &context) {
-        return TAfleverOverzichtQuickReport::placeLine(textOf(context, "Pc"), textOf(context, "Plaats"));
-    });
+    computed("NaamQRExpr", QRectF(Naam.left, 0, Naam.width, 5), false,
+             [textOf](const ReportContext &context) {
+                 const QString voorNaam = textOf(context, "VoorNaam");
+                 return voorNaam.isEmpty() ? textOf(context, "Naam")
+                                           : voorNaam + QLatin1Char(' ') + textOf(context, "Naam");
+             });
+    computed("AdresQRExpr", QRectF(Adres.left, 0, Adres.width, 5), false,
+             [textOf](const ReportContext &context) {
+                 return textOf(context, "Straat") + QLatin1Char(' ') + textOf(context, "Hsnr");
+             });
+    computed("PlaatsQRExpr", QRectF(Plaats.left, 0, Plaats.width, 5), false,
+             [textOf](const ReportContext &context) {
+                 return TAfleverOverzichtQuickReport::placeLine(textOf(context, "Pc"),
+                                                                textOf(context, "Plaats"));
+             });
     using Amounts = TBetalingsOverzichtQuickReport::Amounts;
-    const auto amount = [&computed](const char *element, double left, double width, Money Amounts::*member,
+    const auto amount = [&computed](const char *element, Column column, Money Amounts::*member,
                                     bool blankAtZero) {
-        computed(element, QRectF(left, 0, width, 5), true,
+        computed(element, QRectF(column.left, 0, column.width, 5), true,
                  [member, blankAtZero](const ReportContext &context) {
                      const Money value = amountsOf(context).*member;
                      return blankAtZero && value.isZero() ? QString() : amountText(value);
                  });
     };
-    amount("FactbedragQRExpr", 174, 19, &Amounts::factBedrag, false);
-    amount("KortingQRExpr", 193, 16, &Amounts::korting, true);
-    amount("TebetalenQRExpr", 209, 19, &Amounts::teBetalen, false);
-    amount("BetaaldQRExpr", 228, 17, &Amounts::betaald, true);
-    computed("BetaalwijzeQRExpr", QRectF(246, 0, 13, 5), false, [textOf](const ReportContext &context) {
-        return amountsOf(context).betaald.isZero() ? QString() : textOf(context, "Betaalwijze");
-    });
-    amount("OpenstaandQRExpr", 259, 18, &Amounts::openstaand, false);
+    amount("FactbedragQRExpr", Factbedrag, &Amounts::factBedrag, false);
+    amount("KortingQRExpr", Korting, &Amounts::korting, true);
+    amount("TebetalenQRExpr", Tebetalen, &Amounts::teBetalen, false);
+    amount("BetaaldQRExpr", Betaald, &Amounts::betaald, true);
+    computed("BetaalwijzeQRExpr", QRectF(Betaalwijze.left, 0, Betaalwijze.width, 5), false,
+             [textOf](const ReportContext &context) {
+                 return amountsOf(context).betaald.isZero() ? QString() : textOf(context, "Betaalwijze");
+             });
+    amount("OpenstaandQRExpr", Openstaand, &Amounts::openstaand, false);
     detail.beforePrint = [this](ReportBand &, ReportContext &context) {
         totaal.add(amountsOf(context));
         return true;
     };
 
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("SummaryBand"), 9);
-    summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(174, 1, PageWidth - 174, 0));
-    summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(134, 2, 22, 5), QStringLiteral("Totaal"));
-    const auto total = [this, &summary](const char *element, double left, double width,
-                                        Money Amounts::*member) {
-        addComputedText(summary, QString::fromLatin1(element), QRectF(left, 2, width, 5),
+    summary.addLine(QStringLiteral("TotaalQRShape"),
+                    QRectF(Factbedrag.left, 1, PageWidth - Factbedrag.left, 0));
+    summary.addLabel(QStringLiteral("TotaalQRLabel"), QRectF(Telefoon.left, 2, Telefoon.width, 5),
+                     QStringLiteral("Totaal"));
+    const auto total = [this, &summary](const char *element, Column column, Money Amounts::*member) {
+        addComputedText(summary, QString::fromLatin1(element), QRectF(column.left, 2, column.width, 5),
                         [this, member] { return amountText(totaal.*member); });
     };
-    total("FactbedragTotaalQRExpr", 174, 19, &Amounts::factBedrag);
-    total("KortingTotaalQRExpr", 193, 16, &Amounts::korting);
-    total("TebetalenTotaalQRExpr", 209, 19, &Amounts::teBetalen);
-    total("BetaaldTotaalQRExpr", 228, 17, &Amounts::betaald);
-    total("OpenstaandTotaalQRExpr", 259, 18, &Amounts::openstaand);
+    total("FactbedragTotaalQRExpr", Factbedrag, &Amounts::factBedrag);
+    total("KortingTotaalQRExpr", Korting, &Amounts::korting);
+    total("TebetalenTotaalQRExpr", Tebetalen, &Amounts::teBetalen);
+    total("BetaaldTotaalQRExpr", Betaald, &Amounts::betaald);
+    total("OpenstaandTotaalQRExpr", Openstaand, &Amounts::openstaand);
 
     // Twelve columns across the page need the smaller type.
     for (ReportBand *band : {&header, &detail, &summary})
         for (const auto &element : band->elements)
             if (band != &header || element->name.endsWith(QLatin1String("Titel")))
                 element->font.setPointSize(8);
+    cutLinesToColumns(*this);
 }

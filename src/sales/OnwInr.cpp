@@ -166,4 +166,5 @@ void TInruilOverzichtQuickReport::layOut(const TradeInOverviewSelection &selecti
     for (ReportBand *band : {&detail, &summary})
         for (const auto &element : band->elements)
             smaller(*element);
+    cutLinesToColumns(*this);
 }

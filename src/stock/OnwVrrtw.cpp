@@ -227,4 +227,5 @@ void TVoorraadTweewielersQuickReport::layOut()
     addTotals(8, QStringLiteral("Totaal Gebruikt"), "Gebruikt", gebruikt);
     summary.addLabel(QStringLiteral("NegatiefQRLabel"), QRectF(0, 16, 200, 5),
                      QStringLiteral("Let op: artikelen met een negatieve voorraad worden niet geteld in de totalen!"));
+    cutLinesToColumns(*this);
 }

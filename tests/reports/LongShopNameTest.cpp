@@ -37,6 +37,14 @@
 namespace
 {
 
+// One of the list reports, made for the test.
+using ListReport = std::pair<const char *, std::unique_ptr<Report>>;
+
+// What a list report's selection may name.
+struct Choices {
+    QString groep, subgroep, merk, type, leverancier;
+};
+
 // The demo shop under a name far longer than the room beside a list's title, with the till's
 // tables for the cash office's lists.
 class LongShopNameTest : public ReportsDemoFixture
@@ -51,24 +59,21 @@ protected:
         Hoofdmenu->Winkelnaam =
             QStringLiteral("Rijwielhandel en Bromfietsenspecialist Van der Heijden-Oosterhuis");
     }
+
+    // Every report with the shop's page header over the whole period, under the choices.
+    std::vector<ListReport> listReports(const Choices &choices);
 };
 
 // Choices as long as their fields hold.
-const QString Groep = QStringLiteral("Elektrische fietsen en e-bikes");
-const QString Subgroep = QStringLiteral("Lage instap, middenmotor, riem en naafversnelling");
-const QString Merk = QStringLiteral("Koninklijke Fietsfabriek");
-const QString Type = QStringLiteral("Comfortabele Stadsfiets");
-const QString Leverancier = QStringLiteral("Groothandel Fietsenland");
+const Choices LongChoices{QStringLiteral("Elektrische fietsen en e-bikes"),
+                          QStringLiteral("Lage instap, middenmotor, riem en naafversnelling"),
+                          QStringLiteral("Koninklijke Fietsfabriek"),
+                          QStringLiteral("Comfortabele Stadsfiets"),
+                          QStringLiteral("Groothandel Fietsenland")};
 
-} // namespace
-
-// Every report with the shop's page header prints a long shop name without running into the
-// centred title, and choices as long as their fields hold without running into each other: no
-// word of them prints over another, and the name's first word stands apart.
-TEST_F(LongShopNameTest, ALongNameOrChoiceNeverPrintsOverAnotherWord)
+std::vector<ListReport> LongShopNameTest::listReports(const Choices &choices)
 {
-    if (!havePdfToText())
-        GTEST_SKIP() << "pdftotext is not installed";
+    Database &d = db();
     const QString fromText = QStringLiteral("01-01-2000"), toText = QStringLiteral("31-12-2099");
     const QDate from(2000, 1, 1), to(2099, 12, 31);
     const auto period = [&](auto &selection) {
@@ -79,124 +84,91 @@ TEST_F(LongShopNameTest, ALongNameOrChoiceNeverPrintsOverAnotherWord)
     };
     SalesReportSelection sales;
     period(sales);
-    sales.groepText = Groep;
-    sales.subGroepText = Subgroep;
-    sales.merkText = Merk;
-    sales.type = Type;
+    sales.groepText = choices.groep;
+    sales.subGroepText = choices.subgroep;
+    sales.merkText = choices.merk;
+    sales.type = choices.type;
     RepairListSelection repairs;
     period(repairs);
     PurchaseOverviewSelection purchases;
     period(purchases);
-    purchases.groepText = Groep;
+    purchases.groepText = choices.groep;
     CashJournalSelection cash;
     period(cash);
-    const TwoWheelerStockSelection bikes{.groep = Groep, .subGroep = Subgroep, .merk = Merk, .type = Type};
+    const TwoWheelerStockSelection bikes{
+        .groep = choices.groep, .subGroep = choices.subgroep, .merk = choices.merk, .type = choices.type};
     PartsListSelection parts;
-    parts.groep = Groep;
-    parts.subGroep = Subgroep;
-    parts.leverancier = Leverancier;
+    parts.groep = choices.groep;
+    parts.subGroep = choices.subgroep;
+    parts.leverancier = choices.leverancier;
     const SpecimenSelection specimens{false, {}, {}, {}, false};
-    StockCount::buildList(db(), StockCount::parts());
-    StockCount::buildList(db(), StockCount::twoWheelers());
+    StockCount::buildList(d, StockCount::parts());
+    StockCount::buildList(d, StockCount::twoWheelers());
 
-    using Make = std::function<std::unique_ptr<Report>(Database &)>;
-    const std::vector<std::pair<const char *, Make>> reports = {
-        {"onderdelen",
-         [&](Database &d) { return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(d, sales); }},
-        {"werkzaamheden",
-         [&](Database &d) { return std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(d, sales); }},
-        {"btw",
-         [&](Database &d) {
-             return std::make_unique<TFactuurBtwOverzichtQuickReport>(
-                 d, VatOverviewSelection{fromText, toText, from, to, true, true, true, 21, 9});
-         }},
-        {"codering",
-         [](Database &d) { return std::make_unique<TOverzichtCoderingQuickReport>(d, WorkCodeRange{}); }},
-        {"uit te voeren",
-         [&](Database &d) {
-             return std::make_unique<TOverzichtUitteVoerenWerkzaamhedenQuickReport>(d, repairs);
-         }},
-        {"historisch",
-         [&](Database &d) {
-             return std::make_unique<THistorischOverzichtReparatiesQuickReport>(d, repairs);
-         }},
-        {"inkoop tweewielers",
-         [&](Database &d) { return std::make_unique<TInkoopOverzichtTweeWielersQuickReport>(d, purchases); }},
-        {"verkoop tweewielers",
-         [&](Database &d) {
-             return std::make_unique<TVerkoopOverzichtTweeWielersQuickReport>(
-                 d, TwoWheelerSalesOverviewSelection{sales});
-         }},
-        {"grafiek",
-         [&](Database &d) {
-             return std::make_unique<TVerkoopGrafiekTweeWielersQuickReport>(d, sales, SalesGraphKind::Staaf,
-                                                                            SalesGraphBasis::Aantallen);
-         }},
-        {"postcode",
-         [&](Database &d) {
-             return std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(
-                 d, sales, postcodeDetailRows(selectPostcodeLines(d, sales)));
-         }},
-        {"postcode totalen",
-         [&](Database &d) {
-             return std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(
-                 d, sales, postcodeTotalRows(selectPostcodeLines(d, sales)));
-         }},
-        {"specificaties",
-         [&](Database &d) { return std::make_unique<TSpecificatiesQuickReport>(d, specimens); }},
-        {"doorboeking adm",
-         [&](Database &) {
-             return std::make_unique<TDoorboekingADMOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to,
-                                                                          true);
-         }},
-        {"doorboeking lbx",
-         [&](Database &) {
-             return std::make_unique<TDoorboekingLBXOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to,
-                                                                          true);
-         }},
-        {"inruil",
-         [&](Database &d) {
-             return std::make_unique<TInruilOverzichtQuickReport>(d, TradeInOverviewSelection{from, to}, 21);
-         }},
-        {"betalingen",
-         [&](Database &d) {
-             return std::make_unique<TBetalingsOverzichtQuickReport>(
-                 d, PaymentOverviewSelection{from, to, false});
-         }},
-        {"aflever",
-         [&](Database &d) {
-             return std::make_unique<TAfleverOverzichtQuickReport>(
-                 d, DeliveryOverviewSelection{from, to, true, true, true});
-         }},
-        {"journaalposten",
-         [&](Database &) {
-             return std::make_unique<TJournaalPostenKassaQuickReport>(
-                 fromText, toText, QList<JournalEntries::Account>{{1000, {}, {}}});
-         }},
-        {"kassajournaal", [&](Database &d) { return std::make_unique<TKassaJournaalQuickReport>(d, cash); }},
-        {"voorraad tweewielers",
-         [&](Database &d) { return std::make_unique<TVoorraadTweewielersQuickReport>(d, bikes); }},
-        {"voorraad onderdelen",
-         [&](Database &d) { return std::make_unique<TVoorraadOnderdelenQuickReport>(d, parts); }},
-        {"besteladvies",
-         [&](Database &d) { return std::make_unique<TBestelAdviesOnderdelenQuickReport>(d, parts); }},
-        {"opname onderdelen",
-         [](Database &d) { return std::make_unique<TVoorraadOnderdelenOpnameQuickReport>(d, false); }},
-        {"opname tweewielers",
-         [](Database &d) { return std::make_unique<TVoorraadTweewielersOpnameQuickReport>(d); }},
+    std::vector<ListReport> reports;
+    const auto add = [&reports](const char *name, std::unique_ptr<Report> report) {
+        reports.emplace_back(name, std::move(report));
     };
+    add("onderdelen", std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(d, sales));
+    add("werkzaamheden", std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(d, sales));
+    add("btw", std::make_unique<TFactuurBtwOverzichtQuickReport>(
+                   d, VatOverviewSelection{fromText, toText, from, to, true, true, true, 21, 9}));
+    add("codering", std::make_unique<TOverzichtCoderingQuickReport>(d, WorkCodeRange{}));
+    add("uit te voeren", std::make_unique<TOverzichtUitteVoerenWerkzaamhedenQuickReport>(d, repairs));
+    add("historisch", std::make_unique<THistorischOverzichtReparatiesQuickReport>(d, repairs));
+    add("inkoop tweewielers", std::make_unique<TInkoopOverzichtTweeWielersQuickReport>(d, purchases));
+    add("verkoop tweewielers", std::make_unique<TVerkoopOverzichtTweeWielersQuickReport>(
+                                   d, TwoWheelerSalesOverviewSelection{sales}));
+    add("grafiek", std::make_unique<TVerkoopGrafiekTweeWielersQuickReport>(d, sales, SalesGraphKind::Staaf,
+                                                                           SalesGraphBasis::Aantallen));
+    add("postcode", std::make_unique<TVerkoopOverzichtPerPostcodeQuickReport>(
+                        d, sales, postcodeDetailRows(selectPostcodeLines(d, sales))));
+    add("postcode totalen", std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(
+                                d, sales, postcodeTotalRows(selectPostcodeLines(d, sales))));
+    add("specificaties", std::make_unique<TSpecificatiesQuickReport>(d, specimens));
+    add("doorboeking adm",
+        std::make_unique<TDoorboekingADMOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to, true));
+    add("doorboeking lbx",
+        std::make_unique<TDoorboekingLBXOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to, true));
+    add("inruil", std::make_unique<TInruilOverzichtQuickReport>(d, TradeInOverviewSelection{from, to}, 21));
+    add("betalingen",
+        std::make_unique<TBetalingsOverzichtQuickReport>(d, PaymentOverviewSelection{from, to, false}));
+    add("aflever", std::make_unique<TAfleverOverzichtQuickReport>(
+                       d, DeliveryOverviewSelection{from, to, true, true, true}));
+    add("journaalposten", std::make_unique<TJournaalPostenKassaQuickReport>(
+                              fromText, toText, QList<JournalEntries::Account>{{1000, {}, {}}}));
+    add("kassajournaal", std::make_unique<TKassaJournaalQuickReport>(d, cash));
+    add("voorraad tweewielers", std::make_unique<TVoorraadTweewielersQuickReport>(d, bikes));
+    add("voorraad onderdelen", std::make_unique<TVoorraadOnderdelenQuickReport>(d, parts));
+    add("besteladvies", std::make_unique<TBestelAdviesOnderdelenQuickReport>(d, parts));
+    add("opname onderdelen", std::make_unique<TVoorraadOnderdelenOpnameQuickReport>(d, false));
+    add("opname tweewielers", std::make_unique<TVoorraadTweewielersOpnameQuickReport>(d));
+    return reports;
+}
+
+} // namespace
+
+// Every report with the shop's page header prints a long shop name without running into the
+// centred title, and choices as long as their fields hold without running into each other: no
+// word of them prints over another, and the name's first word stands apart.
+TEST_F(LongShopNameTest, ALongNameOrChoiceNeverPrintsOverAnotherWord)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const Choices &c = LongChoices;
     // A word of the page header's texts that grow, whole or where it was cut.
-    const QStringList grown = QStringList{Hoofdmenu->Winkelnaam, Groep, Subgroep, Merk, Type, Leverancier}
-                                  .join(QLatin1Char(' '))
-                                  .split(QLatin1Char(' '));
+    const QStringList grown =
+        QStringList{Hoofdmenu->Winkelnaam, c.groep, c.subgroep, c.merk, c.type, c.leverancier}
+            .join(QLatin1Char(' '))
+            .split(QLatin1Char(' '));
     const auto ofGrown = [&](const PdfWord &w) {
         return w.box.top() < 35 / 25.4 * 72 && std::any_of(grown.begin(), grown.end(), [&](const QString &g) {
                    return g.startsWith(w.text);
                });
     };
-    for (const auto &[name, make] : reports) {
+    for (const auto &[name, report] : listReports(c)) {
         SCOPED_TRACE(name);
-        const std::vector<PdfWord> words = pdfWords(*make(db())->prepare());
+        const std::vector<PdfWord> words = pdfWords(*report->prepare());
         QStringList over;
         for (size_t i = 0; i < words.size(); ++i)
             for (size_t j = i + 1; j < words.size(); ++j)
@@ -205,5 +177,35 @@ TEST_F(LongShopNameTest, ALongNameOrChoiceNeverPrintsOverAnotherWord)
         EXPECT_EQ(over.join(" | ").toStdString(), "");
         EXPECT_TRUE(std::any_of(words.begin(), words.end(),
                                 [](const PdfWord &w) { return w.text == "Rijwielhandel"; }));
+    }
+}
+
+// Rows whose texts are as long as their fields allow: each value prints within its column, and the
+// column titles stand apart, so no word of any page prints over another.
+TEST_F(LongShopNameTest, AValueAsLongAsItsFieldNeverPrintsOverAnotherWord)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // What each row holds, run on to its field's length: the lists print these beside each other.
+    const QList<QPair<QString, QStringList>> texts = {
+        {QStringLiteral("KLANT"), {"VoorNaam", "Naam", "Straat", "Hsnr", "Plaats", "Telefoon"}},
+        {QStringLiteral("BETAAL"), {"Betaalwijze"}},
+        {QStringLiteral("MERKEN"), {"Merk"}},
+        {QStringLiteral("2WIELERS"), {"Type", "Uitvoering", "Soort", "Kleur", "Artikelsoort"}},
+        {QStringLiteral("RGL2WIEL"), {"Type", "Uitvoering", "Soort", "Kleur", "ArtikelSoort", "FrameNr"}},
+        {QStringLiteral("SPECIFIC"), {"FrameNr", "Locatie"}}};
+    for (const auto &[table, fields] : texts)
+        for (const QString &field : fields) {
+            const int size = db().tableDef(table)->field(field)->size;
+            const QString f = Database::quoteIdentifier(field);
+            db().exec(QStringLiteral("UPDATE %1 SET %2 = SUBSTR(COALESCE(%2, '') || ?, 1, %3)")
+                          .arg(Database::quoteIdentifier(table), f)
+                          .arg(size),
+                      {QString(size, QLatin1Char('x'))});
+        }
+    const QString alle = QStringLiteral("Alle");
+    for (const auto &[name, report] : listReports(Choices{alle, alle, alle, {}, alle})) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(overlappingWords(pdfWords(*report->prepare())).join(" | ").toStdString(), "");
     }
 }

@@ -9,6 +9,18 @@ void align(ReportElement &element, const ReportColumn &column)
         element.alignment = Qt::AlignRight | Qt::AlignTop;
 }
 
+void cutLinesToColumns(ReportBand &band)
+{
+    const bool lines = band.type != BandType::PageHeader && band.type != BandType::Summary;
+    for (const auto &element : band.elements) {
+        const bool text = element->type == ElementType::DataField || element->type == ElementType::Expression;
+        if (lines && text && !(element->alignment & Qt::AlignRight))
+            cutToColumn(*element);
+    }
+    if (band.child)
+        cutLinesToColumns(*band.child);
+}
+
 } // namespace
 
 void addColumnLabels(ReportBand &band, double top, const QList<ReportColumn> &columns, double height)
@@ -34,6 +46,12 @@ void cutToColumn(ReportElement &element)
         const int fits = int(self.rect.width() / characterWidthMm(self.font));
         self.printedText.truncate(fits);
     };
+}
+
+void cutLinesToColumns(Report &report)
+{
+    for (const auto &band : report.bands())
+        cutLinesToColumns(*band);
 }
 
 double characterWidthMm(const QFont &font)

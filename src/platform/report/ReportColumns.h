@@ -25,6 +25,10 @@ void addColumnFields(ReportBand &band, double top, const QList<ReportColumn> &co
 // the element holds in its font (Courier sets every character in 0.6 em), so it never prints into
 // the next column.
 void cutToColumn(ReportElement &element);
+// Every left-aligned text of the report's lines (the bands other than the page header and the
+// summary, with their child bands) cut at its column, so that no value as long as its field allows
+// prints into the next column.
+void cutLinesToColumns(Report &report);
 // The width in mm of one character in the font, as cutToColumn counts it.
 double characterWidthMm(const QFont &font);
 
