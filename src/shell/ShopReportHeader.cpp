@@ -33,12 +33,20 @@ ReportBand &addShopPageHeader(Report &report, const QString &title, double width
         header.addLabel(QStringLiteral("TitelQRLabel"), QRectF(widthMm / 2 - 60, 0, 120, 8), title);
     titel.font.setPointSize(14);
     titel.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    // A long name stops short of the title on its row, in the type and place the report gave both
-    // by the time they print; on a row of its own the title leaves the name its whole width.
+    // A name that would run into the title on its row stops a little short of it, in the type and
+    // place the report gave both by the time they print; one that ends before the title prints
+    // whole, as always, and the gap never takes the last character that fits. On a row of its own
+    // the title leaves the name its whole width.
     naam.beforePrint = [&titel](ReportElement &self, ReportContext &) {
         double room = NameWidth;
-        if (titel.visible && titel.rect.top() < self.rect.bottom() && self.rect.top() < titel.rect.bottom())
-            room = std::clamp(titleTextLeft(titel) - TitleGap - self.rect.left(), 0.0, NameWidth);
+        if (titel.visible && titel.rect.top() < self.rect.bottom() && self.rect.top() < titel.rect.bottom()) {
+            const double beforeTitle = titleTextLeft(titel) - self.rect.left();
+            const double character = characterWidthMm(self.font);
+            room = beforeTitle;
+            if (self.printedText.size() * character > beforeTitle && beforeTitle - TitleGap >= character)
+                room = beforeTitle - TitleGap;
+            room = std::clamp(room, 0.0, NameWidth);
+        }
         self.rect.setWidth(room);
     };
     cutToColumn(naam);

@@ -29,7 +29,9 @@
 #include "till/TillModule.h"
 
 #include "ReportsDemoFixture.h"
+#include "shell/ShopReportHeader.h"
 #include "support/PdfWords.h"
+#include "support/ReportLines.h"
 
 #include <algorithm>
 #include <functional>
@@ -207,5 +209,42 @@ TEST_F(LongShopNameTest, AValueAsLongAsItsFieldNeverPrintsOverAnotherWord)
     for (const auto &[name, report] : listReports(Choices{alle, alle, alle, {}, alle})) {
         SCOPED_TRACE(name);
         EXPECT_EQ(overlappingWords(pdfWords(*report->prepare())).join(" | ").toStdString(), "");
+    }
+}
+
+// The name as the page header prints it beside a title: whole where it ends before the title's
+// text, as it always did (a name the shop's record holds, 25 characters, beside a portrait list's
+// title); cut a little short of the title where it would run into it; never to nothing while a
+// character of it fits; in the type the report gives it (7 pt), landscape as portrait.
+TEST_F(LongShopNameTest, TheNamePrintsWholeWhereItFitsAndAsMuchAsFitsWhereItDoesNot)
+{
+    const QString name = QStringLiteral("Rijwielhandel Van Dijk BV");
+    struct Case {
+        const char *what;
+        QString title;
+        double width;
+        int namePoints;
+        QString printed;
+    };
+    const Case cases[] = {
+        // Title text from 53,5 mm; the name ends at 52,9 mm.
+        {"ends just before the title", QStringLiteral("Verkoop overzicht onderdelen"), 190, 10, name},
+        {"runs into the title", QStringLiteral("Verkoop overzicht werkzaamheden"), 190, 10,
+         QStringLiteral("Rijwielhandel Van Dijk")},
+        // The title's text begins 3 mm from the left: room for one character, not for the gap too.
+        {"a title almost across the page", QString(62, QLatin1Char('W')), 190, 10, QStringLiteral("R")},
+        {"landscape", QStringLiteral("Verkoop overzicht werkzaamheden"), 277, 10, name},
+        {"7 pt", QStringLiteral("Historisch overzicht reparaties"), 190, 7, name},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Hoofdmenu->Winkelnaam = name;
+        Report report;
+        report.orientation = c.width > 200 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        ReportBand &header = addShopPageHeader(report, c.title, c.width, 20);
+        header.element(QStringLiteral("WinkelnaamQRLabel"))->font.setPointSize(c.namePoints);
+        report.addBand(BandType::Title, QStringLiteral("TitleBand"), 5);
+        EXPECT_EQ(ReportLines(*report.prepare()).text(QStringLiteral("WinkelnaamQRLabel")).toStdString(),
+                  c.printed.toStdString());
     }
 }

@@ -121,6 +121,8 @@ void LookupDialog::setUp(Table &table, const Settings &settings)
     if (m_settings.rememberedSearch)
         ZoekveldEdit->setText(*m_settings.rememberedSearch);
     m_rowsFresh = !wasOpen;
+    // The model read its rows before the grid followed the table: show the record it is on.
+    showCurrentRecordInGrid();
 }
 
 QString LookupDialog::narrowingIndex(const Table &table) const

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace FormDriver;
 
@@ -64,7 +65,8 @@ protected:
         // Numbers run against the names, so key order and name order differ.
         for (int i = 0; i < Customers; ++i)
             this->db->exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") VALUES (?, ?, ?)",
-                           {Customers - i, QString("%1 %2").arg(Names[i % Names.size()]).arg(i, 4, 10, QChar('0')),
+                           {Customers - i,
+                            QString("%1 %2").arg(Names[i % Names.size()]).arg(i, 4, 10, QChar('0')),
                             QString("Jan %1").arg(i % 10)});
         tx.commit();
         this->db->exec(E::postgres ? "ANALYZE \"KLANT\"" : "ANALYZE");
@@ -72,8 +74,9 @@ protected:
 
     void watch()
     {
-        this->db->setStatementObserver(
-            [this](const QString &sql, const QVariantList &p) { statements.run.append({sql, p}); });
+        this->db->setStatementObserver([this](const QString &sql, const QVariantList &p) {
+            statements.run.append({sql, p});
+        });
     }
 
     QStringList shownNames(CustomerLookup &form)
@@ -156,7 +159,8 @@ TYPED_TEST(LookupTest, NarrowsInTheOrderOfItsIndexWithOneStatementPerTypedLetter
     // Scrolling on reads more rows after the last one shown.
     form.model().fetchMore();
     EXPECT_EQ(form.model().rowCount(), window + TableModel::FetchSize);
-    EXPECT_EQ(this->shownNames(form).last(), QString("bakker %1").arg((window + TableModel::FetchSize - 1) * 7, 4, 10, QChar('0')));
+    EXPECT_EQ(this->shownNames(form).last(),
+              QString("bakker %1").arg((window + TableModel::FetchSize - 1) * 7, 4, 10, QChar('0')));
 
     pressKey(form, "KlantenZoekveldEdit", Qt::Key_Return);
     EXPECT_TRUE(form.Geselecteerd);
@@ -183,6 +187,68 @@ TYPED_TEST(LookupTest, TheNavigatorFollowsThePosition)
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true}));
     typeMore(form, "KlantenZoekveldEdit", "b"); // a narrowing starts at the first match again
     EXPECT_EQ(enabled(), (QList<bool>{false, false, true, true}));
+}
+
+// Wherever the table's record goes, the grid's current row is that record and the only row
+// selected: as the look-up opens, through the navigator and the arrow keys, through narrowings
+// that keep, change or empty the rows, when the table is closed and opened again, and for a
+// table handed over open, filtered and on a record further on.
+TYPED_TEST(LookupTest, TheGridsRowIsTheTablesRecordOnEveryPath)
+{
+    const auto shown = [](CustomerLookup &form, Table &table) {
+        const QModelIndexList selected = form.Grid->selectionModel()->selectedRows();
+        const QModelIndex current = form.Grid->currentIndex();
+        const QString record = table.isEmpty() ? QString("(none)") : table.field("Naam").asString();
+        const QString grid =
+            current.isValid() ? form.model().index(current.row(), 1).data().toString() : QString("(none)");
+        const bool alone = table.isEmpty() ? selected.isEmpty()
+                                           : selected.size() == 1 && selected.first().row() == current.row();
+        return (record + " / " + grid + (alone ? "" : " / selection stale")).toStdString();
+    };
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table, "Naam", true);
+    activate(form);
+    EXPECT_EQ(shown(form, table), "abels 0002 / abels 0002") << "opened";
+    const auto followed = [&](CustomerLookup &f, Table &t) {
+        const std::string s = shown(f, t);
+        const size_t cut = s.find(" / ");
+        return s.substr(0, cut) == s.substr(cut + 3) ? std::string("followed") : s;
+    };
+    RecordNavigator &nav = *form.DBNavigator;
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"last", [&] { QTest::mouseClick(nav.lastButton(), Qt::LeftButton); }},
+        {"prior", [&] { QTest::mouseClick(nav.priorButton(), Qt::LeftButton); }},
+        {"first", [&] { QTest::mouseClick(nav.firstButton(), Qt::LeftButton); }},
+        {"next", [&] { QTest::mouseClick(nav.nextButton(), Qt::LeftButton); }},
+        {"down", [&] { pressKey(form, "KlantenZoekveldEdit", Qt::Key_Down); }},
+        {"b", [&] { typeMore(form, "KlantenZoekveldEdit", "b"); }},
+        {"down again", [&] { pressKey(form, "KlantenZoekveldEdit", Qt::Key_Down); }},
+        {"ba", [&] { typeMore(form, "KlantenZoekveldEdit", "a"); }},
+        {"bax", [&] { typeMore(form, "KlantenZoekveldEdit", "x"); }},
+        {"ba again", [&] { pressKey(form, "KlantenZoekveldEdit", Qt::Key_Backspace); }},
+        {"up", [&] { pressKey(form, "KlantenZoekveldEdit", Qt::Key_Up); }},
+        {"all", [&] { type(form, "KlantenZoekveldEdit", ""); }},
+        {"reopened",
+         [&] {
+             table.close();
+             table.open();
+         }},
+        {"last again", [&] { QTest::mouseClick(nav.lastButton(), Qt::LeftButton); }},
+    };
+    for (const auto &[what, step] : steps) {
+        step();
+        EXPECT_EQ(followed(form, table), "followed") << what;
+    }
+
+    Table handed(*this->db, "KLANT");
+    handed.open();
+    handed.setPrefixFilter("VoorNaam", "Jan 3");
+    ASSERT_TRUE(handed.findKey({Customers - 13}));
+    CustomerLookup again(handed);
+    activate(again);
+    EXPECT_EQ(followed(again, handed), "followed") << "handed over";
+    pressKey(again, "KlantenZoekveldEdit", Qt::Key_Down);
+    EXPECT_EQ(followed(again, handed), "followed") << "handed over, down";
 }
 
 // An engine failure behind the navigator, the grid's selection or Selecteren stops at the look-up:
@@ -218,12 +284,13 @@ TYPED_TEST(LookupTest, APrefixThatMatchesNothingCostsOneProbeOfTheIndex)
 {
     // A table large enough that the planners weigh a sort against the index as they would in a
     // shop: 100,000 more customers.
-    const QString more = TypeParam::postgres
-                             ? "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") SELECT %1 + i, "
-                               "'Molen ' || i, 'Piet' FROM generate_series(1, 100000) i"
-                             : "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") WITH RECURSIVE "
-                               "s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100000) SELECT %1 + i, "
-                               "'Molen ' || i, 'Piet' FROM s";
+    const QString more =
+        TypeParam::postgres
+            ? "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") SELECT %1 + i, "
+              "'Molen ' || i, 'Piet' FROM generate_series(1, 100000) i"
+            : "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") WITH RECURSIVE "
+              "s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100000) SELECT %1 + i, "
+              "'Molen ' || i, 'Piet' FROM s";
     this->db->exec(more.arg(Customers));
     this->db->exec(TypeParam::postgres ? "ANALYZE \"KLANT\"" : "ANALYZE");
     this->watch();
