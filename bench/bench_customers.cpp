@@ -203,8 +203,9 @@ void dialogLetters(benchmark::State &state, QString engine, Case c)
     }
 }
 
-// The same letters typed into a line edit of a bare dialog, nothing connected to it.
-void typingLetters(benchmark::State &state, QString, Case c)
+// The case's letters typed into a line edit of a bare dialog of the look-up's size; when given,
+// `typed` runs on each change typed, with the letter's step.
+void typeIntoBareEdit(benchmark::State &state, const Case &c, const std::function<void(size_t)> &typed = {})
 {
     QDialog dialog;
     auto *edit = new QLineEdit(&dialog);
@@ -214,6 +215,11 @@ void typingLetters(benchmark::State &state, QString, Case c)
     const QString start = c.typed.left(c.fixedLetters);
     edit->setText(start);
     int step = c.fixedLetters;
+    if (typed)
+        QObject::connect(edit, &QLineEdit::textChanged, [&] {
+            if (edit->text() != start)
+                typed(size_t(step - c.fixedLetters));
+        });
     for (auto _ : state) {
         QTest::keyClick(edit, c.typed[step].toLatin1());
         if (++step == c.typed.size()) {
@@ -223,6 +229,12 @@ void typingLetters(benchmark::State &state, QString, Case c)
             state.ResumeTiming();
         }
     }
+}
+
+// The same letters typed into a bare line edit, nothing connected to it.
+void typingLetters(benchmark::State &state, QString, Case c)
+{
+    typeIntoBareEdit(state, c);
 }
 
 // The statements the dialog runs for each timed letter of the case, as it ran them.
@@ -308,27 +320,7 @@ void capiLetters(benchmark::State &state, QString engine, Case c)
 void typedCapiLetters(benchmark::State &state, QString engine, Case c)
 {
     CApiSteps capi(engine, c);
-    QDialog dialog;
-    auto *edit = new QLineEdit(&dialog);
-    dialog.resize(560, 380);
-    dialog.show(); // offscreen
-    QApplication::processEvents();
-    const QString start = c.typed.left(c.fixedLetters);
-    edit->setText(start);
-    int step = c.fixedLetters;
-    QObject::connect(edit, &QLineEdit::textChanged, [&] {
-        if (edit->text() != start)
-            capi.run(size_t(step - c.fixedLetters));
-    });
-    for (auto _ : state) {
-        QTest::keyClick(edit, c.typed[step].toLatin1());
-        if (++step == c.typed.size()) {
-            state.PauseTiming();
-            step = c.fixedLetters;
-            edit->setText(start);
-            state.ResumeTiming();
-        }
-    }
+    typeIntoBareEdit(state, c, [&capi](size_t step) { capi.run(step); });
 }
 
 } // namespace
