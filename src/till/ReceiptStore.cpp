@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
+#include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "till/TillTables.h"
@@ -95,13 +96,9 @@ namespace ReceiptStore
 
 void lockOpen(Database &db, int bonnummer, const QString &refusal)
 {
-    // One bound statement checks the status and takes the header's row lock (SQLite's write
-    // transaction holds the whole database already): a settlement at another workstation either
-    // committed before, and the status tells, or waits until this write has committed.
-    const int open = DocumentRows::update(
-        db, TillTables::Headers, {{QStringLiteral("Status"), ReceiptStatus::Open}},
-        {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Status"), ReceiptStatus::Open}});
-    if (open != 1)
+    const std::optional<QVariant> status = DocumentLock::lockHeader(
+        db, TillTables::Headers, QStringLiteral("Bonnummer"), bonnummer, QStringLiteral("Status"));
+    if (!status || status->toString() != ReceiptStatus::Open)
         throw NotOpen(refusal.arg(bonnummer));
 }
 

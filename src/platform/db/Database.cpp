@@ -329,6 +329,8 @@ void Database::raise(const QSqlError &error) const
     QString text = error.databaseText();
     if (text.trimmed().isEmpty())
         text = error.driverText();
+    if (code == u"40P01" || code == u"40001")
+        throw TransactionConflict(cleanMessage(text), code);
     throw DatabaseError(cleanMessage(text), code);
 }
 
@@ -1288,6 +1290,33 @@ void Database::rollback()
 Transaction Database::transaction()
 {
     return Transaction(*this);
+}
+
+void Database::runTransaction(const std::function<void()> &work)
+{
+    if (m_txDepth > 0) {
+        // Inside the caller's transaction a conflict has aborted the caller's work too: only the
+        // outermost step can run again.
+        work();
+        return;
+    }
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Transaction tx(*this);
+            work();
+            tx.commit();
+            return;
+        } catch (const TransactionConflict &) {
+            if (attempt > 0)
+                throw;
+        }
+    }
+}
+
+QString Database::forUpdate() const
+{
+    // SQLite's write transaction holds the whole database already.
+    return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
 Transaction::Transaction(Database &db) : m_db(&db)

@@ -100,6 +100,16 @@ public:
 
     Transaction transaction();
     int transactionDepth() const { return m_txDepth; }
+    // Runs work in a transaction of its own and commits it. When the server breaks it off for a
+    // deadlock or a serialisation failure (TransactionConflict), everything is undone and work runs
+    // once more; a second conflict raises. work must leave nothing behind outside the database
+    // when it throws (give back a number it took, for one), since it may run twice. Inside the
+    // caller's transaction work simply runs in it: only the outermost step can be run again.
+    void runTransaction(const std::function<void()> &work);
+    // Appended to a SELECT whose rows the transaction goes on to change from what it read: takes
+    // their row locks on PostgreSQL (" FOR UPDATE"); empty on SQLite, whose write transaction holds
+    // the whole database.
+    QString forUpdate() const;
 
     // Dialect helpers used by Table, Query and the model.
     QString columnType(const FieldDef &def, bool primaryKeyAlone) const;

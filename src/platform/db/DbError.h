@@ -30,6 +30,15 @@ public:
     }
 };
 
+// The server broke the transaction off to let another one through: a deadlock (PostgreSQL 40P01)
+// or a serialisation failure (40001). Nothing of the transaction stays; running it again may work
+// (Database::runTransaction does so once).
+class TransactionConflict : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // Thrown when a post-error handler chose to abort quietly: the caller's action stops,
 // the record stays in its edit or insert state and no message is shown.
 class OperationAborted : public std::exception

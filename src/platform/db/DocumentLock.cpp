@@ -1,0 +1,28 @@
+#include "platform/db/DocumentLock.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/SqlName.h"
+
+namespace DocumentLock
+{
+
+std::optional<QVariant> lockHeader(Database &db, const QString &table, const QString &keyField,
+                                   const QVariant &key, const QString &statusField)
+{
+    if (db.transactionDepth() == 0)
+        throw DatabaseError(QStringLiteral("A document header is locked inside a transaction only"));
+    if (!db.isPostgres()) {
+        // Takes SQLite's write lock also in a transaction begun deferred, before the status is read.
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ?").arg(q(table), q(statusField), q(keyField)),
+                {key});
+    }
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(statusField), q(table), q(keyField)) +
+                      db.forUpdate(),
+                  {key});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().value(0);
+}
+
+} // namespace DocumentLock
