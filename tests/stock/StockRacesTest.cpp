@@ -1,3 +1,4 @@
+#include "stock/OndArt.h"
 #include "stock/OndTwee.h"
 #include "stock/StockMutations.h"
 #include "stock/TwoWheelerStock.h"
@@ -31,7 +32,7 @@ protected:
         writeDeliveredMainGroups(db());
         fillMasterDataDemo(db());
         db().exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Omschryving\", \"Voorraad\", \"VoorraadMuteren\", "
-                  "\"VerkPrys\", \"SubGroep\") VALUES ('P1', 'GAZ', 'Bel', 10, 1, 4.95, 1)");
+                  "\"VerkPrys\", \"SubGroep\", \"Btw\") VALUES ('P1', 'GAZ', 'Bel', 10, 1, 4.95, 1, 1)");
         db().exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"GroepNr\", \"SubGroepNr\", \"Merk\", "
                   "\"Type\", \"Inkoopprys\", \"Verkoopprys\", \"Aantal\", \"Minimum\", \"LeverancierNr\", \"Btw\", "
                   "\"Artikelsoort\") VALUES ('A1', 'GAZ', 1, 1, 1, 'Orange', 612.5, 999, 3, 0, 1, 2, 'Nieuw')");
@@ -138,4 +139,21 @@ TYPED_TEST(StockRacesTest, TheTwoWheelerFormMovesAantalByItsOwnChangeOnly)
         EXPECT_EQ(this->db().selectValue("SELECT \"Kleur\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'").toString(),
                   "Zwart");
     }
+}
+
+TYPED_TEST(StockRacesTest, TheArticleFormLeavesTheStockItDidNotChange)
+{
+    if (this->IsSkipped())
+        return;
+    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+    activate(*form);
+    type(*form, "ZoekEditLev", "GAZ");
+    type(*form, "ZoekEditArt", "P1");
+    click(*form, "WijzigenBitBtn");
+    ASSERT_EQ(form->state(), MaintenanceForm::State::Changing);
+    type(*form, "OmschrijvingDBEdit", "Bel chroom");
+    StockMutations::bookTillLine(*this->otherWorkstation(), tillSale());
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
+    EXPECT_EQ(this->value("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 9);
 }
