@@ -113,12 +113,11 @@ TInvoerenbetalingenForm::~TInvoerenbetalingenForm()
 
 TInvoerenbetalingenForm::Payment TInvoerenbetalingenForm::storedPayment(int invoice, bool lock) const
 {
-    // SQLite's write transaction holds the whole file; PostgreSQL locks the row read.
-    const QString forUpdate = lock && m_db->isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     const QList<SqlRow> rows =
-        m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5")
-                         .arg(q("Bedrag"), q("Betaalwijze"), Database::quoteIdentifier(SalesTables::Payments),
-                              q("FactuurNr"), forUpdate),
+        m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                             .arg(q("Bedrag"), q("Betaalwijze"), Database::quoteIdentifier(SalesTables::Payments),
+                                  q("FactuurNr")) +
+                         (lock ? m_db->forUpdate() : QString()),
                      {invoice});
     Payment payment;
     if (!rows.isEmpty()) {

@@ -430,8 +430,11 @@ void TAscii2DB::Run::buildStatements()
     QStringList order;
     for (const QString &name : identity)
         order << q(def.field(name) ? def.field(name)->name : name);
+    // The row is written back whole, so it is read under its lock: a count or amount another
+    // workstation changes meanwhile would otherwise go back to what this read.
     selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                    .arg(columns.join(u", "), q(def.name), keys.join(QStringLiteral(" AND ")), order.join(u", "));
+                    .arg(columns.join(u", "), q(def.name), keys.join(QStringLiteral(" AND ")), order.join(u", ")) +
+                db->forUpdate();
     QStringList sets;
     for (int i = 0; i < def.fields.size(); ++i)
         if (def.fields[i].type != FieldType::AutoInc) {

@@ -44,6 +44,9 @@ namespace
 
 const QString ArtikelNr = QStringLiteral("ArtikelNr");
 const QString LevKey = QStringLiteral("LevKey");
+const QString LowerThanBikesMessage =
+    QStringLiteral("Aantal kan niet lager zijn dan aantal specificaties\r"
+                   "eventueel via dubbelklik op een specificatieregel deze eerst verwijderen !");
 
 // A list of names that stands for their numbers, in name order.
 QComboBox *namedLookup(const char *name, Database &db, const QString &table, const QString &nameField)
@@ -385,6 +388,9 @@ void TOnderhoudVoorraadTweewielersForm::stateEntered(State state, bool viaChange
          {ZoekenTypeBitBtn, ZoekenMerkBitBtn, ZoekenBarcodeBitBtn, BestellenBitBtn, InBestellingBitBtn})
         button->setEnabled(!edit);
     showPurchasePrice(edit || InkoopprijsTonen);
+    m_aantalBase.reset();
+    if (state == State::Changing)
+        m_aantalBase = TweewielersTable->field(QStringLiteral("Aantal")).asInteger();
     if (state == State::Inserting) {
         GroepComboBox->setCurrentIndex(-1);
         GroepComboBox->setEditText(QString());
@@ -405,6 +411,22 @@ void TOnderhoudVoorraadTweewielersForm::typedKeyLocated(bool found)
     }
     binder().load();
     showArticle();
+}
+
+int TOnderhoudVoorraadTweewielersForm::storedAantal(bool locked)
+{
+    return m_database
+        ->selectValue(QStringLiteral("SELECT COALESCE(\"Aantal\", 0) FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND "
+                                     "\"LevKey\" = ?") +
+                          (locked ? m_database->forUpdate() : QString()),
+                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()})
+        .toInt();
+}
+
+int TOnderhoudVoorraadTweewielersForm::savedAantal(int stored)
+{
+    const int shown = TweewielersTable->field(QStringLiteral("Aantal")).asInteger();
+    return m_aantalBase ? stored + shown - *m_aantalBase : shown;
 }
 
 int TOnderhoudVoorraadTweewielersForm::bikeCount()
@@ -454,22 +476,34 @@ bool TOnderhoudVoorraadTweewielersForm::mayPost()
     if (aantalField.isNull())
         aantalField.setValue(0);
     // Aantal counts the bikes: never fewer, and negative only when there are none.
-    const int aantal = aantalField.asInteger();
+    const int stored = m_aantalBase ? storedAantal(false) : 0;
+    const int aantal = savedAantal(stored);
     const int bikes = bikeCount();
     if (aantal < bikes && (aantal >= 0 || bikes > 0)) {
-        Prompts::error(QStringLiteral("Aantal kan niet lager zijn dan aantal specificaties\r"
-                                      "eventueel via dubbelklik op een specificatieregel deze eerst verwijderen !"));
+        Prompts::error(LowerThanBikesMessage);
         aantalField.setValue(bikes);
+        if (m_aantalBase)
+            m_aantalBase = stored;
         AantalDBEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    m_placeholders = aantal > bikes ? aantal - bikes : 0;
     return true;
 }
 
 bool TOnderhoudVoorraadTweewielersForm::beforePost()
 {
-    if (m_placeholders <= 0)
+    // Counted again inside the save, under the article's lock: what the check above saw may have
+    // changed at another workstation since.
+    const int stored = m_aantalBase ? storedAantal(true) : 0;
+    const int aantal = savedAantal(stored);
+    const int bikesNow = bikeCount();
+    if (aantal < bikesNow && (aantal >= 0 || bikesNow > 0))
+        throw DatabaseError(LowerThanBikesMessage);
+    TweewielersTable->field(QStringLiteral("Aantal")).setValue(aantal);
+    if (m_aantalBase)
+        m_aantalBase = stored; // a save that fails leaves the record moving the stored Aantal as before
+    const int placeholders = aantal > bikesNow ? aantal - bikesNow : 0;
+    if (placeholders <= 0)
         return true;
     // Placeholders until their details are entered, booked in with the article.
     const QString artikelNr = TweewielersTable->field(ArtikelNr).asString();
@@ -479,7 +513,7 @@ bool TOnderhoudVoorraadTweewielersForm::beforePost()
     Table bikes(*m_database, QStringLiteral("SPECIFIC"));
     bikes.setWindowSize(1);
     bikes.open();
-    for (int i = 0; i < m_placeholders; ++i) {
+    for (int i = 0; i < placeholders; ++i) {
         bikes.insert();
         bikes.field(ArtikelNr).setValue(artikelNr);
         bikes.field(LevKey).setValue(levKey);
@@ -493,7 +527,6 @@ bool TOnderhoudVoorraadTweewielersForm::beforePost()
             bikes.field(QString::fromLatin1(empty)).setValue(QString());
         bikes.post();
     }
-    m_placeholders = 0;
     return true;
 }
 
@@ -517,6 +550,8 @@ bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
 void TOnderhoudVoorraadTweewielersForm::aantalFollowsBikes()
 {
     SpecificTable->refresh();
+    if (m_aantalBase)
+        m_aantalBase = storedAantal(false);
     TweewielersTable->field(QStringLiteral("Aantal")).setValue(bikeCount());
 }
 

@@ -200,17 +200,22 @@ int StockMutations::correctStock(Database &db, const QString &code, const QStrin
                                  const QDateTime &now)
 {
     Transaction transaction(db);
+    // The stock is read under the article's lock: a sale booked meanwhile at another workstation would
+    // otherwise be overwritten by the count while the journal row still counted from before it.
     const QList<SqlRow> rows = db.select(
-        QStringLiteral("SELECT a.%1, a.%2, a.%3, a.%4, a.%5, a.%6, s.%7 FROM %8 a LEFT JOIN %9 s ON s.%10 = a.%6 "
-                       "WHERE a.%11 = ? AND a.%12 = ?")
-            .arg(q(QStringLiteral("Voorraad")), q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
-                 q(QStringLiteral("Btw")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")),
-                 q(QStringLiteral("Hoofdgroepnr")), q(Artikel), q(QStringLiteral("SUBGROEP")))
-            .arg(q(QStringLiteral("Subgroepnr")), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 = ?")
+                .arg(q(QStringLiteral("Voorraad")), q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
+                     q(QStringLiteral("Btw")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")), q(Artikel),
+                     q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))) +
+            db.forUpdate(),
         {code, levKey});
     if (rows.isEmpty())
         return 0;
-    const SqlRow &article = rows.first();
+    SqlRow article = rows.first();
+    article.append(db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(q(QStringLiteral("Hoofdgroepnr")), q(QStringLiteral("SUBGROEP")),
+                                           q(QStringLiteral("Subgroepnr"))),
+                                  {article.value(5)}));
     const int change = count - article.value(0).toInt();
     db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
                 .arg(q(Artikel), q(QStringLiteral("Voorraad")), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),

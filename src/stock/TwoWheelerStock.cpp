@@ -218,6 +218,11 @@ int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &le
 int deleteBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr)
 {
     Transaction transaction = db.transaction();
+    // The article first, under its lock: a sale or delivery of another workstation that has moved its
+    // bikes but not committed yet is then counted once it has, instead of being overwritten.
+    db.select(QStringLiteral("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?") +
+                  db.forUpdate(),
+              {artikelNr, levKey});
     db.exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"SpecNr\" = ?"),
             {artikelNr, levKey, specNr});
     const int left = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "

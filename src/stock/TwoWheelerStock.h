@@ -12,7 +12,8 @@ void fillTwoWheelerDemo(Database &db);
 
 // The number the next bike booked in under this article gets: the highest SpecNr of its bikes + 1,
 // 1 when it has none (numbering starts again once all its bikes are gone). The article key is
-// compared as stored.
+// compared as stored. Two workstations may be given the same number: a caller holds the article's row
+// lock while it books the bike in, or moves on to the next number when its insert clashes.
 int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &levKey);
 
 // The article form's own delete of a bike: the bike goes and the article's Aantal becomes the bikes

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbTestSupport.h"
 #include "platform/db/Query.h"
+#include "support/UncommittedChange.h"
 
 #include <QApplication>
 #include <QDir>
@@ -306,6 +307,24 @@ TYPED_TEST(DBcvtTest, PrePostSeesTheRowAndMayRefuseIt)
     EXPECT_EQ(this->import.ErrorCode(), 0);
     EXPECT_EQ(seen, (QStringList{"A1=3", "E1+", "E2+"}));
     EXPECT_EQ(this->rows(), (QStringList{"GAZ|A1|Nieuw|1||3|", "GAZ|A2|Ouder|200||4|", "GAZ|E1|Nieuw|2||0|"}));
+}
+
+TYPED_TEST(DBcvtTest, ARowWrittenBackWholeKeepsTheCountAnotherWorkstationChanged)
+{
+    this->seed();
+    // With a pre-post handler the row is read whole and written back whole, as the two-wheeler
+    // catalogue does with its articles, whose Aantal the sales change.
+    this->import.OnPrePost = [](TAscii2DB &, ImportRow &, bool &) {};
+    this->import.setFieldList(layout.mid(0, 3));
+    this->write(line("GAZ", "A1", "Nieuw", "", "", ""));
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &other) {
+            other.exec(QStringLiteral("UPDATE \"IMPCAT\" SET \"Aantal\" = \"Aantal\" + 2 WHERE \"ArtikelNr\" = 'A1'"));
+        },
+        [this] { this->import.DoTransfer(); });
+    EXPECT_EQ(this->import.ErrorCode(), 0);
+    EXPECT_EQ(this->rows(), (QStringList{"GAZ|A1|Nieuw|100||5|", "GAZ|A2|Ouder|200||4|"}));
 }
 
 TYPED_TEST(DBcvtTest, AppendUpdateFindsTheTablesRowsAndTheRunsOwn)

@@ -1,0 +1,159 @@
+#include "stock/OndArt.h"
+#include "stock/OndTwee.h"
+#include "stock/StockMutations.h"
+#include "stock/TwoWheelerStock.h"
+
+#include "masterdata/MasterDataDemo.h"
+#include "masterdata/MasterDataModule.h"
+#include "platform/ui/ModalForms.h"
+#include "stock/StockModule.h"
+#include "support/FormDriver.h"
+#include "support/ShellEngineFixture.h"
+#include "support/UncommittedChange.h"
+
+#include <functional>
+
+using namespace FormDriver;
+
+namespace
+{
+
+// A stock count or amount that two workstations change at once, on either engine.
+template <class Engine> class StockRacesTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataModule::declare();
+        StockModule::declare();
+        ShellEngineFixture<Engine>::SetUp();
+        if (this->IsSkipped())
+            return;
+        writeDeliveredMainGroups(db());
+        fillMasterDataDemo(db());
+        db().exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Omschryving\", \"Voorraad\", \"VoorraadMuteren\", "
+                  "\"VerkPrys\", \"SubGroep\", \"Btw\") VALUES ('P1', 'GAZ', 'Bel', 10, 1, 4.95, 1, 1)");
+        db().exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"GroepNr\", \"SubGroepNr\", \"Merk\", "
+                  "\"Type\", \"Inkoopprys\", \"Verkoopprys\", \"Aantal\", \"Minimum\", \"LeverancierNr\", \"Btw\", "
+                  "\"Artikelsoort\") VALUES ('A1', 'GAZ', 1, 1, 1, 'Orange', 612.5, 999, 3, 0, 1, 2, 'Nieuw')");
+        for (int specNr : {1, 2, 3})
+            db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Afdruk\") "
+                      "VALUES ('A1', 'GAZ', ?, ?, 'N')",
+                      {specNr, QStringLiteral("GZ%1").arg(specNr)});
+    }
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    int value(const char *sql) { return db().selectValue(QString::fromLatin1(sql)).toInt(); }
+    int aantal() { return value("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'"); }
+};
+TYPED_TEST_SUITE(StockRacesTest, Engines, EngineNames);
+
+StockMutations::TillLine tillSale()
+{
+    StockMutations::TillLine line;
+    line.datum = QDate(2026, 3, 14);
+    line.tijd = QTime(10, 42);
+    line.artikelCode = QStringLiteral("P1");
+    line.levKey = QStringLiteral("GAZ");
+    line.bonNummer = 7;
+    line.bonRegel = 1;
+    line.omschrijving = QStringLiteral("Bel");
+    line.aantal = 1;
+    line.prijs = line.totaal = 4.95;
+    return line;
+}
+
+} // namespace
+
+TYPED_TEST(StockRacesTest, AStepThatRewritesACountKeepsWhatAnotherWorkstationIsWriting)
+{
+    if (this->IsSkipped())
+        return;
+    struct Case {
+        const char *name;
+        std::function<void(Database &)> other; // written, and committed while the step runs
+        std::function<void(Database &)> step;
+        const char *stored, *expected; // what the step leaves, and what it must equal
+    };
+    const QList<Case> cases = {
+        // The stocktaking sets the stock to its count; its journal row says by how much.
+        {"stocktaking after a till sale",
+         [](Database &other) { StockMutations::bookTillLine(other, tillSale()); },
+         [](Database &db) { StockMutations::correctStock(db, "P1", "GAZ", 3); },
+         "SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'",
+         "SELECT 10 + SUM(\"Aantal\") FROM \"VoMut\" WHERE \"ArtikelCode\" = 'P1'"},
+        // The article form's delete of a bike sets Aantal to the bikes left.
+        {"bike deleted while another is sold",
+         [](Database &other) { ASSERT_TRUE(sellBike(other, "GAZ", "A1", 2)); },
+         [](Database &db) { deleteBike(db, "GAZ", "A1", 1); },
+         "SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'",
+         "SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        whileAnotherWorkstationHoldsItsChange(this->settings, c.other, [&] { c.step(this->db()); });
+        EXPECT_EQ(this->value(c.stored), this->value(c.expected));
+    }
+    // Each step came after the other's commit: the count stands, and the two bikes are gone.
+    EXPECT_EQ(this->value("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 3);
+    EXPECT_EQ(this->aantal(), 1);
+}
+
+TYPED_TEST(StockRacesTest, TheTwoWheelerFormMovesAantalByItsOwnChangeOnly)
+{
+    if (this->IsSkipped())
+        return;
+    // The form shows 3 bikes; another workstation sells one before "&Opslaan". Untouched, Aantal stays
+    // what the sale left and no placeholder stands in for the sold bike; raised by one, it is one more.
+    struct Case {
+        const char *typedAantal; // nothing: the field is left as shown
+        int aantal;
+        QList<int> bikes;
+    };
+    const QList<Case> cases = {{nullptr, 2, {1, 3}}, {"4", 3, {1, 3, 4}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typedAantal ? c.typedAantal : "untouched");
+        this->db().exec("DELETE FROM \"SPECIFIC\"");
+        this->db().exec("UPDATE \"2WIELERS\" SET \"Aantal\" = 3");
+        for (int specNr : {1, 2, 3})
+            this->db().exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", "
+                            "\"Afdruk\") VALUES ('A1', 'GAZ', ?, '~', 'N')",
+                            {specNr});
+        auto form = ModalForms::create<TOnderhoudVoorraadTweewielersForm>();
+        activate(*form);
+        type(*form, "ZoekEditLev", "GAZ");
+        type(*form, "ZoekEditArt", "A1");
+        click(*form, "WijzigenBitBtn");
+        ASSERT_EQ(form->state(), MaintenanceForm::State::Changing);
+        type(*form, "KleurDBEdit", "Zwart");
+        if (c.typedAantal)
+            type(*form, "AantalDBEdit", c.typedAantal);
+        ASSERT_TRUE(sellBike(*this->otherWorkstation(), "GAZ", "A1", 2));
+        click(*form, "OpslaanBitBtn");
+        EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
+        EXPECT_EQ(this->aantal(), c.aantal);
+        QList<int> stored;
+        for (const SqlRow &row :
+             this->db().select("SELECT \"SpecNr\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1' ORDER BY \"SpecNr\""))
+            stored << row.value(0).toInt();
+        EXPECT_EQ(stored, c.bikes);
+        EXPECT_EQ(this->db().selectValue("SELECT \"Kleur\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'").toString(),
+                  "Zwart");
+    }
+}
+
+TYPED_TEST(StockRacesTest, TheArticleFormLeavesTheStockItDidNotChange)
+{
+    if (this->IsSkipped())
+        return;
+    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+    activate(*form);
+    type(*form, "ZoekEditLev", "GAZ");
+    type(*form, "ZoekEditArt", "P1");
+    click(*form, "WijzigenBitBtn");
+    ASSERT_EQ(form->state(), MaintenanceForm::State::Changing);
+    type(*form, "OmschrijvingDBEdit", "Bel chroom");
+    StockMutations::bookTillLine(*this->otherWorkstation(), tillSale());
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
+    EXPECT_EQ(this->value("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 9);
+}
