@@ -238,7 +238,22 @@ struct Run {
     quint32 seed = 1;
     // The receipt each workstation is settling right now (0: none), for its partner.
     std::array<std::atomic<int>, Workstations> settling{};
+    // Counts each workstation's settlement attempts: its partner meets each one at most once.
+    std::array<std::atomic<int>, Workstations> settlingAttempt{};
     std::atomic<int> running{Workstations};
+    // Receipts a workstation has just settled, deleted or lapsed: the watcher looks at them at once.
+    std::mutex finishedMutex;
+    QList<int> finished;
+    void finish(int bon)
+    {
+        const std::lock_guard lock(finishedMutex);
+        finished << bon;
+    }
+    QList<int> takeFinished()
+    {
+        const std::lock_guard lock(finishedMutex);
+        return std::exchange(finished, {});
+    }
     std::array<Stats, Workstations> stats;
 };
 
@@ -274,6 +289,14 @@ private:
     bool chance(int oneIn) { return rnd(oneIn) == 0; }
 
     ReceiptOwner owner() const { return {me.kassaNr, me.bediende}; }
+
+    QString statusOf(int bon)
+    {
+        return db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                   .arg(Q("Status"), Q("Kassahfd"), Q("Bonnummer")),
+                               {bon})
+            .toString();
+    }
 
     ReceiptLine articleLine()
     {
@@ -351,14 +374,24 @@ private:
         return c;
     }
 
+    // The other's settlement going on now that this partner has not met yet, if any.
+    int settlingNow() const
+    {
+        if (me.partner < 0 || run.settlingAttempt[me.partner].load() == lastAttemptMet)
+            return 0;
+        return run.settling[me.partner].load();
+    }
+
     // The partner workstation takes the other's open receipt on screen: adds a line to it (the one
     // being settled right now, when there is one) or recomputes its totals.
     void interfere(int ownBon)
     {
         if (me.partner < 0)
             return;
-        int target = run.settling[me.partner].load();
-        if (target == 0) {
+        int target = settlingNow();
+        if (target != 0)
+            lastAttemptMet = run.settlingAttempt[me.partner].load();
+        else {
             QList<int> open;
             step(s, "open receipts", [&] { open = ReceiptStore::openReceipts(*db, me.kassaNr, me.bediende); });
             open.removeAll(ownBon);
@@ -380,7 +413,7 @@ private:
 
     void maybeInterfere(int ownBon)
     {
-        if (me.partner >= 0 && (run.settling[me.partner].load() != 0 ? chance(2) : chance(4)))
+        if (me.partner >= 0 && (settlingNow() != 0 ? chance(2) : chance(4)))
             interfere(ownBon);
     }
 
@@ -436,12 +469,13 @@ private:
             s.deletions += o == Outcome::Done;
             if (lapsed) {
                 ++s.lapsed;
+                run.finish(bon);
                 return;
             }
         }
         if (chance(80)) {
             if (step(s, "delete receipt", [&] { ReceiptStore::deleteReceipt(*db, bon); }) == Outcome::Done)
-                ++s.deletedReceipts;
+                ++s.deletedReceipts, run.finish(bon);
             return;
         }
         checkout(bon);
@@ -458,17 +492,28 @@ private:
                 Outcome::NotOpen)
                 return;
             const TillContext payments = paymentsFor(totals.total);
+            ++run.settlingAttempt[me.index];
             run.settling[me.index] = bon;
             if (run.pauseMs > 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(rnd(run.pauseMs * 1000 + 1)));
             const Outcome o = step(s, "settle", [&] { TillCheckout::settle(*db, bon, payments, totals.total); });
             run.settling[me.index] = 0;
-            if (o == Outcome::Done) {
+            // The receipt's status says what happened: a settlement that came back without
+            // settling, or a refusal that left the receipt open, is tried again.
+            QString status;
+            step(s, "status", [&] { status = statusOf(bon); });
+            if (status == ReceiptStatus::Afgerekend && o == Outcome::Done) {
                 ++s.settled;
+                run.finish(bon);
                 return;
             }
-            if (o == Outcome::NotOpen)
+            if (status != ReceiptStatus::Open) {
+                if (status == ReceiptStatus::Afgerekend)
+                    ++s.failures[QStringLiteral("settle: threw, yet settled")];
                 return;
+            }
+            if (o == Outcome::Done)
+                ++s.refusals[QStringLiteral("settle: returned, receipt still open")];
             ++s.settleRetries;
         }
     }
@@ -478,31 +523,40 @@ private:
     Stats &s;
     std::mt19937 rng;
     std::unique_ptr<Database> db;
+    int lastAttemptMet = 0;
 };
 
 // ---- the fifth connection: the final receipts as it sees them during the run
 
-QString finalReceiptsSql()
+// Every final receipt, or of those given (placeholders) only those that are final.
+QString finalReceiptsSql(int only)
 {
+    QStringList marks;
+    for (int i = 0; i < only; ++i)
+        marks << QStringLiteral("?");
     return QStringLiteral(
                "SELECT h.%1, h.%2, h.%3, h.%4, h.%5, h.%6, h.%7, h.%8, h.%9, h.%10, h.%11, h.%12, h.%13, "
                "h.%14, h.%15, h.%16, h.%17, "
                "(SELECT COUNT(*) FROM %18 l WHERE l.%1 = h.%1), "
                "(SELECT SUM(l.%19) FROM %18 l WHERE l.%1 = h.%1), "
                "(SELECT SUM(l.%20) FROM %18 l WHERE l.%1 = h.%1) "
-               "FROM %21 h WHERE h.%2 <> 'Open'")
+               "FROM %21 h WHERE h.%2 <> 'Open'%22")
         .arg(Q("Bonnummer"), Q("Status"), Q("TotBedrag"), Q("TotBasisNul"), Q("TotBasisLaag"), Q("TotBasisHoog"),
              Q("TotBtwLaag"), Q("TotBtwHoog"), Q("TotKorting"))
         .arg(Q("TotInkoop"), Q("Betaalwijze1"), Q("BedrBetw1"), Q("Betaalwijze2"), Q("BedrBetw2"), Q("Betaalwijze3"),
              Q("BedrBetw3"), Q("Wisselgeld"), Q("Kassargl"))
-        .arg(Q("Totaal"), Q("Aantal"), Q("Kassahfd"));
+        .arg(Q("Totaal"), Q("Aantal"), Q("Kassahfd"),
+             only ? QStringLiteral(" AND h.%1 IN (%2)").arg(Q("Bonnummer"), marks.join(u", ")) : QString());
 }
 
 // Bonnummer -> the receipt's values as one text.
-std::map<int, QString> finalReceipts(Database &db)
+std::map<int, QString> finalReceipts(Database &db, const QList<int> &only = {})
 {
     std::map<int, QString> receipts;
-    for (const SqlRow &row : db.select(finalReceiptsSql())) {
+    QVariantList params;
+    for (int bon : only)
+        params << bon;
+    for (const SqlRow &row : db.select(finalReceiptsSql(int(only.size())), params)) {
         QStringList values;
         for (int c = 1; c < row.size(); ++c)
             values << (row[c].isNull()                                  ? QStringLiteral("-")
@@ -519,10 +573,10 @@ struct Snapshots {
     int taken = 0;
     QStringList samples;
 
-    void take(Database &db)
+    void take(Database &db, const QList<int> &only = {})
     {
-        ++taken;
-        for (const auto &[bon, values] : finalReceipts(db)) {
+        taken += only.isEmpty();
+        for (const auto &[bon, values] : finalReceipts(db, only)) {
             const auto [it, added] = first.emplace(bon, values);
             if (!added && it->second != values && changedDuringRun.insert(bon).second && samples.size() < 5)
                 samples << QStringLiteral("bon %1: %2  ->  %3").arg(bon).arg(it->second, values);
@@ -541,13 +595,24 @@ void watch(Run &run, Snapshots &snapshots, std::latch &ready, QStringList &error
     ready.arrive_and_wait();
     if (!db)
         return;
+    // The receipts just finished within a few milliseconds, all final ones every 200.
+    QElapsedTimer sinceFull;
+    sinceFull.start();
+    bool full = true;
     while (run.running.load() > 0) {
         try {
-            snapshots.take(*db);
+            if (full)
+                snapshots.take(*db);
+            else if (const QList<int> finished = run.takeFinished(); !finished.isEmpty())
+                snapshots.take(*db, finished);
         } catch (const std::exception &e) {
-            errors << QString::fromUtf8(e.what());
+            if (errors.size() < 5)
+                errors << QString::fromUtf8(e.what());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        full = sinceFull.hasExpired(200);
+        if (full)
+            sinceFull.restart();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -571,7 +636,7 @@ struct Violations {
     Count lapsedTotals{"lapsed receipt: lines left or a total <> 0"};
     Count betaal{"BETAAL Bedrag <> start + settled lines paying the invoice"};
     Count stock{"ARTIKEL Voorraad <> start - settled lines"};
-    Count vomutLines{"settled line of a kept article without exactly one VoMut \"Kassa\" row"};
+    Count vomutLines{"settled line of a kept article without exactly one VoMut \"Kassa\" row of -Aantal"};
     Count vomutStray{"VoMut \"Kassa\" row of no settled line of a kept article"};
     Count finalChanged{"final receipt changed after it was seen final"};
     qint64 unpaidCents = 0;    // settled totals above their payments, summed
@@ -647,7 +712,12 @@ Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
 
     // Stock against the settled lines and the journal.
     std::map<QString, qint64> sold;            // article -> settled Aantal
-    std::map<std::pair<int, int>, int> wanted; // settled lines of kept articles
+    struct Booked {
+        qint64 aantal = 0; // the line's
+        int rows = 0;
+        bool sameAantal = true; // every row carries -aantal
+    };
+    std::map<std::pair<int, int>, Booked> wanted; // settled lines of kept articles
     std::map<QString, int> index;
     for (int i = 0; i < Articles; ++i)
         index[articleCode(i)] = i;
@@ -658,10 +728,11 @@ Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
                             Q("Status"), Q("FactuurNr")),
                    {ReceiptStatus::Afgerekend})) {
         const QString code = r[2].toString();
-        sold[code] += std::llround(r[3].toDouble());
+        const qint64 aantal = std::llround(r[3].toDouble());
+        sold[code] += aantal;
         const auto it = index.find(code);
         if (it != index.end() && stockKept(it->second))
-            wanted[{r[0].toInt(), r[1].toInt()}] = 0;
+            wanted[{r[0].toInt(), r[1].toInt()}] = {aantal};
     }
     for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
                                          .arg(Q("KassaBonNr"), Q("KassaBonRegel"), Q("ArtikelCode"), Q("Aantal"), Q("VoMut"),
@@ -670,12 +741,18 @@ Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
         const auto it = wanted.find({r[0].toInt(), r[1].toInt()});
         if (it == wanted.end())
             v.vomutStray.add(QStringLiteral("bon %1 line %2, %3").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toString()));
-        else
-            ++it->second;
+        else {
+            ++it->second.rows;
+            it->second.sameAantal &= std::llround(r[3].toDouble()) == -it->second.aantal;
+        }
     }
-    for (const auto &[line, rows] : wanted)
-        if (rows != 1)
-            v.vomutLines.add(QStringLiteral("bon %1 line %2: %3 rows").arg(line.first).arg(line.second).arg(rows));
+    for (const auto &[line, booked] : wanted)
+        if (booked.rows != 1 || !booked.sameAantal)
+            v.vomutLines.add(QStringLiteral("bon %1 line %2: %3 rows%4")
+                                 .arg(line.first)
+                                 .arg(line.second)
+                                 .arg(booked.rows)
+                                 .arg(booked.sameAantal ? QString() : QStringLiteral(", Aantal not the line's")));
     for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
                                          .arg(Q("Code"), Q("Voorraad"), Q("ARTIKEL"), Q("LevKey")),
                                      {LevKey})) {
