@@ -5,9 +5,9 @@
 
 #include <QDate>
 #include <QList>
-#include <functional>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 class Database;
 
@@ -118,8 +118,8 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
 // its own and throw to refuse the write. It may be called twice (the write runs once more after a
 // conflict).
 using LineSource = std::function<QList<ReceiptLine>(Database &)>;
-// As addLines, with the lines the source gives; nothing is written (and no receipt made) when it gives
-// none.
+// As addLines, with the lines the source gives. When it gives none nothing is written and no receipt
+// made: the result's bonregel is then 0.
 AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                    const LineSource &source, const VatRates &rates);
 
