@@ -226,8 +226,9 @@ public:
     double tillCheckout()
     {
         const int bon = receipt();
-        m_payment.GekozenBedrag1 = m_payment.TotaalBetaald = Money::fromDouble(19 * 17.95 + 25);
-        return Interleaved::seconds([&] { TillCheckout::settle(m_db, bon, m_payment); });
+        const Money total = Money::fromDouble(17.95) * 19 + Money::fromDouble(25);
+        m_payment.GekozenBedrag1 = m_payment.TotaalBetaald = total;
+        return Interleaved::seconds([&] { TillCheckout::settle(m_db, bon, m_payment, total); });
     }
     // The rows the settlement writes, by prepared statements in one commit: the lines read, per
     // stock line the article's stock and its journal row, the invoice's payment and the header.

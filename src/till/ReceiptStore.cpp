@@ -30,18 +30,25 @@ void lockReceiptNumbers(Database &db)
 
 const QString Lapsed = QStringLiteral("*******");
 
-void writeTotals(Database &db, int bonnummer, const ReceiptTotals &t)
+// Under the receipt's lock: refuses a correction or deletion of a line another workstation deleted.
+void requireLine(Database &db, int bonnummer, int bonregel, const QString &refusal)
 {
-    DocumentRows::update(db, TillTables::Headers,
-                         {{QStringLiteral("TotBedrag"), t.total.toDouble()},
-                          {QStringLiteral("TotBasisNul"), t.basisNul.toDouble()},
-                          {QStringLiteral("TotBasisLaag"), t.basisLaag.toDouble()},
-                          {QStringLiteral("TotBasisHoog"), t.basisHoog.toDouble()},
-                          {QStringLiteral("TotBtwLaag"), t.btwLaag.toDouble()},
-                          {QStringLiteral("TotBtwHoog"), t.btwHoog.toDouble()},
-                          {QStringLiteral("TotKorting"), t.korting.toDouble()},
-                          {QStringLiteral("TotInkoop"), t.inkoop.toDouble()}},
-                         {{QStringLiteral("Bonnummer"), bonnummer}});
+    const int found = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                         .arg(q(TillTables::Lines), q(QStringLiteral("Bonnummer")),
+                                              q(QStringLiteral("Bonregel"))),
+                                     {bonnummer, bonregel})
+                          .toInt();
+    if (found == 0)
+        throw ReceiptStore::LineGone(refusal.arg(bonnummer).arg(bonregel));
+}
+
+// The header's totals afresh from the lines, inside the write that changed them.
+ReceiptTotals rewriteTotals(Database &db, int bonnummer)
+{
+    const ReceiptTotals totals = ReceiptStore::TotalenBerekenen(db, bonnummer);
+    if (totals.lines > 0)
+        ReceiptStore::writeTotals(db, bonnummer, totals);
+    return totals;
 }
 
 int createHeader(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale)
@@ -104,9 +111,8 @@ void lockOpen(Database &db, int bonnummer, const QString &refusal)
 
 int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale)
 {
-    Transaction tx(db);
-    const int number = createHeader(db, moment, owner, noSale);
-    tx.commit();
+    int number = 0;
+    db.runTransaction([&] { number = createHeader(db, moment, owner, noSale); });
     return number;
 }
 
@@ -122,102 +128,131 @@ int nextLineNumber(Database &db, int bonnummer)
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                   const ReceiptLine &line, const VatRates &rates)
 {
-    return addLines(db, bonnummer, moment, owner, {line}, rates);
+    return addLines(db, bonnummer, moment, owner, QList<ReceiptLine>{line}, rates);
 }
 
 AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                    const QList<ReceiptLine> &lines, const VatRates &rates)
 {
-    Transaction tx(db);
+    return addLines(db, bonnummer, moment, owner, [&](Database &) { return lines; }, rates);
+}
+
+AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
+                   const LineSource &source, const VatRates &rates)
+{
     AddedLine added;
-    if (bonnummer > 0) {
-        lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; er is niets aan toegevoegd."));
+    db.runTransaction([&] {
+        added = {};
+        if (bonnummer > 0)
+            lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; er is niets aan toegevoegd."));
+        const QList<ReceiptLine> lines = source(db);
+        if (lines.isEmpty())
+            return;
+        added.bonnummer = bonnummer > 0 ? bonnummer : createHeader(db, moment, owner, false);
+        added.bonregel = nextLineNumber(db, added.bonnummer) - 1;
+        for (const ReceiptLine &line : lines) {
+            ++added.bonregel;
+            DocumentRows::insert(db, TillTables::Lines,
+                                 {{QStringLiteral("Bonnummer"), added.bonnummer},
+                                  {QStringLiteral("Bonregel"), added.bonregel},
+                                  {QStringLiteral("Datum"), moment.datum},
+                                  {QStringLiteral("Tijd"), moment.tijd},
+                                  {QStringLiteral("Bediende"), owner.bediende},
+                                  {QStringLiteral("KassaNr"), owner.kassaNr},
+                                  {QStringLiteral("ArtikelCode"), line.artikelCode},
+                                  {QStringLiteral("LevKey"), line.levKey},
+                                  {QStringLiteral("Omschrijving"), line.omschrijving},
+                                  {QStringLiteral("Aantal"), line.aantal},
+                                  {QStringLiteral("Prijs"), line.prijs.toDouble()},
+                                  {QStringLiteral("Totaal"), line.totaal.toDouble()},
+                                  {QStringLiteral("Korting"), line.korting.toDouble()},
+                                  {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
+                                  {QStringLiteral("BtwCode"), line.btwCode},
+                                  {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
+                                  {QStringLiteral("Barcode"), line.barcode},
+                                  {QStringLiteral("HfdGroep"), line.hfdGroep},
+                                  {QStringLiteral("Groep"), line.groep},
+                                  {QStringLiteral("Subgroep"), line.subgroep},
+                                  {QStringLiteral("Kassagroep"), QStringLiteral("1")},
+                                  {QStringLiteral("Klant"), line.klant},
+                                  {QStringLiteral("FactuurNr"), line.factuurNr},
+                                  {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
+                                  {QStringLiteral("Grootboekrek"), QString()},
+                                  {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
+        }
+        added.totals = rewriteTotals(db, added.bonnummer);
+    });
+    if (added.bonnummer == 0)
         added.bonnummer = bonnummer;
-    } else
-        added.bonnummer = createHeader(db, moment, owner, false);
-    added.bonregel = nextLineNumber(db, added.bonnummer) - 1;
-    for (const ReceiptLine &line : lines) {
-        ++added.bonregel;
-        DocumentRows::insert(db, TillTables::Lines,
-                             {{QStringLiteral("Bonnummer"), added.bonnummer},
-                              {QStringLiteral("Bonregel"), added.bonregel},
-                              {QStringLiteral("Datum"), moment.datum},
-                              {QStringLiteral("Tijd"), moment.tijd},
-                              {QStringLiteral("Bediende"), owner.bediende},
-                              {QStringLiteral("KassaNr"), owner.kassaNr},
-                              {QStringLiteral("ArtikelCode"), line.artikelCode},
-                              {QStringLiteral("LevKey"), line.levKey},
-                              {QStringLiteral("Omschrijving"), line.omschrijving},
-                              {QStringLiteral("Aantal"), line.aantal},
-                              {QStringLiteral("Prijs"), line.prijs.toDouble()},
-                              {QStringLiteral("Totaal"), line.totaal.toDouble()},
-                              {QStringLiteral("Korting"), line.korting.toDouble()},
-                              {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
-                              {QStringLiteral("BtwCode"), line.btwCode},
-                              {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
-                              {QStringLiteral("Barcode"), line.barcode},
-                              {QStringLiteral("HfdGroep"), line.hfdGroep},
-                              {QStringLiteral("Groep"), line.groep},
-                              {QStringLiteral("Subgroep"), line.subgroep},
-                              {QStringLiteral("Kassagroep"), QStringLiteral("1")},
-                              {QStringLiteral("Klant"), line.klant},
-                              {QStringLiteral("FactuurNr"), line.factuurNr},
-                              {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
-                              {QStringLiteral("Grootboekrek"), QString()},
-                              {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
-    }
-    added.totals = TotalenBerekenen(db, added.bonnummer);
-    tx.commit();
     return added;
 }
 
 void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money prijs, const VatRates &rates)
 {
-    Transaction tx(db);
-    lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet gecorrigeerd."));
-    const int btwCode = db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                           .arg(q(QStringLiteral("BtwCode")), q(TillTables::Lines),
-                                                q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel"))),
-                                       {bonnummer, bonregel})
-                            .toInt();
-    const Money totaal = prijs * aantal;
-    DocumentRows::update(db, TillTables::Lines,
-                         {{QStringLiteral("Aantal"), aantal},
-                          {QStringLiteral("Prijs"), prijs.toDouble()},
-                          {QStringLiteral("Totaal"), totaal.toDouble()},
-                          {QStringLiteral("BtwBedr"), rates.vatOf(btwCode, totaal).toDouble()}},
-                         {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
-    TotalenBerekenen(db, bonnummer);
-    tx.commit();
+    db.runTransaction([&] {
+        lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet gecorrigeerd."));
+        requireLine(db, bonnummer, bonregel,
+                    QStringLiteral("Regel %2 van bon %1 is intussen verwijderd; er is niets gecorrigeerd."));
+        const int btwCode = db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                               .arg(q(QStringLiteral("BtwCode")), q(TillTables::Lines),
+                                                    q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel"))),
+                                           {bonnummer, bonregel})
+                                .toInt();
+        const Money totaal = prijs * aantal;
+        DocumentRows::update(db, TillTables::Lines,
+                             {{QStringLiteral("Aantal"), aantal},
+                              {QStringLiteral("Prijs"), prijs.toDouble()},
+                              {QStringLiteral("Totaal"), totaal.toDouble()},
+                              {QStringLiteral("BtwBedr"), rates.vatOf(btwCode, totaal).toDouble()}},
+                             {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
+        rewriteTotals(db, bonnummer);
+    });
 }
 
 void deleteReceipt(Database &db, int bonnummer)
 {
-    Transaction tx(db);
-    lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open en wordt niet verwijderd."));
-    DocumentRows::update(db, TillTables::Headers,
-                         {{QStringLiteral("Status"), ReceiptStatus::Verwijderd}, {QStringLiteral("Betaalwijze1"), Lapsed}},
-                         {{QStringLiteral("Bonnummer"), bonnummer}});
-    tx.commit();
+    db.runTransaction([&] {
+        lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open en wordt niet verwijderd."));
+        DocumentRows::update(db, TillTables::Headers,
+                             {{QStringLiteral("Status"), ReceiptStatus::Verwijderd},
+                              {QStringLiteral("Betaalwijze1"), Lapsed}},
+                             {{QStringLiteral("Bonnummer"), bonnummer}});
+    });
 }
 
 bool deleteLine(Database &db, int bonnummer, int bonregel)
 {
-    Transaction tx(db);
-    lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet verwijderd."));
-    DocumentRows::remove(db, TillTables::Lines,
-                         {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
-    const ReceiptTotals totals = TotalenBerekenen(db, bonnummer);
-    const bool lapsed = totals.lines == 0;
-    if (lapsed) {
-        writeTotals(db, bonnummer, ReceiptTotals{});
-        DocumentRows::update(db, TillTables::Headers,
-                             {{QStringLiteral("Status"), ReceiptStatus::Vervallen},
-                              {QStringLiteral("Betaalwijze1"), Lapsed}},
-                             {{QStringLiteral("Bonnummer"), bonnummer}});
-    }
-    tx.commit();
+    bool lapsed = false;
+    db.runTransaction([&] {
+        lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet verwijderd."));
+        requireLine(db, bonnummer, bonregel,
+                    QStringLiteral("Regel %2 van bon %1 is intussen verwijderd; er is niets verwijderd."));
+        DocumentRows::remove(db, TillTables::Lines,
+                             {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
+        lapsed = rewriteTotals(db, bonnummer).lines == 0;
+        if (lapsed) {
+            writeTotals(db, bonnummer, ReceiptTotals{});
+            DocumentRows::update(db, TillTables::Headers,
+                                 {{QStringLiteral("Status"), ReceiptStatus::Vervallen},
+                                  {QStringLiteral("Betaalwijze1"), Lapsed}},
+                                 {{QStringLiteral("Bonnummer"), bonnummer}});
+        }
+    });
     return lapsed;
+}
+
+void writeTotals(Database &db, int bonnummer, const ReceiptTotals &t)
+{
+    DocumentRows::update(db, TillTables::Headers,
+                         {{QStringLiteral("TotBedrag"), t.total.toDouble()},
+                          {QStringLiteral("TotBasisNul"), t.basisNul.toDouble()},
+                          {QStringLiteral("TotBasisLaag"), t.basisLaag.toDouble()},
+                          {QStringLiteral("TotBasisHoog"), t.basisHoog.toDouble()},
+                          {QStringLiteral("TotBtwLaag"), t.btwLaag.toDouble()},
+                          {QStringLiteral("TotBtwHoog"), t.btwHoog.toDouble()},
+                          {QStringLiteral("TotKorting"), t.korting.toDouble()},
+                          {QStringLiteral("TotInkoop"), t.inkoop.toDouble()}},
+                         {{QStringLiteral("Bonnummer"), bonnummer}});
 }
 
 ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)
@@ -251,8 +286,6 @@ ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)
         t.inkoop += money(row[4]) * row[5].toDouble();
         ++t.lines;
     }
-    if (t.lines > 0)
-        writeTotals(db, bonnummer, t);
     return t;
 }
 

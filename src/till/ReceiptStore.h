@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 class Database;
 
@@ -63,13 +64,22 @@ struct ReceiptTotals {
 };
 
 // The receipts of every till: plain functions on a Database, every value bound. Each call that
-// writes is one transaction of its own (or a part of the caller's).
+// writes is one transaction of its own (or a part of the caller's), run once more when the server
+// breaks it off for a conflict (Database::runTransaction).
 namespace ReceiptStore
 {
 
 // A write refused because its receipt is no longer "Open": another workstation of the till settled,
 // deleted or lapsed it meanwhile. Nothing of the write stays.
 class NotOpen : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// A correction or deletion of a line that is no longer on the receipt: another workstation of the
+// till deleted it meanwhile. Nothing is written.
+class LineGone : public DatabaseError
 {
 public:
     using DatabaseError::DatabaseError;
@@ -103,9 +113,20 @@ AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, cons
 AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                    const QList<ReceiptLine> &lines, const VatRates &rates);
 
+// The lines of a write whose check must see what the other workstations committed: called inside the
+// write's transaction, after the receipt's lock and before anything is written, so it may lock rows of
+// its own and throw to refuse the write. It may be called twice (the write runs once more after a
+// conflict).
+using LineSource = std::function<QList<ReceiptLine>(Database &)>;
+// As addLines, with the lines the source gives. When it gives none nothing is written and no receipt
+// made: the result's bonregel is then 0.
+AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
+                   const LineSource &source, const VatRates &rates);
+
 // Gives the line a new quantity and unit price: its total is price x quantity, its VAT follows;
 // the totals are recomputed in the same transaction. Refused (NotOpen) when the receipt is no longer
-// open, as are deleteReceipt and deleteLine.
+// open, as are deleteReceipt and deleteLine; refused (LineGone) when the line is no longer on it, as
+// is deleteLine.
 void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money prijs, const VatRates &rates);
 
 // Deletes the receipt: "Verwijderd" with "*******" as its first payment kind; lines and totals stay.
@@ -116,9 +137,12 @@ void deleteReceipt(Database &db, int bonnummer);
 // lapsed.
 bool deleteLine(Database &db, int bonnummer, int bonregel);
 
-// Recomputes the receipt's totals from its lines; writes them into the header only when it has
-// lines (a header without lines keeps its empty totals).
+// The receipt's totals computed from its lines as they are committed; reads only. The header's totals
+// are written by the writes above (and the settlement) under the receipt's lock, so a receipt that
+// reached a final status keeps them, and two workstations recomputing at once cannot cross.
 ReceiptTotals TotalenBerekenen(Database &db, int bonnummer);
+// Inside a write's transaction, after lockOpen: the totals into the receipt's header.
+void writeTotals(Database &db, int bonnummer, const ReceiptTotals &totals);
 
 // The open receipts of a till in number order, of one cashier or (bediende 0) of all.
 QList<int> openReceipts(Database &db, int kassaNr, int bediende = 0);

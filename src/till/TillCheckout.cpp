@@ -1,6 +1,7 @@
 #include "till/TillCheckout.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesTables.h"
@@ -9,45 +10,41 @@
 #include "till/TillContext.h"
 #include "till/TillTables.h"
 
-#include <cmath>
+#include <QMap>
+#include <algorithm>
+#include <tuple>
 
 namespace
 {
 
-void payInvoice(Database &db, int factuurNr, const QDate &datum, double totaal, const QString &kind)
+struct InvoicePayment {
+    QDate datum; // of the receipt's last line that pays the invoice
+    Money bedrag;
+};
+
+// Adds the amount to the invoice's payment row as it stands when written, never a value read
+// before: another till or the back office may pay the same invoice at the same moment. The
+// invoice's header is locked first, so a second till paying it waits and finds the row the first
+// one inserted.
+void payInvoice(Database &db, int factuurNr, const InvoicePayment &payment, const QString &kind)
 {
-    const FieldValues key{{QStringLiteral("FactuurNr"), factuurNr}};
-    const QList<SqlRow> paid =
-        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(q("Bedrag"), Database::quoteIdentifier(SalesTables::Payments), q("FactuurNr")),
-                  {factuurNr});
-    const double bedrag = (paid.isEmpty() ? 0.0 : paid.first()[0].toDouble()) + totaal;
-    const FieldValues payment{{QStringLiteral("Datum"), datum},
-                              {QStringLiteral("Bedrag"), bedrag},
-                              {QStringLiteral("Betaalwijze"), kind}};
-    if (paid.isEmpty()) {
-        FieldValues row = key;
-        row += payment;
-        DocumentRows::insert(db, SalesTables::Payments, row);
-    } else
-        DocumentRows::update(db, SalesTables::Payments, payment, key);
+    DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), factuurNr, QStringLiteral("Status"));
+    const QVariant datum = db.toDb(FieldDef::date(QStringLiteral("Datum")), payment.datum);
+    const int updated =
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                    .arg(q(SalesTables::Payments), q("Bedrag"), q("Datum"), q("Betaalwijze"), q("FactuurNr")),
+                {payment.bedrag.toDouble(), datum, kind, factuurNr});
+    if (updated == 0)
+        DocumentRows::insert(db, SalesTables::Payments,
+                             {{QStringLiteral("FactuurNr"), factuurNr},
+                              {QStringLiteral("Datum"), payment.datum},
+                              {QStringLiteral("Bedrag"), payment.bedrag.toDouble()},
+                              {QStringLiteral("Betaalwijze"), kind}});
 }
 
-} // namespace
-
-namespace TillCheckout
+QList<SqlRow> receiptLines(Database &db, int bonnummer)
 {
-
-void settle(Database &db, int bonnummer, const TillContext &till)
-{
-    Transaction transaction(db);
-    // Locked before its lines are read: no line another workstation adds meanwhile escapes the stock
-    // and the payments, and a receipt settled or deleted there first is refused.
-    ReceiptStore::lockOpen(db, bonnummer,
-                           QStringLiteral("Bon %1 is niet meer open en wordt niet afgerekend."));
-    const FieldDef datum = FieldDef::date(QStringLiteral("Datum"));
-    const FieldDef tijd = FieldDef::time(QStringLiteral("Tijd"));
-    const QList<SqlRow> lines = db.select(
+    return db.select(
         QStringLiteral(
             "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19 "
             "FROM %20 WHERE %21 = ? ORDER BY %1")
@@ -57,46 +54,82 @@ void settle(Database &db, int bonnummer, const TillContext &till)
                  q("Groep"), q("Subgroep"), q("FactuurNr"))
             .arg(q("FactuurVolgNr"), Database::quoteIdentifier(TillTables::Lines), q("Bonnummer")),
         {bonnummer});
-    for (const SqlRow &row : lines) {
-        const QDate lineDate = Database::fromDb(datum, row[1]).toDate();
-        const int factuurNr = row[17].toInt();
-        if (factuurNr != 0) {
-            payInvoice(db, factuurNr, lineDate, row[10].toDouble(), till.GekozenBetaalwijze1);
-            continue;
+}
+
+} // namespace
+
+namespace TillCheckout
+{
+
+void settle(Database &db, int bonnummer, const TillContext &till, Money total)
+{
+    db.runTransaction([&] {
+        // Locked before its lines are read: no line another workstation adds meanwhile escapes the
+        // stock and the payments, and a receipt settled or deleted there first is refused.
+        ReceiptStore::lockOpen(db, bonnummer,
+                               QStringLiteral("Bon %1 is niet meer open en wordt niet afgerekend."));
+        const ReceiptTotals totals = ReceiptStore::TotalenBerekenen(db, bonnummer);
+        if (totals.total != total)
+            throw TotalChanged(QStringLiteral("Bon %1 is intussen gewijzigd: het totaal is nu %2. Er is niets "
+                                              "afgerekend; reken opnieuw af.")
+                                   .arg(bonnummer)
+                                   .arg(totals.total.toString(true)));
+        const FieldDef datum = FieldDef::date(QStringLiteral("Datum"));
+        const FieldDef tijd = FieldDef::time(QStringLiteral("Tijd"));
+        QMap<int, InvoicePayment> invoices; // in number order
+        QList<StockMutations::TillLine> stock;
+        for (const SqlRow &row : receiptLines(db, bonnummer)) {
+            const QDate lineDate = Database::fromDb(datum, row[1]).toDate();
+            const int factuurNr = row[17].toInt();
+            if (factuurNr != 0) {
+                InvoicePayment &payment = invoices[factuurNr];
+                payment.datum = lineDate;
+                payment.bedrag += Money::fromDouble(row[10].toDouble());
+                continue;
+            }
+            StockMutations::TillLine line;
+            line.datum = lineDate;
+            line.tijd = Database::fromDb(tijd, row[2]).toTime();
+            line.artikelCode = row[3].toString();
+            line.levKey = row[4].toString();
+            line.bonNummer = bonnummer;
+            line.bonRegel = row[0].toInt();
+            line.kassaNr = row[5].toInt();
+            line.bediende = row[6].toInt();
+            line.omschrijving = row[7].toString();
+            line.aantal = row[8].toDouble();
+            line.prijs = row[9].toDouble();
+            line.totaal = row[10].toDouble();
+            line.btwCode = row[11].toDouble();
+            line.btwBedr = row[12].toDouble();
+            line.inkoopprijs = row[13].toDouble();
+            line.hfdGroep = row[14].toInt();
+            line.groep = row[15].toInt();
+            line.subgroep = row[16].toInt();
+            line.factuurVolgNr = row[18].toInt();
+            stock << line;
         }
-        StockMutations::TillLine line;
-        line.datum = lineDate;
-        line.tijd = Database::fromDb(tijd, row[2]).toTime();
-        line.artikelCode = row[3].toString();
-        line.levKey = row[4].toString();
-        line.bonNummer = bonnummer;
-        line.bonRegel = row[0].toInt();
-        line.kassaNr = row[5].toInt();
-        line.bediende = row[6].toInt();
-        line.omschrijving = row[7].toString();
-        line.aantal = row[8].toDouble();
-        line.prijs = row[9].toDouble();
-        line.totaal = row[10].toDouble();
-        line.btwCode = row[11].toDouble();
-        line.btwBedr = row[12].toDouble();
-        line.inkoopprijs = row[13].toDouble();
-        line.hfdGroep = row[14].toInt();
-        line.groep = row[15].toInt();
-        line.subgroep = row[16].toInt();
-        line.factuurVolgNr = row[18].toInt();
-        StockMutations::bookTillLine(db, line);
-    }
-    DocumentRows::update(db, TillTables::Headers,
-                         {{QStringLiteral("Betaalwijze1"), till.GekozenBetaalwijze1},
-                          {QStringLiteral("BedrBetw1"), till.GekozenBedrag1.toDouble()},
-                          {QStringLiteral("Betaalwijze2"), till.GekozenBetaalwijze2},
-                          {QStringLiteral("BedrBetw2"), till.GekozenBedrag2.toDouble()},
-                          {QStringLiteral("Betaalwijze3"), till.GekozenBetaalwijze3},
-                          {QStringLiteral("BedrBetw3"), till.GekozenBedrag3.toDouble()},
-                          {QStringLiteral("Wisselgeld"), till.WisselgeldBedrag.toDouble()},
-                          {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
-                         {{QStringLiteral("Bonnummer"), bonnummer}});
-    transaction.commit();
+        // Every settlement locks the rows it shares with others in one order, the invoices by number
+        // and then the articles by key, so two of them wait for each other instead of deadlocking.
+        for (auto invoice = invoices.cbegin(); invoice != invoices.cend(); ++invoice)
+            payInvoice(db, invoice.key(), invoice.value(), till.GekozenBetaalwijze1);
+        std::stable_sort(stock.begin(), stock.end(), [](const auto &a, const auto &b) {
+            return std::tie(a.artikelCode, a.levKey) < std::tie(b.artikelCode, b.levKey);
+        });
+        for (const StockMutations::TillLine &line : stock)
+            StockMutations::bookTillLine(db, line);
+        ReceiptStore::writeTotals(db, bonnummer, totals);
+        DocumentRows::update(db, TillTables::Headers,
+                             {{QStringLiteral("Betaalwijze1"), till.GekozenBetaalwijze1},
+                              {QStringLiteral("BedrBetw1"), till.GekozenBedrag1.toDouble()},
+                              {QStringLiteral("Betaalwijze2"), till.GekozenBetaalwijze2},
+                              {QStringLiteral("BedrBetw2"), till.GekozenBedrag2.toDouble()},
+                              {QStringLiteral("Betaalwijze3"), till.GekozenBetaalwijze3},
+                              {QStringLiteral("BedrBetw3"), till.GekozenBedrag3.toDouble()},
+                              {QStringLiteral("Wisselgeld"), till.WisselgeldBedrag.toDouble()},
+                              {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
+                             {{QStringLiteral("Bonnummer"), bonnummer}});
+    });
 }
 
 } // namespace TillCheckout

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/core/Money.h"
+#include "platform/db/DbError.h"
+
 struct TillContext;
 class Database;
 
@@ -7,10 +10,23 @@ class Database;
 namespace TillCheckout
 {
 
-// In one transaction: every line that pays an invoice adds its total to the invoice's payment row
-// (with the receipt's first payment kind), every line with an article code and no invoice books its
-// stock, and the header takes the payments of the till's fields, the change and "Afgerekend". Any
-// failure (also a receipt no longer open) throws and leaves every table as it was.
-void settle(Database &db, int bonnummer, const TillContext &payments);
+// A settlement refused because the receipt's lines no longer add up to the total the payments were
+// made for: another workstation of the till changed it after the checkout showed it. Nothing is
+// written.
+class TotalChanged : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// In one transaction: the receipt's header is locked and its lines must still add up to total (the
+// total the payments were made for), else TotalChanged. Then every line that pays an invoice adds its
+// total to the invoice's payment row (with the receipt's first payment kind), every line with an
+// article code and no invoice books its stock, and the header takes its totals, the payments of the
+// till's fields, the change and "Afgerekend". The rows several settlements share are locked in key
+// order, the invoices' headers by number and then the articles by code and supplier key, and a
+// settlement the server breaks off for a conflict runs once more. Any failure (also a receipt no
+// longer open) throws and leaves every table as it was.
+void settle(Database &db, int bonnummer, const TillContext &payments, Money total);
 
 } // namespace TillCheckout

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/print/ReceiptPrinterJob.h"
 #include "shell/RovenaIni.h"
+#include "till/TillCheckout.h"
 #include "till/TillTables.h"
 #include "till/WorkstationTill.h"
 
@@ -119,21 +120,45 @@ void TillEngine::resume()
     recomputeTotals();
 }
 
-void TillEngine::onCurrentReceipt(const std::function<void()> &write)
+void TillEngine::tillWrite(const std::function<void()> &write, const QString &notDone)
 {
     try {
         write();
+    } catch (const TransactionConflict &) {
+        // The server's own text is English and says nothing to a cashier; the write was undone whole.
+        throw DatabaseError(QStringLiteral("Een andere kassa schreef op hetzelfde moment dezelfde gegevens. ") +
+                            notDone);
+    }
+}
+
+void TillEngine::onCurrentReceipt(const std::function<void()> &write, const QString &notDone)
+{
+    // The view follows what the other workstation left; a failure reading it leaves what was shown,
+    // since the refusal is what the cashier is told.
+    const auto refresh = [this] {
+        try {
+            recomputeTotals();
+        } catch (...) {
+        }
+    };
+    try {
+        tillWrite(write, notDone);
     } catch (const ReceiptStore::NotOpen &) {
         bonnummer = 0;
         regel = 0;
         totals = {};
         nulBonMogelijk = true;
-        // The refusal is what the cashier is told; a failure reading the open receipts leaves none
-        // in view, which is as safe.
         try {
             resume();
         } catch (...) {
         }
+        throw;
+    } catch (const ReceiptStore::LineGone &) {
+        regel = 0;
+        refresh();
+        throw;
+    } catch (const TillCheckout::TotalChanged &) {
+        refresh();
         throw;
     }
 }

@@ -68,7 +68,8 @@ public:
     bool anyOpenReceiptOfTill();
 
     void capture(const QDateTime &now) { moment = VastleggenDatumTijd(now); }
-    // The current receipt's totals afresh (written to its header when it has lines).
+    // The current receipt's totals afresh from its lines (read only: the header's totals are the
+    // receipt store's to write).
     void recomputeTotals();
 
     // Sends a display or drawer job to the receipt printer read when the till was shown.
@@ -167,17 +168,24 @@ private:
     void groupButton(const ButtonRecord &button);
     // Adds the lines to the current receipt (a new one when there is none), then the totals.
     void addLines(const QList<ReceiptLine> &lines);
+    // The same with the lines a source gives inside the write's transaction; nothing when it gives none.
+    void addLines(const ReceiptStore::LineSource &source);
     // Runs a write on the current receipt. Refused because another workstation of the till settled
-    // or deleted it meanwhile, the receipt leaves the view (the next line starts a new one) and the
-    // refusal goes on to the face.
-    void onCurrentReceipt(const std::function<void()> &write);
+    // or deleted it meanwhile, the receipt leaves the view (the next line starts a new one); refused
+    // because it changed there (a line gone, another total), the view takes what it holds now. The
+    // refusal goes on to the face. A write the server broke off twice for a conflict with another
+    // workstation reaches the face as a Dutch message: nothing was written and notDone says what to
+    // do again.
+    void onCurrentReceipt(const std::function<void()> &write, const QString &notDone);
+    // The same translation of a conflict for a till write that is on no receipt of the view.
+    static void tillWrite(const std::function<void()> &write, const QString &notDone);
     void display(const ReceiptPrinterJob &job);
     void lineDone(const ReceiptLine &line);
     std::optional<Money> typedAmount(const QString &text) const;
     // A payment button's settlement at once with its kind and the amount typed (0: the total).
     void settleByButton(const QString &kind, Money typed);
-    // The settlement once the payment is known; nothing is written when it was cancelled.
-    void settle();
+    // The settlement once the payment for total is known; nothing is written when it was cancelled.
+    void settle(Money total);
     void clearPayments();
 
     Database &m_db;

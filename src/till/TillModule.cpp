@@ -97,7 +97,7 @@ void fillTillDemo(Database &db)
         TillContext payment;
         payment.GekozenBetaalwijze1 = QString::fromLatin1(kind);
         payment.GekozenBedrag1 = payment.TotaalBetaald = Money::fromDouble(total);
-        TillCheckout::settle(db, bon, payment);
+        TillCheckout::settle(db, bon, payment, Money::fromDouble(total));
         return total;
     };
     ReceiptLine plak;

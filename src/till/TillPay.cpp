@@ -73,9 +73,10 @@ void TillEngine::checkout()
     }
     display(TillDevices::DisplayTeBetalen(totals.total));
     auto dialog = ModalForms::create<TAfrekenenForm>(context);
-    dialog->TeBetalen = totals.total;
+    const Money total = totals.total;
+    dialog->TeBetalen = total;
     ModalForms::show(dialog.get());
-    settle();
+    settle(total);
 }
 
 void TillEngine::settleByButton(const QString &kind, Money typed)
@@ -103,13 +104,13 @@ void TillEngine::settleByButton(const QString &kind, Money typed)
     context.GekozenBedrag1 = tendered;
     context.TotaalBetaald = tendered;
     context.WisselgeldBedrag = tendered - total;
-    settle();
+    settle(total);
     invoer.clear();
     aantal = 1;
     vers = true;
 }
 
-void TillEngine::settle()
+void TillEngine::settle(Money total)
 {
     // AANMELDEN "TRANSACTIE": a log-on after every checkout, also a cancelled one.
     opnieuwAanmelden = settings.aanmeldenTransactie;
@@ -118,7 +119,8 @@ void TillEngine::settle()
     // Written and committed before anything prints or opens: a failure leaves the receipt open and
     // the drawer shut, and a second attempt books nothing twice.
     try {
-        onCurrentReceipt([&] { TillCheckout::settle(m_db, bonnummer, context); });
+        onCurrentReceipt([&] { TillCheckout::settle(m_db, bonnummer, context, total); },
+                         QStringLiteral("Er is niets afgerekend; druk nogmaals op F12."));
     } catch (...) {
         opnieuwAanmelden = false;
         throw;
@@ -161,7 +163,8 @@ void TillEngine::noSale()
     if (!nulBonMogelijk)
         return;
     capture(QDateTime::currentDateTime());
-    ReceiptStore::AanmakenLeegHoofd(m_db, moment, {context.KassaNummer, context.BediendeNummer}, true);
+    tillWrite([&] { ReceiptStore::AanmakenLeegHoofd(m_db, moment, {context.KassaNummer, context.BediendeNummer}, true); },
+              QStringLiteral("De lade is niet geopend; druk nogmaals op F10."));
     if (const Result sent = Kassabon::LadeOpenen().print(); !sent.ok)
         Prompts::error(sent.message);
     opnieuwAanmelden = true;

@@ -190,7 +190,7 @@ TYPED_TEST(CheckoutTest, AReceiptBegunBeforeMidnightKeepsItsDateWhenSettled)
     TillContext payment;
     payment.GekozenBetaalwijze1 = "Kontant";
     payment.GekozenBedrag1 = payment.TotaalBetaald = Money::fromDouble(30);
-    TillCheckout::settle(this->db(), bon, payment);
+    TillCheckout::settle(this->db(), bon, payment, Money::fromDouble(30));
     EXPECT_EQ(this->status(bon), "Afgerekend");
     EXPECT_EQ(this->value("SELECT \"Datum\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {bon}).toDate(),
               yesterday);
@@ -285,7 +285,7 @@ TYPED_TEST(CheckoutTest, AReceiptClosedAtAnotherWorkstationTakesNothingMoreAndBo
         TillContext paid;
         paid.GekozenBetaalwijze1 = "Pin";
         paid.GekozenBedrag1 = paid.TotaalBetaald = Money::fromDouble(4.95);
-        TillCheckout::settle(station, bon, paid);
+        TillCheckout::settle(station, bon, paid, Money::fromDouble(4.95));
     };
     const auto deleted = [](Database &station, int bon) { ReceiptStore::deleteReceipt(station, bon); };
     const struct {
@@ -443,6 +443,128 @@ TYPED_TEST(CheckoutTest, PaymentButtonsSettleAtOnceWhenTheTenderedAmountCoversTh
             EXPECT_DOUBLE_EQ(header[0][2].toDouble(), c.tendered);
             EXPECT_DOUBLE_EQ(header[0][3].toDouble(), c.change);
             EXPECT_EQ(text(till, "InvoerEdit"), "");
+        }
+    });
+}
+
+TYPED_TEST(CheckoutTest, ALineAddedWhileTheCheckoutIsShownIsNotSettledWithoutItsPayment)
+{
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "8712345678901");
+        const int bon = till.engine.bonnummer;
+        // The checkout shows 4,95; the other workstation of the till adds a line of 10,00 meanwhile.
+        this->forms.template on<TAfrekenenForm>([&](TAfrekenenForm &dialog) {
+            ReceiptLine line;
+            line.omschrijving = "Reparatie";
+            line.prijs = line.totaal = Money::fromDouble(10);
+            ReceiptStore::addLine(*this->otherWorkstation(), bon, VastleggenDatumTijd(QDateTime::currentDateTime()),
+                                  {1, 1}, line, {21, 9});
+            click(dialog, "OkBitBtn");
+            return QDialog::Rejected;
+        });
+        takeRawJobs(this->jobs());
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, QString("Bon %1 is intussen gewijzigd: het totaal is nu 14,95. Er is niets "
+                                                "afgerekend; reken opnieuw af.")
+                                            .arg(bon));
+            pressKey(till, "InvoerEdit", Qt::Key_F12);
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->status(bon), "Open");
+        EXPECT_EQ(this->voorraad(), 5);
+        EXPECT_EQ(this->count("VoMut"), 0);
+        EXPECT_EQ(takeRawJobs(this->jobs()).size(), 3); // "Te betalen" only: no receipt, no drawer
+        EXPECT_EQ(till.engine.bonnummer, bon);
+        EXPECT_EQ(text(till, "TotaalEdit"), "14,95");
+        EXPECT_EQ(till.KassaRglDBGrid->model()->rowCount(), 2);
+
+        // F12 again settles both lines for their total.
+        this->payAsProposed();
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_DOUBLE_EQ(this->value("SELECT \"BedrBetw1\" FROM \"Kassahfd\" WHERE \"Bonnummer\" = ?", {bon}).toDouble(),
+                         14.95);
+        EXPECT_EQ(this->voorraad(), 4);
+    });
+}
+
+TYPED_TEST(CheckoutTest, AConflictTheServerReportsIsRetriedOnceAndThenToldInDutch)
+{
+    Database &db = this->db();
+    if (!db.isPostgres())
+        GTEST_SKIP() << "deadlocks and serialisation failures are PostgreSQL's";
+    this->payAsProposed();
+    // Breaks the settlement's last write off as a serialisation failure, as often as the sequence allows.
+    db.exec("CREATE SEQUENCE konflikt");
+    db.exec("CREATE TABLE konfliktgrens (n integer)");
+    db.exec("INSERT INTO konfliktgrens VALUES (3)");
+    db.exec("CREATE FUNCTION konflikt() RETURNS trigger AS $$ BEGIN IF nextval('konflikt') <= (SELECT n FROM "
+            "konfliktgrens) THEN RAISE EXCEPTION 'could not serialize access due to concurrent update' USING "
+            "ERRCODE = '40001'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    db.exec("CREATE TRIGGER konflikt BEFORE UPDATE ON \"Kassahfd\" FOR EACH ROW WHEN (NEW.\"Status\" = "
+            "'Afgerekend') EXECUTE FUNCTION konflikt()");
+    const QString again = "Een andere kassa schreef op hetzelfde moment dezelfde gegevens. ";
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "8712345678901");
+        const int bon = till.engine.bonnummer;
+        {
+            // Two conflicts in a row: nothing settled, and the cashier may press F12 again.
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, again + "Er is niets afgerekend; druk nogmaals op F12.");
+            pressKey(till, "InvoerEdit", Qt::Key_F12);
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->status(bon), "Open");
+        EXPECT_EQ(this->voorraad(), 5);
+        EXPECT_EQ(till.engine.bonnummer, bon);
+        // One conflict: run once more inside, the stock booked once.
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_EQ(this->voorraad(), 4);
+        EXPECT_EQ(this->count("VoMut"), 1);
+
+        // Adding a line meets the same.
+        db.exec("CREATE TRIGGER konflikt BEFORE INSERT ON \"Kassargl\" FOR EACH ROW EXECUTE FUNCTION konflikt()");
+        db.exec("UPDATE konfliktgrens SET n = 1000");
+        PromptRecorder prompts;
+        prompts.expect(Kind::Error, again + "Er is niets aan de bon toegevoegd; probeer het nogmaals.");
+        this->scan(till, "8712345678901");
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" > ?", {bon}), 0);
+    });
+}
+
+TYPED_TEST(CheckoutTest, ALineDeletedAtAnotherWorkstationIsNeitherCorrectedNorDeleted)
+{
+    const struct {
+        const char *button, *refusal;
+    } steps[] = {{"DoorgaanBitBtn", "Regel %2 van bon %1 is intussen verwijderd; er is niets gecorrigeerd."},
+                 {"RegelVerwijderenBitBtn", "Regel %2 van bon %1 is intussen verwijderd; er is niets verwijderd."}};
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        for (int i = 0; i < 4; ++i)
+            this->scan(till, "8712345678901");
+        const int bon = till.engine.bonnummer;
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.button);
+            const int line = till.engine.regel;
+            // The correction dialog is open on the last line when the other workstation deletes it.
+            this->forms.template on<TKassaCorrectieForm>([&](TKassaCorrectieForm &dialog) {
+                ReceiptStore::deleteLine(*this->otherWorkstation(), bon, line);
+                type(dialog, "AantalEdit", "3");
+                click(dialog, step.button);
+                return QDialog::Accepted;
+            });
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, QString(step.refusal).arg(bon).arg(line));
+            pressKey(till, "InvoerEdit", Qt::Key_F11);
+            EXPECT_EQ(prompts.pending(), 0);
+            const int left = line - 1;
+            EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ? AND \"Aantal\" = 1", {bon}), left);
+            EXPECT_EQ(till.KassaRglDBGrid->model()->rowCount(), left);
+            EXPECT_EQ(text(till, "TotaalEdit"), DutchFormat::formatFloat("0.00", 4.95 * left));
+            EXPECT_EQ(till.engine.bonnummer, bon);
+            till.engine.regel = left;
         }
     });
 }

@@ -178,7 +178,7 @@ TYPED_TEST(ReceiptStoreTest, AReceiptClosedAtAnotherWorkstationTakesNoFurtherWri
 {
     Database &db = this->db();
     const auto settle = [](Database &station, int bon) {
-        TillCheckout::settle(station, bon, paidInCash(9.90));
+        TillCheckout::settle(station, bon, paidInCash(9.90), Money::fromDouble(9.90));
     };
     const auto remove = [](Database &station, int bon) { ReceiptStore::deleteReceipt(station, bon); };
     const auto lapse = [](Database &station, int bon) {
@@ -215,7 +215,7 @@ TYPED_TEST(ReceiptStoreTest, AReceiptClosedAtAnotherWorkstationTakesNoFurtherWri
                   "Bon " + number + " is niet meer open; de regel is niet verwijderd.");
         EXPECT_EQ(refusal([&] { ReceiptStore::deleteReceipt(db, bon); }),
                   "Bon " + number + " is niet meer open en wordt niet verwijderd.");
-        EXPECT_EQ(refusal([&] { TillCheckout::settle(db, bon, paidInCash(9.90)); }),
+        EXPECT_EQ(refusal([&] { TillCheckout::settle(db, bon, paidInCash(9.90), Money::fromDouble(9.90)); }),
                   "Bon " + number + " is niet meer open en wordt niet afgerekend.");
 
         EXPECT_EQ(this->header(bon, "Status").toString(), closer.status);
@@ -236,7 +236,7 @@ TYPED_TEST(ReceiptStoreTest, ALineWaitingForAnotherWorkstationsSettlementIsRefus
     const int bon = ReceiptStore::addLine(db, 0, Moment, Till1, line("Bel", 1, 4.95), Rates).bonnummer;
     // This workstation's settlement is written but not committed yet when the other one adds a line.
     Transaction settling(db);
-    TillCheckout::settle(db, bon, paidInCash(4.95));
+    TillCheckout::settle(db, bon, paidInCash(4.95), Money::fromDouble(4.95));
     std::atomic<bool> started = false;
     QString refused;
     std::thread other([&] {
@@ -257,4 +257,36 @@ TYPED_TEST(ReceiptStoreTest, ALineWaitingForAnotherWorkstationsSettlementIsRefus
     EXPECT_EQ(refused, QStringLiteral("Bon %1 is niet meer open; er is niets aan toegevoegd.").arg(bon));
     EXPECT_EQ(this->lineNumbers(bon), QList<int>{1});
     EXPECT_DOUBLE_EQ(this->header(bon, "TotBedrag").toDouble(), 4.95);
+}
+
+TYPED_TEST(ReceiptStoreTest, ASettlementIsForTheTotalItWasShownAndAFinalReceiptKeepsItsTotals)
+{
+    Database &db = this->db();
+    const int bon = ReceiptStore::addLine(db, 0, Moment, Till1, line("Bel", 2, 4.95), Rates).bonnummer;
+    // The checkout showed 9,90; another workstation of the till adds a line before the settlement.
+    ReceiptStore::addLine(*this->otherWorkstation(), bon, Moment, Till1, line("Lamp", 1, 10), Rates);
+    QString refused;
+    try {
+        TillCheckout::settle(db, bon, paidInCash(9.90), Money::fromDouble(9.90));
+    } catch (const TillCheckout::TotalChanged &changed) {
+        refused = changed.message();
+    }
+    EXPECT_EQ(refused, QStringLiteral("Bon %1 is intussen gewijzigd: het totaal is nu 19,90. Er is niets "
+                                      "afgerekend; reken opnieuw af.")
+                           .arg(bon));
+    EXPECT_EQ(this->header(bon, "Status").toString(), ReceiptStatus::Open);
+    EXPECT_DOUBLE_EQ(this->header(bon, "TotBedrag").toDouble(), 19.90);
+    EXPECT_DOUBLE_EQ(this->header(bon, "BedrBetw1").toDouble(), 0);
+
+    // Settled and deleted receipts keep the totals they were closed with, whatever a recompute reads
+    // (a line that reached one before it was locked).
+    TillCheckout::settle(db, bon, paidInCash(19.90), Money::fromDouble(19.90));
+    const int deleted = ReceiptStore::addLine(db, 0, Moment, Till1, line("Slot", 1, 24.95), Rates).bonnummer;
+    ReceiptStore::deleteReceipt(db, deleted);
+    for (const auto &[closed, total] : {std::pair{bon, 19.90}, std::pair{deleted, 24.95}}) {
+        DocumentRows::insert(db, TillTables::Lines,
+                             {{"Bonnummer", closed}, {"Bonregel", 9}, {"Totaal", -8.95}, {"BtwCode", 1}});
+        EXPECT_DOUBLE_EQ(ReceiptStore::TotalenBerekenen(db, closed).total.toDouble(), total - 8.95);
+        EXPECT_DOUBLE_EQ(this->header(closed, "TotBedrag").toDouble(), total);
+    }
 }

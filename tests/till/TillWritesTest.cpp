@@ -1,5 +1,7 @@
 #include "till/InUitKas.h"
+#include "till/TillCheckout.h"
 #include "till/TillEngine.h"
+#include "till/TillTables.h"
 
 #include "TillFixture.h"
 #include "platform/sys/EngineSettings.h"
@@ -7,11 +9,54 @@
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 using namespace FormDriver;
 using Kind = Prompts::Kind;
 
 namespace
 {
+
+const VatRates Rates{21, 9};
+
+ReceiptLine paying(int factuurNr, double amount)
+{
+    ReceiptLine line;
+    line.omschrijving = "Factuur";
+    line.prijs = line.totaal = Money::fromDouble(amount);
+    line.factuurNr = factuurNr;
+    line.hfdGroep = 3;
+    return line;
+}
+
+ReceiptLine article(const char *code, int aantal)
+{
+    ReceiptLine line;
+    line.artikelCode = code;
+    line.levKey = "GAZ";
+    line.omschrijving = code;
+    line.aantal = aantal;
+    line.prijs = Money::fromDouble(1);
+    line.totaal = line.prijs * aantal;
+    line.hfdGroep = 2;
+    return line;
+}
+
+// Rings each receipt up on till kassaNr of the station and settles it in cash, the way the till does.
+void ringAndSettle(Database &station, int kassaNr, const QList<QList<ReceiptLine>> &receipts)
+{
+    const ReceiptMoment moment = VastleggenDatumTijd(QDateTime::currentDateTime());
+    for (const QList<ReceiptLine> &lines : receipts) {
+        const ReceiptStore::AddedLine added = ReceiptStore::addLines(station, 0, moment, {kassaNr, 1}, lines, Rates);
+        TillContext paid;
+        paid.GekozenBetaalwijze1 = "Kontant";
+        paid.GekozenBedrag1 = paid.TotaalBetaald = added.totals.total;
+        TillCheckout::settle(station, added.bonnummer, paid, added.totals.total);
+    }
+}
 
 // The till's writes on either engine: invoices paid at the till and cash in or out.
 template <class Engine> class TillWritesTest : public TillFixture<Engine>
@@ -52,6 +97,31 @@ protected:
         return this->db().select("SELECT \"Omschrijving\", \"Aantal\", \"Prijs\", \"Totaal\", \"HfdGroep\", "
                                  "\"Korting\", \"FactuurNr\", \"FactuurVolgNr\", \"Klant\", \"BtwCode\", \"Groep\" "
                                  "FROM \"Kassargl\" ORDER BY \"Bonnummer\", \"Bonregel\"");
+    }
+    // Runs each job on a workstation of its own, all at once; the failures, empty when none.
+    QStringList atOnce(const std::vector<std::function<void(Database &)>> &jobs)
+    {
+        QStringList failures;
+        std::mutex guard;
+        std::atomic<int> ready = 0;
+        std::vector<std::thread> threads;
+        for (const auto &job : jobs)
+            threads.emplace_back([&, job] {
+                try {
+                    auto station = this->otherWorkstation();
+                    ++ready;
+                    while (ready < int(jobs.size()))
+                        std::this_thread::yield();
+                    job(*station);
+                } catch (const std::exception &failed) {
+                    ++ready;
+                    const std::lock_guard lock(guard);
+                    failures << QString::fromUtf8(failed.what());
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        return failures;
     }
     std::vector<std::unique_ptr<TillEngine>> tills;
 };
@@ -174,4 +244,89 @@ TYPED_TEST(TillWritesTest, CashInOrOutNeedsAPositiveAmountAndADescription)
     EXPECT_EQ(rows[1][0].toString(), "Uit");
     EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 10.0);
     EXPECT_EQ(rows[1][5].toInt(), 2);
+}
+
+TYPED_TEST(TillWritesTest, TwoTillsPayingOneInvoiceAtOnceLoseNoPayment)
+{
+    this->addInvoice(700, 1);
+    constexpr int PerTill = 25;
+    QList<QList<ReceiptLine>> one, two;
+    for (int i = 0; i < PerTill; ++i) {
+        one << QList<ReceiptLine>{paying(700, 1)};
+        two << QList<ReceiptLine>{paying(700, 2)};
+    }
+    EXPECT_EQ(this->atOnce({[&](Database &station) { ringAndSettle(station, 1, one); },
+                            [&](Database &station) { ringAndSettle(station, 2, two); }}),
+              QStringList());
+    EXPECT_EQ(this->count("Kassahfd", "\"Status\" = 'Afgerekend'"), 2 * PerTill);
+    EXPECT_EQ(this->count(SalesTables::Payments), 1);
+    EXPECT_DOUBLE_EQ(this->db().selectValue("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 700").toDouble(),
+                     PerTill * 3.0);
+}
+
+TYPED_TEST(TillWritesTest, TwoSettlementsBookingTheSameArticlesInOppositeOrdersBothGoThrough)
+{
+    Database &db = this->db();
+    if (!db.isPostgres())
+        GTEST_SKIP() << "row locks of their own: PostgreSQL";
+    for (const char *code : {"A1", "A2"})
+        DocumentRows::insert(db, "ARTIKEL", {{"Code", code}, {"LevKey", "GAZ"}, {"VoorraadMuteren", 1}, {"Voorraad", 50}});
+    // Each journal row takes a while: the other settlement has locked its first article by then.
+    db.exec("CREATE FUNCTION traag() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.1); RETURN NEW; END $$ "
+            "LANGUAGE plpgsql");
+    db.exec("CREATE TRIGGER traag AFTER INSERT ON \"VoMut\" FOR EACH ROW EXECUTE FUNCTION traag()");
+    constexpr int PerTill = 3;
+    QList<QList<ReceiptLine>> forward, backward;
+    for (int i = 0; i < PerTill; ++i) {
+        forward << QList<ReceiptLine>{article("A1", 1), article("A2", 2)};
+        backward << QList<ReceiptLine>{article("A2", 2), article("A1", 1)};
+    }
+    EXPECT_EQ(this->atOnce({[&](Database &station) { ringAndSettle(station, 1, forward); },
+                            [&](Database &station) { ringAndSettle(station, 2, backward); }}),
+              QStringList());
+    EXPECT_EQ(this->count("Kassahfd", "\"Status\" = 'Afgerekend'"), 2 * PerTill);
+    EXPECT_EQ(db.selectValue("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'A1'").toInt(), 50 - 2 * PerTill);
+    EXPECT_EQ(db.selectValue("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'A2'").toInt(), 50 - 4 * PerTill);
+    EXPECT_EQ(this->count("VoMut"), 4 * PerTill);
+}
+
+TYPED_TEST(TillWritesTest, AnInvoiceEnteredAtTwoTillsAtOnceComesOnOneReceipt)
+{
+    this->addInvoice(100, 1);
+    this->addBooking(100, 1, 3);
+    DocumentRows::insert(this->db(), SalesTables::LabourLines,
+                         {{"FactuurNr", 100}, {"VolgNr", 1}, {"Omschrijving", "Afstellen"}, {"Prys", 500.0}, {"Btw", 1}});
+    // Till 1 has entered it and not committed yet when till 2 enters it.
+    std::atomic<bool> entered = false;
+    QString failed;
+    std::thread first([&] {
+        try {
+            auto station = this->otherWorkstation();
+            TillEngine till(*station);
+            till.settings.rates = Rates;
+            till.printerName = "Niets";
+            till.context.KassaNummer = 1;
+            Transaction entering(*station);
+            till.addInvoice("100");
+            entered = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            entering.commit();
+        } catch (const std::exception &error) {
+            failed = QString::fromUtf8(error.what());
+            entered = true;
+        }
+    });
+    while (!entered)
+        std::this_thread::yield();
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, "Deze factuur staat al op een open kassabon!");
+        this->tills[1]->addInvoice("100");
+        EXPECT_EQ(prompts.pending(), 0);
+    }
+    first.join();
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(this->tills[1]->bonnummer, 0);
+    EXPECT_EQ(this->count("Kassahfd"), 1);
+    EXPECT_EQ(this->count("Kassargl", "\"FactuurNr\" = 100"), 1);
 }
