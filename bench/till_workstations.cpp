@@ -51,16 +51,6 @@
 #include <set>
 #include <thread>
 
-// ---- LOCAL SHIM until the till branch with settle(db, bon, payments, total) is merged: drop it then.
-namespace TillCheckout
-{
-inline void settle(Database &db, int bonnummer, const TillContext &payments, Money)
-{
-    settle(db, bonnummer, payments);
-}
-} // namespace TillCheckout
-// ---- end of the shim
-
 namespace
 {
 
