@@ -61,8 +61,17 @@ void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Mone
                              {QStringLiteral("EindSaldo"), 0.0},
                              {QStringLiteral("Reden"), QString()}};
     Transaction tx(db);
-    if (DocumentRows::update(db, TillTables::Sessions, values, key) == 0)
-        DocumentRows::insert(db, TillTables::Sessions, key + values);
+    if (DocumentRows::update(db, TillTables::Sessions, values, key) == 0) {
+        // Another workstation of the till may insert the day's row at the same moment: its row then
+        // stands and takes these values, as an update would have.
+        try {
+            Transaction row(db);
+            DocumentRows::insert(db, TillTables::Sessions, key + values);
+            row.commit();
+        } catch (const KeyViolation &) {
+            DocumentRows::update(db, TillTables::Sessions, values, key);
+        }
+    }
     tx.commit();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/PasswordEdit.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
+#include "support/UncommittedChange.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -79,6 +80,21 @@ TYPED_TEST(TillSessionsTest, OpeningAgainResetsTheCashUpFiguresOfTheDay)
     EXPECT_DOUBLE_EQ(row[4].toDouble(), 0);
     EXPECT_DOUBLE_EQ(row[5].toDouble(), 0);
     EXPECT_EQ(row[6].toString(), "");
+    EXPECT_EQ(this->count("KasSaldo"), 1);
+}
+
+// Two workstations of one till opening its day at the same moment: the second finds the first's row
+// as it inserts its own and opens the day on it, with no "Key violation." for the cashier.
+TYPED_TEST(TillSessionsTest, TwoWorkstationsOpeningOneDayAtOnceBothOpenIt)
+{
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &other) { TillSessions::open(other, 1, Today, 3, Money::fromDouble(50)); },
+        [this] { TillSessions::open(this->db(), 1, Today, 7, Money::fromDouble(100.25)); });
+    const SqlRow row = this->session(Today, 1);
+    EXPECT_EQ(row[0].toString(), "Open");
+    EXPECT_DOUBLE_EQ(row[1].toDouble(), 100.25);
+    EXPECT_EQ(row[2].toInt(), 7);
     EXPECT_EQ(this->count("KasSaldo"), 1);
 }
 
