@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/core/TextEncoding.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +143,18 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     return true;
 }
 
+// What is at the path: nothing, or the hash of its contents (of no contents when it cannot be read).
+std::optional<QByteArray> fingerprint(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    return hash.result();
+}
+
 } // namespace
 
 AdmFile::AdmFile(Settings settings) : m_settings(std::move(settings)) {}
@@ -166,6 +179,7 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
     if (!QFileInfo(QFileInfo(m_settings.path).absolutePath()).isDir())
         throw PostingFailure(QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
                                  .arg(QDir::toNativeSeparators(m_settings.path)));
+    m_found = fingerprint(m_settings.path);
     m_contents.clear();
     m_contents.reserve(lines.size() * (LineLength + 2));
     QString text;
@@ -197,8 +211,21 @@ QString AdmFile::backupPath() const
     return m_settings.path + QStringLiteral(".vorige");
 }
 
+QString AdmFile::lockedFile() const
+{
+    return m_settings.path;
+}
+
 void AdmFile::writeBeside()
 {
+    // A file that the bookkeeping has read and removed meanwhile is simply written again; one
+    // written since the question holds another posting, which replacing it would lose.
+    if (const std::optional<QByteArray> now = fingerprint(m_settings.path); now && now != m_found)
+        throw PostingFailure(
+            QStringLiteral("Het ADM-bestand %1 is gewijzigd sinds het overzicht is gemaakt, "
+                           "misschien door een doorboeking op een andere werkplek. Er is niets "
+                           "doorgeboekt; maak het overzicht opnieuw.")
+                .arg(QDir::toNativeSeparators(m_settings.path)));
     m_file = std::make_unique<QSaveFile>(m_settings.path);
     // write() only fills the buffer, and commit() may put a short copy in place when writing the
     // buffer out fails (a full disk): the flush is checked here, before anything is replaced.

@@ -12,7 +12,9 @@
 // two-wheeler) or 2 and 3 (a part or labour line), Windows-1252 with CR LF. Texts are cut to
 // their column; a number that does not fit stops the run, as a cut number would post a wrong
 // amount. The file is written through a temporary file and renamed into place, so a failure
-// never leaves half a file; the file it replaces is kept until the marks are committed.
+// never leaves half a file; the file it replaces is kept until the marks are committed. Only the
+// file the user agreed to replace is replaced: one that another workstation's posting wrote after
+// the question stops the run.
 class AdmFile : public PostingTarget
 {
 public:
@@ -39,11 +41,16 @@ public:
 
     const QByteArray &contents() const { return m_contents; }
 
+protected:
+    QString lockedFile() const override;
+
 private:
     QString backupPath() const;
 
     Settings m_settings;
     QByteArray m_contents;
+    // What was at the path when the question was asked: nothing, or its contents' hash.
+    std::optional<QByteArray> m_found;
     std::unique_ptr<QSaveFile> m_file;
     bool m_keptOld = false;
     bool m_placed = false;

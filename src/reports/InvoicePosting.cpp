@@ -2,11 +2,13 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 namespace InvoicePosting
@@ -260,8 +262,20 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
 {
     if (lines.isEmpty())
         return;
+    // Each invoice's header first, in ascending number, as every write on a document locks it: a
+    // second posting of the same invoices waits here until this one has committed and then finds
+    // its rows posted, and two postings never hold each other's rows.
+    std::set<int> numbers;
+    for (const Line &l : lines)
+        numbers.insert(l.verkoopNr);
+    for (const int nummer : numbers) {
+        const std::optional<QVariant> status = DocumentLock::lockHeader(
+            db, SalesTables::Header, QStringLiteral("Nummer"), nummer, QStringLiteral("Status"));
+        if (!status || DbValue::wholeOf(*status) <= 0)
+            throw ChangedMeanwhile();
+    }
     const QStringList posted = SalesKinds::postedBookingValues();
-    // The marks first, a fixed number of rows per statement: they hold the rows against other
+    // The marks next, a fixed number of rows per statement: they hold the rows against other
     // workstations while they are compared. A row posted meanwhile is not updated, so the count
     // tells. The last chunk repeats its last row, so that one statement text serves every chunk.
     QStringList terms;

@@ -122,9 +122,11 @@ inline const QString ChangedMeanwhileMessage = QStringLiteral(
     "De factuurregels zijn gewijzigd, gefactureerd of doorgeboekt sinds het overzicht is gemaakt. Er is "
     "niets doorgeboekt; maak het overzicht opnieuw.");
 
-// Sets the posted mark on exactly these rows, inside the caller's transaction, after checking that
-// each is still as listed (unposted, same amounts, its invoice still taken by the same date):
-// ChangedMeanwhile otherwise. progress is told the number of rows done.
+// Sets the posted mark on exactly these rows, inside the caller's transaction: locks the header of
+// each invoice (DocumentLock, in ascending number) and checks that each row is still as listed
+// (unposted, same amounts, its invoice still taken by the same date): ChangedMeanwhile otherwise,
+// so a posting never takes an invoice another workstation posted meanwhile. progress is told the
+// number of rows done.
 void mark(Database &db, const QVector<Line> &lines, const QDate &upTo,
           const std::function<void(int done)> &progress = {});
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <charconv>
 
 namespace
@@ -91,6 +92,15 @@ double amount(Money m)
     return m.toDouble();
 }
 
+// Also a file without any write permission counts as read-only, which a privileged user could
+// still replace.
+bool writable(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.isWritable() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                       QFileDevice::WriteOther));
+}
+
 } // namespace
 
 const QString LbxTables::GbrName = QStringLiteral("DoorbGbr.db");
@@ -149,6 +159,11 @@ QStringList LbxTables::TableFile::files() const
     return result;
 }
 
+QString LbxTables::lockedFile() const
+{
+    return m_gbr.path;
+}
+
 void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int keyFields)
 {
     table.existed = QFileInfo::exists(table.path);
@@ -159,6 +174,13 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int 
         table.order = fieldOrder(table.contents.fields, expected);
         return;
     }
+    // A table the bookkeeping set read-only is not replaced, whoever runs the posting.
+    for (const QString &file : {table.path, table.indexPath()})
+        if (QFileInfo::exists(file) && !writable(file))
+            throw PostingFailure(
+                QStringLiteral("De tabel %1 is alleen-lezen en kan niet worden bijgeschreven. Er is "
+                               "niets doorgeboekt.")
+                    .arg(native(file)));
     try {
         table.contents = ParadoxTable::read(table.path);
     } catch (const ParadoxError &e) {
@@ -184,7 +206,7 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int 
     table.order = fieldOrder(table.contents.fields, expected);
 }
 
-void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
+void LbxTables::openBoth()
 {
     if (!QFileInfo(m_settings.folder).isDir())
         throw PostingFailure(QStringLiteral("De map %1 van de boekhouding bestaat niet. Er is niets doorgeboekt.")
@@ -193,37 +215,17 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
     // new DoorbDeb on the invoice number.
     open(m_gbr, gbrFields(), 5);
     open(m_deb, debFields(), 1);
+}
 
-    // The table's own key when it has one; otherwise account, date, period and year with Volgnr.
-    const QList<ParadoxField> &fields = m_gbr.contents.fields;
-    m_volgnr = indexOf(fields, QStringLiteral("Volgnr"));
-    QList<int> key;
-    if (m_gbr.contents.primaryKeyFields > 0) {
-        for (int i = 0; i < m_gbr.contents.primaryKeyFields; ++i)
-            key << i;
-    } else {
-        for (const char *name : {"RekeningNummer", "FaktDatum", "Periode", "Boekjaar", "Volgnr"})
-            key << indexOf(fields, QString::fromLatin1(name));
-    }
-    m_keyHasVolgnr = key.removeAll(m_volgnr) > 0;
-    m_gbrKey = key;
-    m_gbrKeys.clear();
-    m_nextVolgnr.clear();
-    for (const QVariantList &row : m_gbr.contents.rows)
-        m_gbrKeys.insert(keyOf(row, m_gbrKey) + (m_keyHasVolgnr ? row[m_volgnr].toString() : QString()));
-
-    QSet<qint64> debInvoices;
-    const int faktNr = indexOf(m_deb.contents.fields, QStringLiteral("FaktNr"));
-    for (const QVariantList &row : m_deb.contents.rows)
-        debInvoices.insert(row.value(faktNr).toLongLong());
-
+void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
+{
+    m_gbrRows.clear();
+    m_debRows.clear();
+    m_invoiceNumbers.clear();
     const Settings &s = m_settings;
     for (const InvoicePosting::Invoice &invoice : InvoicePosting::invoices(lines)) {
         const InvoicePosting::Line &first = lines[invoice.first];
-        if (debInvoices.contains(first.verkoopNr))
-            throw PostingFailure(QStringLiteral("Factuur %1 staat al in %2. Er is niets doorgeboekt.")
-                                     .arg(first.verkoopNr)
-                                     .arg(native(m_deb.path)));
+        m_invoiceNumbers << first.verkoopNr;
         const QString omschrijving = QStringLiteral("Rovena Factuurnr.: %1").arg(first.verkoopNr);
         const QString faktDatum = DutchFormat::date(first.datum);
         const auto posting = [&](const QString &account, Money bedrag, const char *type) {
@@ -231,8 +233,9 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
                 return;
             // RekeningNummer, FaktDatum, Periode, Boekjaar, Volgnr, Omschrijving, Dagboekkode,
             // Dagboeksoort, Bedrag, Valutakode, Valutakoers, ValutaPer, BedragV, Type, Aantal
-            addGbr({account, faktDatum, s.periode, s.boekjaar, 1, omschrijving, s.dagboek, QStringLiteral("ZOM"),
-                    amount(bedrag), 0, 0.0, 0.0, amount(bedrag), QString::fromLatin1(type), 0.0});
+            m_gbrRows.append({account, faktDatum, s.periode, s.boekjaar, 1, omschrijving, s.dagboek,
+                              QStringLiteral("ZOM"), amount(bedrag), 0, 0.0, 0.0, amount(bedrag),
+                              QString::fromLatin1(type), 0.0});
         };
         Money btwL, btwH;
         for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
@@ -254,66 +257,110 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
             // FaktNr, DebNr, FaktDatum, Periode, Jaar, Naam, Adres, PostKode, Woonplaats, BedrExclBtw,
             // BtwL, BtwH, BedrInclBtw, BedrVreemdeVal, Valutakode, Koers, KoersPer, Tegenrekening,
             // KodeInk, BankInk, Omschrijving
-            add(m_deb, {first.verkoopNr,
-                        collective ? *s.klantNr : qint64(last.klant),
-                        faktDatum,
-                        s.periode,
-                        s.boekjaar,
-                        voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam,
-                        (collective ? QString() : last.straat) + QLatin1Char(' ') +
-                                                      (collective ? QString() : last.hsNr),
-                        collective ? QString() : last.pc,
-                        collective ? QString() : last.plaats,
-                        amount(incl - btwL - btwH),
-                        amount(btwL),
-                        amount(btwH),
-                        amount(incl),
-                        amount(incl),
-                        0,
-                        0.0,
-                        0.0,
-                        QString(),
-                        QString(),
-                        QString(),
-                        last.naam});
+            m_debRows.append({first.verkoopNr,
+                              collective ? *s.klantNr : qint64(last.klant),
+                              faktDatum,
+                              s.periode,
+                              s.boekjaar,
+                              voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam,
+                              (collective ? QString() : last.straat) + QLatin1Char(' ') +
+                                  (collective ? QString() : last.hsNr),
+                              collective ? QString() : last.pc,
+                              collective ? QString() : last.plaats,
+                              amount(incl - btwL - btwH),
+                              amount(btwL),
+                              amount(btwH),
+                              amount(incl),
+                              amount(incl),
+                              0,
+                              0.0,
+                              0.0,
+                              QString(),
+                              QString(),
+                              QString(),
+                              last.naam});
         posting(s.rekDebiteuren, incl, "D");
     }
+    // What stops the run as the tables are now is said before the overview; the run checks again
+    // when it writes.
+    openBoth();
+    addRows(false);
+    for (TableFile *table : {&m_gbr, &m_deb})
+        table->contents.rows.clear();
 }
 
-void LbxTables::add(TableFile &table, QVariantList row)
+void LbxTables::addRows(bool keep)
 {
-    table.contents.rows.append(inTableOrder(table.order, table.contents.fields.size(), std::move(row)));
-}
+    const QList<int> &debOrder = m_deb.order;
+    const qsizetype debFieldCount = m_deb.contents.fields.size();
+    const int faktNr = indexOf(m_deb.contents.fields, QStringLiteral("FaktNr"));
+    QSet<qint64> debInvoices;
+    for (const QVariantList &row : m_deb.contents.rows)
+        debInvoices.insert(row.value(faktNr).toLongLong());
+    for (const qint64 nummer : m_invoiceNumbers)
+        if (debInvoices.contains(nummer))
+            throw PostingFailure(QStringLiteral("Factuur %1 staat al in %2. Er is niets doorgeboekt.")
+                                     .arg(nummer)
+                                     .arg(native(m_deb.path)));
+    if (keep)
+        for (const QVariantList &row : m_debRows)
+            m_deb.contents.rows.append(inTableOrder(debOrder, debFieldCount, row));
 
-void LbxTables::addGbr(QVariantList row)
-{
-    // A taken key gets the next Volgnr, as the bookkeeping's own key violation asks. Volgnrs are
-    // only ever taken, so the search for a key goes on where its last one ended.
-    QVariantList values = inTableOrder(m_gbr.order, m_gbr.contents.fields.size(), std::move(row));
-    const QString rest = keyOf(values, m_gbrKey);
-    if (!m_keyHasVolgnr) {
-        if (m_gbrKeys.contains(rest))
-            throw PostingFailure(QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")
-                                     .arg(native(m_gbr.path)));
-        m_gbrKeys.insert(rest);
+    // The table's own key when it has one; otherwise account, date, period and year with Volgnr.
+    const QList<ParadoxField> &fields = m_gbr.contents.fields;
+    const int volgnrField = indexOf(fields, QStringLiteral("Volgnr"));
+    QList<int> key;
+    if (m_gbr.contents.primaryKeyFields > 0) {
+        for (int i = 0; i < m_gbr.contents.primaryKeyFields; ++i)
+            key << i;
     } else {
-        auto found = m_nextVolgnr.find(rest);
-        if (found == m_nextVolgnr.end())
-            found = m_nextVolgnr.insert(rest, 1);
-        qint64 &next = found.value();
-        qint64 volgnr = std::max(values[m_volgnr].toLongLong(), next);
-        QString key = rest + QString::number(volgnr);
-        while (m_gbrKeys.contains(key))
-            key = rest + QString::number(++volgnr);
-        m_gbrKeys.insert(std::move(key));
-        next = volgnr + 1;
-        values[m_volgnr] = volgnr;
+        for (const char *name : {"RekeningNummer", "FaktDatum", "Periode", "Boekjaar", "Volgnr"})
+            key << indexOf(fields, QString::fromLatin1(name));
     }
-    m_gbr.contents.rows.append(std::move(values));
+    const bool keyHasVolgnr = key.removeAll(volgnrField) > 0;
+    // With Volgnr in the key every row finds a free one.
+    if (!keep && keyHasVolgnr)
+        return;
+    QSet<QString> keys; // every key in the table and added
+    for (const QVariantList &row : m_gbr.contents.rows)
+        keys.insert(keyOf(row, key) + (keyHasVolgnr ? row[volgnrField].toString() : QString()));
+    // Per key without Volgnr: the lowest Volgnr that may be free. A taken key gets the next
+    // Volgnr, as the bookkeeping's own key violation asks; Volgnrs are only ever taken, so the
+    // search for a key goes on where its last one ended.
+    QHash<QString, qint64> nextVolgnr;
+    for (const QVariantList &row : m_gbrRows) {
+        QVariantList values = inTableOrder(m_gbr.order, fields.size(), row);
+        const QString rest = keyOf(values, key);
+        if (!keyHasVolgnr) {
+            if (keys.contains(rest))
+                throw PostingFailure(
+                    QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")
+                        .arg(native(m_gbr.path)));
+            keys.insert(rest);
+        } else {
+            auto found = nextVolgnr.find(rest);
+            if (found == nextVolgnr.end())
+                found = nextVolgnr.insert(rest, 1);
+            qint64 &next = found.value();
+            qint64 volgnr = std::max(values[volgnrField].toLongLong(), next);
+            QString taken = rest + QString::number(volgnr);
+            while (keys.contains(taken))
+                taken = rest + QString::number(++volgnr);
+            keys.insert(std::move(taken));
+            next = volgnr + 1;
+            values[volgnrField] = volgnr;
+        }
+        if (keep)
+            m_gbr.contents.rows.append(std::move(values));
+    }
 }
 
 void LbxTables::writeBeside()
 {
+    // The tables as they are now: what the bookkeeping imported and cleared, and what another
+    // workstation's posting added, since the overview was made.
+    openBoth();
+    addRows(true);
     for (TableFile *table : {&m_gbr, &m_deb}) {
         table->written = true;
         try {
@@ -332,8 +379,11 @@ void LbxTables::putInPlace()
         for (const QString &file : table->files()) {
             QFile::remove(TableFile::keptOf(file));
             const bool there = QFileInfo::exists(file);
+            // A stale index of a table without key goes with the old table; every file written
+            // must be there to take its place.
+            const bool written = file == table->path || table->contents.primaryKeyFields > 0;
             const bool copied = QFileInfo::exists(TableFile::copyOf(file));
-            if ((there && !QFile::rename(file, TableFile::keptOf(file))) ||
+            if ((written && !copied) || (there && !QFile::rename(file, TableFile::keptOf(file))) ||
                 (copied && !QFile::rename(TableFile::copyOf(file), file)))
                 throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
                                          .arg(native(file)));

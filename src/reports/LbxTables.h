@@ -3,18 +3,18 @@
 #include "platform/db/ParadoxTable.h"
 #include "reports/PostingTarget.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <optional>
 
 // The Lbx bookkeeping's import tables DoorbGbr.db (ledger postings) and DoorbDeb.db (debtor
-// invoices), Paradox tables in its data folder, which that program reads on its side. Per taken
-// line a revenue and a VAT credit, per invoice a debtor row and a debit on the debtors account, so
-// every invoice balances; rows of 0 are left out. A posting whose key is taken gets the next
-// Volgnr. The tables are written whole: each is copied beside itself with the new rows, and the
-// copies replace the originals only when both are complete; the originals are kept until the
-// marks are committed.
+// invoices), Paradox tables in its data folder, which that program reads and clears on its side.
+// Per taken line a revenue and a VAT credit, per invoice a debtor row and a debit on the debtors
+// account, so every invoice balances; rows of 0 are left out. The rows are worked out before the
+// overview and added to the tables as they are when the run writes, under the run's lock: what the
+// bookkeeping imported and cleared meanwhile stays cleared, another workstation's rows stay, and
+// a posting whose key is taken then gets the next Volgnr. Each table is copied beside itself with
+// the rows added, and the copies replace the originals only when both are complete; the
+// originals are kept until the marks are committed.
 class LbxTables : public PostingTarget
 {
 public:
@@ -41,6 +41,9 @@ public:
     void restore() override;
     void finish() override;
 
+protected:
+    QString lockedFile() const override;
+
 private:
     // A table file and, for a keyed table, its primary index: each is written as a copy beside
     // itself and renamed over the original, which is kept until the posting is done.
@@ -56,16 +59,16 @@ private:
         static QString copyOf(const QString &file) { return file + QStringLiteral(".nieuw"); }
         static QString keptOf(const QString &file) { return file + QStringLiteral(".vorige"); }
     };
+    // Reads the table as it is now and checks its fields and that it may be written.
     void open(TableFile &table, const QList<ParadoxField> &expected, int keyFields);
-    // A row's values in the order of gbrFields() or debFields().
-    void addGbr(QVariantList row);
-    void add(TableFile &table, QVariantList row);
+    void openBoth();
+    // The rows worked out added to the tables read (only checked when not kept): a DoorbDeb
+    // invoice that is there already stops the run, a taken DoorbGbr key takes the next Volgnr.
+    void addRows(bool keep);
 
     Settings m_settings;
     TableFile m_gbr, m_deb;
-    QList<int> m_gbrKey; // field indexes of DoorbGbr's key but Volgnr
-    bool m_keyHasVolgnr = false;
-    int m_volgnr = -1;   // index of Volgnr
-    QSet<QString> m_gbrKeys;          // every key in the table and added
-    QHash<QString, qint64> m_nextVolgnr; // per key without Volgnr: the lowest Volgnr that may be free
+    // The rows to add, in the order of gbrFields() and debFields(); every Volgnr 1.
+    QList<QVariantList> m_gbrRows, m_debRows;
+    QList<qint64> m_invoiceNumbers; // none of them may be in DoorbDeb already
 };

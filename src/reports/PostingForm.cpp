@@ -126,6 +126,10 @@ void PostingForm::post()
         failure = InvoicePosting::ChangedMeanwhileMessage;
     } catch (const PostingFailure &e) {
         failure = e.message();
+    } catch (const TransactionConflict &) {
+        failure =
+            QStringLiteral("De doorboeking kwam twee keer in botsing met een andere werkplek. Er is niets "
+                           "doorgeboekt; probeer het opnieuw.");
     } catch (const DatabaseError &e) {
         failure = e.message();
     } catch (const std::exception &e) {

@@ -18,8 +18,9 @@ class QProgressBar;
 // output, "Proef doorboeking" (a trial only prints the overview) and the run. The lines are worked
 // out once; the overview lays out from them. A definitive run asks "Wilt U de factuurregels als
 // geboekt opslaan" once the overview is printed or its preview closed, before anything is written;
-// Yes then marks exactly the rows shown, writes the target whole and commits the marks in one unit,
-// so that a failure anywhere leaves no marks and the target as it was. The form closes after a run.
+// Yes then marks exactly the rows shown, writes them into the target as it is at that moment and
+// commits the marks in one unit (PostingRun), so that a failure anywhere leaves no marks and the
+// target as it was. The form closes after a run.
 class PostingForm : public ReportSelectionDialog
 {
     Q_OBJECT

@@ -1,6 +1,10 @@
 #include "PostingFixture.h"
 
+#include "platform/db/DocumentLock.h"
 #include "reports/InvoicePosting.h"
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -153,6 +157,43 @@ TYPED_TEST(InvoicePostingTest, ARowChangedOrPostedMeanwhileStopsTheMarking)
         }
         EXPECT_FALSE(this->marks().join(' ').contains(":J")) << what;
     }
+}
+
+// A change to an invoice that another workstation is saving (its header locked) is there before the
+// rows are compared: the marking waits for it and then finds the rows changed.
+TYPED_TEST(InvoicePostingTest, TheMarkingWaitsForAWriteOnTheInvoiceAndSeesIt)
+{
+    if (this->IsSkipped())
+        return;
+    this->invoice(9001);
+    this->part(9001, 1, 10);
+    const QDate upTo(2026, 3, 31);
+    const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
+
+    auto saving = this->otherWorkstation();
+    Transaction save(*saving);
+    ASSERT_TRUE(DocumentLock::lockHeader(*saving, QStringLiteral("FACTUUR"), QStringLiteral("Nummer"), 9001,
+                                         QStringLiteral("Status")));
+    QString outcome;
+    std::thread posting([&] {
+        try {
+            auto station = this->otherWorkstation();
+            Transaction tx(*station);
+            InvoicePosting::mark(*station, shown, upTo);
+            tx.commit();
+            outcome = QStringLiteral("marked");
+        } catch (const InvoicePosting::ChangedMeanwhile &) {
+            outcome = QStringLiteral("changed meanwhile");
+        } catch (const std::exception &e) {
+            outcome = QString::fromUtf8(e.what());
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saving->exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Prijs\" = 11 WHERE \"VerkoopNr\" = 9001"));
+    save.commit();
+    posting.join();
+    EXPECT_EQ(outcome, "changed meanwhile");
+    EXPECT_EQ(this->marks(), QStringList{"9001/1:N"});
 }
 
 } // namespace

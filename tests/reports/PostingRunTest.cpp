@@ -3,6 +3,7 @@
 #include "platform/db/ParadoxTable.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/DateEdit.h"
+#include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
 #include "reports/DoorbLBX.h"
 #include "shell/MenuRegistry.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -88,6 +91,82 @@ protected:
         return files.filter(QRegularExpression("\\.(nieuw|vorige)$|REGEL\\.ASC\\."));
     }
 
+    QString lbxPath(const QString &name) const { return QDir(lbxFolder).filePath(name); }
+    // A table read back with pxlib: per row the named fields joined by blanks, sorted (a keyed
+    // table holds its rows in key order).
+    QStringList table(const QString &name, const QStringList &fields) const
+    {
+        const ParadoxContents contents = ParadoxTable::read(lbxPath(name));
+        QStringList result;
+        for (const QVariantList &row : contents.rows) {
+            QStringList values;
+            for (const QString &field : fields)
+                for (int i = 0; i < contents.fields.size(); ++i)
+                    if (contents.fields[i].name == field)
+                        values << (row[i].typeId() == QMetaType::Double
+                                       ? QString::number(row[i].toDouble(), 'f', 2)
+                                       : row[i].toString());
+            result << values.join(QLatin1Char(' '));
+        }
+        result.sort();
+        return result;
+    }
+    QStringList gbr() const
+    {
+        return table(LbxTables::GbrName, {"RekeningNummer", "Volgnr", "Bedrag", "Omschrijving"});
+    }
+    QStringList deb() const { return table(LbxTables::DebName, {"FaktNr"}); }
+    // An earlier posting the bookkeeping has not imported yet: invoice 8001's debtor row, keyed as
+    // the run makes the tables, on the key the debtor rows of this shop's invoices take.
+    void earlierPosting() const
+    {
+        ParadoxTable::write(lbxPath(LbxTables::GbrName),
+                            {LbxTables::gbrFields(),
+                             5,
+                             {{"13000", "01-03-2026", 3, 2026, 1, "Rovena Factuurnr.: 8001", 30, "ZOM", 50.0,
+                               0, 0.0, 0.0, 50.0, "D", 0.0}}});
+        QVariantList row;
+        for (const ParadoxField &f : LbxTables::debFields())
+            row << (f.name == "FaktNr" ? QVariant(8001) : QVariant());
+        ParadoxTable::write(lbxPath(LbxTables::DebName), {LbxTables::debFields(), 1, {row}});
+    }
+    // The bookkeeping imported the tables and emptied them.
+    void imported() const
+    {
+        ParadoxTable::write(lbxPath(LbxTables::GbrName), {LbxTables::gbrFields(), 5, {}});
+        ParadoxTable::write(lbxPath(LbxTables::DebName), {LbxTables::debFields(), 1, {}});
+    }
+    // The Lbx form run definitively in period 3 of 2026, "Ja" answered after the overview.
+    std::unique_ptr<TDoorboekingLBXForm> runLbx(PromptRecorder &prompts, std::function<void()> meanwhile = {})
+    {
+        prompts.expect(Kind::YesNo, Question, Answer::Yes);
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        activate(*form);
+        type(*form, "PeriodeEdit", "3");
+        type(*form, "BoekjaarEdit", "2026");
+        run(*form, false, std::move(meanwhile));
+        return form;
+    }
+    LbxTables::Settings lbxSettings() const
+    {
+        LbxTables::Settings s;
+        s.folder = lbxFolder;
+        s.rekBtwHoog = QStringLiteral("19001");
+        s.rekBtwLaag = QStringLiteral("19002");
+        s.rekDebiteuren = QStringLiteral("13000");
+        s.btw1 = 21;
+        s.btw2 = 9;
+        s.periode = 3;
+        s.boekjaar = 2026;
+        s.dagboek = 30;
+        return s;
+    }
+    // This shop's two invoices as a run posts them into empty tables.
+    const QStringList posted{
+        "13000 1 175.50 Rovena Factuurnr.: 9001", "13000 2 899.00 Rovena Factuurnr.: 9002",
+        "19001 1 21.00 Rovena Factuurnr.: 9001",  "19001 2 156.02 Rovena Factuurnr.: 9002",
+        "19002 1 4.50 Rovena Factuurnr.: 9001",   "8000 1 742.98 Rovena Factuurnr.: 9002",
+        "8100 1 100.00 Rovena Factuurnr.: 9001",  "8200 1 50.00 Rovena Factuurnr.: 9001"};
     const QStringList unposted{"150/1:N", "9001/1:N", "9001/2:N", "9002/1:N"};
     QString admPath;
     QString lbxFolder;
@@ -240,6 +319,225 @@ TYPED_TEST(PostingRunTest, AnLbxRunWritesBothTablesAndMarksTheRows)
     EXPECT_EQ(this->tableRows(LbxTables::GbrName), 8);
     EXPECT_EQ(this->tableRows(LbxTables::DebName), 2);
     EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J"}));
+}
+
+TYPED_TEST(PostingRunTest, TheLbxRowsGoIntoTheTablesAsTheyAreAtJa)
+{
+    if (this->IsSkipped())
+        return;
+    // Invoiced and posted at another workstation while the overview is read; delivered before
+    // the other invoices, so that its posting takes it alone.
+    this->invoice(9003, QDate(2026, 2, 15), 0);
+    this->part(9003, 1, 60.5);
+    const QStringList otherPosting{"13000 2 60.50 Rovena Factuurnr.: 9003",
+                                   "19001 1 10.50 Rovena Factuurnr.: 9003",
+                                   "8100 1 50.00 Rovena Factuurnr.: 9003"};
+    const QStringList earlier{"13000 1 50.00 Rovena Factuurnr.: 8001"};
+
+    PromptRecorder prompts;
+    {
+        SCOPED_TRACE("imported and emptied by the bookkeeping");
+        this->earlierPosting();
+        this->runLbx(prompts, [this] { this->imported(); });
+        // Nothing of the earlier posting comes back, and the Volgnrs count from the empty table.
+        EXPECT_EQ(this->gbr(), this->posted);
+        EXPECT_EQ(this->deb(), (QStringList{"9001", "9002"}));
+        EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J", "9003/1:N"}));
+        EXPECT_EQ(prompts.pending(), 0);
+    }
+    this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
+    {
+        SCOPED_TRACE("another workstation posted meanwhile");
+        this->earlierPosting();
+        this->runLbx(prompts, [this] {
+            auto station = this->otherWorkstation();
+            station->exec(QStringLiteral("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 9003"));
+            const QDate upTo(2026, 2, 20);
+            const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*station, upTo);
+            ASSERT_EQ(lines.size(), 1);
+            LbxTables theirs(this->lbxSettings());
+            theirs.prepare(lines);
+            PostingRun{}.commit(*station, lines, upTo, theirs);
+        });
+        // Their rows stay; each key that theirs took gives the next Volgnr to this run's rows.
+        EXPECT_EQ(this->gbr(),
+                  (QStringList{earlier[0], otherPosting[0], "13000 3 175.50 Rovena Factuurnr.: 9001",
+                               "13000 4 899.00 Rovena Factuurnr.: 9002", otherPosting[1],
+                               "19001 2 21.00 Rovena Factuurnr.: 9001",
+                               "19001 3 156.02 Rovena Factuurnr.: 9002", this->posted[4], this->posted[5],
+                               otherPosting[2], "8100 2 100.00 Rovena Factuurnr.: 9001", this->posted[7]}));
+        EXPECT_EQ(this->deb(), (QStringList{"8001", "9001", "9002", "9003"}));
+        EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J", "9003/1:J"}));
+        EXPECT_EQ(prompts.pending(), 0);
+    }
+    EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
+    EXPECT_EQ(QDir(this->lbxFolder).entryList(QDir::Files),
+              (QStringList{"DoorbDeb.db", "DoorbDeb.px", "DoorbGbr.db", "DoorbGbr.px"}));
+}
+
+TYPED_TEST(PostingRunTest, AnAppendThatFailsMarksNothingAndSaysSo)
+{
+    if (this->IsSkipped())
+        return;
+    this->earlierPosting();
+    const auto bytes = [this] {
+        QByteArray all;
+        for (const QString &name : QDir(this->lbxFolder).entryList(QDir::Files)) {
+            QFile file(this->lbxPath(name));
+            all += name.toUtf8() + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return all;
+    };
+    const QByteArray before = bytes();
+    const QString gbrTable = this->lbxPath(LbxTables::GbrName);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error,
+                   QStringLiteral("De tabel %1 is alleen-lezen en kan niet worden bijgeschreven. Er is "
+                                  "niets doorgeboekt.")
+                       .arg(QDir::toNativeSeparators(gbrTable)));
+    // The bookkeeping takes the table for itself while the overview is read.
+    auto form =
+        this->runLbx(prompts, [&] { QFile::setPermissions(gbrTable, QFile::ReadOwner | QFile::ReadGroup); });
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_EQ(this->marks(), this->unposted);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(form->VoortgangProgressBar->value(), 0);
+    QFile::setPermissions(gbrTable, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Each workstation posts what its overview showed; the second to write waits for the first and
+// writes after its rows. Invoices the first has posted are not posted again, whichever target the
+// second writes to.
+TYPED_TEST(PostingRunTest, TwoWorkstationsPostingAtOnceEachPostTheirInvoicesOnce)
+{
+    if (this->IsSkipped())
+        return;
+    this->invoice(9003, QDate(2026, 2, 15), 0);
+    this->part(9003, 1, 60.5);
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same invoices, the other to ADM" : "other invoices");
+        QFile::remove(this->lbxPath(LbxTables::GbrName));
+        QFile::remove(ParadoxTable::indexPath(this->lbxPath(LbxTables::GbrName)));
+        QFile::remove(this->lbxPath(LbxTables::DebName));
+        QFile::remove(ParadoxTable::indexPath(this->lbxPath(LbxTables::DebName)));
+        QFile::remove(this->admPath);
+        this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
+        this->exec("UPDATE \"FACTUUR\" SET \"Status\" = 0 WHERE \"Nummer\" = 9003");
+
+        const QDate upTo(2026, 3, 31);
+        const QVector<InvoicePosting::Line> ours = InvoicePosting::select(this->db(), upTo);
+        this->exec("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 9003");
+        const QDate theirUpTo = same ? upTo : QDate(2026, 2, 20);
+        QVector<InvoicePosting::Line> theirLines = InvoicePosting::select(this->db(), theirUpTo);
+        if (same)
+            theirLines = ours;
+        std::unique_ptr<PostingTarget> theirs;
+        if (same)
+            theirs = std::make_unique<AdmFile>(AdmFile::Settings{this->admPath, {}, {}});
+        else
+            theirs = std::make_unique<LbxTables>(this->lbxSettings());
+        theirs->prepare(theirLines);
+        LbxTables target(this->lbxSettings());
+        target.prepare(ours);
+
+        QString theirOutcome;
+        std::thread other;
+        PostingRun run;
+        run.breakAt = [&](PostingStep step) {
+            if (step != PostingStep::TargetWritten || other.joinable())
+                return;
+            other = std::thread([&] {
+                try {
+                    auto station = this->otherWorkstation();
+                    PostingRun{}.commit(*station, theirLines, theirUpTo, *theirs);
+                    theirOutcome = QStringLiteral("posted");
+                } catch (const InvoicePosting::ChangedMeanwhile &) {
+                    theirOutcome = InvoicePosting::ChangedMeanwhileMessage;
+                } catch (const std::exception &e) {
+                    theirOutcome = QString::fromUtf8(e.what());
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        };
+        run.commit(this->db(), ours, upTo, target);
+        other.join();
+
+        if (same) {
+            EXPECT_EQ(theirOutcome, InvoicePosting::ChangedMeanwhileMessage);
+            EXPECT_EQ(this->gbr(), this->posted);
+            EXPECT_FALSE(QFile::exists(this->admPath));
+            EXPECT_EQ(this->marks(),
+                      (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J", "9003/1:N"}));
+        } else {
+            EXPECT_EQ(theirOutcome, "posted");
+            QStringList both = this->posted;
+            both << "13000 3 60.50 Rovena Factuurnr.: 9003"
+                 << "19001 3 10.50 Rovena Factuurnr.: 9003"
+                 << "8100 2 50.00 Rovena Factuurnr.: 9003";
+            both.sort();
+            EXPECT_EQ(this->gbr(), both);
+            EXPECT_EQ(this->deb(), (QStringList{"9001", "9002", "9003"}));
+            EXPECT_EQ(this->marks(),
+                      (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J", "9003/1:J"}));
+        }
+        EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
+    }
+}
+
+// The file is replaced only as it was when the question was asked, or when it has gone since.
+TYPED_TEST(PostingRunTest, AnAdmFileWrittenAfterTheQuestionIsNotReplaced)
+{
+    if (this->IsSkipped())
+        return;
+    const auto write = [this](const QByteArray &text) {
+        QFile file(this->admPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    struct Case {
+        const char *what;
+        const char *before;    // nullptr: no file
+        const char *meanwhile; // nullptr: the file is read and removed by the bookkeeping
+    };
+    const Case cases[] = {
+        {"written by another workstation", nullptr, "the other workstation's posting\r\n"},
+        {"replaced by another workstation", "last month\r\n", "the other workstation's posting\r\n"},
+        {"read and removed", "last month\r\n", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(this->admPath);
+        this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
+        if (c.before)
+            write(c.before);
+        PromptRecorder prompts;
+        if (c.before)
+            prompts.expect(Kind::YesNo, "Overschrijven?", Answer::Yes);
+        prompts.expect(Kind::YesNo, Question, Answer::Yes);
+        if (c.meanwhile)
+            prompts.expect(
+                Kind::Error,
+                QStringLiteral(
+                    "Het ADM-bestand %1 is gewijzigd sinds het overzicht is gemaakt, misschien door "
+                    "een doorboeking op een andere werkplek. Er is niets doorgeboekt; maak het "
+                    "overzicht opnieuw.")
+                    .arg(QDir::toNativeSeparators(this->admPath)));
+        auto form = ModalForms::create<TDoorboekingADMForm>();
+        this->run(*form, false, [&] {
+            if (c.meanwhile)
+                write(c.meanwhile);
+            else
+                QFile::remove(this->admPath);
+        });
+        EXPECT_EQ(prompts.pending(), 0);
+        if (c.meanwhile) {
+            EXPECT_EQ(this->admFile(), c.meanwhile);
+            EXPECT_EQ(this->marks(), this->unposted);
+        } else {
+            EXPECT_EQ(this->admFile().count('\n'), 3);
+            EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J"}));
+        }
+        EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
+    }
 }
 
 TYPED_TEST(PostingRunTest, TheLbxChecksComeInOrder)
