@@ -330,8 +330,15 @@ void TOrderFaktuurForm::BitBtn1Click()
         finish.afleverdatum = AfleverdatumMaskEdit->date();
         finish.paid = OntvangenBedrag;
         finish.paymentKind = GekozenBetaalwijze;
+        finish.loaded = m_form.loaded();
         try {
             m_invoiceTaken = SaleFinishing::commit(*RovenaDataModule->RovenaDataBase, finish);
+        } catch (const SalesDocuments::FinishedElsewhere &gone) {
+            // Nothing is left to finish here: the order form shows what is there now.
+            Prompts::error(gone.message());
+            m_form.documentFinishedElsewhere();
+            reject();
+            return;
         } catch (const DatabaseError &error) {
             Prompts::error(error.message());
             return;

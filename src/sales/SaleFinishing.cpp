@@ -12,6 +12,10 @@ namespace SaleFinishing
 int commit(Database &db, const Finish &finish)
 {
     Transaction tx(db);
+    // The header, then the document numbers, then the counter: the order every workstation locks in.
+    SalesDocuments::lockLoaded(db, finish.documentNumber, finish.loaded);
+    if (finish.invoiceNow)
+        SalesNumbers::lockDocumentNumbers(db);
     const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
 
     const FieldValues key{{QStringLiteral("FactuurNr"), finish.documentNumber}};
@@ -23,7 +27,7 @@ int commit(Database &db, const Finish &finish)
         row += payment;
         DocumentRows::insert(db, SalesTables::Payments, row);
     }
-    SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum);
+    SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum, finish.loaded);
     if (invoice != 0) {
         const Result moved = DocumentMoves::rekeyToInvoice(db, finish.documentNumber, invoice);
         if (!moved.ok)

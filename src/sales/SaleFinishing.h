@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Money.h"
+#include "sales/SalesDocuments.h"
 
 #include <QDate>
 #include <QString>
@@ -18,12 +19,15 @@ struct Finish {
     QDate afleverdatum;
     Money paid;
     QString paymentKind;
+    // The document as the form loaded it: an open order, or the invoice with its Status.
+    SalesDocuments::Loaded loaded;
 };
 
 // One transaction, ahead of any printing: the invoice number (when invoicing now), the payment
 // row (also for 0), the header's dates and the re-keying onto the invoice number. Returns the
 // invoice number taken, 0 when none. Any failure raises (DatabaseError, with the message for the
-// user) and nothing is kept: no number used, no row written, the order still an order.
+// user) and nothing is kept: no number used, no row written, the order still an order. A document
+// finished elsewhere since the form loaded it is refused first (SalesDocuments::FinishedElsewhere).
 int commit(Database &db, const Finish &finish);
 
 // Writes the customer's bank account when it differs from the stored one. A value longer than
