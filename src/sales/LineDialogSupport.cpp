@@ -116,7 +116,7 @@ Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line
         const SalesDocuments::Loaded loaded = owner.loaded();
         SalesDocuments::lockLoaded(db, number, loaded);
         if (newLine) {
-            taken = owner.takeLineNumber();
+            taken = takeLineNumber(db, owner, number);
             line.sequence = *taken;
         }
         // Before the line's rows are written: a changed line's stock books against it as stored.
@@ -143,6 +143,16 @@ Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line
         Prompts::error(error.message());
         return Outcome::Refused;
     }
+}
+
+int takeLineNumber(Database &db, LineDialogOwner &owner, int number)
+{
+    // Numbers passed over are not given back: the owner's counter then stands on the highest line.
+    const int stored = SalesDocuments::totals(db, number).lastSequence;
+    int sequence = owner.takeLineNumber();
+    while (sequence <= stored)
+        sequence = owner.takeLineNumber();
+    return sequence;
 }
 
 Outcome deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKind kind, int sequence,

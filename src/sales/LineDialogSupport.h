@@ -71,6 +71,9 @@ enum class Outcome { Written, Refused, FinishedElsewhere };
 using StockMove = std::function<void(Database &db, int number, int sequence)>;
 Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
                  const StockMove &moveStock = {});
+// A new line's number inside the save's transaction, under the document's lock: the owner's next
+// one, moved past every line another workstation added since the owner loaded the document.
+int takeLineNumber(Database &db, LineDialogOwner &owner, int number);
 // Removes a line and its booking row, with moveStock and the header rewrite, in one transaction.
 Outcome deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKind kind, int sequence,
                    const StockMove &moveStock = {});

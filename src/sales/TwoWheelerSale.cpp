@@ -4,6 +4,7 @@
 #include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/LineDialogOwner.h"
+#include "sales/LineDialogSupport.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
@@ -278,7 +279,7 @@ Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::opti
                         followTradeIn(db, written, *key, stored[0][2].toInt());
             }
         } else {
-            taken = owner.takeLineNumber();
+            taken = LineDialogSupport::takeLineNumber(db, owner, saved.number);
             row.sequence = *taken;
             row.fields += FieldValues{{QStringLiteral("SpecificatieNr"), written.specNr}};
             if (!tradeIn)

@@ -464,3 +464,21 @@ TYPED_TEST(SalesDocumentsTest, ALineSaveAndADeleteOfItsOrderNeverLeaveAGhost)
     EXPECT_EQ(this->documentRows(5014), 0);
     EXPECT_EQ(this->stock(), (QList<int>{10, 4, 1, 1}));
 }
+
+// Two workstations add lines to one open order: the second one's line takes the number after the
+// first one's, not the one its own counter still holds, and the header sums both.
+TYPED_TEST(SalesDocumentsTest, ALineAddedOnAnotherWorkstationMovesTheNextLineNumberOn)
+{
+    Database b(this->settings);
+    this->openOrder(5013);
+    BikeLineOwner shown(b, 5013);
+    shown.volgNummer = 2;
+    shown.shownAs = Loaded::withStatus(0);
+    this->save(5013, this->line(LineKind::Labour, 3, 10)); // the other workstation's line
+    PromptRecorder prompts;
+    EXPECT_EQ(LineDialogSupport::saveLine(b, shown, this->line(LineKind::Labour, 0, 20), true),
+              LineDialogSupport::Outcome::Written);
+    EXPECT_EQ(shown.volgNummer, 4);
+    EXPECT_EQ(this->value("RGLWERKP", "Prys", "VolgNr", 4).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(this->header(5013, "Bedrag").toDouble(), 75);
+}
