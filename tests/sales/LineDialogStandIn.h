@@ -52,6 +52,16 @@ public:
         });
         return *this;
     }
+    // The same, after meanwhile ran while the dialog was open (another workstation's step).
+    LineDialogStandIn &saveAfter(std::function<void()> meanwhile, Line line)
+    {
+        m_steps[line.kind].push_back([meanwhile, line](Database &db, LineDialogOwner &owner) mutable {
+            meanwhile();
+            line.booking.customer = owner.customerNumber();
+            LineDialogSupport::saveLine(db, owner, line, true);
+        });
+        return *this;
+    }
     // A save that fails after the owner confirmed its number: the dialog's transaction rolls back
     // and the dialog reports the failure itself.
     LineDialogStandIn &failAfterNumber(LineKind kind)

@@ -300,7 +300,7 @@ TYPED_TEST(RepairFormTest, AnOrderFinishedOnAnotherWorkstationTakesNoMoreLinesAn
             PromptRecorder prompts;
             prompts.expect(Kind::Error, message);
             c.act(prompts);
-            EXPECT_EQ(prompts.texts().last(), message);
+            EXPECT_EQ(prompts.texts().count(message), 1);
             EXPECT_EQ(prompts.pending(), 0);
         }
         EXPECT_EQ(this->documentRows(order), 0);
