@@ -274,10 +274,12 @@ QString collisionNotice(const QString &table)
 Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
 {
     Transaction tx(db);
+    // The order's header first, then the document numbers: a line save on the order holds the
+    // header's lock and waits for no number, so the two cannot wait for each other.
+    const std::optional<int> status = SalesDocuments::lockLoaded(db, orderNumber, {});
     SalesNumbers::lockDocumentNumbers(db);
     // Only an open order becomes an invoice: moving an invoice would take its number away, and a
     // posted document's booking rows are the bookkeeping's under the number they carry.
-    const std::optional<int> status = SalesDocuments::status(db, orderNumber);
     if (!status)
         throw DocumentRefused(NoHeaderMessage);
     if (*status != 0)
@@ -319,6 +321,9 @@ QString creditRefusal(Database &db, int invoiceNumber)
 int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payment payment)
 {
     Transaction tx(db);
+    // Locked before its rows are read: a line write on the invoice (mode "Duplicaat") has either
+    // committed, and is credited too, or waits and then finds the invoice credited.
+    SalesDocuments::lockLoaded(db, invoiceNumber, {});
     SalesNumbers::lockDocumentNumbers(db);
     const QList<SqlRow> header =
         db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
@@ -360,12 +365,15 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payme
     return credit;
 }
 
-void deleteOrder(Database &db, int orderNumber, const QDate &today)
+void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &loaded, const QDate &today)
 {
     Transaction tx(db);
+    // Locked before its lines are read: a line save racing the delete has either committed, and
+    // its line and stock go back with the rest, or waits and then finds the order gone.
+    const std::optional<int> status = SalesDocuments::lockLoaded(db, orderNumber, loaded);
     if (SalesDocuments::isPosted(db, orderNumber))
         throw DocumentRefused(SalesDocuments::PostedMessage);
-    if (SalesDocuments::status(db, orderNumber).value_or(0) != 0)
+    if (status.value_or(0) != 0)
         throw DocumentRefused(InvoiceDeleteMessage);
     for (const BikeLine &line : bikeLines(db, orderNumber)) {
         const bool tradeIn = SalesKinds::isTradeIn(line.text("ArtikelSoort"));

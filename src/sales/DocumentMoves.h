@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "sales/SalesDocuments.h"
 
 #include <QDate>
 #include <QString>
@@ -13,6 +14,10 @@ class Database;
 namespace DocumentMoves
 {
 
+// Each operation locks the document's header first (SalesDocuments::lockLoaded), then the document
+// numbers, the counters and stock: one order for every workstation, so none waits for another in
+// a circle.
+//
 // Re-keying an invoiced order from its order number to its invoice number: header (Nummer, and
 // Status 1), booking rows, the three line tables, the payment row and the document's stock
 // mutations. When a row of the six tables already carries the invoice number nothing moves and
@@ -71,7 +76,9 @@ inline const QString SoldTradeInMessage =
 // is lost. A trade-in whose bike has been sold on another document meanwhile refuses the delete
 // (SoldTradeInMessage): taking it out of stock would undo a sale. Every part line gives back
 // what it took from stock (PartLineStock::returnDocumentParts). Refused for a
-// posted document and for an invoice.
-void deleteOrder(Database &db, int orderNumber, const QDate &today = QDate::currentDate());
+// posted document and for an invoice; the form's order as it loaded it (SalesDocuments::Loaded),
+// else FinishedElsewhere.
+void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &loaded = {},
+                 const QDate &today = QDate::currentDate());
 
 } // namespace DocumentMoves

@@ -79,10 +79,17 @@ void LineDialog::finishSetUp()
 bool LineDialog::saveAndClose(SalesDocuments::Line line, const LineDialogSupport::StockMove &moveStock)
 {
     line.sequence = m_sequence.value_or(0);
-    if (!LineDialogSupport::saveLine(m_db, m_owner, line, !m_sequence, moveStock))
+    switch (LineDialogSupport::saveLine(m_db, m_owner, line, !m_sequence, moveStock)) {
+    case LineDialogSupport::Outcome::Written:
+        accept();
+        return true;
+    case LineDialogSupport::Outcome::FinishedElsewhere:
+        reject(); // nothing more can be written to that document
         return false;
-    accept();
-    return true;
+    case LineDialogSupport::Outcome::Refused:
+        break;
+    }
+    return false;
 }
 
 void LineDialog::VerwijderenBitBtnClick()
@@ -90,10 +97,13 @@ void LineDialog::VerwijderenBitBtnClick()
     if (!m_sequence || !Prompts::yesNo(QStringLiteral("Wilt u deze regel verwijderen ??")))
         return;
     m_deleting = true;
-    const bool deleted = LineDialogSupport::deleteLine(m_db, m_owner, m_kind, *m_sequence, stockOfDelete());
+    const LineDialogSupport::Outcome outcome =
+        LineDialogSupport::deleteLine(m_db, m_owner, m_kind, *m_sequence, stockOfDelete());
     m_deleting = false;
-    if (deleted)
+    if (outcome == LineDialogSupport::Outcome::Written)
         accept();
+    else if (outcome == LineDialogSupport::Outcome::FinishedElsewhere)
+        reject();
 }
 
 void LineDialog::reject()

@@ -39,6 +39,17 @@ public:
     virtual QString mode() const = 0;
     // Whether the document has a posted booking row, asked of the database at this moment.
     virtual bool isPosted() const = 0;
+    // The document as the owner loaded it: the header's Status it shows, or a new order before its
+    // first line (SalesDocuments::Loaded::of). Every write of a line checks it under the header's
+    // lock. Taken as found by default, which only an owner of rows no other workstation works on
+    // may leave (a test's, a benchmark's).
+    virtual SalesDocuments::Loaded loaded() const { return {}; }
+    // A write of a line has committed: whether the document has its header now (the first line
+    // made it, deleting the last one took it along).
+    virtual void documentWritten(bool hasHeader) { (void)hasHeader; }
+    // A write was refused because another workstation finished the document meanwhile; its message
+    // has been shown and the dialog closes. The owner then shows what is there now.
+    virtual void documentFinishedElsewhere() {}
     // What SalesDocuments::rewriteHeader needs after the line's write.
     virtual SalesDocuments::HeaderContext headerContext() const = 0;
 

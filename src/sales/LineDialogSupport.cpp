@@ -106,48 +106,79 @@ std::optional<BookingGroups> GroupChoice::chosen() const
     return std::nullopt;
 }
 
-bool saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
-              const StockMove &moveStock)
+Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
+                 const StockMove &moveStock)
 {
     std::optional<int> taken;
     try {
         Transaction transaction(db);
         const int number = owner.numberForSave(db);
+        const SalesDocuments::Loaded loaded = owner.loaded();
+        SalesDocuments::lockLoaded(db, number, loaded);
         if (newLine) {
-            taken = owner.takeLineNumber();
+            taken = takeLineNumber(db, owner, number);
             line.sequence = *taken;
-            SalesDocuments::insertLine(db, number, line);
-        } else {
-            SalesDocuments::changeLine(db, number, line);
         }
+        // Before the line's rows are written: a changed line's stock books against it as stored.
         if (moveStock)
             moveStock(db, number, line.sequence);
-        SalesDocuments::rewriteHeader(db, number, owner.headerContext());
+        if (newLine)
+            SalesDocuments::insertLine(db, number, line, loaded);
+        else
+            SalesDocuments::changeLine(db, number, line, loaded);
+        const SalesDocuments::HeaderChange header =
+            SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
         transaction.commit();
-        return true;
+        owner.documentWritten(SalesDocuments::hasHeader(header));
+        return Outcome::Written;
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        if (taken)
+            owner.giveBackLineNumber(*taken);
+        Prompts::error(gone.message());
+        owner.documentFinishedElsewhere();
+        return Outcome::FinishedElsewhere;
     } catch (const DatabaseError &error) {
         if (taken)
             owner.giveBackLineNumber(*taken);
         Prompts::error(error.message());
-        return false;
+        return Outcome::Refused;
     }
 }
 
-bool deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKind kind, int sequence,
-                const StockMove &moveStock)
+int takeLineNumber(Database &db, LineDialogOwner &owner, int number)
+{
+    // Numbers passed over are not given back: the owner's counter then stands on the highest line.
+    const int stored = SalesDocuments::totals(db, number).lastSequence;
+    int sequence = owner.takeLineNumber();
+    while (sequence <= stored)
+        sequence = owner.takeLineNumber();
+    return sequence;
+}
+
+Outcome deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKind kind, int sequence,
+                   const StockMove &moveStock)
 {
     try {
         Transaction transaction(db);
         const int number = owner.numberForSave(db);
+        const SalesDocuments::Loaded loaded = owner.loaded();
+        // Before the stock of the line is given back: the line read is the one under the lock.
+        SalesDocuments::lockLoaded(db, number, loaded);
         if (moveStock)
             moveStock(db, number, sequence);
-        SalesDocuments::deleteLine(db, number, kind, sequence);
-        SalesDocuments::rewriteHeader(db, number, owner.headerContext());
+        SalesDocuments::deleteLine(db, number, kind, sequence, loaded);
+        const SalesDocuments::HeaderChange header =
+            SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
         transaction.commit();
-        return true;
+        owner.documentWritten(SalesDocuments::hasHeader(header));
+        return Outcome::Written;
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        Prompts::error(gone.message());
+        owner.documentFinishedElsewhere();
+        return Outcome::FinishedElsewhere;
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
-        return false;
+        return Outcome::Refused;
     }
 }
 

@@ -60,15 +60,23 @@ private:
 };
 
 // Saves a line with its booking row and the header rewrite in one transaction: the owner gives
-// the document number, a new line takes the owner's next line number (given back when the
-// transaction rolls back), and moveStock books what the line does to stock, inside it. A failure
-// is shown once the transaction is gone; false then, and nothing of it is kept.
+// the document number and the document as it loaded it, whose header is locked and checked before
+// anything is written (SalesDocuments::lockLoaded); a new line takes the owner's next line number
+// (given back when the transaction rolls back), and moveStock books what the line does to stock,
+// inside it, after the lock and before the line's rows are written (so it reads a changed or
+// deleted line as stored). A failure is shown once the transaction is gone, and nothing of it is kept; when
+// another workstation finished the document meanwhile, the owner is told
+// (documentFinishedElsewhere) and the dialog closes.
+enum class Outcome { Written, Refused, FinishedElsewhere };
 using StockMove = std::function<void(Database &db, int number, int sequence)>;
-bool saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
-              const StockMove &moveStock = {});
+Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
+                 const StockMove &moveStock = {});
+// A new line's number inside the save's transaction, under the document's lock: the owner's next
+// one, moved past every line another workstation added since the owner loaded the document.
+int takeLineNumber(Database &db, LineDialogOwner &owner, int number);
 // Removes a line and its booking row, with moveStock and the header rewrite, in one transaction.
-bool deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKind kind, int sequence,
-                const StockMove &moveStock = {});
+Outcome deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKind kind, int sequence,
+                   const StockMove &moveStock = {});
 
 // The stored row of a line of the owner's document; nothing when it is not there.
 std::optional<SqlRow> lineRow(Database &db, SalesDocuments::LineKind kind, int number, int sequence,

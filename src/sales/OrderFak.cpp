@@ -207,6 +207,7 @@ void TOrderFaktuurForm::fillFields()
     const Money paid = OntvangenBedrag;
     BetaaldEdit->setValue(paid.toDouble());
     OntvangenBedrag = paid;
+    m_paidShown = paid;
 
     for (const SqlRow &row :
          db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Tekst"), q("TEKST"), q("Nummer"))))
@@ -330,8 +331,26 @@ void TOrderFaktuurForm::BitBtn1Click()
         finish.afleverdatum = AfleverdatumMaskEdit->date();
         finish.paid = OntvangenBedrag;
         finish.paymentKind = GekozenBetaalwijze;
+        finish.loaded = m_form.loaded();
+        finish.paidShown = m_paidShown;
         try {
             m_invoiceTaken = SaleFinishing::commit(*RovenaDataModule->RovenaDataBase, finish);
+        } catch (const SalesDocuments::FinishedElsewhere &gone) {
+            // Nothing is left to finish here: the order form shows what is there now.
+            Prompts::error(gone.message());
+            m_form.documentFinishedElsewhere();
+            reject();
+            return;
+        } catch (const SalesDocuments::DocumentRefused &refused) {
+            Prompts::error(refused.message());
+            // A payment stored meanwhile is shown, for the user to decide again.
+            const Money stored = SaleFinishing::storedPayment(*RovenaDataModule->RovenaDataBase, m_documentNumber);
+            if (stored != m_paidShown) {
+                BetaaldEdit->setValue(stored.toDouble());
+                OntvangenBedrag = stored;
+                m_paidShown = stored;
+            }
+            return;
         } catch (const DatabaseError &error) {
             Prompts::error(error.message());
             return;

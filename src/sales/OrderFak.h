@@ -78,6 +78,7 @@ private:
 
     TInvoerenVerkoopPartForm &m_form;
     bool m_posted = false;
+    Money m_paidShown; // the payment row's amount as the dialog read it
     int m_documentNumber = 0; // where the rows are: the order's, after the commit the invoice's
     int m_invoiceTaken = 0;
     bool m_danTrik = false;

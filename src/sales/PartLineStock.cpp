@@ -26,18 +26,27 @@ int stockQuantity(int pieces, double lineTotal)
     return lineTotal < 0 ? -pieces : pieces;
 }
 
-void returnDocumentParts(Database &db, int number)
+namespace
+{
+
+// The part lines of a document (one line, when sequence is given) as they stand in stock.
+QList<StockMutations::PartLine> storedLines(Database &db, int number, std::optional<int> sequence)
 {
     const auto q = [](const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); };
-    const QList<SqlRow> lines = db.select(
+    QVariantList params{number};
+    if (sequence)
+        params << *sequence;
+    const QList<SqlRow> rows = db.select(
         QStringLiteral("SELECT L.%1, L.%2, L.%3, L.%4, L.%5, L.%6, B.%7, B.%8, B.%9 FROM %10 L LEFT JOIN %11 B "
-                       "ON B.%12 = L.%13 AND B.%6 = L.%6 WHERE L.%13 = ? ORDER BY L.%6")
+                       "ON B.%12 = L.%13 AND B.%6 = L.%6 WHERE L.%13 = ?%14 ORDER BY L.%6")
             .arg(q("ArtikelNr"), q("LevKey"), q("Omschrijving"), q("Prys"), q("Btw"), q("VolgNr"), q("Hoofdgroep"),
                  q("Groep"), q("SubGroep"))
             .arg(Database::quoteIdentifier(SalesTables::PartLines), Database::quoteIdentifier(SalesTables::Bookings),
-                 q("VerkoopNr"), q("FactuurNr")),
-        {number});
-    for (const SqlRow &row : lines) {
+                 q("VerkoopNr"), q("FactuurNr"), sequence ? QStringLiteral(" AND L.") + q("VolgNr") + QStringLiteral(" = ?")
+                                                          : QString()),
+        params);
+    QList<StockMutations::PartLine> lines;
+    for (const SqlRow &row : rows) {
         StockMutations::PartLine line;
         line.artikelCode = row[0].toString();
         line.levKey = row[1].toString();
@@ -52,8 +61,25 @@ void returnDocumentParts(Database &db, int number)
         const int pieces = splitDescription(line.omschrijving).first;
         line.quantity = stockQuantity(pieces, line.lineTotal);
         line.unitPrice = pieces != 0 ? Money::round(line.lineTotal / pieces) : 0;
-        StockMutations::reversePartLine(db, line);
+        lines << line;
     }
+    return lines;
+}
+
+} // namespace
+
+std::optional<StockMutations::PartLine> storedLine(Database &db, int number, int sequence)
+{
+    const QList<StockMutations::PartLine> lines = storedLines(db, number, sequence);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.first();
+}
+
+void returnDocumentParts(Database &db, int number)
+{
+    for (const StockMutations::PartLine &line : storedLines(db, number, std::nullopt))
+        StockMutations::reversePartLine(db, line);
 }
 
 } // namespace PartLineStock

@@ -3,6 +3,7 @@
 #include "stock/StockMutations.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 
 class Database;
@@ -18,6 +19,11 @@ std::pair<int, QString> splitDescription(const QString &omschrijving);
 
 // The stock quantity of a line: the pieces, negated for a negative total.
 int stockQuantity(int pieces, double lineTotal);
+
+// A stored line as it stands in stock: what it took, as the line and its booking row say now;
+// nothing when the line is not there. Read inside the writing transaction, under the document's
+// lock, a change or delete books against what is stored rather than what a dialog once showed.
+std::optional<StockMutations::PartLine> storedLine(Database &db, int number, int sequence);
 
 // Gives back what every part line of the document took from stock, inside the caller's
 // transaction (a deleted order).

@@ -1,5 +1,7 @@
 #include "sales/SaleFinishing.h"
 
+#include "platform/core/DutchFormat.h"
+#include "platform/db/SqlName.h"
 #include "sales/DocumentMoves.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
@@ -12,6 +14,23 @@ namespace SaleFinishing
 int commit(Database &db, const Finish &finish)
 {
     Transaction tx(db);
+    // The header, its payment row, then the document numbers and the counter: the order every
+    // workstation locks in.
+    SalesDocuments::lockLoaded(db, finish.documentNumber, finish.loaded);
+    if (finish.paidShown) {
+        // Under the row's lock (on SQLite the write transaction's): the check and the write see one
+        // amount.
+        const QList<SqlRow> stored =
+            db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(q(QStringLiteral("Bedrag")), q(SalesTables::Payments), q(QStringLiteral("FactuurNr"))) +
+                          db.forUpdate(),
+                      {finish.documentNumber});
+        const Money now = stored.isEmpty() ? Money() : Money::fromDouble(stored.first().value(0).toDouble());
+        if (now != *finish.paidShown)
+            throw SalesDocuments::DocumentRefused(PaymentChangedMessage.arg(DutchFormat::amount(now.toDouble())));
+    }
+    if (finish.invoiceNow)
+        SalesNumbers::lockDocumentNumbers(db);
     const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
 
     const FieldValues key{{QStringLiteral("FactuurNr"), finish.documentNumber}};
@@ -23,7 +42,7 @@ int commit(Database &db, const Finish &finish)
         row += payment;
         DocumentRows::insert(db, SalesTables::Payments, row);
     }
-    SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum);
+    SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum, finish.loaded);
     if (invoice != 0) {
         const Result moved = DocumentMoves::rekeyToInvoice(db, finish.documentNumber, invoice);
         if (!moved.ok)
@@ -31,6 +50,15 @@ int commit(Database &db, const Finish &finish)
     }
     tx.commit();
     return invoice;
+}
+
+Money storedPayment(Database &db, int documentNumber)
+{
+    const QVariant stored = db.selectValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(q(QStringLiteral("Bedrag")), q(SalesTables::Payments), q(QStringLiteral("FactuurNr"))),
+        {documentNumber});
+    return stored.isNull() ? Money() : Money::fromDouble(stored.toDouble());
 }
 
 bool writeAccount(Database &db, int customer, const QString &account)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/core/Money.h"
+#include "sales/SalesDocuments.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -18,13 +20,25 @@ struct Finish {
     QDate afleverdatum;
     Money paid;
     QString paymentKind;
+    // What the dialog showed as paid before the user typed: a payment stored meanwhile (the till
+    // paying the invoice) is then refused (PaymentChangedMessage), not overwritten. Nothing: no check.
+    std::optional<Money> paidShown;
+    // The document as the form loaded it: an open order, or the invoice with its Status.
+    SalesDocuments::Loaded loaded;
 };
 
 // One transaction, ahead of any printing: the invoice number (when invoicing now), the payment
 // row (also for 0), the header's dates and the re-keying onto the invoice number. Returns the
 // invoice number taken, 0 when none. Any failure raises (DatabaseError, with the message for the
-// user) and nothing is kept: no number used, no row written, the order still an order.
+// user) and nothing is kept: no number used, no row written, the order still an order. A document
+// finished elsewhere since the form loaded it is refused first (SalesDocuments::FinishedElsewhere).
 int commit(Database &db, const Finish &finish);
+// %1: the amount stored now.
+inline const QString PaymentChangedMessage =
+    QStringLiteral("Er is intussen een betaling op dit document geboekt; het betaalde bedrag is nu %1. "
+                   "Controleer het bedrag en probeer het opnieuw.");
+// The amount the payment row of the document holds; 0 without one.
+Money storedPayment(Database &db, int documentNumber);
 
 // Writes the customer's bank account when it differs from the stored one. A value longer than
 // the field is refused (AccountTooLong), never cut.

@@ -134,7 +134,7 @@ void SaleScratchTable::fill(int lineNumber, int sequence, int documentNumber)
     TempTabel->first();
 }
 
-bool SaleScratchTable::writeBack()
+bool SaleScratchTable::writeBack(const SalesDocuments::Loaded &loaded)
 {
     const QList<SqlRow> scratch =
         m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
@@ -155,6 +155,6 @@ bool SaleScratchTable::writeBack()
         return false;
     SalesDocuments::changeLineFields(
         *m_db, m_lineNumber, SalesDocuments::LineKind::TwoWheeler, m_sequence,
-        {{QStringLiteral("Polisnummer"), policy}, {QStringLiteral("Dekkingscode"), coverage}});
+        {{QStringLiteral("Polisnummer"), policy}, {QStringLiteral("Dekkingscode"), coverage}}, loaded);
     return true;
 }

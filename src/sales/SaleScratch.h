@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/TableDef.h"
+#include "sales/SalesDocuments.h"
 
 #include <QObject>
 #include <QString>
@@ -51,8 +52,9 @@ public:
 
     // Writes the row's Polisnummer and Dekkingscode back to the line when either differs from
     // the line's (the policy form changed them); true when the line was written. The line is
-    // refused when its document is posted (SalesDocuments).
-    bool writeBack();
+    // refused when its document is posted, or no longer as the finishing left it (loaded;
+    // SalesDocuments).
+    bool writeBack(const SalesDocuments::Loaded &loaded = {});
 
     Table *TempTabel; // the component the after-sale documents read
 

@@ -1,5 +1,6 @@
 #include "sales/SalesDocuments.h"
 
+#include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/SalesKinds.h"
@@ -20,12 +21,15 @@ void requireUnposted(Database &db, int number)
         throw DocumentRefused(PostedMessage);
 }
 
-// The guard of every line write.
-void requireChangeableLines(Database &db, int number)
+// The guard of every line write, under the header's lock.
+void requireChangeableLines(Database &db, int number, const Loaded &loaded)
 {
     requireUnposted(db, number);
-    if (isCreditLocked(db, number))
+    if (isCreditLocked(db, number)) {
+        if (loaded.status())
+            throw FinishedElsewhere(CreditLockedMessage);
         throw DocumentRefused(CreditLockedMessage);
+    }
 }
 
 FieldValues lineKey(int number, int sequence)
@@ -92,6 +96,33 @@ QString repairHeaderProblem(Database &db, const RepairHeader &repair)
     return {};
 }
 
+QString finishedElsewhereMessage(int number, const Loaded &loaded)
+{
+    if (loaded.isNewOrder())
+        return QStringLiteral("Ordernummer %1 is intussen door een ander document in gebruik genomen; "
+                              "uw wijziging is niet opgeslagen.")
+            .arg(number);
+    if (loaded.status().value_or(0) >= 1)
+        return QStringLiteral("Factuur %1 is intussen op een andere werkplek gewijzigd; "
+                              "uw wijziging is niet opgeslagen.")
+            .arg(number);
+    return QStringLiteral("Order %1 is intussen op een andere werkplek afgerond of verwijderd; "
+                          "uw wijziging is niet opgeslagen.")
+        .arg(number);
+}
+
+std::optional<int> lockLoaded(Database &db, int number, const Loaded &loaded)
+{
+    const std::optional<QVariant> locked = DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"),
+                                                                    number, QStringLiteral("Status"));
+    const std::optional<int> status = locked ? std::optional<int>(locked->toInt()) : std::nullopt;
+    if (loaded.asFound())
+        return status;
+    if (loaded.isNewOrder() ? status.has_value() : status != loaded.status())
+        throw FinishedElsewhere(finishedElsewhereMessage(number, loaded));
+    return status;
+}
+
 QString lineTable(LineKind kind)
 {
     switch (kind) {
@@ -153,10 +184,11 @@ std::optional<int> status(Database &db, int number)
     return rows.first().value(0).toInt();
 }
 
-void insertLine(Database &db, int number, const Line &line)
+void insertLine(Database &db, int number, const Line &line, const Loaded &loaded)
 {
     Transaction tx(db);
-    requireChangeableLines(db, number);
+    lockLoaded(db, number, loaded);
+    requireChangeableLines(db, number, loaded);
     FieldValues values = lineKey(number, line.sequence);
     values += line.fields;
     DocumentRows::insert(db, lineTable(line.kind), values);
@@ -164,10 +196,11 @@ void insertLine(Database &db, int number, const Line &line)
     tx.commit();
 }
 
-void changeLine(Database &db, int number, const Line &line)
+void changeLine(Database &db, int number, const Line &line, const Loaded &loaded)
 {
     Transaction tx(db);
-    requireChangeableLines(db, number);
+    lockLoaded(db, number, loaded);
+    requireChangeableLines(db, number, loaded);
     const QString table = lineTable(line.kind);
     if (!DocumentRows::exists(db, table, lineKey(number, line.sequence)))
         throw DocumentRefused(NoLineMessage);
@@ -179,23 +212,26 @@ void changeLine(Database &db, int number, const Line &line)
     tx.commit();
 }
 
-void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields)
+void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields,
+                      const Loaded &loaded)
 {
     Transaction tx(db);
-    requireChangeableLines(db, number);
+    lockLoaded(db, number, loaded);
+    requireChangeableLines(db, number, loaded);
     if (DocumentRows::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
         throw DocumentRefused(NoLineMessage);
     tx.commit();
 }
 
-void deleteLine(Database &db, int number, LineKind kind, int sequence)
+void deleteLine(Database &db, int number, LineKind kind, int sequence, const Loaded &loaded)
 {
     Transaction tx(db);
-    requireChangeableLines(db, number);
+    const std::optional<int> status = lockLoaded(db, number, loaded);
+    requireChangeableLines(db, number, loaded);
     const QString table = lineTable(kind);
     if (!DocumentRows::exists(db, table, lineKey(number, sequence)))
         throw DocumentRefused(NoLineMessage);
-    if (status(db, number).value_or(0) >= 1) {
+    if (status.value_or(0) >= 1) {
         const int others = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
                                               .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
                                                    q(QStringLiteral("VolgNr"))),
@@ -209,9 +245,12 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence)
     tx.commit();
 }
 
-HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context)
+HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context, const Loaded &loaded)
 {
     Transaction tx(db);
+    // A document loaded with its Status that has no header any more was finished elsewhere: it
+    // gets none again here.
+    lockLoaded(db, number, loaded);
     const Totals t = totals(db, number);
     const FieldValues key{{QStringLiteral("Nummer"), number}};
     const QList<SqlRow> header =
@@ -292,18 +331,20 @@ int confirmNewOrderNumber(Database &db, int orderNumber)
     return number;
 }
 
-void writeMemo(Database &db, int number, const QString &memo)
+void writeMemo(Database &db, int number, const QString &memo, const Loaded &loaded)
 {
     Transaction tx(db);
+    lockLoaded(db, number, loaded);
     requireUnposted(db, number);
     DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
                          {{QStringLiteral("Nummer"), number}});
     tx.commit();
 }
 
-void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum)
+void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum, const Loaded &loaded)
 {
     Transaction tx(db);
+    lockLoaded(db, number, loaded);
     const FieldValues dates{{QStringLiteral("Datum"), datum}, {QStringLiteral("Afleverdatum"), afleverdatum}};
     const FieldValues key{{QStringLiteral("Nummer"), number}};
     if (isPosted(db, number)) {

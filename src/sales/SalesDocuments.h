@@ -15,14 +15,18 @@
 //
 // Every write here runs in a transaction of its own, which becomes a savepoint of the caller's
 // when there is one; and every write checks the document's rules inside that transaction,
-// whatever the caller checked before. A line dialog saves in one transaction, so the rules hold
-// at every commit:
+// whatever the caller checked before. Each first locks the document's header (lockLoaded), so the
+// rules are read under that lock: another workstation's invoicing, crediting or deleting of the
+// document has either committed before, and the write sees it, or waits for this commit. A line
+// dialog saves in one transaction, the header locked before anything else, so the rules hold at
+// every commit:
 //
 //     Transaction tx(db);
 //     if (firstLineOfNewOrder) OrderNummer = SalesDocuments::confirmNewOrderNumber(db, OrderNummer);
+//     SalesDocuments::lockLoaded(db, OrderNummer, loaded);
+//     SalesDocuments::insertLine(db, OrderNummer, line, loaded);
 //     ... stock bookings of the line ...
-//     SalesDocuments::insertLine(db, OrderNummer, line);
-//     SalesDocuments::rewriteHeader(db, OrderNummer, header);
+//     SalesDocuments::rewriteHeader(db, OrderNummer, header, loaded);
 //     tx.commit();
 //
 // A broken rule raises DocumentRefused, which unwinds the caller's transaction as well; its
@@ -37,11 +41,63 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// Another workstation finished the document (invoiced and re-keyed it, credited it or deleted it)
+// after the writer loaded it: nothing of the write is kept, and the writer shows the document as it
+// is now.
+class FinishedElsewhere : public DocumentRefused
+{
+public:
+    using DocumentRefused::DocumentRefused;
+};
+
+// What a writer loaded the document it writes to with, which every write below checks under the
+// header's lock.
+class Loaded
+{
+public:
+    // The header as it is now, made when there is none: for a document built where no other
+    // workstation works on it (the demo shop, a tool's or a test's own rows). A form never
+    // writes so.
+    Loaded() = default;
+    // A new order before its first line: it has no header yet, and only that line's save (after
+    // confirmNewOrderNumber) creates one.
+    static Loaded newOrder() { return Loaded(Kind::NewOrder, 0); }
+    // A document shown with this header Status: 0 an open order, 1 an invoice (mode "Duplicaat").
+    static Loaded withStatus(int status) { return Loaded(Kind::Status, status); }
+    // An owner's document: its header's Status, or nothing for a new order before its first line.
+    static Loaded of(std::optional<int> status) { return status ? withStatus(*status) : newOrder(); }
+
+    bool asFound() const { return m_kind == Kind::AsFound; }
+    bool isNewOrder() const { return m_kind == Kind::NewOrder; }
+    // The Status loaded; nothing for a new order or a document taken as found.
+    std::optional<int> status() const
+    {
+        return m_kind == Kind::Status ? std::optional<int>(m_status) : std::nullopt;
+    }
+
+private:
+    enum class Kind { AsFound, NewOrder, Status };
+    Loaded(Kind kind, int status) : m_kind(kind), m_status(status) {}
+    Kind m_kind = Kind::AsFound;
+    int m_status = 0;
+};
+
+// The text of FinishedElsewhere for the document number as it was loaded.
+QString finishedElsewhereMessage(int number, const Loaded &loaded);
+
+// Inside the caller's transaction, before the write reads anything: locks the document's header
+// until the commit (DocumentLock::lockHeader) and checks it is as loaded: a document loaded with
+// a Status still has its header with that Status, a new order still has none. Raises
+// FinishedElsewhere otherwise. Returns the header's Status, nothing when there is no header.
+std::optional<int> lockLoaded(Database &db, int number, const Loaded &loaded);
+
 // A document with a posted booking row is locked: its lines, booking rows, header amounts and
 // dates stay as they are (its payment row stays writable).
 inline const QString PostedMessage = QStringLiteral("Factuur is al doorgeboekt naar Fin.adm");
 // A credit invoice, and the invoice it credits, are finished: the credit settled their stock, so a
-// line added, changed or deleted there would move stock a second time. Only printing is left.
+// line added, changed or deleted there would move stock a second time. Only printing is left. A
+// writer that loaded the document with its Status is refused with FinishedElsewhere: it was
+// credited meanwhile.
 inline const QString CreditLockedMessage =
     QStringLiteral("Een creditfactuur en een gecrediteerde factuur kunnen niet meer worden gewijzigd.");
 // Removing the last line of an invoice would remove its header and the invoice number with it.
@@ -88,18 +144,21 @@ struct Line {
     Booking booking;
 };
 
+// Each write of a line takes the document as its writer loaded it (lockLoaded).
+//
 // Writes a new line with its booking row under the document number. Refused on a posted or a
 // credit-locked document; a line or booking row already under that VolgNr raises KeyViolation.
-void insertLine(Database &db, int number, const Line &line);
+void insertLine(Database &db, int number, const Line &line, const Loaded &loaded = {});
 // Rewrites the fields given and the booking row of an existing line; Boeking stays. Refused on a
 // posted or a credit-locked document.
-void changeLine(Database &db, int number, const Line &line);
+void changeLine(Database &db, int number, const Line &line, const Loaded &loaded = {});
 // Sets some fields of an existing line without touching its booking row (the policy number and
 // coverage code the insurance hands back). Refused on a posted or a credit-locked document.
-void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields);
+void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields,
+                      const Loaded &loaded = {});
 // Removes a line and its booking row. Refused on a posted or a credit-locked document, and for the
 // last line of an invoice (Status 1 or above): correct an invoice with a credit invoice.
-void deleteLine(Database &db, int number, LineKind kind, int sequence);
+void deleteLine(Database &db, int number, LineKind kind, int sequence, const Loaded &loaded = {});
 
 // The workshop fields of a repair order (Soort "Particulier") as the repair form holds them.
 struct RepairHeader {
@@ -130,11 +189,18 @@ struct HeaderContext {
     QDate today = QDate::currentDate();
 };
 enum class HeaderChange { Inserted, Updated, Deleted, Unchanged };
+// Whether the document has its header after that change.
+inline bool hasHeader(HeaderChange change)
+{
+    return change == HeaderChange::Inserted || change == HeaderChange::Updated;
+}
 // The header after a change of lines: inserted with the first booking row (Status 0, Datum and
 // Afleverdatum today), updated while booking rows exist (Soort, Datum, Afleverdatum and Status
 // stay), deleted with the last one. On a posted document the amounts cannot change any more;
-// a header whose amounts disagree with its posted rows is refused, not rewritten.
-HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context);
+// a header whose amounts disagree with its posted rows is refused, not rewritten. Only a new
+// order (or a document taken as found) gets a header inserted: one loaded with its Status that
+// has lost it was finished elsewhere (lockLoaded).
+HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context, const Loaded &loaded = {});
 
 // Inside the save of a new order's first line: the number its rows go under. The order number was
 // taken before its header existed; when a row of another document carries it meanwhile (an
@@ -143,11 +209,12 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
 int confirmNewOrderNumber(Database &db, int orderNumber);
 
 // The order's memo (FACTUUR.Memo), in one update of its header. Refused on a posted document.
-void writeMemo(Database &db, int number, const QString &memo);
+void writeMemo(Database &db, int number, const QString &memo, const Loaded &loaded = {});
 
 // The invoice date and delivery date of the finishing step. On a posted document only the dates
 // it has already pass (a reprint); other dates are refused.
-void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum);
+void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum,
+                const Loaded &loaded = {});
 // The header's Datum and Afleverdatum, as a reprint shows them; nothing without a header.
 struct Dates {
     QDate datum;

@@ -4,6 +4,7 @@
 #include "platform/db/SqlName.h"
 #include "sales/DocumentRows.h"
 #include "sales/LineDialogOwner.h"
+#include "sales/LineDialogSupport.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
@@ -239,6 +240,9 @@ Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::opti
         Transaction tx(db);
         Saved saved;
         saved.number = owner.numberForSave(db);
+        // Before any bike moves: a document finished elsewhere takes no line and books no stock.
+        const SalesDocuments::Loaded loaded = owner.loaded();
+        SalesDocuments::lockLoaded(db, saved.number, loaded);
         SaleLine written = line;
         if (tradeIn && !changedSequence) {
             const Saved booked = bookTradeInIn(db, line);
@@ -262,7 +266,7 @@ Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::opti
         row.booking.vat = written.vat;
         if (changedSequence) {
             row.sequence = *changedSequence;
-            SalesDocuments::changeLine(db, saved.number, row);
+            SalesDocuments::changeLine(db, saved.number, row, loaded);
             if (tradeIn) {
                 const QList<SqlRow> stored = db.select(
                     QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
@@ -275,17 +279,19 @@ Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::opti
                         followTradeIn(db, written, *key, stored[0][2].toInt());
             }
         } else {
-            taken = owner.takeLineNumber();
+            taken = LineDialogSupport::takeLineNumber(db, owner, saved.number);
             row.sequence = *taken;
             row.fields += FieldValues{{QStringLiteral("SpecificatieNr"), written.specNr}};
             if (!tradeIn)
                 row.fields += FieldValues{{QStringLiteral("InkoopPrys"), written.purchasePrice.toDouble()}};
-            SalesDocuments::insertLine(db, saved.number, row);
+            SalesDocuments::insertLine(db, saved.number, row, loaded);
             if (!tradeIn)
                 bookSaleOut(db, written);
         }
-        SalesDocuments::rewriteHeader(db, saved.number, owner.headerContext());
+        const SalesDocuments::HeaderChange header =
+            SalesDocuments::rewriteHeader(db, saved.number, owner.headerContext(), loaded);
         tx.commit();
+        owner.documentWritten(SalesDocuments::hasHeader(header));
         saved.sequence = row.sequence;
         return saved;
     } catch (...) {
@@ -299,6 +305,10 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
 {
     const int number = owner.orderNumber();
     Transaction tx(db);
+    // Before the line is read: it is then the line as stored, and no bike moves for a document
+    // finished elsewhere.
+    const SalesDocuments::Loaded loaded = owner.loaded();
+    SalesDocuments::lockLoaded(db, number, loaded);
     const QStringList fields{"ArtikelNr", "LevKey",    "SpecificatieNr", "ArtikelSoort", "Merk",
                              "Type",      "FrameHoogte", "Wielmaat",     "Kleur",        "Soort",
                              "Uitvoering", "Prys",     "InkoopPrys",     "FrameNr",      "Kenteken",
@@ -318,7 +328,7 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
                        {number, sequence});
     // The line and its booking row go first: the document's own refusals (posted, the last line of
     // an invoice) come before anything the stock could say.
-    SalesDocuments::deleteLine(db, number, SalesDocuments::LineKind::TwoWheeler, sequence);
+    SalesDocuments::deleteLine(db, number, SalesDocuments::LineKind::TwoWheeler, sequence, loaded);
     if (rows.isEmpty()) {
         tx.commit();
         return;
@@ -378,8 +388,9 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
                               {QStringLiteral("Artikelsoort"), value("ArtikelSoort")}};
         DocumentRows::insert(db, Articles, values);
     }
-    SalesDocuments::rewriteHeader(db, number, owner.headerContext());
+    const SalesDocuments::HeaderChange header = SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
     tx.commit();
+    owner.documentWritten(SalesDocuments::hasHeader(header));
 }
 
 int firstFreeTradeInNumber(Database &db)

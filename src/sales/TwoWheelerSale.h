@@ -13,7 +13,9 @@ class LineDialogOwner;
 // with its stock booking, and deleting one with the stock it took or brought. Each runs as one
 // transaction together with the line's booking row and the header rewrite, so a failure anywhere
 // leaves the line, the stock and the owner's line counter as they were. Refusals raise
-// SalesDocuments::DocumentRefused with the Dutch text for the user.
+// SalesDocuments::DocumentRefused with the Dutch text for the user. Each first locks the document's
+// header and checks it is as the owner loaded it: one finished elsewhere meanwhile raises
+// SalesDocuments::FinishedElsewhere before any bike moves.
 namespace TwoWheelerSale
 {
 

@@ -296,6 +296,8 @@ void TInvoerenVerkoopPartForm::openPicked()
         OrderNummer = m_picked.FactuurNummer.trimmed().toInt();
     }
     NieuwFactuurNummer = OrderNummer;
+    // An invoice that is gone takes no write either: it is expected as an invoice.
+    m_pickedStatus = SalesDocuments::status(*m_db, OrderNummer).value_or(1);
     showDocument(OrderNummer);
     setCustomerText(QString::number(m_picked.KlantNummer));
     const bool delivery = m_picked.FactuurSoort.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;
@@ -312,8 +314,13 @@ void TInvoerenVerkoopPartForm::openPicked()
                        static_cast<QWidget *>(NieuweOrderBitBtn), static_cast<QWidget *>(VerwijderenBitBtn)})
         w->setEnabled(false);
     OrderLabel->setText(QStringLiteral("Factuur"));
-    // A credit invoice, and the invoice it credits, can only be printed again: the credit settled
-    // their stock.
+    lockLinesWhenCredited();
+}
+
+// A credit invoice, and the invoice it credits, can only be printed again: the credit settled
+// their stock.
+void TInvoerenVerkoopPartForm::lockLinesWhenCredited()
+{
     if (m_mode == Credit || SalesDocuments::isCreditLocked(*m_db, OrderNummer))
         for (QWidget *w : {static_cast<QWidget *>(NieuweTweewielerBitButton),
                            static_cast<QWidget *>(GebruikteTweewielerBitButton),
@@ -384,6 +391,40 @@ void TInvoerenVerkoopPartForm::refreshLines()
         table->refresh();
 }
 
+// Runs one write of the form's own on its document. One that another workstation finished
+// meanwhile refuses it: that is said once the write's transaction is gone, and the form shows what
+// is there now.
+bool TInvoerenVerkoopPartForm::writeOwn(const std::function<void()> &write)
+{
+    try {
+        write();
+        return true;
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        Prompts::error(gone.message());
+        showFinishedElsewhere();
+        return false;
+    }
+}
+
+// The document on screen was finished elsewhere (its message has been shown): an order makes way
+// for the next new one; an invoice shows as it is now, its lines locked when it was credited.
+void TInvoerenVerkoopPartForm::showFinishedElsewhere()
+{
+    m_finishedElsewhere = false;
+    if (m_mode == Normaal) {
+        setCustomerControlsEnabled(true);
+        NieuweOrderStap();
+        return;
+    }
+    showDocument(OrderNummer);
+    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
+    VolgNummer = totals.lastSequence;
+    TotaalPrijs = totals.price;
+    TotaalKorting = totals.discount;
+    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
+    lockLinesWhenCredited();
+}
+
 void TInvoerenVerkoopPartForm::customerShown(bool found)
 {
     KlantNrDBEdit->setText(found ? QString::number(m_customer) : QString());
@@ -431,6 +472,15 @@ bool TInvoerenVerkoopPartForm::throughDelivery() const
 bool TInvoerenVerkoopPartForm::isPosted() const
 {
     return (m_mode == Duplicaat && m_picked.Doorgeboekt) || SalesDocuments::isPosted(*m_db, OrderNummer);
+}
+
+// An order has a header from its first line on (numberForSave confirms the number of that line);
+// a picked invoice is the one the picker showed.
+SalesDocuments::Loaded TInvoerenVerkoopPartForm::loaded() const
+{
+    if (m_mode != Normaal)
+        return SalesDocuments::Loaded::withStatus(m_pickedStatus);
+    return m_hasLines ? SalesDocuments::Loaded::withStatus(0) : SalesDocuments::Loaded::newOrder();
 }
 
 SalesDocuments::HeaderContext TInvoerenVerkoopPartForm::headerContext() const
@@ -518,6 +568,10 @@ bool TInvoerenVerkoopPartForm::openLineDialog(LineKind kind)
 // The first line may have moved the order onto another number (numberForSave).
 void TInvoerenVerkoopPartForm::afterLineDialog(LineKind kind)
 {
+    if (m_finishedElsewhere) {
+        showFinishedElsewhere();
+        return;
+    }
     // Until a new order's first line is saved nothing under its number is this form's: rows there
     // belong to a document re-keyed onto it meanwhile. A dialog that saved nothing leaves the screen
     // as it was; a number its failed save moved on to went back to the counter with the rollback, so
@@ -585,7 +639,8 @@ void TInvoerenVerkoopPartForm::SchrijfFactuurTable()
     TotaalPrijs = totals.price;
     TotaalKorting = totals.discount;
     TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
-    SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext());
+    if (!writeOwn([this] { SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext(), loaded()); }))
+        return;
     m_hasLines = totals.bookingRows > 0;
     // A duplicate or credit keeps its memo and its picker switched off.
     if (m_mode != Normaal)
@@ -605,6 +660,7 @@ void TInvoerenVerkoopPartForm::TeFactBitBtnClick()
         if (picker->OrderGekozen) {
             OrderGekozen = true;
             OrderNummer = picker->OrderNummer;
+            m_hasLines = true; // an open order: one finished meanwhile is refused at the first write
             m_repairOrder = picker->Soort == QLatin1String("Particulier");
             showDocument(OrderNummer);
             setCustomerText(QString::number(picker->Klant));
@@ -640,7 +696,7 @@ void TInvoerenVerkoopPartForm::MemoBitBtnClick()
             OrderMemo = memo->tekst();
     }
     showMemoButton();
-    SalesDocuments::writeMemo(*m_db, OrderNummer, OrderMemo);
+    writeOwn([this] { SalesDocuments::writeMemo(*m_db, OrderNummer, OrderMemo, loaded()); });
 }
 
 void TInvoerenVerkoopPartForm::NieuweOrderBitBtnClick()
@@ -666,6 +722,11 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
     if (VolgNummer == 0)
         return refuse(QStringLiteral("Er zijn geen orderregels ingevoerd"));
     const std::optional<SalesDocuments::Dates> dates = SalesDocuments::storedDates(*m_db, OrderNummer);
+    if (!dates && loaded().status()) {
+        Prompts::error(SalesDocuments::finishedElsewhereMessage(OrderNummer, loaded()));
+        showFinishedElsewhere();
+        return;
+    }
     if (!dates)
         return refuse(DocumentMoves::NoHeaderMessage);
     DirectFactureren = false;
@@ -679,7 +740,10 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
         finished = dialog->Afgerond;
     }
     if (!finished) {
-        refreshLines();
+        if (m_finishedElsewhere)
+            showFinishedElsewhere();
+        else
+            refreshLines();
         return;
     }
     if (m_mode != Credit)
@@ -741,7 +805,8 @@ void TInvoerenVerkoopPartForm::AfterSaleSteps()
         if (is(line.value(4)) && m_mode != Duplicaat &&
             scratch.TempTabel->field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
             run(AfterSale::Step::Insurance, context);
-        scratch.writeBack();
+        // The finishing left the document an invoice when it invoiced it now.
+        scratch.writeBack(DirectFactureren ? SalesDocuments::Loaded::withStatus(1) : loaded());
     }
     scratch.VerwijderenTempTabel();
 }
@@ -755,7 +820,8 @@ void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()
     if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
         return;
     try {
-        DocumentMoves::deleteOrder(*m_db, OrderNummer);
+        if (!writeOwn([this] { DocumentMoves::deleteOrder(*m_db, OrderNummer, loaded()); }))
+            return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         // Nothing was deleted: the order stays on screen as it was, a picked one with its customer.
         Prompts::error(refused.message());

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class Database;
 class DataGrid;
@@ -111,6 +112,9 @@ public:
     bool throughDelivery() const override;
     QString mode() const override { return m_mode; }
     bool isPosted() const override;
+    SalesDocuments::Loaded loaded() const override;
+    void documentWritten(bool hasHeader) override { m_hasLines = hasHeader; }
+    void documentFinishedElsewhere() override { m_finishedElsewhere = true; }
     SalesDocuments::HeaderContext headerContext() const override;
     QString twoWheelerKind() const override { return TweewielerSoort; }
 
@@ -134,6 +138,9 @@ private:
     void NieuweOrderStap(bool focusCustomer = true);
     void showDocument(int number);
     void refreshLines();
+    void lockLinesWhenCredited();
+    bool writeOwn(const std::function<void()> &write);
+    void showFinishedElsewhere();
     void OnderhoudBitButtonClick();
     void kindChanged();
     bool mayOpenLine(bool partButton);
@@ -159,6 +166,8 @@ private:
     bool m_repairOrder = false; // a picked repair order keeps its kind and workshop fields
     // The document on screen has lines of this form's: its number is confirmed (numberForSave).
     bool m_hasLines = false;
+    int m_pickedStatus = 1; // "Duplicaat" and "Credit": the Status the invoice shown was loaded with
+    bool m_finishedElsewhere = false; // a dialog's write found the document finished elsewhere
     int m_shownNumber = 0; // the number the line grids show
     bool m_hadLinesBeforeDialog = false;
     int m_volgNummerBeforeDialog = 0;

@@ -140,9 +140,6 @@ void TZoekenAccessoiresForm::loadLine(const SqlRow &row)
     const std::optional<LineDialogSupport::BookingGroups> stored = LineDialogSupport::storedGroups(m_db, number, sequence);
     m_groups->showGroup(stored ? QVariant(stored->group) : QVariant());
     m_groups->showSubgroup(stored ? QVariant(stored->subGroup) : QVariant());
-    m_before = stockLine(stored.value_or(LineDialogSupport::BookingGroups{}));
-    m_before->documentNumber = number;
-    m_before->lineNumber = sequence;
 }
 
 void TZoekenAccessoiresForm::startNewLine()
@@ -359,11 +356,15 @@ void TZoekenAccessoiresForm::OpslaanBitBtnClick()
     line.booking.price = Money::fromDouble(after.lineTotal);
     line.booking.vat = after.btwCode;
 
-    const std::optional<StockMutations::PartLine> before = m_before;
-    saveAndClose(line, [&after, &before](Database &db, int number, int sequence) {
+    const bool changing = m_sequence.has_value();
+    saveAndClose(line, [&after, changing](Database &db, int number, int sequence) {
         StockMutations::PartLine booked = after;
         booked.documentNumber = number;
         booked.lineNumber = sequence;
+        // What the line took is read as stored, under the document's lock: another workstation
+        // may have changed it since this dialog showed it.
+        const std::optional<StockMutations::PartLine> before =
+            changing ? PartLineStock::storedLine(db, number, sequence) : std::nullopt;
         if (before)
             StockMutations::bookPartLineChange(db, *before, booked);
         else
@@ -374,9 +375,8 @@ void TZoekenAccessoiresForm::OpslaanBitBtnClick()
 LineDialogSupport::StockMove TZoekenAccessoiresForm::stockOfDelete() const
 {
     // The line gives back what it took.
-    return [before = *m_before](Database &db, int number, int) {
-        StockMutations::PartLine returned = before;
-        returned.documentNumber = number;
-        StockMutations::reversePartLine(db, returned);
+    return [](Database &db, int number, int sequence) {
+        if (const std::optional<StockMutations::PartLine> stored = PartLineStock::storedLine(db, number, sequence))
+            StockMutations::reversePartLine(db, *stored);
     };
 }

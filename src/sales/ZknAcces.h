@@ -56,8 +56,7 @@ private:
     StockMutations::PartLine stockLine(const LineDialogSupport::BookingGroups &groups) const;
 
     int m_quantity = 1;
-    bool m_muted = false;                             // a look-up or the dialog itself fills the article fields
-    std::optional<StockMutations::PartLine> m_before; // the changed line as stored
+    bool m_muted = false; // a look-up or the dialog itself fills the article fields
 };
 
 extern TZoekenAccessoiresForm *ZoekenAccessoiresForm;

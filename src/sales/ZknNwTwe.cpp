@@ -620,6 +620,9 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
     TwoWheelerSale::Saved saved;
     try {
         saved = TwoWheelerSale::save(m_db, m_owner, line, m_sequence);
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        finishedElsewhere(gone.message());
+        return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         Prompts::information(refused.message());
         return;
@@ -637,6 +640,15 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
     accept();
 }
 
+// Nothing more can be written to a document finished elsewhere: said, and the owner shows what is
+// there once the dialog has closed.
+void TZoekenNieuweTweewielerForm::finishedElsewhere(const QString &message)
+{
+    Prompts::error(message);
+    m_owner.documentFinishedElsewhere();
+    reject();
+}
+
 void TZoekenNieuweTweewielerForm::VerwijderBitButtonClick()
 {
     if (!m_sequence || !Prompts::yesNo(QStringLiteral("Wilt u deze regel verwijderen ??")))
@@ -644,6 +656,10 @@ void TZoekenNieuweTweewielerForm::VerwijderBitButtonClick()
     m_deleting = true;
     try {
         TwoWheelerSale::remove(m_db, m_owner, *m_sequence);
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        m_deleting = false;
+        finishedElsewhere(gone.message());
+        return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         m_deleting = false;
         Prompts::information(refused.message());

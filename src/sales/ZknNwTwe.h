@@ -76,6 +76,7 @@ private:
     void setKind(const QString &kind);
     void fillBrands();
     void selectGroup(const QString &name);
+    void finishedElsewhere(const QString &message);
 
     LineDialogOwner &m_owner;
     Database &m_db;

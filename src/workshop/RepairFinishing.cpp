@@ -17,10 +17,13 @@ int commit(Database &db, const Finish &finish)
         throw SalesDocuments::DocumentRefused(RepairNumberTooLongMessage);
 
     Transaction tx(db);
-    if (!SalesDocuments::status(db, finish.orderNumber))
+    // The header, then the document numbers, then the counter: the order every workstation locks in.
+    if (!SalesDocuments::lockLoaded(db, finish.orderNumber, finish.loaded))
         throw SalesDocuments::DocumentRefused(DocumentMoves::NoHeaderMessage);
+    if (finish.invoiceNow)
+        SalesNumbers::lockDocumentNumbers(db);
     const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
-    SalesDocuments::writeDates(db, finish.orderNumber, finish.datum, finish.afleverdatum);
+    SalesDocuments::writeDates(db, finish.orderNumber, finish.datum, finish.afleverdatum, finish.loaded);
     DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("ReparatieNr"), finish.reparatieNr.trimmed()}},
                          {{QStringLiteral("Nummer"), finish.orderNumber}});
     if (invoice != 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "sales/SalesDocuments.h"
+
 #include <QDate>
 #include <QString>
-
-class Database;
 
 // The writes of finishing a repair order in the workshop document dialog, without any user
 // interface, ahead of any printing.
@@ -16,6 +16,7 @@ struct Finish {
     QDate datum;             // Factuurdatum
     QDate afleverdatum;      // Reparatiedatum
     QString reparatieNr;     // at most 6 characters; a longer one is refused, never cut
+    SalesDocuments::Loaded loaded; // the order (or note) as the repair form loaded it
 };
 
 inline const QString RepairNumberTooLongMessage =
@@ -24,7 +25,9 @@ inline const QString RepairNumberTooLongMessage =
 // One transaction: the invoice number (when invoicing now), the header's Datum, Afleverdatum and
 // ReparatieNr, and the re-keying of the whole order onto the invoice number with Status 1. Returns
 // the invoice number taken, 0 when none. Any failure raises (DatabaseError, with the message for
-// the user) and nothing is kept: no number used, the order still an order under its number.
+// the user) and nothing is kept: no number used, the order still an order under its number. An
+// order finished elsewhere since the form loaded it is refused first
+// (SalesDocuments::FinishedElsewhere).
 int commit(Database &db, const Finish &finish);
 
 } // namespace RepairFinishing

@@ -150,6 +150,8 @@ void TReparatiesForm::openPicked()
         OrderNummer = m_picked.factuurNummer;
     }
     NieuwFactuurNummer = OrderNummer;
+    // A note that is gone takes no write either: it is expected as an invoice.
+    m_pickedStatus = SalesDocuments::status(*m_db, OrderNummer).value_or(1);
     showDocument(OrderNummer);
     setCustomerText(QString::number(m_picked.klantNummer));
     showHeaderFields();
@@ -364,6 +366,40 @@ void TReparatiesForm::refreshViews()
         table->refresh();
 }
 
+// Runs one write of the form's own on its order. One that another workstation finished meanwhile
+// refuses it: that is said once the write's transaction is gone, and the form shows what is there
+// now.
+bool TReparatiesForm::writeOwn(const std::function<void()> &write)
+{
+    try {
+        write();
+        return true;
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        Prompts::error(gone.message());
+        showFinishedElsewhere();
+        return false;
+    }
+}
+
+// The document on screen was finished elsewhere (its message has been shown): an order makes way
+// for the next new one; a note shows as it is now, its lines locked when it was credited.
+void TReparatiesForm::showFinishedElsewhere()
+{
+    m_finishedElsewhere = false;
+    if (normal()) {
+        nextOrder();
+        ZoekEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    refreshViews();
+    VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
+    showTotals();
+    if (SalesDocuments::isCreditLocked(*m_db, OrderNummer))
+        for (QWidget *w : std::initializer_list<QWidget *>{OnderdelenBitButton, WerkzaamhedenBitButton, RglOnderDBGrid,
+                                                           RglWerkpDBGrid})
+            w->setEnabled(false);
+}
+
 void TReparatiesForm::OnderhoudBitButtonClick()
 {
     QString number = ZoekEdit->text();
@@ -421,7 +457,7 @@ void TReparatiesForm::MemoBitBtnClick()
             MemoInhoud = memo->tekst();
     }
     showMemoButton();
-    SalesDocuments::writeMemo(*m_db, OrderNummer, MemoInhoud);
+    writeOwn([this] { SalesDocuments::writeMemo(*m_db, OrderNummer, MemoInhoud, loaded()); });
 }
 
 // The look-ups continue an open order only while the current one has no line.
@@ -478,9 +514,8 @@ void TReparatiesForm::takeOpenOrder(int order, int customer, const QString &memo
                                                        KlantDBNavigator})
         w->setEnabled(false);
     MemoBitBtn->setEnabled(true);
-    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
-    VolgNummer = totals.lastSequence;
-    m_hasLines = totals.bookingRows > 0;
+    VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
+    m_hasLines = true; // an open order: one finished meanwhile is refused at the first write
     SchrijfFactuurTable();
 }
 
@@ -555,6 +590,10 @@ void TReparatiesForm::openLineDialog(LineKind kind)
     m_hadLinesBeforeDialog = m_hasLines;
     m_volgNummerBeforeDialog = VolgNummer;
     LineDialogs::open(kind, this, *this);
+    if (m_finishedElsewhere) {
+        showFinishedElsewhere();
+        return;
+    }
     // Until a new order's first line is saved nothing under its number is this form's. A dialog
     // that saved nothing leaves the order on its own number (a number its failed save moved on to
     // went back to the counter with the rollback).
@@ -599,13 +638,15 @@ void TReparatiesForm::gridDoubleClicked(LineKind kind)
     openLineDialog(kind);
 }
 
-void TReparatiesForm::SchrijfFactuurTable()
+bool TReparatiesForm::SchrijfFactuurTable()
 {
     const bool any = showTotals();
-    SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext());
+    if (!writeOwn([this] { SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext(), loaded()); }))
+        return false;
     m_hasLines = any;
     FactuurTable->refresh();
     MemoBitBtn->setEnabled(m_hasLines && normal());
+    return true;
 }
 
 bool TReparatiesForm::showTotals()
@@ -636,9 +677,8 @@ void TReparatiesForm::DoorgaanBitBtnClick()
         MonteurComboBox->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!bikeTextsFit())
+    if (!bikeTextsFit() || !SchrijfFactuurTable())
         return;
-    SchrijfFactuurTable();
     // A note's customer stays as it is.
     if (normal())
         setCustomerControlsEnabled(true);
@@ -671,7 +711,10 @@ void TReparatiesForm::DoorgaanBitBtnClick()
         written = dialog->Vastgelegd;
     }
     if (!written) {
-        refreshViews();
+        if (m_finishedElsewhere)
+            showFinishedElsewhere();
+        else
+            refreshViews();
         return;
     }
     if (!normal()) {
@@ -690,9 +733,8 @@ void TReparatiesForm::NieuweOrderBitBtnClick()
         ZoekEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!bikeTextsFit())
+    if (!bikeTextsFit() || !SchrijfFactuurTable())
         return;
-    SchrijfFactuurTable();
     nextOrder();
     ZoekEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -707,7 +749,8 @@ void TReparatiesForm::VerwijderenBitBtnClick()
     if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
         return;
     try {
-        DocumentMoves::deleteOrder(*m_db, OrderNummer);
+        if (!writeOwn([this] { DocumentMoves::deleteOrder(*m_db, OrderNummer, loaded()); }))
+            return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         Prompts::error(refused.message());
         refreshViews();
@@ -771,6 +814,15 @@ QString TReparatiesForm::mode() const
 bool TReparatiesForm::isPosted() const
 {
     return SalesDocuments::isPosted(*m_db, OrderNummer);
+}
+
+// An order has a header from its first line on (numberForSave confirms the number of that line);
+// a picked note is the one the picker showed.
+SalesDocuments::Loaded TReparatiesForm::loaded() const
+{
+    if (!normal())
+        return SalesDocuments::Loaded::withStatus(m_pickedStatus);
+    return m_hasLines ? SalesDocuments::Loaded::withStatus(0) : SalesDocuments::Loaded::newOrder();
 }
 
 SalesDocuments::HeaderContext TReparatiesForm::headerContext() const

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DataGrid;
@@ -93,8 +94,9 @@ public:
     QLineEdit *OrdernummerEdit, *TotaalEdit;
     QPushButton *DoorgaanBitBtn, *NieuweOrderBitBtn, *VerwijderenBitBtn, *AfsluitenBitBtn;
 
-    // The totals, and the header written, inserted or deleted with the order's booking rows.
-    void SchrijfFactuurTable();
+    // The totals, and the header written, inserted or deleted with the order's booking rows; false
+    // when the order was finished elsewhere meanwhile (said, and the form shows the next order).
+    bool SchrijfFactuurTable();
     // An open repair order chosen in a look-up becomes the form's order (only while the current
     // order has no line).
     void takeOpenOrder(int order, int customer, const QString &memo);
@@ -125,6 +127,9 @@ public:
     bool throughDelivery() const override { return false; }
     QString mode() const override;
     bool isPosted() const override;
+    SalesDocuments::Loaded loaded() const override;
+    void documentWritten(bool hasHeader) override { m_hasLines = hasHeader; }
+    void documentFinishedElsewhere() override { m_finishedElsewhere = true; }
     SalesDocuments::HeaderContext headerContext() const override;
 
     // CustomerFormOpener
@@ -160,6 +165,8 @@ private:
     void nextOrder(bool evenMechanicWhenLeftEmpty = false);
     void showDocument(int number);
     void refreshViews();
+    bool writeOwn(const std::function<void()> &write);
+    void showFinishedElsewhere();
     void showMemoButton();
     template <class LookUp> void openOrderLookUp(bool &flag);
     bool &lookupFlag(RepairOrderLookup lookup);
@@ -177,6 +184,8 @@ private:
     QString m_mode;
     PickedRepairNote m_picked;
     bool m_hasLines = false; // the order has lines of this form's: its number is confirmed
+    int m_pickedStatus = 1;  // "DuplicaatRep" and "CreditRep": the Status the note was loaded with
+    bool m_finishedElsewhere = false; // a dialog's write found the document finished elsewhere
     int m_shownNumber = 0;
     bool m_hadLinesBeforeDialog = false;
     int m_volgNummerBeforeDialog = 0;

@@ -231,9 +231,16 @@ bool TWerkplaatsFactuurForm::write()
     finish.datum = FactuurdatumEdit->date();
     finish.afleverdatum = ReparatiedatumEdit->date();
     finish.reparatieNr = ReparatienummerEdit->text();
+    finish.loaded = m_form.loaded();
     int invoice = 0;
     try {
         invoice = RepairFinishing::commit(database(), finish);
+    } catch (const SalesDocuments::FinishedElsewhere &gone) {
+        // Nothing is left to write here: the repair form shows what is there now.
+        Prompts::error(gone.message());
+        m_form.documentFinishedElsewhere();
+        reject();
+        return false;
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
         return false;

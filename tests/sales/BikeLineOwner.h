@@ -43,6 +43,12 @@ public:
         return c;
     }
     QString twoWheelerKind() const override { return kind; }
+    SalesDocuments::Loaded loaded() const override { return shownAs; }
+    void documentFinishedElsewhere() override { ++toldFinishedElsewhere; }
+
+    // The document as the owner's screen shows it; taken as found unless a test says.
+    SalesDocuments::Loaded shownAs;
+    int toldFinishedElsewhere = 0;
 
     // The owner's grid now stands on this line, to change or delete it.
     void standOn(int sequence)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "sales/LineDialogOwner.h"
+#include "sales/LineDialogSupport.h"
 #include "sales/LineDialogs.h"
 #include "sales/SalesDocuments.h"
 #include "shell/Menu.h"
@@ -15,8 +16,8 @@
 
 // Stands in for the line dialogs, which are built elsewhere: each opening runs the next scripted
 // step on the owner, or, with none left, is cancelled as a user cancels a dialog (the stop flag of
-// the repeat loop set). A step saves the way a dialog saves: one transaction, the owner's number,
-// line counter and customer.
+// the repeat loop set). A step saves as a dialog saves, through LineDialogSupport: one
+// transaction, the owner's number, line counter, customer and document as it loaded it.
 class LineDialogStandIn
 {
 public:
@@ -46,13 +47,18 @@ public:
     LineDialogStandIn &save(Line line)
     {
         m_steps[line.kind].push_back([line](Database &db, LineDialogOwner &owner) mutable {
-            Transaction tx(db);
-            const int number = owner.numberForSave(db);
-            line.sequence = owner.takeLineNumber();
             line.booking.customer = owner.customerNumber();
-            insertLine(db, number, line);
-            rewriteHeader(db, number, owner.headerContext());
-            tx.commit();
+            LineDialogSupport::saveLine(db, owner, line, true);
+        });
+        return *this;
+    }
+    // The same, after meanwhile ran while the dialog was open (another workstation's step).
+    LineDialogStandIn &saveAfter(std::function<void()> meanwhile, Line line)
+    {
+        m_steps[line.kind].push_back([meanwhile, line](Database &db, LineDialogOwner &owner) mutable {
+            meanwhile();
+            line.booking.customer = owner.customerNumber();
+            LineDialogSupport::saveLine(db, owner, line, true);
         });
         return *this;
     }
@@ -74,10 +80,7 @@ public:
     LineDialogStandIn &removeCurrent(LineKind kind)
     {
         m_steps[kind].push_back([kind](Database &db, LineDialogOwner &owner) {
-            Transaction tx(db);
-            deleteLine(db, owner.orderNumber(), kind, owner.currentLine(kind).value());
-            rewriteHeader(db, owner.orderNumber(), owner.headerContext());
-            tx.commit();
+            LineDialogSupport::deleteLine(db, owner, kind, owner.currentLine(kind).value());
         });
         return *this;
     }

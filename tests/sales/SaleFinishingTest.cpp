@@ -1,5 +1,6 @@
 #include "SalesFixture.h"
 
+#include "sales/DocumentMoves.h"
 #include "sales/SaleFinishing.h"
 
 using SaleFinishing::Finish;
@@ -71,4 +72,34 @@ TYPED_TEST(SaleFinishingTest, AFailureAnywhereKeepsNothing)
         EXPECT_EQ(this->rows("BETAAL", "FactuurNr", 500), 0) << failing;
         EXPECT_EQ(this->header(500, "Status").toInt(), 0) << failing;
     }
+}
+
+// The finishing dialog showed 5,00 paid on an invoice; the till pays 10,00 more on it before the
+// dialog commits. The finishing is refused and says what is paid now; the till's payment stays.
+TYPED_TEST(SaleFinishingTest, APaymentStoredMeanwhileIsNotOverwritten)
+{
+    ASSERT_TRUE(DocumentMoves::rekeyToInvoice(this->database(), 500, 9001).ok);
+    this->database().exec("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\", \"Betaalwijze\") VALUES (9001, 5, 'Pin')");
+    Finish reprint = this->invoicing();
+    reprint.documentNumber = 9001;
+    reprint.invoiceNow = false;
+    reprint.loaded = SalesDocuments::Loaded::withStatus(1);
+    reprint.paidShown = Money::fromDouble(5);
+    reprint.paid = Money::fromDouble(8);
+    Database till(this->settings);
+    till.exec("UPDATE \"BETAAL\" SET \"Bedrag\" = \"Bedrag\" + 10 WHERE \"FactuurNr\" = 9001");
+    try {
+        SaleFinishing::commit(this->database(), reprint);
+        ADD_FAILURE() << "the payment was overwritten";
+    } catch (const SalesDocuments::DocumentRefused &refused) {
+        EXPECT_EQ(refused.message(), SaleFinishing::PaymentChangedMessage.arg("15,00"));
+    }
+    EXPECT_DOUBLE_EQ(this->value("BETAAL", "Bedrag", "FactuurNr", 9001).toDouble(), 15);
+    EXPECT_EQ(SaleFinishing::storedPayment(this->database(), 9001), Money::fromDouble(15));
+    EXPECT_NE(DbValue::fromDb(FieldDef::date("Datum"), this->header(9001, "Datum")).toDate(), QDate(2026, 12, 1));
+
+    reprint.paidShown = Money::fromDouble(15);
+    reprint.paid = Money::fromDouble(18);
+    EXPECT_EQ(SaleFinishing::commit(this->database(), reprint), 0);
+    EXPECT_DOUBLE_EQ(this->value("BETAAL", "Bedrag", "FactuurNr", 9001).toDouble(), 18);
 }

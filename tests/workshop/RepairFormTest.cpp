@@ -3,11 +3,13 @@
 #include "platform/ui/DataGrid.h"
 #include "sales/LineDialogStandIn.h"
 #include "sales/OrderLineFixture.h"
+#include "sales/DocumentMoves.h"
 #include "sales/ZknAcces.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 #include "workshop/MemoRep.h"
 #include "workshop/OndWerk.h"
+#include "workshop/RepairFinishing.h"
 #include "workshop/ZknWerk.h"
 
 #include <QComboBox>
@@ -187,6 +189,136 @@ TYPED_TEST(RepairFormTest, NieuweOrderParksTheOrderWithItsMemoAndALookUpContinue
     // With a line on the order the look-ups stay shut.
     click(*form, "TeFactBitBtn");
     EXPECT_EQ(forms.timesShown<TOnderhandenWerkForm>(), 1);
+}
+
+// Two workstations show open repair order N. While this one has a dialog open on N, the other
+// finishes N ("Nota": invoiced and re-keyed) or deletes it. What this one then saves on N (a
+// labour or part line, a change or delete of a line, the memo) is refused with one message, once
+// the dialog's transaction is gone: nothing comes back under N, the invoice, stock and its journal
+// stay as the other left them, and the form shows the next new order with nothing of N on screen.
+TYPED_TEST(RepairFormTest, AnOrderFinishedOnAnotherWorkstationTakesNoMoreLinesAndTheFormMovesOn)
+{
+    const std::unique_ptr<Database> other = this->otherWorkstation();
+    ModalFormScript forms;
+    Werkzaamheden editors(forms, "OmschrijvingDBEdit");
+    Onderdelen parts(forms, "ArtNrDBEdit");
+    auto form = this->openForm();
+
+    struct Seen {
+        int invoice = 0, invoiceRows = 0, voorraad = 0, journal = 0;
+    } seen;
+    int order = 0;
+    bool deleted = false;
+    // The other workstation's step, and what it left.
+    const auto finishElsewhere = [&] {
+        if (deleted) {
+            DocumentMoves::deleteOrder(*other, order);
+        } else {
+            RepairFinishing::Finish finish;
+            finish.orderNumber = order;
+            finish.invoiceNow = true;
+            finish.datum = finish.afleverdatum = QDate::currentDate();
+            seen.invoice = RepairFinishing::commit(*other, finish);
+        }
+        seen.invoiceRows = this->documentRows(seen.invoice);
+        seen.voorraad = this->voorraad();
+        seen.journal = this->value(QStringLiteral("SELECT COUNT(*) FROM \"VoMut\"")).toInt();
+    };
+    const auto bells = [](const char *aantal) {
+        return [aantal](TZoekenAccessoiresForm &f) {
+            type(f, "LevKeyDBEdit", "GAZ");
+            type(f, "ArtNrDBEdit", "BEL1");
+            type(f, "AantalEdit", aantal);
+            click(f, "OpslaanBitBtn");
+        };
+    };
+    const struct {
+        const char *what;
+        bool deleted;
+        std::function<void(PromptRecorder &)> act;
+    } cases[] = {
+        {"a labour line", false,
+         [&](PromptRecorder &) {
+             editors.then([&](TZoekenWerkzaamhedenForm &f) {
+                 finishElsewhere();
+                 freeLabour("Ketting smeren", "7,50")(f);
+             });
+             click(*form, "WerkzaamhedenBitButton");
+         }},
+        {"a part line", false,
+         [&](PromptRecorder &) {
+             parts.then([&](TZoekenAccessoiresForm &f) {
+                 finishElsewhere();
+                 bells("1")(f);
+             });
+             click(*form, "OnderdelenBitButton");
+         }},
+        {"a change of the part line", true,
+         [&](PromptRecorder &) {
+             parts.then([&](TZoekenAccessoiresForm &f) {
+                 finishElsewhere();
+                 type(f, "AantalEdit", "3");
+                 click(f, "OpslaanBitBtn");
+             });
+             doubleClickRow(form->RglOnderDBGrid, 0);
+         }},
+        {"a delete of the labour line", true,
+         [&](PromptRecorder &prompts) {
+             prompts.expect(Kind::YesNo, "Wilt u deze regel verwijderen ??", Prompts::Answer::Yes);
+             editors.then([&](TZoekenWerkzaamhedenForm &f) {
+                 finishElsewhere();
+                 click(f, "VerwijderenBitBtn");
+             });
+             doubleClickRow(form->RglWerkpDBGrid, 0);
+         }},
+        {"the memo", false,
+         [&](PromptRecorder &) {
+             forms.on<TMemoRepForm>([&](TMemoRepForm &memo) {
+                 finishElsewhere();
+                 type(memo, "MemoTekst", "Achterband nakijken");
+                 click(memo, "OpslaanBitBtn");
+                 return memo.result();
+             });
+             click(*form, "MemoBitBtn");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        order = form->OrderNummer;
+        deleted = c.deleted;
+        this->takeIn(*form);
+        editors.then(freeLabour("Remmen afstellen", "12,50"));
+        click(*form, "WerkzaamhedenBitButton");
+        parts.then(bells("2"));
+        click(*form, "OnderdelenBitButton");
+        ASSERT_EQ(this->documentRows(order), 5); // header, two booking rows, two lines
+
+        const QString message = QStringLiteral("Order %1 is intussen op een andere werkplek afgerond of "
+                                               "verwijderd; uw wijziging is niet opgeslagen.")
+                                    .arg(order);
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, message);
+            c.act(prompts);
+            EXPECT_EQ(prompts.texts().count(message), 1);
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->documentRows(order), 0);
+        EXPECT_EQ(this->documentRows(seen.invoice), seen.invoiceRows);
+        if (!c.deleted) {
+            EXPECT_DOUBLE_EQ(this->header(seen.invoice, "Bedrag").toDouble(), 17.5);
+        }
+        EXPECT_EQ(this->voorraad(), seen.voorraad);
+        EXPECT_EQ(this->value(QStringLiteral("SELECT COUNT(*) FROM \"VoMut\"")).toInt(), seen.journal);
+
+        EXPECT_GT(form->OrderNummer, order);
+        EXPECT_EQ(text(*form, "OrdernummerEdit"), QString::number(form->OrderNummer));
+        EXPECT_EQ(form->RglWerkpDBGrid->model()->rowCount(), 0);
+        EXPECT_EQ(form->RglOnderDBGrid->model()->rowCount(), 0);
+        EXPECT_EQ(text(*form, "ZoekEdit"), "");
+        EXPECT_EQ(text(*form, "TotaalEdit"), "0,00");
+        EXPECT_EQ(form->VolgNummer, 0);
+    }
 }
 
 TEST_F(RepairFormChecks, MaterialIsMainGroupTwoAndTheRestIsLabour)

@@ -1,0 +1,149 @@
+#include "LineDialogStandIn.h"
+#include "masterdata/MasterDataModule.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ModalForms.h"
+#include "sales/DocumentMoves.h"
+#include "sales/SaleFinishing.h"
+#include "sales/SalesModule.h"
+#include "sales/VerkPart.h"
+#include "stock/StockModule.h"
+#include "support/FormDriver.h"
+#include "support/PromptRecorder.h"
+#include "support/ShellEngineFixture.h"
+
+using namespace FormDriver;
+using SalesDocuments::LineKind;
+
+namespace
+{
+
+// The sales order form on either engine while another workstation works on the same shop.
+template <class Engine> class OrderFormWorkstationsTest : public ShellEngineFixture<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataModule::declare();
+        StockModule::declare();
+        SalesModule::declare();
+        ShellEngineFixture<Engine>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        db().exec(QStringLiteral("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\", \"KlantNr\", \"Uurtarief\") "
+                                 "VALUES (9000, 100, 1001, 42.5)"));
+        db().exec(QStringLiteral("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (1001, 'Jansen')"));
+        other = this->otherWorkstation();
+    }
+    void TearDown() override
+    {
+        other.reset();
+        InvoerModus.clear();
+        ShellEngineFixture<Engine>::TearDown();
+    }
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+
+    ModalForms::Holder<TInvoerenVerkoopPartForm> openForm(const QString &mode = QStringLiteral("Normaal"),
+                                                          const PickedInvoice &picked = {})
+    {
+        InvoerModus = mode;
+        auto form = mode == QLatin1String("Normaal") ? ModalForms::create<TInvoerenVerkoopPartForm>()
+                                                     : ModalForms::create<TInvoerenVerkoopPartForm>(picked);
+        activate(*form);
+        return form;
+    }
+    static SalesDocuments::Line labour(double price)
+    {
+        SalesDocuments::Line l;
+        l.kind = LineKind::Labour;
+        l.booking.mainGroup = 3;
+        l.booking.price = Money::fromDouble(price);
+        l.booking.vat = 2;
+        l.fields = {{QStringLiteral("Omschrijving"), QStringLiteral("Afstellen")}, {QStringLiteral("Prys"), price}};
+        return l;
+    }
+    // The other workstation invoices the order now.
+    int invoiceElsewhere(int order)
+    {
+        SaleFinishing::Finish finish;
+        finish.documentNumber = order;
+        finish.invoiceNow = true;
+        finish.datum = finish.afleverdatum = QDate::currentDate();
+        return SaleFinishing::commit(*other, finish);
+    }
+    int rows(const char *table, const char *field, int number)
+    {
+        return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(table, field), {number})
+            .toInt();
+    }
+
+    std::unique_ptr<Database> other;
+};
+TYPED_TEST_SUITE(OrderFormWorkstationsTest, Engines, EngineNames);
+
+} // namespace
+
+// Both workstations show open order 101; the other one invoices it while this one's labour dialog
+// is open. The line is refused with one message, nothing is written under 101 again, and the form
+// shows the next new order.
+TYPED_TEST(OrderFormWorkstationsTest, ALineOnAnOrderInvoicedElsewhereIsRefusedAndTheNextOrderShows)
+{
+    LineDialogStandIn dialogs;
+    auto form = this->openForm();
+    type(*form, "ZoekEdit", "1001");
+    dialogs.save(this->labour(30));
+    click(*form, "WerkzaamhedenBitButton");
+    const int order = form->OrderNummer;
+    ASSERT_EQ(this->rows("FACTUUR", "Nummer", order), 1);
+
+    int invoice = 0;
+    dialogs.saveAfter([&] { invoice = this->invoiceElsewhere(order); }, this->labour(12.5));
+    const QString message = QStringLiteral("Order %1 is intussen op een andere werkplek afgerond of verwijderd; "
+                                           "uw wijziging is niet opgeslagen.")
+                                .arg(order);
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error, message);
+        click(*form, "WerkzaamhedenBitButton");
+        EXPECT_EQ(prompts.texts(), QStringList{message});
+    }
+    EXPECT_EQ(this->rows("FACTUUR", "Nummer", order), 0);
+    EXPECT_EQ(this->rows("FACTRGL", "VerkoopNr", order), 0);
+    EXPECT_EQ(this->rows("RGLWERKP", "FactuurNr", invoice), 1);
+    EXPECT_DOUBLE_EQ(this->db().selectValue("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {invoice}).toDouble(),
+                     30);
+    EXPECT_EQ(form->OrderNummer, order + 1);
+    EXPECT_EQ(text(*form, "OrdernummerEdit"), QString::number(order + 1));
+    EXPECT_EQ(text(*form, "ZoekEdit"), "");
+    EXPECT_EQ(text(*form, "TotaalEdit"), "0,00");
+    EXPECT_EQ(form->RglWerkpDBGrid->model()->rowCount(), 0);
+    EXPECT_EQ(form->VolgNummer, 0);
+}
+
+// The form shows invoice 9001 in mode "Duplicaat" when the other workstation credits it: the line
+// is refused, and the form then shows the invoice as it is with its lines locked.
+TYPED_TEST(OrderFormWorkstationsTest, ALineOnAnInvoiceCreditedElsewhereIsRefusedAndItsLinesLock)
+{
+    LineDialogStandIn dialogs;
+    {
+        auto order = this->openForm();
+        type(*order, "ZoekEdit", "1001");
+        dialogs.save(this->labour(30));
+        click(*order, "WerkzaamhedenBitButton");
+        ASSERT_EQ(this->invoiceElsewhere(order->OrderNummer), 9001);
+    }
+    auto form = this->openForm(QStringLiteral("Duplicaat"), {"9001", 1001, "P", false});
+    int credit = 0;
+    dialogs.saveAfter([&] { credit = DocumentMoves::makeCreditInvoice(*this->other, 9001); }, this->labour(12.5));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error, SalesDocuments::CreditLockedMessage);
+        click(*form, "WerkzaamhedenBitButton");
+    }
+    EXPECT_EQ(this->rows("RGLWERKP", "FactuurNr", 9001), 1);
+    EXPECT_EQ(this->rows("RGLWERKP", "FactuurNr", credit), 1);
+    EXPECT_EQ(form->OrderNummer, 9001);
+    EXPECT_EQ(text(*form, "TotaalEdit"), "30,00");
+    for (const char *off : {"WerkzaamhedenBitButton", "AccesssoiresBitButton", "NieuweTweewielerBitButton",
+                            "RglWerkpDBGrid"})
+        EXPECT_FALSE(findWidget(*form, off)->isEnabled()) << off;
+}
