@@ -275,6 +275,7 @@ TYPED_TEST(LookupTest, EngineErrorsBehindNavigatorAndSelectionShowOneBoxEach)
     this->db->exec("ALTER TABLE \"KLANTWEG\" RENAME TO \"KLANT\"");
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_EQ(table.field("Naam").value().toString(), "Zwart 2995");
+    QTest::mouseClick(form.DBNavigator->firstButton(), Qt::LeftButton);
     form.Grid->setCurrentIndex(form.model().index(1, 1));
     EXPECT_EQ(table.field("Naam").value().toString(), "abels 0009");
     EXPECT_EQ(prompts.texts().size(), 3);
