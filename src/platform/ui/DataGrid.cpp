@@ -39,8 +39,12 @@ int DataGrid::fetchBefore()
         return 0;
     const int top = std::max(0, rowAt(0));
     const int added = rows->fetchBefore();
-    if (added > 0)
+    if (added > 0) {
+        // The scroll range must know the new rows before the old top row can go back to the top.
+        executeDelayedItemsLayout();
+        updateGeometries();
         scrollTo(model()->index(top + added, 0), QAbstractItemView::PositionAtTop);
+    }
     return added;
 }
 

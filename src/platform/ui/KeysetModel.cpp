@@ -29,21 +29,21 @@ KeysetModel::Sql KeysetModel::past(const SqlRow &values, int term, int terms, bo
         return {t.nullable ? QStringLiteral("(%1 IS NULL OR %2)").arg(e, below) : below, {v}};
     }
     const Sql rest = past(values, term + 1, terms, forward, strict);
-    Sql beyond, equal;
+    Sql further, equal;
     if (v.isNull()) {
         if (forward)
-            beyond = {e + QStringLiteral(" IS NOT NULL"), {}};
+            further = {e + QStringLiteral(" IS NOT NULL"), {}};
         equal = {e + QStringLiteral(" IS NULL"), {}};
     } else {
-        beyond = {forward ? e + QStringLiteral(" > ?")
+        further = {forward ? e + QStringLiteral(" > ?")
                   : t.nullable ? QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(e)
                                : e + QStringLiteral(" < ?"),
                   {v}};
         equal = {e + QStringLiteral(" = ?"), {v}};
     }
     Sql out{QStringLiteral("%1 AND (%2)").arg(equal.text, rest.text), equal.params + rest.params};
-    if (!beyond.text.isEmpty())
-        out = {QStringLiteral("%1 OR (%2)").arg(beyond.text, out.text), beyond.params + out.params};
+    if (!further.text.isEmpty())
+        out = {QStringLiteral("%1 OR (%2)").arg(further.text, out.text), further.params + out.params};
     return out;
 }
 
