@@ -341,11 +341,16 @@ const Case &telephoneCase()
     return c;
 }
 
-// The telephone look-up open offscreen, narrowed on the whole telephone text.
+// The telephone look-up open offscreen, narrowed on the first digits of a customer's number
+// halfway the file, so that it finds one whatever the file's size.
 struct SearchedDialog : OpenDialog {
     SearchedDialog(Database &db) : OpenDialog(db, telephoneCase())
     {
-        edit->setText(telephoneCase().typed);
+        static const QString digits =
+            db.selectValue("SELECT \"Telefoon\" FROM \"KLANT\" WHERE \"Nummer\" = ?", {rows() / 2})
+                .toString()
+                .left(4);
+        edit->setText(digits);
         QApplication::processEvents();
     }
 };
