@@ -14,6 +14,10 @@
 // bare edit and runs the C API statements on each change, a look-up written by hand. The five
 // alternate, REPETITIONS times; the summary gives the medians per letter.
 //
+// Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
+// statements that close ran, through the C API: it finds the customer again by key, so it costs the
+// same at 10,000 customers as at 1,000,000.
+//
 // ROVENA_BENCH_LETTERS=n types exactly n letters per case instead of timing for a while, so that
 // an instruction count (valgrind --tool=callgrind --toggle-collect='*dialogLetters*') of two runs
 // with different n gives the instructions of one letter, whatever the machine's load.
@@ -323,6 +327,75 @@ void typedCapiLetters(benchmark::State &state, QString engine, Case c)
     typeIntoBareEdit(state, c, [&capi](size_t step) { capi.run(step); });
 }
 
+// Choosing with Enter after a telephone search: the look-up closes, putting its table's key order
+// back, timed from the key until the dialog has closed; opening the dialog and the search are not
+// timed. The C API case runs the statements the close ran, prepared.
+const Case &telephoneCase()
+{
+    static const Case c = [] {
+        for (const Case &each : cases())
+            if (each.name == "Telephone")
+                return each;
+        return Case{};
+    }();
+    return c;
+}
+
+// The telephone look-up open offscreen, narrowed on the first digits of a customer's number
+// halfway the file, so that it finds one whatever the file's size.
+struct SearchedDialog : OpenDialog {
+    SearchedDialog(Database &db) : OpenDialog(db, telephoneCase())
+    {
+        static const QString digits =
+            db.selectValue("SELECT \"Telefoon\" FROM \"KLANT\" WHERE \"Nummer\" = ?", {rows() / 2})
+                .toString()
+                .left(4);
+        edit->setText(digits);
+        QApplication::processEvents();
+    }
+};
+
+const Statements &chooseStatements(const QString &engine)
+{
+    static std::map<QString, Statements> known;
+    if (auto it = known.find(engine); it != known.end())
+        return it->second;
+    Database &db = *engines().at(engine);
+    SearchedDialog open(db);
+    Statements run;
+    db.setStatementObserver([&run](const QString &sql, const QVariantList &params) { run.append({sql, params}); });
+    QTest::keyClick(open.edit, Qt::Key_Return);
+    db.setStatementObserver({});
+    return known[engine] = run;
+}
+
+void dialogChoose(benchmark::State &state, QString engine)
+{
+    Database &db = *engines().at(engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            SearchedDialog open(db);
+            state.ResumeTiming();
+            QTest::keyClick(open.edit, Qt::Key_Return);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void capiChoose(benchmark::State &state, QString engine)
+{
+    const Statements &run = chooseStatements(engine);
+    std::map<QString, std::unique_ptr<CApiStatement>> prepared;
+    for (const auto &st : run)
+        if (!prepared.count(st.first))
+            prepared.emplace(st.first, std::make_unique<CApiStatement>(*engines().at(engine), st.first));
+    for (auto _ : state)
+        for (const auto &[sql, params] : run)
+            prepared.at(sql)->run(params);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -366,6 +439,15 @@ int main(int argc, char **argv)
                     else
                         bm->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
             }
+    for (int rep = 0; rep < Repetitions; ++rep)
+        for (const auto &[engine, db] : engines()) {
+            const std::string base = engine.toStdString() + "/TelephoneChoose";
+            const std::string suffix = "#" + std::to_string(rep + 1);
+            benchmark::RegisterBenchmark((base + "/dialog" + suffix).c_str(), dialogChoose, engine)
+                ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+            benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiChoose, engine)
+                ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+        }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -398,6 +480,18 @@ int main(int argc, char **argv)
             std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s\n", base.c_str(), d,
                         b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
                         range(base, "/typedcapi").c_str());
+    }
+    std::printf("\n%-26s %9s %9s %8s %9s %9s   (statements: %s)\n", "choose with Enter (us)", "dialog", "C API",
+                "/ C API", "min", "max", "as the close ran them");
+    for (const auto &[engine, db] : engines()) {
+        const std::string base = engine.toStdString() + "/TelephoneChoose";
+        if (!reporter.times.count(base + "/dialog") || !reporter.times.count(base + "/capi"))
+            continue;
+        const std::vector<double> &dialogs = reporter.times.at(base + "/dialog");
+        const double d = reporter.median(base + "/dialog"), c = reporter.median(base + "/capi");
+        std::printf("%-26s %9.1f %9.1f %8.2f %9.1f %9.1f   (%d)\n", base.c_str(), d, c, c > 0 ? d / c : 0.0,
+                    *std::min_element(dialogs.begin(), dialogs.end()), *std::max_element(dialogs.begin(), dialogs.end()),
+                    int(chooseStatements(engine).size()));
     }
     benchmark::Shutdown();
     return 0;

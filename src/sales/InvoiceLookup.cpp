@@ -2,11 +2,12 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/core/Money.h"
-#include "platform/db/Query.h"
+#include "platform/db/Database.h"
 #include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
+#include "platform/ui/KeysetModel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
@@ -16,27 +17,35 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 namespace
 {
 
 const QString RepairNoteKind = QStringLiteral("Particulier");
 
-QStandardItem *cell(const QString &text, bool right = false)
+// The values of a row, in the order selected (then the number again, the order's).
+enum Value { Nummer, Datum, Naam, Straat, Hsnr, Plaats, Bedrag, FrameNr, Kenteken, Betaald };
+
+// A value as its table holds it (a number read from a text or a REAL column, a date).
+QVariant stored(Database &db, const QString &table, const char *field, const QVariant &value)
 {
-    auto *item = new QStandardItem(text);
-    item->setEditable(false);
-    if (right)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+    const TableDef *def = db.tableDef(table);
+    const FieldDef *f = def ? def->field(QString::fromLatin1(field)) : nullptr;
+    return f ? Database::fromDb(*f, value) : value;
+}
+
+Money money(Database &db, const QString &table, const char *field, const QVariant &value)
+{
+    return Money::fromDouble(stored(db, table, field, value).toDouble());
 }
 
 } // namespace
 
-InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_settings(settings)
+InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_db(db), m_settings(settings)
 {
     using FormWidgets::named;
     setObjectName(QString::fromLatin1(settings.objectName));
@@ -60,17 +69,53 @@ InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_setting
     layout->addLayout(buttons);
     resize(640, 400);
 
-    m_model = new QStandardItemModel(this);
-    QStringList titles;
+    QList<KeysetModel::Column> columns;
     if (settings.lead == Lead::FrameNr)
-        titles << QStringLiteral("Framenummer");
+        columns.append({QStringLiteral("Framenummer")});
     else if (settings.lead == Lead::Kenteken)
-        titles << QStringLiteral("Kenteken");
-    titles << QStringLiteral("Nummer") << QStringLiteral("Datum") << QStringLiteral("Naam")
-           << QStringLiteral("Adres") << QStringLiteral("Nr") << QStringLiteral("Plaats")
-           << (settings.openOnly ? QStringLiteral("Openstaand") : QStringLiteral("Bedrag"));
-    m_model->setHorizontalHeaderLabels(titles);
-    read(db);
+        columns.append({QStringLiteral("Kenteken")});
+    columns.append({QStringLiteral("Nummer"), true});
+    for (const char *title : {"Datum", "Naam", "Adres", "Nr", "Plaats"})
+        columns.append({QString::fromLatin1(title)});
+    columns.append({settings.openOnly ? QStringLiteral("Openstaand") : QStringLiteral("Bedrag"), true});
+
+    KeysetModel::Selection selection;
+    selection.columns = {QStringLiteral("F.") + q("Nummer"), QStringLiteral("F.") + q("Datum"),
+                         QStringLiteral("K.") + q("Naam"),   QStringLiteral("K.") + q("Straat"),
+                         QStringLiteral("K.") + q("Hsnr"),   QStringLiteral("K.") + q("Plaats"),
+                         QStringLiteral("F.") + q("Bedrag"), QStringLiteral("F.") + q("FrameNr"),
+                         QStringLiteral("F.") + q("Kenteken"), QStringLiteral("B.") + q("Bedrag")};
+    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = F.%4 LEFT JOIN %5 B ON B.%6 = F.%3")
+                         .arg(q(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"), q(SalesTables::Payments),
+                              q("FactuurNr"));
+    selection.where = QStringLiteral("F.%1 > 0").arg(q("Status"));
+    if (settings.repairNotesOnly) {
+        selection.where += QStringLiteral(" AND F.%1 = ?").arg(q("Soort"));
+        selection.params << RepairNoteKind;
+    }
+    if (settings.klant != 0) {
+        selection.where += QStringLiteral(" AND F.%1 = ?").arg(q("Klant"));
+        selection.params << settings.klant;
+    }
+    selection.order = {{QStringLiteral("F.") + q("Nummer")}};
+    m_model = new KeysetModel(
+        db, selection, columns,
+        [this](const SqlRow &values) {
+            const Row row = rowOf(values);
+            QStringList texts;
+            if (m_settings.lead != Lead::None)
+                texts << row.lead;
+            const Money bedrag = money(m_db, SalesTables::Header, "Bedrag", values[Bedrag]);
+            texts << QString::number(row.number)
+                  << DutchFormat::date(stored(m_db, SalesTables::Header, "Datum", values[Datum]).toDate())
+                  << values[Naam].toString() << values[Straat].toString() << values[Hsnr].toString()
+                  << values[Plaats].toString()
+                  << (m_settings.openOnly ? DutchFormat::amount(Money::fromCents(row.openCents).toDouble())
+                                          : DutchFormat::amount(bedrag.toDouble()));
+            return texts;
+        },
+        this);
+    m_model->readLast();
     FactuurDBGrid->setModel(m_model);
     FactuurDBGrid->horizontalHeader()->setStretchLastSection(true);
     FactuurDBGrid->setWordWrap(false);
@@ -84,86 +129,63 @@ InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_setting
             }));
     connect(FactuurDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &, const QModelIndex &) { showPosition(); });
-    connect(FactuurDBNavigator, &RecordNavigator::firstClicked, this, [this] { moveTo(0); });
-    connect(FactuurDBNavigator, &RecordNavigator::priorClicked, this,
-            [this] { moveTo(FactuurDBGrid->currentRow() - 1); });
-    connect(FactuurDBNavigator, &RecordNavigator::nextClicked, this,
-            [this] { moveTo(FactuurDBGrid->currentRow() + 1); });
-    connect(FactuurDBNavigator, &RecordNavigator::lastClicked, this, [this] { moveTo(m_rows.size() - 1); });
+    // The navigator reads the window it moves into: the first or last invoices, or the next rows.
+    connect(FactuurDBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] {
+                if (m_model->canFetchBefore())
+                    m_model->readFirst();
+                moveTo(0);
+            }));
+    connect(FactuurDBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([this] {
+                if (FactuurDBGrid->currentRow() <= 0)
+                    FactuurDBGrid->fetchBefore();
+                moveTo(FactuurDBGrid->currentRow() - 1);
+            }));
+    connect(FactuurDBNavigator, &RecordNavigator::nextClicked, this, guardedSlot([this] {
+                if (FactuurDBGrid->currentRow() >= m_model->rowCount() - 1 && m_model->canFetchMore())
+                    m_model->fetchMore();
+                moveTo(FactuurDBGrid->currentRow() + 1);
+            }));
+    connect(FactuurDBNavigator, &RecordNavigator::lastClicked, this, guardedSlot([this] {
+                if (m_model->canFetchMore())
+                    m_model->readLast();
+                moveTo(m_model->rowCount() - 1);
+            }));
     FactuurDBNavigator->firstButton()->setToolTip(QStringLiteral("Eertste Record"));
     FactuurDBNavigator->priorButton()->setToolTip(QStringLiteral("Vorige Record"));
     FactuurDBNavigator->nextButton()->setToolTip(QStringLiteral("Volgende Record"));
     FactuurDBNavigator->lastButton()->setToolTip(QStringLiteral("Laatste Record"));
-    moveTo(m_rows.size() - 1);
+    moveTo(m_model->rowCount() - 1);
 }
 
 InvoiceLookup::~InvoiceLookup() = default;
 
-void InvoiceLookup::read(Database &db)
+InvoiceLookup::Row InvoiceLookup::rowOf(const SqlRow &values) const
 {
-    QString sql =
-        QStringLiteral("SELECT F.%1, F.%2, K.%3, K.%4, K.%5, K.%6, F.%7, F.%8, F.%9, B.%7 AS %10 FROM %11 F "
-                       "LEFT JOIN %12 K ON K.%1 = F.%13 LEFT JOIN %14 B ON B.%15 = F.%1 WHERE F.%16 > 0")
-            .arg(q("Nummer"), q("Datum"), q("Naam"), q("Straat"), q("Hsnr"), q("Plaats"), q("Bedrag"),
-                 q("FrameNr"), q("Kenteken"))
-            .arg(q("Betaald"), q(SalesTables::Header), q("KLANT"), q("Klant"), q(SalesTables::Payments),
-                 q("FactuurNr"), q("Status"));
-    QVariantList params;
-    if (m_settings.repairNotesOnly) {
-        sql += QStringLiteral(" AND F.%1 = ?").arg(q("Soort"));
-        params << RepairNoteKind;
-    }
-    if (m_settings.klant != 0) {
-        sql += QStringLiteral(" AND F.%1 = ?").arg(q("Klant"));
-        params << m_settings.klant;
-    }
-    Query query(db);
-    query.setSql(sql + QStringLiteral(" ORDER BY F.%1").arg(q("Nummer")));
-    for (const QVariant &param : params)
-        query.addBindValue(param);
-    query.setSourceTables({SalesTables::Header, QStringLiteral("KLANT")});
-    query.open();
-
-    const auto text = [&query](const char *field) {
-        return query.field(QString::fromLatin1(field)).asString();
-    };
-    const auto money = [&query](const char *field) {
-        return Money::fromDouble(query.field(QString::fromLatin1(field)).asFloat());
-    };
-    for (query.first(); !query.eof(); query.next()) {
-        Row row;
-        row.number = query.field(QStringLiteral("Nummer")).asInteger();
-        row.lead = m_settings.lead == Lead::FrameNr    ? text("FrameNr").trimmed()
-                   : m_settings.lead == Lead::Kenteken ? text("Kenteken").trimmed()
-                                                       : QString();
-        // A missing payment row counts as nothing paid; compared in cents, so no floating residue is open.
-        row.openCents = (money("Bedrag") - money("Betaald")).cents();
-        QList<QStandardItem *> cells;
-        if (m_settings.lead != Lead::None)
-            cells << cell(row.lead);
-        cells << cell(QString::number(row.number), true)
-              << cell(DutchFormat::date(query.field(QStringLiteral("Datum")).asDate())) << cell(text("Naam"))
-              << cell(text("Straat")) << cell(text("Hsnr")) << cell(text("Plaats"))
-              << cell(m_settings.openOnly ? DutchFormat::amount(Money::fromCents(row.openCents).toDouble())
-                                          : DutchFormat::amount(money("Bedrag").toDouble()),
-                      true);
-        m_model->appendRow(cells);
-        m_rows << row;
-    }
+    Row row;
+    row.number = int(std::llround(stored(m_db, SalesTables::Header, "Nummer", values[Nummer]).toDouble()));
+    row.lead = m_settings.lead == Lead::FrameNr    ? values[FrameNr].toString().trimmed()
+               : m_settings.lead == Lead::Kenteken ? values[Kenteken].toString().trimmed()
+                                                   : QString();
+    // A missing payment row counts as nothing paid; compared in cents, so no floating residue is open.
+    row.openCents = (money(m_db, SalesTables::Header, "Bedrag", values[Bedrag]) -
+                     money(m_db, SalesTables::Payments, "Bedrag", values[Betaald]))
+                        .cents();
+    return row;
 }
 
 QList<int> InvoiceLookup::listedNumbers() const
 {
     QList<int> numbers;
-    for (const Row &row : m_rows)
-        numbers << row.number;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        numbers << rowOf(m_model->values(row)).number;
     return numbers;
 }
 
 void InvoiceLookup::moveTo(int row)
 {
-    if (!m_rows.isEmpty()) {
-        row = std::clamp(row, 0, static_cast<int>(m_rows.size()) - 1);
+    const int rows = m_model->rowCount();
+    if (rows > 0) {
+        row = std::clamp(row, 0, rows - 1);
         FactuurDBGrid->setCurrentIndex(m_model->index(row, 0));
         FactuurDBGrid->scrollTo(m_model->index(row, 0));
     }
@@ -173,7 +195,9 @@ void InvoiceLookup::moveTo(int row)
 void InvoiceLookup::showPosition()
 {
     const int row = FactuurDBGrid->currentRow();
-    FactuurDBNavigator->setPosition(row <= 0, row < 0 || row >= m_rows.size() - 1);
+    const int rows = m_model->rowCount();
+    FactuurDBNavigator->setPosition(row <= 0 && !m_model->canFetchBefore(),
+                                    (row < 0 || row >= rows - 1) && !m_model->canFetchMore());
 }
 
 void InvoiceLookup::showEvent(QShowEvent *event)
@@ -187,20 +211,21 @@ void InvoiceLookup::SelecterenBitBtnClick()
     Geselecteerd = false;
     const int row = FactuurDBGrid->currentRow();
     const bool stayOpen = m_settings.openOnly;
+    const std::optional<Row> shown = row >= 0 && row < m_model->rowCount() ? std::optional(rowOf(m_model->values(row)))
+                                                                           : std::nullopt;
     // The first column must hold a value: a note without frame number or plate cannot be chosen.
-    const bool chosen =
-        row >= 0 && row < m_rows.size() && (m_settings.lead == Lead::None || !m_rows.at(row).lead.isEmpty());
+    const bool chosen = shown && (m_settings.lead == Lead::None || !shown->lead.isEmpty());
     if (!chosen) {
         Prompts::information(QStringLiteral("Er is geen factuur geselecteerd"));
         if (!stayOpen)
             reject();
         return;
     }
-    if (m_settings.openOnly && m_rows.at(row).openCents == 0) {
+    if (m_settings.openOnly && shown->openCents == 0) {
         Prompts::information(QStringLiteral("Factuur is al betaald!"));
         return;
     }
-    GekozenFactuur = m_rows.at(row).number;
+    GekozenFactuur = shown->number;
     Geselecteerd = true;
     accept();
 }

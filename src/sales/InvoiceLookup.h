@@ -3,11 +3,12 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class Database;
 class DataGrid;
+class KeysetModel;
 class QPushButton;
-class QStandardItemModel;
 class RecordNavigator;
 
 // What the invoice look-ups share: the invoices (Status above 0) of one query with the customer's
@@ -15,6 +16,8 @@ class RecordNavigator;
 // the navigator, " &Selecteren" (the default button, also Enter and a double click in the grid) and
 // "&Afsluiten". The opener reads Geselecteerd and GekozenFactuur right after the modal call. A
 // member gives its caption, its filter, the column it shows first and what it checks on selection.
+// The grid holds a window of the invoices, read by number: opening on the highest, the navigator's
+// first and last and scrolling cost the same over a hundred invoices or a hundred thousand.
 class InvoiceLookup : public QDialog
 {
     Q_OBJECT
@@ -32,7 +35,7 @@ public:
     void SelecterenBitBtnClick();
     void reject() override;
 
-    // The invoice numbers listed, in the grid's order.
+    // The invoice numbers the grid holds (its window of the list), in its order.
     QList<int> listedNumbers() const;
 
 protected:
@@ -57,11 +60,11 @@ private:
         QString lead;
         qint64 openCents;
     };
-    void read(Database &db);
+    Row rowOf(const QList<QVariant> &values) const;
     void moveTo(int row);
     void showPosition();
 
+    Database &m_db;
     Settings m_settings;
-    QStandardItemModel *m_model;
-    QList<Row> m_rows;
+    KeysetModel *m_model;
 };

@@ -5,11 +5,11 @@
 #include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/KeysetModel.h"
 #include "sales/SalesTables.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace
@@ -17,13 +17,12 @@ namespace
 constexpr int NameLength = 40;
 constexpr int MemoLength = 50;
 
-// The columns the pick reads.
-enum Column { NummerColumn = 0, SoortColumn = 1, MemoColumn = 6 };
+// The values of a row, in the order selected (then the number again, the order's).
+enum Value { NummerValue, SoortValue, DatumValue, AfleverdatumValue, NaamValue, BedragValue, MemoValue, KlantValue };
 
 } // namespace
 
 TTeFactForm::TTeFactForm(Database &database, const QString &teFaktureren)
-    : m_model(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("TeFactForm"));
     setWindowTitle(QStringLiteral("Nog te factureren orders"));
@@ -40,36 +39,44 @@ TTeFactForm::TTeFactForm(Database &database, const QString &teFaktureren)
     layout->addLayout(buttons);
     resize(760, 420);
 
-    m_model->setHorizontalHeaderLabels({QStringLiteral("nummer"), QStringLiteral("soort"), QStringLiteral("datum"),
-                                        QStringLiteral("afleverdatum"), QStringLiteral("klantnaam"),
-                                        QStringLiteral("bedrag"), QStringLiteral("Memo")});
+    QList<KeysetModel::Column> columns;
+    for (const char *heading : {"nummer", "soort", "datum", "afleverdatum", "klantnaam", "bedrag"})
+        columns.append({QString::fromLatin1(heading)});
+    columns.append({QStringLiteral("Memo"), false, QBrush(Qt::red)});
+    KeysetModel::Selection selection;
+    for (const char *field : {"Nummer", "Soort", "Datum", "Afleverdatum"})
+        selection.columns << QStringLiteral("f.") + q(QString::fromLatin1(field));
+    selection.columns << QStringLiteral("k.") + q("Naam");
+    for (const char *field : {"Bedrag", "Memo", "Klant"})
+        selection.columns << QStringLiteral("f.") + q(QString::fromLatin1(field));
+    selection.from = QStringLiteral("%1 f LEFT JOIN %2 k ON k.%3 = f.%4")
+                         .arg(Database::quoteIdentifier(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"));
     // Open repair orders belong to the workshop unless the shop invoices everything here.
-    const QString repairs = teFaktureren == QLatin1String("ALLES")
-                                ? QString()
-                                : QStringLiteral(" AND (f.%1 IS NULL OR f.%1 <> 'Particulier')").arg(q("Soort"));
-    const QList<SqlRow> rows = database.select(
-        QStringLiteral("SELECT f.%1, f.%2, f.%3, f.%4, k.%5, f.%6, f.%7, f.%8 FROM %9 f LEFT JOIN %10 k ON k.%1 = "
-                       "f.%8 WHERE f.%11 = 0%12 ORDER BY f.%11, f.%1")
-            .arg(q("Nummer"), q("Soort"), q("Datum"), q("Afleverdatum"), q("Naam"), q("Bedrag"), q("Memo"),
-                 q("Klant"), Database::quoteIdentifier(SalesTables::Header), q("KLANT"), q("Status"), repairs));
+    selection.where = QStringLiteral("f.%1 = 0").arg(q("Status"));
+    if (teFaktureren != QLatin1String("ALLES"))
+        selection.where += QStringLiteral(" AND (f.%1 IS NULL OR f.%1 <> 'Particulier')").arg(q("Soort"));
+    // Every order listed has Status 0: in number order.
+    selection.order = {{QStringLiteral("f.") + q("Nummer")}};
     const TableDef *header = database.tableDef(SalesTables::Header);
-    for (const SqlRow &row : rows) {
-        const QString name = row.value(4).isNull() ? QStringLiteral("ONBEKENDE KLANT") : row.value(4).toString();
-        const QString memo = row.value(6).toString();
-        QList<QStandardItem *> items{
-            new QStandardItem(row.value(0).toString()),
-            new QStandardItem(row.value(1).toString()),
-            new QStandardItem(DutchFormat::date(database.fromDb(*header->field(QStringLiteral("Datum")), row.value(2)).toDate())),
-            new QStandardItem(
-                DutchFormat::date(database.fromDb(*header->field(QStringLiteral("Afleverdatum")), row.value(3)).toDate())),
-            new QStandardItem(name.left(NameLength)),
-            new QStandardItem(DutchFormat::formatFloat(QStringLiteral("0.00"), row.value(5).toDouble())),
-            new QStandardItem(memo.left(MemoLength))};
-        items[0]->setData(row.value(7), Qt::UserRole);     // the customer
-        items[MemoColumn]->setData(memo, Qt::UserRole);     // the whole memo
-        items[MemoColumn]->setForeground(Qt::red);
-        m_model->appendRow(items);
-    }
+    m_model = new KeysetModel(
+        database, selection, columns,
+        [header](const SqlRow &row) {
+            const QString name =
+                row.value(NaamValue).isNull() ? QStringLiteral("ONBEKENDE KLANT") : row.value(NaamValue).toString();
+            const auto date = [header, &row](const char *field, Value value) {
+                return DutchFormat::date(
+                    Database::fromDb(*header->field(QString::fromLatin1(field)), row.value(value)).toDate());
+            };
+            return QStringList{row.value(NummerValue).toString(),
+                               row.value(SoortValue).toString(),
+                               date("Datum", DatumValue),
+                               date("Afleverdatum", AfleverdatumValue),
+                               name.left(NameLength),
+                               DutchFormat::formatFloat(QStringLiteral("0.00"), row.value(BedragValue).toDouble()),
+                               row.value(MemoValue).toString().left(MemoLength)};
+        },
+        this);
+    m_model->readFirst();
     TeFactDBGrid->setModel(m_model);
     if (m_model->rowCount() > 0)
         TeFactDBGrid->setCurrentIndex(m_model->index(0, 0));
@@ -77,13 +84,16 @@ TTeFactForm::TTeFactForm(Database &database, const QString &teFaktureren)
 
 void TTeFactForm::pick(int row)
 {
-    const QString number = m_model->item(row, NummerColumn)->text();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const SqlRow &values = m_model->values(row);
+    const QString number = values.value(NummerValue).toString();
     if (number.isEmpty())
         return;
     OrderNummer = number.toInt();
-    Klant = m_model->item(row, NummerColumn)->data(Qt::UserRole).toInt();
-    Soort = m_model->item(row, SoortColumn)->text();
-    Memo = m_model->item(row, MemoColumn)->data(Qt::UserRole).toString();
+    Klant = values.value(KlantValue).toInt();
+    Soort = values.value(SoortValue).toString();
+    Memo = values.value(MemoValue).toString();
     OrderGekozen = true;
     accept();
 }

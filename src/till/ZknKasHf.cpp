@@ -3,6 +3,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/KeysetModel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 TZoekenKassaHoofdForm::TZoekenKassaHoofdForm()
@@ -32,41 +32,41 @@ TZoekenKassaHoofdForm::TZoekenKassaHoofdForm()
     AfsluitenBitBtn->setObjectName(QStringLiteral("AfsluitenBitBtn"));
     AfsluitenBitBtn->setAutoDefault(false);
 
-    m_model = new QStandardItemModel(this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Datum"), QStringLiteral("Tijd"),
-                                        QStringLiteral("Bediende"), QStringLiteral("Kassa"), QStringLiteral("Bedrag"),
-                                        QStringLiteral("Bet.wijze1"), QStringLiteral("Bedrag1"),
-                                        QStringLiteral("Bet.wijze2"), QStringLiteral("Bedrag2"),
-                                        QStringLiteral("Bet.wijze3"), QStringLiteral("Bedrag3"),
-                                        QStringLiteral("Wissel")});
+    QList<KeysetModel::Column> columns;
+    for (const char *heading : {"Nummer", "Datum", "Tijd", "Bediende", "Kassa", "Bedrag", "Bet.wijze1", "Bedrag1",
+                                "Bet.wijze2", "Bedrag2", "Bet.wijze3", "Bedrag3", "Wissel"})
+        columns.append({QString::fromLatin1(heading)});
     Database &db = *RovenaDataModule->RovenaDataBase;
     const auto q = [](const char *name) { return Database::quoteIdentifier(QString::fromLatin1(name)); };
-    const auto rows = db.select(
-        QStringLiteral("SELECT H.%1, H.%2, H.%3, P.%4, H.%5, H.%6, H.%7, H.%8, H.%9, H.%10, H.%11, H.%12, H.%13 "
-                       "FROM %14 H LEFT JOIN %15 P ON P.%16 = H.%17 WHERE H.%18 = ? ORDER BY H.%1")
-            .arg(q("Bonnummer"), q("Datum"), q("Tijd"), q("Naam"), q("KassaNr"), q("TotBedrag"), q("Betaalwijze1"),
-                 q("BedrBetw1"), q("Betaalwijze2"))
-            .arg(q("BedrBetw2"), q("Betaalwijze3"), q("BedrBetw3"), q("Wisselgeld"),
-                 Database::quoteIdentifier(TillTables::Headers), q("PERSONL"), q("Nummer"), q("Bediende"))
-            .arg(q("Status")),
-        {ReceiptStatus::Afgerekend});
+    KeysetModel::Selection selection;
+    for (const char *field : {"Bonnummer", "Datum", "Tijd"})
+        selection.columns << QStringLiteral("H.") + q(field);
+    selection.columns << QStringLiteral("P.") + q("Naam");
+    for (const char *field : {"KassaNr", "TotBedrag", "Betaalwijze1", "BedrBetw1", "Betaalwijze2", "BedrBetw2",
+                              "Betaalwijze3", "BedrBetw3", "Wisselgeld"})
+        selection.columns << QStringLiteral("H.") + q(field);
+    selection.from = QStringLiteral("%1 H LEFT JOIN %2 P ON P.%3 = H.%4")
+                         .arg(Database::quoteIdentifier(TillTables::Headers), q("PERSONL"), q("Nummer"), q("Bediende"));
+    selection.where = QStringLiteral("H.%1 = ?").arg(q("Status"));
+    selection.params = {ReceiptStatus::Afgerekend};
+    selection.order = {{QStringLiteral("H.") + q("Bonnummer")}};
     const FieldDef datum = FieldDef::date(QStringLiteral("Datum"));
     const FieldDef tijd = FieldDef::time(QStringLiteral("Tijd"));
     const auto amount = [](const QVariant &value) {
         return DutchFormat::formatFloat(QStringLiteral("0.00"), value.toDouble());
     };
-    for (const SqlRow &row : rows) {
-        // A cashier who left the staff table since is shown as unknown.
-        const QString naam = row[3].isNull() ? QStringLiteral("ONBEKEND") : row[3].toString();
-        QList<QStandardItem *> cells;
-        for (const QString &cell :
-             {row[0].toString(), DutchFormat::date(Database::fromDb(datum, row[1]).toDate()),
-              DutchFormat::time(Database::fromDb(tijd, row[2]).toTime()), naam, row[4].toString(), amount(row[5]),
-              row[6].toString(), amount(row[7]), row[8].toString(), amount(row[9]), row[10].toString(),
-              amount(row[11]), amount(row[12])})
-            cells << new QStandardItem(cell);
-        m_model->appendRow(cells);
-    }
+    m_model = new KeysetModel(
+        db, selection, columns,
+        [=](const SqlRow &row) {
+            // A cashier who left the staff table since is shown as unknown.
+            const QString naam = row[3].isNull() ? QStringLiteral("ONBEKEND") : row[3].toString();
+            return QStringList{row[0].toString(), DutchFormat::date(Database::fromDb(datum, row[1]).toDate()),
+                               DutchFormat::time(Database::fromDb(tijd, row[2]).toTime()), naam, row[4].toString(),
+                               amount(row[5]), row[6].toString(), amount(row[7]), row[8].toString(), amount(row[9]),
+                               row[10].toString(), amount(row[11]), amount(row[12])};
+        },
+        this);
+    m_model->readLast();
     KassaHfdDBGrid->setModel(m_model);
     KassaHfdDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KassaHfdDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -83,10 +83,27 @@ TZoekenKassaHoofdForm::TZoekenKassaHoofdForm()
     resize(900, 400);
 
     const auto current = [this] { return KassaHfdDBGrid->currentIndex().row(); };
-    connect(KassaHfdDBNavigator, &RecordNavigator::firstClicked, this, [this] { moveTo(0); });
-    connect(KassaHfdDBNavigator, &RecordNavigator::priorClicked, this, [=, this] { moveTo(current() - 1); });
-    connect(KassaHfdDBNavigator, &RecordNavigator::nextClicked, this, [=, this] { moveTo(current() + 1); });
-    connect(KassaHfdDBNavigator, &RecordNavigator::lastClicked, this, [this] { moveTo(m_model->rowCount() - 1); });
+    // The navigator reads the window it moves into: the first or last receipts, or the next rows.
+    connect(KassaHfdDBNavigator, &RecordNavigator::firstClicked, this, guardedSlot([this] {
+                if (m_model->canFetchBefore())
+                    m_model->readFirst();
+                moveTo(0);
+            }));
+    connect(KassaHfdDBNavigator, &RecordNavigator::priorClicked, this, guardedSlot([=, this] {
+                if (current() <= 0)
+                    KassaHfdDBGrid->fetchBefore();
+                moveTo(current() - 1);
+            }));
+    connect(KassaHfdDBNavigator, &RecordNavigator::nextClicked, this, guardedSlot([=, this] {
+                if (current() >= m_model->rowCount() - 1 && m_model->canFetchMore())
+                    m_model->fetchMore();
+                moveTo(current() + 1);
+            }));
+    connect(KassaHfdDBNavigator, &RecordNavigator::lastClicked, this, guardedSlot([this] {
+                if (m_model->canFetchMore())
+                    m_model->readLast();
+                moveTo(m_model->rowCount() - 1);
+            }));
     connect(KassaHfdDBGrid, &QAbstractItemView::doubleClicked, this,
             guardedSlot(this, &TZoekenKassaHoofdForm::SelecterenBitBtnClick));
     connect(SelecterenBitBtn, &QPushButton::clicked, this,
@@ -104,11 +121,16 @@ void TZoekenKassaHoofdForm::moveTo(int row)
     KassaHfdDBGrid->scrollTo(m_model->index(row, 0));
 }
 
+int TZoekenKassaHoofdForm::numberAt(int row) const
+{
+    return m_model->values(row).value(0).toInt();
+}
+
 QList<int> TZoekenKassaHoofdForm::listedNumbers() const
 {
     QList<int> numbers;
     for (int row = 0; row < m_model->rowCount(); ++row)
-        numbers << m_model->item(row, 0)->text().toInt();
+        numbers << numberAt(row);
     return numbers;
 }
 
@@ -132,7 +154,7 @@ void TZoekenKassaHoofdForm::SelecterenBitBtnClick()
         Prompts::information(QStringLiteral("Er is geen kassabon geselecteerd"));
         Geselecteerd = false;
     } else {
-        GekozenBonnummer = m_model->item(row, 0)->text().toInt();
+        GekozenBonnummer = numberAt(row);
         Geselecteerd = true;
     }
     accept();

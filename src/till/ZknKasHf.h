@@ -3,11 +3,12 @@
 #include <QDialog>
 
 class DataGrid;
+class KeysetModel;
 class QPushButton;
-class QStandardItemModel;
 class RecordNavigator;
 
-// "Zoeken kassabon": the settled receipts of every till, to choose one for a copy.
+// "Zoeken kassabon": the settled receipts of every till, to choose one for a copy. The grid holds
+// a window of them by number, opening on the last, so a year of receipts opens as quickly as a day.
 class TZoekenKassaHoofdForm : public QDialog
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     void SelecterenBitBtnClick();
     void AfsluitenBitBtnClick();
 
-    // The receipt numbers listed, in order.
+    // The receipt numbers the grid holds (its window of the list), in order.
     QList<int> listedNumbers() const;
 
 protected:
@@ -32,5 +33,6 @@ protected:
 
 private:
     void moveTo(int row);
-    QStandardItemModel *m_model;
+    int numberAt(int row) const;
+    KeysetModel *m_model;
 };

@@ -2,37 +2,44 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqlName.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/KeysetModel.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/SalesTables.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace
 {
 
 constexpr int MemoLength = 50;
 
-QStandardItem *cell(const QString &text, bool right = false)
+// The values of a row, in the order selected (then the order's).
+enum Value { Nummer, Klant, DatumGereed, TijdGereed, ReparatieNr, Bedrag, Memo, KlantNummer, KlantNaam, MonteurNaam };
+
+// A value of the order header as its table holds it (a number, a date, a time).
+QVariant stored(Database &db, const char *field, const QVariant &value)
 {
-    auto *item = new QStandardItem(text);
-    item->setEditable(false);
-    if (right)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+    const TableDef *def = db.tableDef(SalesTables::Header);
+    const FieldDef *f = def ? def->field(QString::fromLatin1(field)) : nullptr;
+    return f ? Database::fromDb(*f, value) : value;
+}
+
+int whole(Database &db, const char *field, const QVariant &value)
+{
+    return int(std::llround(stored(db, field, value).toDouble()));
 }
 
 } // namespace
 
 RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, const Settings &settings)
-    : m_target(target), m_settings(settings), m_model(new QStandardItemModel(this))
+    : m_db(database), m_target(target), m_settings(settings)
 {
     setObjectName(QString::fromLatin1(settings.objectName));
     setWindowTitle(settings.caption);
@@ -47,34 +54,97 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
     layout->addLayout(buttons);
     resize(760, 420);
 
-    QStringList headings;
+    QList<KeysetModel::Column> columns;
     for (Column column : settings.columns) {
         switch (column) {
         case Column::Nummer:
-            headings << QStringLiteral("nummer");
+            columns.append({QStringLiteral("nummer"), true});
             break;
         case Column::Gereed:
-            headings << QStringLiteral("gereed");
+            columns.append({QStringLiteral("gereed")});
             break;
         case Column::Tijd:
-            headings << QStringLiteral("tijd");
+            columns.append({QStringLiteral("tijd")});
             break;
         case Column::Monteur:
-            headings << QStringLiteral("monteur");
+            columns.append({QStringLiteral("monteur")});
             break;
         case Column::Klantnaam:
-            headings << QStringLiteral("klantnaam");
+            columns.append({QStringLiteral("klantnaam")});
             break;
         case Column::ReparatieNr:
-            headings << QStringLiteral("rep.nr.");
+            columns.append({QStringLiteral("rep.nr.")});
             break;
         case Column::Bedrag:
-            headings << QStringLiteral("bedrag");
+            columns.append({QStringLiteral("bedrag"), true});
             break;
         }
     }
-    m_model->setHorizontalHeaderLabels(headings << settings.memoHeading);
-    read(database);
+    columns.append({settings.memoHeading, false, QBrush(Qt::red)});
+
+    KeysetModel::Selection selection;
+    for (const char *field : {"Nummer", "Klant", "DatumGereed", "TijdGereed", "ReparatieNr", "Bedrag", "Memo"})
+        selection.columns << QStringLiteral("F.") + q(QString::fromLatin1(field));
+    selection.columns << QStringLiteral("K.") + q("Nummer") << QStringLiteral("K.") + q("Naam")
+                      << QStringLiteral("P.") + q("Naam");
+    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = F.%4 LEFT JOIN %5 P ON P.%3 = F.%6")
+                         .arg(q(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"), q("PERSONL"),
+                              q("Werknemer"));
+    selection.where = QStringLiteral("F.%1 = ? AND F.%2 = ?").arg(q("Status"), q("Soort"));
+    selection.params = {0, QStringLiteral("Particulier")};
+    // Orders without a planned date or time, or without a repair number, come first.
+    if (settings.order == Order::Planning)
+        selection.order = {{QStringLiteral("F.") + q("DatumGereed"), true},
+                           {QStringLiteral("F.") + q("TijdGereed"), true},
+                           {QStringLiteral("F.") + q("Nummer")}};
+    else
+        selection.order = {{QStringLiteral("COALESCE(F.%1, '')").arg(q("ReparatieNr"))},
+                           {QStringLiteral("F.") + q("Nummer")}};
+    m_model = new KeysetModel(
+        database, selection, columns,
+        [this](const SqlRow &values) {
+            QStringList texts;
+            for (Column column : m_settings.columns) {
+                switch (column) {
+                case Column::Nummer:
+                    texts << QString::number(whole(m_db, "Nummer", values[Nummer]));
+                    break;
+                case Column::Gereed:
+                    texts << DutchFormat::date(stored(m_db, "DatumGereed", values[DatumGereed]).toDate());
+                    break;
+                case Column::Tijd:
+                    texts << DutchFormat::shortTime(stored(m_db, "TijdGereed", values[TijdGereed]).toTime());
+                    break;
+                case Column::Monteur:
+                    texts << values[MonteurNaam].toString();
+                    break;
+                case Column::Klantnaam:
+                    texts << (values[KlantNummer].isNull() ? QStringLiteral("ONBEKENDE KLANT")
+                                                           : values[KlantNaam].toString());
+                    break;
+                case Column::ReparatieNr:
+                    texts << values[ReparatieNr].toString();
+                    break;
+                case Column::Bedrag:
+                    texts << DutchFormat::formatFloat(QStringLiteral("0.00"),
+                                                      stored(m_db, "Bedrag", values[Bedrag]).toDouble());
+                    break;
+                }
+            }
+            return texts << values[Memo].toString().left(MemoLength);
+        },
+        this);
+
+    int start = 0;
+    if (settings.start == Start::FirstDueToday) {
+        // The first due today or later, with the orders before it above; all overdue: the last.
+        const FieldDef *gereed = database.tableDef(SalesTables::Header)->field(QStringLiteral("DatumGereed"));
+        start = m_model->readFrom({database.toDb(*gereed, QDate::currentDate())});
+        if (start < 0)
+            start = m_model->rowCount() - 1;
+    } else {
+        m_model->readFirst();
+    }
     FactuurDBGrid->setModel(m_model);
     FactuurDBGrid->horizontalHeader()->setStretchLastSection(true);
     FactuurDBGrid->setWordWrap(false);
@@ -82,17 +152,7 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(FactuurDBGrid, &DataGrid::activatedRow, this, guardedSlot(this, &RepairOrderList::choose));
 
-    int start = 0;
-    if (settings.start == Start::FirstDueToday) {
-        const QDate today = QDate::currentDate();
-        start = int(m_rows.size()) - 1;
-        for (int row = 0; row < m_rows.size(); ++row)
-            if (m_rows.at(row).gereed.isValid() && m_rows.at(row).gereed >= today) {
-                start = row;
-                break;
-            }
-    }
-    if (!m_rows.isEmpty()) {
+    if (m_model->rowCount() > 0) {
         FactuurDBGrid->setCurrentIndex(m_model->index(start, 0));
         FactuurDBGrid->scrollTo(m_model->index(start, 0));
     }
@@ -100,76 +160,21 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
 
 RepairOrderList::~RepairOrderList() = default;
 
-void RepairOrderList::read(Database &database)
+ChosenRepairOrder RepairOrderList::orderAt(int row) const
 {
-    // Orders without a planned date or repair number come first on both engines.
-    const QString order =
-        m_settings.order == Order::Planning
-            ? QStringLiteral("CASE WHEN F.%1 IS NULL THEN 0 ELSE 1 END, F.%1, CASE WHEN F.%2 IS NULL THEN 0 ELSE 1 END, "
-                             "F.%2, F.%3")
-                  .arg(q("DatumGereed"), q("TijdGereed"), q("Nummer"))
-            : QStringLiteral("COALESCE(F.%1, ''), F.%2").arg(q("ReparatieNr"), q("Nummer"));
-    Query query(database);
-    query.setSql(QStringLiteral("SELECT F.%1, F.%2, F.%3, F.%4, F.%5, F.%6, F.%7, K.%1 AS %8, K.%9 AS %10, P.%9 AS %11 "
-                                "FROM %12 F LEFT JOIN %13 K ON K.%1 = F.%2 LEFT JOIN %14 P ON P.%1 = F.%15 "
-                                "WHERE F.%16 = ? AND F.%17 = ? ORDER BY %18")
-                     .arg(q("Nummer"), q("Klant"), q("DatumGereed"), q("TijdGereed"), q("ReparatieNr"), q("Bedrag"),
-                          q("Memo"), q("KlantNummer"), q("Naam"))
-                     .arg(q("KlantNaam"), q("MonteurNaam"), Database::quoteIdentifier(SalesTables::Header), q("KLANT"),
-                          q("PERSONL"), q("Werknemer"), q("Status"), q("Soort"), order));
-    query.addBindValue(0);
-    query.addBindValue(QStringLiteral("Particulier"));
-    query.setSourceTables({SalesTables::Header});
-    query.open();
-
-    const auto text = [&query](const char *field) { return query.field(QString::fromLatin1(field)).asString(); };
-    for (query.first(); !query.eof(); query.next()) {
-        Row row;
-        row.order.orderNummer = query.field(QStringLiteral("Nummer")).asInteger();
-        row.order.klant = query.field(QStringLiteral("Klant")).asInteger();
-        row.order.memo = text("Memo");
-        row.gereed = query.field(QStringLiteral("DatumGereed")).asDate();
-        const bool customerFound = !query.field(QStringLiteral("KlantNummer")).isNull();
-        QList<QStandardItem *> cells;
-        for (Column column : m_settings.columns) {
-            switch (column) {
-            case Column::Nummer:
-                cells << cell(QString::number(row.order.orderNummer), true);
-                break;
-            case Column::Gereed:
-                cells << cell(DutchFormat::date(row.gereed));
-                break;
-            case Column::Tijd:
-                cells << cell(DutchFormat::shortTime(query.field(QStringLiteral("TijdGereed")).asTime()));
-                break;
-            case Column::Monteur:
-                cells << cell(text("MonteurNaam"));
-                break;
-            case Column::Klantnaam:
-                cells << cell(customerFound ? text("KlantNaam") : QStringLiteral("ONBEKENDE KLANT"));
-                break;
-            case Column::ReparatieNr:
-                cells << cell(text("ReparatieNr"));
-                break;
-            case Column::Bedrag:
-                cells << cell(DutchFormat::formatFloat(QStringLiteral("0.00"),
-                                                       query.field(QStringLiteral("Bedrag")).asFloat()),
-                              true);
-                break;
-            }
-        }
-        QStandardItem *memo = cell(row.order.memo.left(MemoLength));
-        memo->setForeground(Qt::red);
-        m_model->appendRow(cells << memo);
-        m_rows << row;
-    }
+    const SqlRow &values = m_model->values(row);
+    ChosenRepairOrder order;
+    order.orderNummer = whole(m_db, "Nummer", values[Nummer]);
+    order.klant = whole(m_db, "Klant", values[Klant]);
+    order.memo = values[Memo].toString();
+    return order;
 }
 
 QList<int> RepairOrderList::listedNumbers() const
 {
     QList<int> numbers;
-    for (const Row &row : m_rows)
-        numbers << row.order.orderNummer;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        numbers << orderAt(row).orderNummer;
     return numbers;
 }
 
@@ -181,8 +186,8 @@ void RepairOrderList::showEvent(QShowEvent *event)
 
 void RepairOrderList::choose(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    m_target.repairOrderChosen(m_settings.lookup, m_rows.at(row).order);
+    m_target.repairOrderChosen(m_settings.lookup, orderAt(row));
     accept();
 }

@@ -9,14 +9,15 @@
 
 class Database;
 class DataGrid;
+class KeysetModel;
 class QPushButton;
-class QStandardItemModel;
 
 // The lists of open repair orders (FACTUUR Status 0, Soort "Particulier") with the customer's name
 // ("ONBEKENDE KLANT" when the customer is gone), the mechanic's name and the beginning of the memo
 // in red. A double click or Enter on a row hands that order to the target and closes the list;
 // "&Afsluiten" or Escape closes it without a choice. A member gives its caption, its order, its
-// columns and the row it opens on.
+// columns and the row it opens on. The grid holds a window of the orders, read in the list's order
+// from where it opens, so a long list costs no more to open than a short one.
 class RepairOrderList : public QDialog
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     DataGrid *FactuurDBGrid;
     QPushButton *AfsluitenBitBtn;
 
-    // The order numbers listed, in the grid's order.
+    // The order numbers the grid holds (its window of the list), in its order.
     QList<int> listedNumbers() const;
 
 protected:
@@ -48,15 +49,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Row {
-        ChosenRepairOrder order;
-        QDate gereed;
-    };
-    void read(Database &database);
+    ChosenRepairOrder orderAt(int row) const;
     void choose(int row);
 
+    Database &m_db;
     RepairOrderTarget &m_target;
     Settings m_settings;
-    QStandardItemModel *m_model;
-    QList<Row> m_rows;
+    KeysetModel *m_model;
 };

@@ -10,8 +10,12 @@
 #include "support/ReportLines.h"
 
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/KeysetModel.h"
+#include "platform/ui/RecordNavigator.h"
 
 #include <QAbstractItemModel>
+#include <QTest>
+#include <QToolButton>
 
 using namespace FormDriver;
 
@@ -111,6 +115,52 @@ TYPED_TEST(InvoiceQueriesTest, TheOpenLookUpShowsTheOpenAmountInCents)
     for (int row = 0; row < form.FactuurDBGrid->model()->rowCount(); ++row)
         open << form.FactuurDBGrid->model()->index(row, 6).data().toString();
     EXPECT_EQ(open, (QStringList{"0,00", "60,00", "-20,00", "50,00", "0,00", "10,00", "0,00"}));
+}
+
+// Over many invoices the look-up holds a window of them: it opens on the highest and chooses it
+// with one statement read, and the navigator's first, the arrow keys and last each read one window.
+TYPED_TEST(InvoiceQueriesTest, TheOpenLookUpOverManyInvoicesReadsAWindowWhereverItGoes)
+{
+    constexpr int Many = 5000;
+    Database &db = this->database();
+    const QString numbers = TypeParam::postgres
+                                ? QStringLiteral("SELECT i FROM generate_series(10001, %1) i")
+                                : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 10001 UNION ALL SELECT i + 1 FROM s "
+                                                 "WHERE i < %1) SELECT i FROM s");
+    db.exec(QStringLiteral("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Status\", \"Bedrag\", \"Soort\") "
+                           "SELECT i, 1234, 1, 25, 'P' FROM (%1) n")
+                .arg(numbers.arg(10000 + Many)));
+    int reads = 0;
+    db.setStatementObserver([&reads](const QString &sql, const QVariantList &) {
+        reads += sql.startsWith(u"SELECT") && sql.contains(u"\"FACTUUR\"");
+    });
+    const auto readsOf = [&reads](const std::function<void()> &step) {
+        reads = 0;
+        step();
+        return reads;
+    };
+    std::unique_ptr<TZoekenFactuurOpenForm> form;
+    EXPECT_EQ(readsOf([&] { form = std::make_unique<TZoekenFactuurOpenForm>(db); }), 1);
+    activate(*form);
+    const auto shown = [&form] {
+        const QList<int> listed = form->listedNumbers();
+        const int row = form->FactuurDBGrid->currentRow();
+        return row >= 0 && row < listed.size() ? listed[row] : -1;
+    };
+    EXPECT_LE(form->listedNumbers().size(), KeysetModel::WindowRows);
+    EXPECT_EQ(shown(), 10000 + Many);
+    EXPECT_EQ(readsOf([&] { pressKey(*form, "FactuurDBGrid", Qt::Key_Home, Qt::ControlModifier); }), 0);
+    EXPECT_EQ(readsOf([&] { pressKey(*form, "FactuurDBGrid", Qt::Key_Up); }), 1);
+    EXPECT_EQ(shown(), 10000 + Many - KeysetModel::WindowRows);
+    EXPECT_EQ(readsOf([&] { QTest::mouseClick(form->FactuurDBNavigator->firstButton(), Qt::LeftButton); }), 1);
+    EXPECT_EQ(form->listedNumbers().first(), 9001);
+    EXPECT_EQ(shown(), 9001);
+    EXPECT_EQ(readsOf([&] { QTest::mouseClick(form->FactuurDBNavigator->lastButton(), Qt::LeftButton); }), 1);
+    EXPECT_EQ(shown(), 10000 + Many);
+    EXPECT_EQ(readsOf([&] { pressKey(*form, "FactuurDBGrid", Qt::Key_Return); }), 0);
+    EXPECT_TRUE(form->Geselecteerd);
+    EXPECT_EQ(form->GekozenFactuur, 10000 + Many);
+    db.setStatementObserver({});
 }
 
 TYPED_TEST(InvoiceQueriesTest, APaymentIsSavedOnceAndAChangeMeanwhileIsReported)

@@ -1306,6 +1306,13 @@ QList<SqlRow> Table::fetchRows(const SqlRow *after, int limit)
     return fetchForward(&key, true, limit);
 }
 
+QList<SqlRow> Table::fetchRowsBefore(const SqlRow &before, int limit)
+{
+    requireActive();
+    const SqlRow key = orderValues(before);
+    return fetchBackward(&key, true, limit);
+}
+
 const QList<SqlRow> *Table::firstWindow(bool &atEnd) const
 {
     if (!isActive() || !m_atStart)

@@ -113,6 +113,8 @@ public:
 
     // For the item model: rows in index order (the first fieldCount() columns are the fields).
     QList<SqlRow> fetchRows(const SqlRow *after, int limit);
+    // The rows just before that one, in index order (the nearest last).
+    QList<SqlRow> fetchRowsBefore(const SqlRow &before, int limit);
     // The rows read last when they start at the first row in index order (after first(), a
     // narrowing, a new range), so a view shows them without reading them again; atEnd tells
     // whether they are all the rows there are.

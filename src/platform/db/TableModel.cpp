@@ -3,7 +3,7 @@
 #include <algorithm>
 
 TableModel::TableModel(Table &table, QList<ModelColumn> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_table(&table), m_columns(std::move(columns))
+    : RowWindowModel(parent), m_table(&table), m_columns(std::move(columns))
 {
     connect(m_table, &Dataset::dataReset, this, &TableModel::reload);
     connect(m_table, &Dataset::stateChanged, this, [this] {
@@ -35,13 +35,8 @@ QVector<TableModel::Resolved> TableModel::resolve() const
 
 void TableModel::reload()
 {
-    // Everything that can fail comes before the reset: a view never stays in a reset that did
-    // not end.
-    // The columns are found by name once per layout of the table's columns, not at every narrowing.
-    const bool layoutKept =
-        m_table->isActive() && !m_resolved.isEmpty() && m_resolvedVersion == m_table->columnsVersion();
-    QVector<Resolved> resolved = layoutKept ? m_resolved : resolve();
-    const int version = m_table->isActive() ? m_table->columnsVersion() : -1;
+    // Everything that can fail comes before the rows change: a view never stays in a reset that
+    // did not end.
     QList<SqlRow> rows;
     bool more = false;
     bool atEnd = false;
@@ -54,6 +49,16 @@ void TableModel::reload()
         rows = m_table->fetchRows(nullptr, FetchSize);
         more = rows.size() == FetchSize;
     }
+    setRows(std::move(rows), more, false);
+}
+
+void TableModel::setRows(QList<SqlRow> rows, bool more, bool less)
+{
+    // The columns are found by name once per layout of the table's columns, not at every narrowing.
+    const bool layoutKept =
+        m_table->isActive() && !m_resolved.isEmpty() && m_resolvedVersion == m_table->columnsVersion();
+    QVector<Resolved> resolved = layoutKept ? m_resolved : resolve();
+    const int version = m_table->isActive() ? m_table->columnsVersion() : -1;
     const bool sameColumns = layoutKept || (!m_resolved.isEmpty() && resolved.size() == m_resolved.size() &&
                                             std::equal(resolved.begin(), resolved.end(), m_resolved.begin(),
                                                        [](const Resolved &a, const Resolved &b) {
@@ -62,6 +67,7 @@ void TableModel::reload()
     m_reloading = true;
     m_resolvedVersion = version;
     m_more = more;
+    m_less = less;
     m_lookedUp.clear();
     if (!sameColumns) {
         beginResetModel();
@@ -225,6 +231,63 @@ int TableModel::currentRow() const
         if (m_table->sameRecord(m_rows[i], *current))
             return i;
     return -1;
+}
+
+bool TableModel::canFetchBefore() const
+{
+    return m_less;
+}
+
+int TableModel::fetchBefore()
+{
+    if (!m_less || m_rows.isEmpty())
+        return 0;
+    QList<SqlRow> rows = m_table->fetchRowsBefore(m_rows.first(), FetchSize);
+    m_less = rows.size() == FetchSize;
+    if (rows.isEmpty())
+        return 0;
+    const int added = rows.size();
+    beginInsertRows({}, 0, added - 1);
+    m_rows = rows + m_rows;
+    endInsertRows();
+    return added;
+}
+
+int TableModel::bringCurrentRow()
+{
+    int row = currentRow();
+    const std::optional<SqlRow> current = m_table->currentRow();
+    if (row >= 0 || !current)
+        return row;
+    // Back at its first rows (the navigator's first): those rows are read already.
+    bool atEnd = false;
+    if (m_table->firstWindow(atEnd)) {
+        reload();
+        return currentRow();
+    }
+    // A step past either end of the rows held (the arrow keys, the navigator): the next window
+    // brings it, and the rows the user scrolled through stay.
+    if (m_more) {
+        fetchMore();
+        if ((row = currentRow()) >= 0)
+            return row;
+    }
+    if (m_less) {
+        fetchBefore();
+        if ((row = currentRow()) >= 0)
+            return row;
+    }
+    // Far away (the last record, a record found by key): a window either side of it, from its
+    // key, so the cost does not grow with the rows between.
+    const int window = std::max(m_table->windowSize(), 2);
+    QList<SqlRow> rows = m_table->fetchRowsBefore(*current, window);
+    const bool less = rows.size() == window;
+    row = rows.size();
+    rows.append(*current);
+    const QList<SqlRow> after = m_table->fetchRows(&*current, window);
+    rows += after;
+    setRows(std::move(rows), after.size() == window, less);
+    return row;
 }
 
 bool TableModel::selectRow(int row)

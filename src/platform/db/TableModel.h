@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/db/RowWindowModel.h"
 #include "platform/db/Table.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 
 struct ModelColumn {
@@ -11,8 +11,10 @@ struct ModelColumn {
     QString displayFormat; // empty: the field's own format
 };
 
-// Item model over a Table for grids: rows are read in index order as the view scrolls.
-class TableModel : public QAbstractTableModel
+// Item model over a Table for grids: rows are read in index order as the view scrolls. It holds
+// the table's first rows, or a window around a record it was brought to (bringCurrentRow), and
+// reads on from either end.
+class TableModel : public RowWindowModel
 {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
+    bool canFetchBefore() const override;
+    int fetchBefore() override;
 
     Table &table() const { return *m_table; }
     // Reads the rows again. With the same columns the rows change in place (removed, inserted,
@@ -37,6 +41,10 @@ public:
     // nothing when no row has the key. The table is the caller's, open while the model shows.
     void setLookup(int column, Table *lookupTable, const QString &resultField);
     int currentRow() const;  // the table's current record among the loaded rows; -1 when not loaded
+    // The table's current record among the rows, read when it is not among those held: the next
+    // or previous window when it lies just past them, else a window either side of it found by its
+    // key, whatever the rows between. -1 when the table has no current record.
+    int bringCurrentRow();
     bool selectRow(int row); // makes that row the table's current record
 
 signals:
@@ -49,6 +57,8 @@ private:
         FieldDef def;
     };
     QVector<Resolved> resolve() const;
+    // The rows held from now on; more and less: rows follow after them and come before them.
+    void setRows(QList<SqlRow> rows, bool more, bool less);
     static bool sameRow(const SqlRow &a, const SqlRow &b);
     struct Lookup {
         Table *table = nullptr;
@@ -62,6 +72,7 @@ private:
     int m_resolvedVersion = -1; // the table's columnsVersion() that m_resolved was found for
     QList<SqlRow> m_rows;
     bool m_more = false;
+    bool m_less = false;
     bool m_reloading = false;
     QHash<int, Lookup> m_lookups;
     // Look-up texts found since the last reload, per column and key.

@@ -1,9 +1,11 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/db/TableModel.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
@@ -17,6 +19,33 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
         if (index.isValid())
             choose(index.row());
     });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &DataGrid::scrollAction);
+}
+
+void DataGrid::scrollAction()
+{
+    // The user moved the scroll bar (a click, a drag, the wheel), not the program: when it reaches
+    // the top, read on upwards once the move has been made.
+    auto *rows = qobject_cast<RowWindowModel *>(model());
+    if (!rows || !rows->canFetchBefore() || verticalScrollBar()->sliderPosition() > verticalScrollBar()->minimum())
+        return;
+    QMetaObject::invokeMethod(this, [this] { runGuarded([this] { fetchBefore(); }); }, Qt::QueuedConnection);
+}
+
+int DataGrid::fetchBefore()
+{
+    auto *rows = qobject_cast<RowWindowModel *>(model());
+    if (!rows || !rows->canFetchBefore())
+        return 0;
+    const int top = std::max(0, rowAt(0));
+    const int added = rows->fetchBefore();
+    if (added > 0) {
+        // The scroll range must know the new rows before the old top row can go back to the top.
+        executeDelayedItemsLayout();
+        updateGeometries();
+        scrollTo(model()->index(top + added, 0), QAbstractItemView::PositionAtTop);
+    }
+    return added;
 }
 
 int DataGrid::currentRow() const
@@ -48,6 +77,11 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         choose(currentIndex().row());
         return;
     }
+    // Up or a page up from within a page of the first row held: the rows before it come first.
+    const bool upwards = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+    if (upwards && currentRow() < (event->key() == Qt::Key_Up ? 1 : visibleRowCount()) &&
+        !runGuarded([this] { fetchBefore(); }))
+        return;
     QTableView::keyPressEvent(event);
 }
 

@@ -8,7 +8,9 @@ class TableModel;
 
 // A read-only grid of rows. Enter and a double click choose the current row (activatedRow), as
 // the look-up dialogs select with them. On a TableModel (setTableModel) the grid and the table
-// share the current record: moving in the grid moves the table, and the other way round.
+// share the current record: moving in the grid moves the table, and the other way round. On a
+// model that holds a window of its rows (RowWindowModel), scrolling up past the first row held
+// (the arrow keys, page up, the scroll bar) reads the rows before it, the rows in view staying put.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ public:
     void setTableModel(TableModel *model);
     TableModel *tableModel() const;
 
+    // On a RowWindowModel with rows before those held: reads them, keeping the rows in view where
+    // they are; returns how many came.
+    int fetchBefore();
+
 signals:
     void activatedRow(int row);
 
@@ -38,6 +44,7 @@ protected:
 private:
     void choose(int row);
     void showTableRecord();
+    void scrollAction();
 
     QPointer<TableModel> m_tableModel;
     bool m_following = false;

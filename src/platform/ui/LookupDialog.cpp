@@ -217,20 +217,14 @@ void LookupDialog::gridRowChanged(int row)
 void LookupDialog::showCurrentRecordInGrid()
 {
     // A table starting over hands its new rows to the model next, and the model's reload calls
-    // here again: the grid's row is set once, against the rows it will show.
-    if (m_following || !m_model || !m_table->isActive() || m_table->isStartingOver())
+    // here again: the grid's row is set once, against the rows it will show. A look-up that is
+    // closing puts its table's order back, and no one sees its grid any more.
+    if (m_following || m_closing || !m_model || !m_table->isActive() || m_table->isStartingOver())
         return;
-    m_following = true;
-    int row = m_model->currentRow();
-    // The grid reads rows as it scrolls; the current record may lie past the rows read so far.
-    // Not so when the table has started over (a narrowing): the model takes its new first rows
-    // next, and reading on from the old ones would read rows only to drop them.
-    bool atEnd = false;
-    const bool startedOver = m_table->firstWindow(atEnd) != nullptr;
-    while (row < 0 && !startedOver && !m_table->isEmpty() && m_model->canFetchMore()) {
-        m_model->fetchMore();
-        row = m_model->currentRow();
-    }
+    const QScopedValueRollback following(m_following, true);
+    // The grid reads rows as it scrolls; the current record may lie past the rows read so far, and
+    // the model finds it by its key rather than by reading on to it.
+    const int row = m_model->bringCurrentRow();
     if (row >= 0) {
         const QModelIndex target = m_model->index(row, qMax(0, Grid->currentIndex().column()));
         // Already current and selected (a narrowing that kept the first rows): setting it again
@@ -239,7 +233,6 @@ void LookupDialog::showCurrentRecordInGrid()
             Grid->setCurrentIndex(target);
     } else
         Grid->selectionModel()->clear();
-    m_following = false;
 }
 
 void LookupDialog::SelecterenBitBtnClick()
@@ -269,6 +262,8 @@ void LookupDialog::reject()
 void LookupDialog::done(int result)
 {
     if (m_table && m_table->isActive()) {
+        // Putting the order back moves the table twice; the grid need not follow.
+        const QScopedValueRollback closing(m_closing, true);
         try {
             m_table->clearFilters();
             m_table->setIndexFields({m_settings.keyField});

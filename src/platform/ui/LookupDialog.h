@@ -106,6 +106,7 @@ private:
     QBoxLayout *m_buttonRow = nullptr;
     Settings m_settings;
     bool m_following = false;
+    bool m_closing = false;
     std::optional<QString> m_narrowedBy; // the search text the rows shown were narrowed by
     bool m_rowsFresh = false;            // read while being set up: the first showing needs no re-read
 };

@@ -275,6 +275,7 @@ TYPED_TEST(LookupTest, EngineErrorsBehindNavigatorAndSelectionShowOneBoxEach)
     this->db->exec("ALTER TABLE \"KLANTWEG\" RENAME TO \"KLANT\"");
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_EQ(table.field("Naam").value().toString(), "Zwart 2995");
+    QTest::mouseClick(form.DBNavigator->firstButton(), Qt::LeftButton);
     form.Grid->setCurrentIndex(form.model().index(1, 1));
     EXPECT_EQ(table.field("Naam").value().toString(), "abels 0009");
     EXPECT_EQ(prompts.texts().size(), 3);
@@ -330,4 +331,70 @@ TYPED_TEST(LookupTest, WithoutAnIndexOnTheSearchedFieldTheRowsStayInKeyOrder)
     EXPECT_EQ(form.model().index(0, 0).data().toInt(), 7);
     EXPECT_EQ(form.model().index(1, 0).data().toInt(), 17);
     EXPECT_EQ(form.model().index(0, 2).data().toString(), "Jan 3");
+}
+
+// Closing puts the key order back and choosing closes the same way: both find the chosen record
+// by its key, so they read a few rows whatever the size of the table (walking the rows in key
+// order up to the record, as a grid following the table would, reads it nearly whole here).
+TYPED_TEST(LookupTest, ClosingAndChoosingReadAFewRowsWhereverTheRecordLies)
+{
+    this->watch();
+    const auto closeWith = [this](const std::function<void(CustomerLookup &)> &close) {
+        Table table(*this->db, "KLANT");
+        CustomerLookup form(table);
+        activate(form);
+        typeMore(form, "KlantenZoekveldEdit", "bak");
+        pressKey(form, "KlantenZoekveldEdit", Qt::Key_Down);
+        this->statements.run.clear();
+        close(form);
+        EXPECT_EQ(table.indexFields(), QStringList{"Nummer"});
+        EXPECT_LE(form.model().rowCount(), 2 * table.windowSize() + 1);
+        return std::pair{form.GekozenNummer, int(this->statements.reads().size())};
+    };
+    // The second baker by name, number 2993 ("bakker 0007").
+    EXPECT_EQ(closeWith([](CustomerLookup &f) { pressKey(f, "KlantenZoekveldEdit", Qt::Key_Return); }),
+              std::pair(Customers - 7, 3));
+    EXPECT_EQ(closeWith([](CustomerLookup &f) { pressKey(f, "DBGrid1", Qt::Key_Return); }),
+              std::pair(Customers - 7, 4)); // the grid's row is found by key first
+    EXPECT_EQ(closeWith([](CustomerLookup &f) { click(f, "AfsluitenBitBtn"); }), std::pair(0, 3));
+}
+
+// A record far from the rows the grid holds (the navigator's last, a table handed over on a record
+// further on) is found by its key: the grid holds a window either side of it, and reads the rows
+// before as the user goes up from there.
+TYPED_TEST(LookupTest, TheGridFindsAFarRecordByItsKeyAndReadsOnUpwards)
+{
+    this->watch();
+    Table table(*this->db, "KLANT");
+    CustomerLookup form(table, "Naam", true);
+    activate(form);
+    this->statements.run.clear();
+    QTest::mouseClick(form.DBNavigator->lastButton(), Qt::LeftButton);
+    EXPECT_LE(this->statements.reads().size(), 4);
+    EXPECT_LE(form.model().rowCount(), 3 * table.windowSize() + 1);
+    const int last = form.Grid->currentRow();
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(form.model().index(last, 1).data().toString(), "Zwart 2995");
+
+    // Up to the first row held, and once more: the rows before it come, the cursor on the one
+    // right before, and the table goes with it.
+    form.Grid->setCurrentIndex(form.model().index(0, 1));
+    const QString firstHeld = table.field("Naam").asString();
+    this->statements.run.clear();
+    pressKey(form, "DBGrid1", Qt::Key_Up);
+    EXPECT_EQ(this->statements.reads().size(), 2); // the rows before, and the record by its key
+    const QString before = table.field("Naam").asString();
+    EXPECT_EQ(form.model().index(form.Grid->currentRow(), 1).data().toString(), before);
+    table.next();
+    EXPECT_EQ(table.field("Naam").asString(), firstHeld);
+
+    Table handed(*this->db, "KLANT");
+    handed.open();
+    ASSERT_TRUE(handed.findKey({1}));
+    this->statements.run.clear();
+    CustomerLookup again(handed);
+    EXPECT_LE(this->statements.reads().size(), 6);
+    const int row = again.Grid->currentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(again.model().index(row, 0).data().toInt(), 1);
 }
