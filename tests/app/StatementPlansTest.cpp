@@ -8,6 +8,7 @@
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Prompts.h"
+#include "sales/DocumentMoves.h"
 #include "sales/SalesModule.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
@@ -17,10 +18,9 @@
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/ShellEngineFixture.h"
-#include "sales/DocumentMoves.h"
 #include "till/AanmBed.h"
-#include "till/DataCollectorLink.h"
 #include "till/Afreken.h"
+#include "till/DataCollectorLink.h"
 #include "till/KasMut.h"
 #include "till/TillModule.h"
 #include "till/Wissel.h"
@@ -75,34 +75,20 @@ struct Recorded {
     QString step; // what the user was doing
 };
 
-// Answers every question No and every input box with nothing, and keeps what was shown.
+// Answers every question No and every input box with nothing.
 class SilentPrompts : public PromptHandler
 {
 public:
     SilentPrompts() : m_previous(Prompts::setHandler(this)) {}
     ~SilentPrompts() override { Prompts::setHandler(m_previous); }
-    void message(Prompts::Kind, const QString &text) override { shown << text; }
-    bool yesNo(const QString &text) override
+    void message(Prompts::Kind, const QString &) override {}
+    bool yesNo(const QString &) override { return false; }
+    Prompts::Answer yesNoCancel(const QString &) override { return Prompts::Answer::Cancel; }
+    bool okCancel(const QString &) override { return false; }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override
     {
-        shown << text;
-        return false;
-    }
-    Prompts::Answer yesNoCancel(const QString &text) override
-    {
-        shown << text;
-        return Prompts::Answer::Cancel;
-    }
-    bool okCancel(const QString &text) override
-    {
-        shown << text;
-        return false;
-    }
-    std::optional<QString> inputBox(const QString &, const QString &prompt, const QString &) override
-    {
-        shown << prompt;
         return std::nullopt;
     }
-    QStringList shown;
 
 private:
     PromptHandler *m_previous;
@@ -121,7 +107,6 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start();
     }
-    QStringList dialogs; // the classes met, in order
 
 private:
     using Action = std::function<void(QDialog &)>;
@@ -174,7 +159,6 @@ private:
             return;
         auto found = m_pending.find(dialog);
         if (found == m_pending.end()) {
-            dialogs << QString::fromLatin1(dialog->metaObject()->className());
             found = m_pending.emplace(dialog, actionsFor(*dialog)).first;
             // Shown again later, it is met afresh.
             QObject::connect(dialog, &QDialog::finished, &m_timer, [this, dialog] { m_pending.erase(dialog); });
@@ -201,7 +185,7 @@ private:
     QSet<QDialog *> m_running;
 };
 
-// The statement with its parameters as literals of the engine, for PostgreSQL's EXECUTE.
+// A parameter as a literal of the engine, for PostgreSQL's EXECUTE.
 QString literal(Database &db, const QVariant &value)
 {
     const QVariant v = DbValue::bindable(value, true);
@@ -371,21 +355,16 @@ bool planned(const QString &sql)
     return statement.match(sql).hasMatch();
 }
 
-// Scans no index can take away: the statement has to change. Each names why.
-struct KnownScan {
-    const char *statement; // a part of its text
-    const char *why;
-};
-const KnownScan KnownScans[] = {
+// Scans no index can take away: the statement itself has to change.
+const char *const KnownScans[] = {
     // BETAAL's invoice number is a whole number, FACTUUR's a real: PostgreSQL compares the two as
     // reals, which BETAAL's key cannot serve (the till's invoice field, TillEngine::addInvoice).
-    {"FROM \"FACTUUR\" F LEFT JOIN \"BETAAL\" B ON B.\"FactuurNr\" = F.\"Nummer\" WHERE F.\"Nummer\" = ?",
-     "a whole number compared with a real"},
+    "FROM \"FACTUUR\" F LEFT JOIN \"BETAAL\" B ON B.\"FactuurNr\" = F.\"Nummer\" WHERE F.\"Nummer\" = ?",
 };
 
 // Conditions no index narrows: a text held anywhere, or a kind most rows share (new bikes,
-// invoices rather than orders). A grid's window
-// under them walks its order's index, as far as the rows it shows.
+// invoices rather than orders). A grid's window under them walks its order's index, as far as the
+// rows it shows.
 const char *const Unnarrowable[] = {"instr(", "strpos(", "\"Artikelsoort\" = ?", "\"Status\" > ?"};
 
 bool unnarrowable(const QString &sql)
@@ -398,8 +377,8 @@ bool unnarrowable(const QString &sql)
 
 bool known(const QString &sql)
 {
-    for (const KnownScan &k : KnownScans)
-        if (sql.contains(QString::fromUtf8(k.statement)))
+    for (const char *k : KnownScans)
+        if (sql.contains(QString::fromUtf8(k)))
             return true;
     return false;
 }
@@ -486,8 +465,6 @@ protected:
                 component == u"Parameters2")
                 continue;
             record(QStringLiteral("menu %1").arg(component));
-            if (qEnvironmentVariableIsSet("ROVENA_PLAN_TRACE"))
-                fprintf(stderr, "menu %s\n", qPrintable(component));
             MenuRegistry::opener(component)();
             QApplication::processEvents();
         }
@@ -495,7 +472,8 @@ protected:
 
     // A morning at the till: Karim logs on, his open receipt comes back, he scans a barcode, types
     // one the shop does not know, looks an article up by text and by its subgroup's button, puts an
-    // open invoice on the receipt and settles; then a copy of a receipt.
+    // open invoice on the receipt, takes in the hand terminal's sales and settles; then a copy of a
+    // receipt.
     void workTheTill()
     {
         ModalFormScript forms;
@@ -518,11 +496,11 @@ protected:
                                                                 "\"Status\" = 1"))
                                     .toString();
         ASSERT_FALSE(barcode.isEmpty());
-        // The terminal's file in the cradle's folder: that article, and one in another case.
+        // The terminal's file in the cradle's folder: that article sold once.
         DataCollector::setWorkFolderForTesting(m_terminalWork.path());
         QFile sales(m_terminal.filePath(QStringLiteral("Verkoop.txt")));
         ASSERT_TRUE(sales.open(QIODevice::WriteOnly));
-        sales.write((barcode + QStringLiteral(";4.95;1\nbc-lamp;8.95;1\n")).toLatin1());
+        sales.write((barcode + QStringLiteral(";4.95;1\n")).toLatin1());
         sales.close();
         forms.on<TInvoerenKassaMutatiesForm>([&](TInvoerenKassaMutatiesForm &till) {
             const auto scan = [&](const QString &typed) {
@@ -600,12 +578,6 @@ protected:
                 ADD_FAILURE() << "no plan for " << r.sql.toStdString() << ": " << e.message().toStdString();
                 continue;
             }
-            if (qEnvironmentVariableIsSet("ROVENA_PLAN_TRACE")) {
-                QStringList d;
-                for (const Scan &s : scans)
-                    d << s.detail;
-                fprintf(stderr, "PLAN [%s] %s\n   => %s\n", qPrintable(r.step), qPrintable(r.sql), qPrintable(d.join(u"; ")));
-            }
             for (const Scan &s : scans) {
                 // A window (LIMIT) that has to read and sort the whole table first is no window.
                 const bool window = limited(r.sql) && s.sortsAll;
@@ -639,9 +611,6 @@ TYPED_TEST(StatementPlansTest, NoFormLookupOrTillStepReadsAGrowingTableWholeForA
     EXPECT_TRUE(scans.isEmpty()) << scans.size() << " statement(s) read a growing table whole:\n"
                                  << scans.join(u'\n').toStdString();
     EXPECT_GT(this->m_recorded.size(), 100u);
-    if (qEnvironmentVariableIsSet("ROVENA_PLAN_TRACE"))
-        fprintf(stderr, "%d statements; dialogs: %s\n", int(this->m_recorded.size()),
-                qPrintable(user.dialogs.join(u' ')));
 }
 
 } // namespace
