@@ -50,7 +50,9 @@ void declare()
               {QStringLiteral("Werknemer"), QStringLiteral("DatumGereed"), QStringLiteral("TijdGereed")}),
         index(QStringLiteral("Fact_RepNr"), {QStringLiteral("ReparatieNr")}),
         // Whether an invoice was credited already is asked before every credit.
-        index(QStringLiteral("Fact_Gecrediteerd"), {QStringLiteral("GecrediteerdeFactuur")})};
+        index(QStringLiteral("Fact_Gecrediteerd"), {QStringLiteral("GecrediteerdeFactuur")}),
+        // A customer's documents, for the customer form and the histories.
+        index(QStringLiteral("Fact_Klant"), {QStringLiteral("Klant")})};
     TableDefs::add(header);
 
     TableDef bookings;
@@ -69,6 +71,8 @@ void declare()
                        FieldDef::number("Korting", MoneyFormat),
                        FieldDef::text("Boeking", 3)};
     bookings.primaryKey = {QStringLiteral("VerkoopNr"), QStringLiteral("VolgNr")};
+    // A customer's history reads the customer's booking rows of one main group.
+    bookings.indexes = {index(QStringLiteral("FactRgl_Klant"), {QStringLiteral("Klant"), QStringLiteral("Hoofdgroep")})};
     TableDefs::add(bookings);
 
     TableDef bikes;
@@ -110,6 +114,10 @@ void declare()
     bikes.indexes = {IndexDef{QStringLiteral("2Wiel_FrameNr"), {QStringLiteral("FrameNr")}, true, false},
                      // The plate look-up and the trade-in overview search by licence plate.
                      IndexDef{QStringLiteral("2Wiel_Kenteken"), {QStringLiteral("Kenteken")}, true, false},
+                     // The customer look-ups by key number, lock number and type.
+                     IndexDef{QStringLiteral("2Wiel_SleutelNr"), {QStringLiteral("SleutelNr")}, true, false},
+                     IndexDef{QStringLiteral("2Wiel_SlotNr"), {QStringLiteral("SlotNr")}, true, false},
+                     IndexDef{QStringLiteral("2Wiel_Type"), {QStringLiteral("Type")}, true, false},
                      // The sales overview and the sales graph walk the lines by brand and type.
                      index(QStringLiteral("2Wiel_MerkType"), {QStringLiteral("Merk"), QStringLiteral("Type")})};
     TableDefs::add(bikes);

@@ -155,7 +155,7 @@ void TUpdateTabellenForm::VoerUpdateUit()
             const TableDef *def = TableDefs::find(name);
             try {
                 if (db.tableExists(name)) {
-                    SchemaUpgrade::rebuild(db, *def);
+                    SchemaUpgrade::upgrade(db, *def);
                     gelukt << QStringLiteral("Update van tabel %1 is successvol!").arg(name);
                 } else {
                     db.createTable(*def);

@@ -33,8 +33,10 @@ void registerTables()
                         FieldDef::text("Gemuteerd", 1),
                         FieldDef::text("NaarVoorraad", 1)};
     catalogue.primaryKey = {QStringLiteral("Code"), QStringLiteral("LevKey")};
+    // The maintenance form finds a typed key whatever its case.
     catalogue.indexes = {searchIndex(QStringLiteral("Omschrijving"), {QStringLiteral("Omschrijving")}),
-                         searchIndex(QStringLiteral("Barcode"), {QStringLiteral("Barcode")})};
+                         searchIndex(QStringLiteral("Barcode"), {QStringLiteral("Barcode")}),
+                         searchIndex(QStringLiteral("Code"), {QStringLiteral("Code"), QStringLiteral("LevKey")})};
     TableDefs::add(catalogue);
 
     TableDef articles;
@@ -71,10 +73,16 @@ void registerTables()
     articles.primaryKey = {QStringLiteral("Code"), QStringLiteral("LevKey")};
     // The subgroup index goes on by description: the till's look-up lists one subgroup's articles
     // narrowed on the beginning of the description, and the reports sort by subgroup.
+    // The till finds a scanned barcode as it was printed, an exact match the folded index cannot
+    // serve, and the hand terminal's whatever its case (UPPER); the stock forms find a typed key
+    // whatever its case.
     articles.indexes = {
         searchIndex(QStringLiteral("Artikel_Barcode"), {QStringLiteral("Barcode")}),
         searchIndex(QStringLiteral("SubGroep"), {QStringLiteral("SubGroep"), QStringLiteral("Omschryving")}),
-        searchIndex(QStringLiteral("Omschryving"), {QStringLiteral("Omschryving")})};
+        searchIndex(QStringLiteral("Omschryving"), {QStringLiteral("Omschryving")}),
+        IndexDef{QStringLiteral("Artikel_BarcodeExact"), {QStringLiteral("Barcode")}, false, false},
+        IndexDef{QStringLiteral("Artikel_BarcodeUpper"), {QStringLiteral("Barcode")}, false, false, true},
+        searchIndex(QStringLiteral("Artikel_Code"), {QStringLiteral("Code"), QStringLiteral("LevKey")})};
     TableDefs::add(articles);
 }
 

@@ -34,7 +34,17 @@ void registerTables()
         IndexDef{QStringLiteral("2Wiel_Type"), {QStringLiteral("Type"), QStringLiteral("Merk")}, true},
         IndexDef{QStringLiteral("2Wiel_Barcode"), {QStringLiteral("Barcode")}, true},
         IndexDef{QStringLiteral("2Wiel_Groep"),
-                 {QStringLiteral("GroepNr"), QStringLiteral("SubGroepNr"), QStringLiteral("ArtikelNr")}}};
+                 {QStringLiteral("GroepNr"), QStringLiteral("SubGroepNr"), QStringLiteral("ArtikelNr")}},
+        // The stock form's order: supplier, then article number.
+        IndexDef{QStringLiteral("2Wiel_LevKey"), {QStringLiteral("LevKey"), QStringLiteral("ArtikelNr")}},
+        // The stock form finds a typed key whatever its case (folded), and sales, deliveries and
+        // orders match one in any case (UPPER).
+        IndexDef{QStringLiteral("2Wiel_ArtikelNr"), {QStringLiteral("ArtikelNr"), QStringLiteral("LevKey")}, true},
+        IndexDef{QStringLiteral("2Wiel_Artikel"),
+                 {QStringLiteral("ArtikelNr"), QStringLiteral("LevKey")},
+                 false,
+                 false,
+                 true}};
     TableDefs::add(articles);
 
     TableDef bikes;
@@ -49,8 +59,14 @@ void registerTables()
                     FieldDef::text("Kenteken", 10),   FieldDef::text("MeldCode", 10),
                     FieldDef::date("DatumAfgifte")};
     bikes.primaryKey = {QStringLiteral("ArtikelNr"), QStringLiteral("LevKey"), QStringLiteral("SpecNr")};
+    // Sales match a bike by its article's key typed in any case (UPPER).
     bikes.indexes = {IndexDef{QStringLiteral("Spec_FrameNr"), {QStringLiteral("FrameNr")}, true},
-                     IndexDef{QStringLiteral("Spec_Kenteken"), {QStringLiteral("Kenteken")}, true}};
+                     IndexDef{QStringLiteral("Spec_Kenteken"), {QStringLiteral("Kenteken")}, true},
+                     IndexDef{QStringLiteral("Spec_Artikel"),
+                              {QStringLiteral("ArtikelNr"), QStringLiteral("LevKey"), QStringLiteral("SpecNr")},
+                              false,
+                              false,
+                              true}};
     TableDefs::add(bikes);
 
     TableDef orders;

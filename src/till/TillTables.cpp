@@ -33,8 +33,11 @@ void TillTables::declare()
                       text("Betaalwijze2", 25), money("BedrBetw2"),  text("Betaalwijze3", 25), money("BedrBetw3"),
                       money("Gegeven"),     money("Wisselgeld"),     text("Status", 20)};
     headers.primaryKey = {QStringLiteral("Bonnummer")};
+    // A till's open receipts (at log-on, at the cash-up) and the settled ones the copy lists.
     headers.indexes = {IndexDef{QStringLiteral("DatumIdx"), {QStringLiteral("Datum")}, false, false},
-                       IndexDef{QStringLiteral("WeekNrIdx"), {QStringLiteral("WeekNr")}, false, false}};
+                       IndexDef{QStringLiteral("WeekNrIdx"), {QStringLiteral("WeekNr")}, false, false},
+                       IndexDef{QStringLiteral("StatusIdx"), {QStringLiteral("Status"), QStringLiteral("KassaNr")},
+                                false, false}};
     TableDefs::add(headers);
 
     TableDef lines;
@@ -48,6 +51,8 @@ void TillTables::declare()
                     whole("Klant"),       whole("FactuurNr"),   whole("FactuurVolgNr"),  text("Grootboekrek", 8),
                     whole("SpecificatieNr")};
     lines.primaryKey = {QStringLiteral("Bonnummer"), QStringLiteral("Bonregel")};
+    // Whether an invoice is on a receipt already, asked before it is put on one.
+    lines.indexes = {IndexDef{QStringLiteral("FactuurNrIdx"), {QStringLiteral("FactuurNr")}, false, false}};
     TableDefs::add(lines);
 
     TableDef sessions;

@@ -1088,7 +1088,11 @@ QStringList indexStatements(const Database &db, const TableDef &def, bool tempor
                 throw DatabaseError(QStringLiteral("Unknown field %1 in index %2").arg(name, ix.name));
             QString part = Database::quoteIdentifier(
                 ix.caseInsensitive && f->isText() ? foldedColumnName(f->name) : f->name);
-            if (db.isPostgres())
+            if (ix.upperCase && f->isText())
+                part = QStringLiteral("UPPER(%1)").arg(part);
+            // As Table orders: a field that may be empty sorts its empty values first, a key field
+            // is never empty and is ordered plainly, so that the index serves the order.
+            if (db.isPostgres() && !keyCols.contains(f->name, Qt::CaseInsensitive))
                 part += QStringLiteral(" NULLS FIRST");
             parts << part;
             used << f->name;

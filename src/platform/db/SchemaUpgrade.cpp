@@ -3,6 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlName.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace
@@ -21,7 +23,47 @@ QString indexEntry(const QString &table, QString name, bool unique, const QStrin
                                           fields.join(u','));
 }
 
-SchemaUpgrade::Structure readSqlite(Database &db, const QString &table, const QString &schema)
+// The columns of an index as its statement wrote them: an expression (UPPER("LevKey")) has no
+// column name in the catalogue, only in the statement the engine keeps.
+QStringList writtenIndexColumns(Database &db, const QString &index, const QString &schema)
+{
+    const QString sql =
+        db.selectValue(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND name = ?").arg(q(schema)),
+                       {index})
+            .toString();
+    const int on = sql.indexOf(QStringLiteral(" ON "), 0, Qt::CaseInsensitive);
+    const int open = on < 0 ? -1 : sql.indexOf(u'(', on);
+    const int close = sql.lastIndexOf(u')');
+    QStringList columns;
+    if (open < 0 || close <= open)
+        return columns;
+    QString current;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : QStringView(sql).mid(open + 1, close - open - 1)) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            columns << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    columns << current.trimmed();
+    return columns;
+}
+
+// names: each index entry's name in the engine, for the indexes dropped in place.
+SchemaUpgrade::Structure readSqlite(Database &db, const QString &table, const QString &schema,
+                                    QHash<QString, QString> *names = nullptr)
 {
     SchemaUpgrade::Structure s;
     QList<QPair<int, QString>> key;
@@ -41,16 +83,28 @@ SchemaUpgrade::Structure readSqlite(Database &db, const QString &table, const QS
         if (ix[2].toString() == u"pk")
             continue;
         QStringList fields;
+        bool expression = false;
         for (const SqlRow &c :
-             db.select(QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno"), {ix[0], schema}))
+             db.select(QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno"), {ix[0], schema})) {
+            expression = expression || c[0].isNull();
             fields << c[0].toString();
+        }
+        if (expression) {
+            const QStringList written = writtenIndexColumns(db, ix[0].toString(), schema);
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].isEmpty())
+                    fields[i] = written.value(i);
+        }
         s.indexes << indexEntry(table, ix[0].toString(), ix[1].toInt() != 0, fields);
+        if (names)
+            names->insert(s.indexes.last(), ix[0].toString());
     }
     s.indexes.sort();
     return s;
 }
 
-SchemaUpgrade::Structure readPostgres(Database &db, const QString &qualified, const QString &table)
+SchemaUpgrade::Structure readPostgres(Database &db, const QString &qualified, const QString &table,
+                                      QHash<QString, QString> *names = nullptr)
 {
     const QVariant oid = db.selectValue(QStringLiteral("SELECT to_regclass(?)::oid"), {qualified});
     if (oid.isNull())
@@ -62,9 +116,14 @@ SchemaUpgrade::Structure readPostgres(Database &db, const QString &qualified, co
                                                     "AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
                                      {oid}))
         s.columns.append({r[0].toString(), r[1].toString().toUpper(), r[2].toBool()});
+    // An expression column (UPPER("LevKey")) has no attribute: the engine's text of it. Where
+    // empty values sort counts too, since only an index that sorts them as the statement does
+    // serves its order.
     const QString fieldsOf = QStringLiteral(
-        "array_to_string(ARRAY(SELECT a.attname FROM unnest(i.indkey) WITH ORDINALITY AS k(n, o) "
-        "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.n ORDER BY k.o), ',')");
+        "array_to_string(ARRAY(SELECT COALESCE(a.attname, pg_get_indexdef(i.indexrelid, k.o::int, true)) || "
+        "CASE WHEN (i.indoption[k.o - 1] & 2) <> 0 THEN ' NULLS FIRST' ELSE '' END "
+        "FROM unnest(i.indkey) WITH ORDINALITY AS k(n, o) "
+        "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.n ORDER BY k.o), ',')");
     for (const SqlRow &r : db.select(QStringLiteral("SELECT c.relname, i.indisunique, i.indisprimary, %1 FROM "
                                                     "pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE "
                                                     "i.indrelid = ?")
@@ -73,8 +132,11 @@ SchemaUpgrade::Structure readPostgres(Database &db, const QString &qualified, co
         const QStringList fields = r[3].toString().split(u',', Qt::SkipEmptyParts);
         if (r[2].toBool())
             s.primaryKey = fields;
-        else
+        else {
             s.indexes << indexEntry(table, r[0].toString(), r[1].toBool(), fields);
+            if (names)
+                names->insert(s.indexes.last(), r[0].toString());
+        }
     }
     s.indexes.sort();
     return s;
@@ -133,6 +195,15 @@ Structure read(Database &db, const QString &table)
     return db.isPostgres() ? readPostgres(db, q(table), table) : readSqlite(db, table, QStringLiteral("main"));
 }
 
+namespace
+{
+Structure readWithIndexNames(Database &db, const QString &table, QHash<QString, QString> &names)
+{
+    return db.isPostgres() ? readPostgres(db, q(table), table, &names)
+                           : readSqlite(db, table, QStringLiteral("main"), &names);
+}
+} // namespace
+
 Structure expected(Database &db, const TableDef &def)
 {
     TableDef probe = def.renamed(ProbeName);
@@ -171,6 +242,32 @@ bool hasForeignKeys(Database &db, const QString &table)
                                          "f.\"table\" = ? COLLATE NOCASE)"),
                           {table, table})
                .toInt() > 0;
+}
+
+void upgrade(Database &db, const TableDef &def)
+{
+    QHash<QString, QString> names;
+    const Structure actual = readWithIndexNames(db, def.name, names);
+    const Structure wanted = expected(db, def);
+    if (actual.columns != wanted.columns || actual.primaryKey != wanted.primaryKey) {
+        rebuild(db, def);
+        return;
+    }
+    // Only the indexes differ: a table of a million rows keeps them where they are.
+    for (const QString &entry : actual.indexes)
+        if (!wanted.indexes.contains(entry))
+            db.exec(QStringLiteral("DROP INDEX %1").arg(q(names.value(entry))));
+    TableDef missing = def;
+    missing.indexes.clear();
+    for (const IndexDef &ix : def.indexes) {
+        const QString prefix = ix.name + u':';
+        const auto declared = std::find_if(wanted.indexes.cbegin(), wanted.indexes.cend(),
+                                           [&](const QString &e) { return e.startsWith(prefix, Qt::CaseInsensitive); });
+        if (declared == wanted.indexes.cend() || !actual.indexes.contains(*declared))
+            missing.indexes.append(ix);
+    }
+    db.createIndexes(missing);
+    db.forgetPreparedStatements();
 }
 
 void rebuild(Database &db, const TableDef &def)

@@ -34,6 +34,11 @@ Structure expected(Database &db, const TableDef &def);
 bool needsUpgrade(Database &db, const TableDef &def);
 bool hasForeignKeys(Database &db, const QString &table);
 
+// Brings an existing table to its definition. When only its secondary indexes differ, those that
+// differ are dropped and the declared ones missing are made, on the rows where they are; otherwise
+// the table is rebuilt. Runs in the caller's transaction; throws as rebuild does.
+void upgrade(Database &db, const TableDef &def);
+
 // Rebuilds an existing table on its definition: a new table, the fields it shares with the old
 // one (by name, ignoring case) moved over, the old one dropped, the new one renamed and indexed.
 // Runs in the caller's transaction. Throws DatabaseError (KeyViolation for rows that would share

@@ -38,6 +38,9 @@ struct IndexDef {
     QStringList fields;
     bool caseInsensitive = false;
     bool unique = false;
+    // On UPPER() of its text fields: serves a key matched whatever its case,
+    // UPPER("ArtikelNr") = UPPER(?), which neither the raw nor the folded column can.
+    bool upperCase = false;
 };
 
 struct TableDef {
