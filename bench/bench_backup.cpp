@@ -3,11 +3,15 @@
 // build/bench/bench_backup. Five interleaved runs of each against a bare baseline in the same run:
 // on SQLite a plain copy of the data folder's files to the medium (the backup) and back into a fresh
 // folder (the restore); on PostgreSQL the bare pg_dump of the schema (the backup) and pg_restore
-// reading that dump back (the restore). Prints each run, the medians and ranges, and the ratios.
+// reading that dump back (the restore). On SQLite also the backup's check of its copy (the quick
+// check and a read of every row) against the engine's full integrity check of the same file, which
+// the backup made before and the restore still makes. Prints each run, the medians and ranges, and
+// the ratios.
 #include "BenchDemoShop.h"
 #include "BenchEngines.h"
 #include "Interleaved.h"
 
+#include "shell/BackupArchive.h"
 #include "shell/DataBackup.h"
 
 #include <QCoreApplication>
@@ -55,42 +59,66 @@ void run(const std::string &what, Database &db, const QString &drive)
     const ConnectionSettings settings = db.settings();
     const bool pg = db.isPostgres();
     QTemporaryDir bareFolder;
-    QString archive;
+    DataBackup::Made made;
+    const QString &archive = made.archive;
     int run = 0;
-    Interleaved::run(
-        what.c_str(),
-        {{what + " backup",
-          [&] { return Interleaved::seconds([&] { archive = DataBackup::make(settings, drive); }); },
-          [&] {
-              const QString target = QDir(bareFolder.path()).filePath(QString::number(++run));
-              return Interleaved::seconds([&] {
-                  if (pg)
-                      runTool(QStringLiteral("pg_dump"), {"--format=custom", "--file=" + target,
-                                                          "--schema=\"" + settings.schema + "\"",
-                                                          "--dbname=" + pgConnInfo(settings)});
-                  else
-                      copyFiles(settings.dataFolder, target);
-              });
-          },
-          pg ? "bare pg_dump" : "file copy"},
-         {what + " restore",
-          [&] {
-              return Interleaved::seconds([&] {
-                  DataBackup::Restore restore(settings, archive);
-                  restore.swapIn(db);
-              });
-          },
-          [&] {
-              const QString source = QDir(bareFolder.path()).filePath(QString::number(run));
-              return Interleaved::seconds([&] {
-                  if (pg)
-                      runTool(QStringLiteral("pg_restore"), {"--file=/dev/null", source});
-                  else
-                      copyFiles(source, source + QStringLiteral("-back"));
-              });
-          },
-          pg ? "pg_restore of the bare dump" : "file copy back"}});
-    std::printf("archive %.1f MB\n\n", QFileInfo(archive).size() / 1e6);
+    // The snapshot of the first backup, read back from its archive once.
+    QTemporaryDir readBack;
+    QString copy;
+    const auto snapshotCopy = [&] {
+        if (copy.isEmpty()) {
+            BackupArchive::extract(archive, readBack.path());
+            copy = QDir(readBack.path()).filePath(QString::fromLatin1(BackupArchive::SqliteSnapshot));
+        }
+        return copy;
+    };
+    std::vector<Interleaved::Pair> pairs = {
+        {what + " backup",
+         [&] { return Interleaved::seconds([&] { made = DataBackup::make(settings, drive); }); },
+         [&] {
+             const QString target = QDir(bareFolder.path()).filePath(QString::number(++run));
+             return Interleaved::seconds([&] {
+                 if (pg)
+                     runTool(QStringLiteral("pg_dump"), {"--format=custom", "--file=" + target,
+                                                         "--schema=\"" + settings.schema + "\"",
+                                                         "--dbname=" + pgConnInfo(settings)});
+                 else
+                     copyFiles(settings.dataFolder, target);
+             });
+         },
+         pg ? "bare pg_dump" : "file copy"},
+        {what + " restore",
+         [&] {
+             return Interleaved::seconds([&] {
+                 DataBackup::Restore restore(settings, archive);
+                 restore.swapIn(db);
+             });
+         },
+         [&] {
+             const QString source = QDir(bareFolder.path()).filePath(QString::number(run));
+             return Interleaved::seconds([&] {
+                 if (pg)
+                     runTool(QStringLiteral("pg_restore"), {"--file=/dev/null", source});
+                 else
+                     copyFiles(source, source + QStringLiteral("-back"));
+             });
+         },
+         pg ? "pg_restore of the bare dump" : "file copy back"}};
+    if (!pg)
+        pairs.push_back({what + " check of the copy",
+                         [&] {
+                             const QString file = snapshotCopy();
+                             return Interleaved::seconds(
+                                 [&] { BackupArchive::checkSqlite(file, BackupArchive::SqliteCheck::Quick); });
+                         },
+                         [&] {
+                             const QString file = snapshotCopy();
+                             return Interleaved::seconds(
+                                 [&] { BackupArchive::checkSqlite(file, BackupArchive::SqliteCheck::Full); });
+                         },
+                         "full integrity check"});
+    Interleaved::run(what.c_str(), pairs);
+    std::printf("archive %.1f MB; %s\n\n", QFileInfo(archive).size() / 1e6, qPrintable(made.check));
     std::fflush(stdout);
 }
 

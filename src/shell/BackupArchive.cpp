@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -250,7 +251,7 @@ QStringList extract(const QString &path, const QString &folder)
     return taken;
 }
 
-void checkSqlite(const QString &file)
+void checkSqlite(const QString &file, SqliteCheck check)
 {
     sqlite3 *raw = nullptr;
     // Immutable: read as it lies, so the check makes no journal or shared-memory file beside it.
@@ -275,9 +276,32 @@ void checkSqlite(const QString &file)
         return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
     };
     // A row per problem found; the first one is enough to refuse the file.
-    const QString integrity = firstValue("PRAGMA integrity_check(1)");
+    const QString integrity =
+        firstValue(check == SqliteCheck::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
     if (integrity != u"ok")
         damaged(integrity);
+    if (check == SqliteCheck::Quick) {
+        // Every row of every table stepped through: each value decoded and each overflow page
+        // read, whatever of that the engine's version leaves out of its quick check.
+        const auto everyRow = [&](const QByteArray &sql, const std::function<void(sqlite3_stmt *)> &row) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+                damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+            std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+            int step;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+                if (row)
+                    row(statement);
+            if (step != SQLITE_DONE)
+                damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+        };
+        QStringList tables;
+        everyRow("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt *statement) {
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        });
+        for (const QString &table : tables)
+            everyRow("SELECT * FROM \"" + QString(table).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"', {});
+    }
     if (firstValue("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = 'BEDRIJF'") != u"1")
         fail(QStringLiteral("De database in de reservekopie bevat geen bedrijfsgegevens; het is geen reservekopie van "
                             "dit programma."));

@@ -243,12 +243,49 @@ void copySqlite(const ConnectionSettings &s, const QString &target)
     close();
 }
 
-void checkSnapshot(const ConnectionSettings &settings, const QString &file)
+// A restore takes a file of any origin, and the engine's full check. A backup checks the copy it
+// has just made and read back the same byte for byte: a copy by the backup API holds the pages
+// of the database as they are, so whatever damage it can hold is damage to pages, which the
+// quick check and the read of every row find; the comparison of each index entry with its row
+// (most of the full check's time) would only find a fault of the working database itself.
+void checkSnapshot(const ConnectionSettings &settings, const QString &file,
+                   BackupArchive::SqliteCheck check = BackupArchive::SqliteCheck::Full)
 {
     if (isPostgres(settings))
         checkDump(settings, file);
     else
-        BackupArchive::checkSqlite(file);
+        BackupArchive::checkSqlite(file, check);
+}
+
+// What the backup's message says of the check its snapshot passed.
+QString checkMade(const ConnectionSettings &settings)
+{
+    return isPostgres(settings)
+               ? QStringLiteral("Controle: de teruggelezen kopie van pg_dump (elke rij van elke tabel) is gelijk "
+                                "aan de geschreven, en haar inhoudsopgave noemt de bedrijfsgegevens "
+                                "(pg_restore --list).")
+               : QStringLiteral("Controle: de teruggelezen kopie van de database is gelijk aan de geschreven; de "
+                                "snelle controle van SQLite (quick_check: elke pagina van elke tabel en index) en het "
+                                "lezen van elke rij van elke tabel vonden geen fouten. De indexen zijn niet rij voor "
+                                "rij met de tabellen vergeleken.");
+}
+
+// The file read back from the archive holds the bytes of the one written into it: the archive's
+// reader does not verify the gzip checksum, and a page changed on the way that keeps its form
+// would pass the check of the snapshot.
+bool sameBytes(const QString &written, const QString &readBack)
+{
+    QFile a(written);
+    QFile b(readBack);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 Chunk = 1024 * 1024;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(Chunk);
+        if (left.isEmpty() || left != b.read(Chunk))
+            return false;
+    }
+    return b.atEnd();
 }
 
 } // namespace
@@ -258,7 +295,7 @@ QString workFolder(const QString &dataFolder)
     return QDir(dataFolder).filePath(QStringLiteral("TempUpd"));
 }
 
-QString make(const ConnectionSettings &settings, const QString &driveFolder)
+Made make(const ConnectionSettings &settings, const QString &driveFolder)
 {
     const std::unique_ptr<QTemporaryDir> work = freshFolder(settings.dataFolder, QStringLiteral("reservekopie"));
     const QString snapshot = work->filePath(snapshotName(settings));
@@ -293,12 +330,18 @@ QString make(const ConnectionSettings &settings, const QString &driveFolder)
                 throw BackupArchive::Failure{
                     QStringLiteral("Het teruglezen van de reservekopie %1 gaf andere bestanden dan er zijn geschreven.")
                         .arg(written)};
-            checkSnapshot(settings, QDir(readBack).filePath(snapshotName(settings)));
+            const QString copy = QDir(readBack).filePath(snapshotName(settings));
+            if (!sameBytes(snapshot, copy))
+                throw BackupArchive::Failure{
+                    QStringLiteral("Het teruglezen van de reservekopie %1 gaf een andere kopie van de database dan er "
+                                   "is geschreven.")
+                        .arg(written)};
+            checkSnapshot(settings, copy, BackupArchive::SqliteCheck::Quick);
         });
     } catch (const BackupArchive::Failure &f) {
         fail(f.message);
     }
-    return archive;
+    return {archive, checkMade(settings)};
 }
 
 Restore::Restore(const ConnectionSettings &settings, const QString &archive)

@@ -32,6 +32,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <csignal>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace FormDriver;
@@ -237,6 +238,11 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
     prompts.allowUnscriptedMessages();
     this->makeBackupOn("A:");
     ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd")) << prompts.texts().join('|').toStdString();
+    // It says which check its copy passed.
+    EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information,
+                                 TypeParam::postgres ? "\rControle: de teruggelezen kopie van pg_dump"
+                                                     : "\rControle: de teruggelezen kopie van de database"))
+        << prompts.texts().join('|').toStdString();
     EXPECT_EQ(this->storedDrive(), "A");
     EXPECT_TRUE(QFile::exists(this->driveA + "/" + Archive));
     EXPECT_FALSE(QFile::exists(this->driveA + "/" + Archive + ".tmp"));
@@ -821,6 +827,105 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
         expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
         EXPECT_EQ(readFile(outside), "bewaren");
         EXPECT_EQ(texts(db()), QStringList{"Bedankt voor uw aankoop"});
+    }
+}
+
+// A shop's database of a few pages a table, made by the engine alone: the company, and 3000
+// customers in a table and an index of two levels each.
+void writeCustomerShop(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    const int made = sqlite3_exec(
+        db,
+        "PRAGMA page_size = 4096;"
+        "CREATE TABLE \"BEDRIJF\" (\"Nummer\" INTEGER, \"Naam\" TEXT);"
+        "INSERT INTO \"BEDRIJF\" VALUES (1, 'Fietsen Jansen');"
+        "CREATE TABLE \"KLANT\" (\"Nummer\" INTEGER PRIMARY KEY, \"Naam\" TEXT, \"Plaats\" TEXT);"
+        "CREATE INDEX \"KLANT_Naam\" ON \"KLANT\" (\"Naam\", \"Nummer\");"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO \"KLANT\" SELECT i, 'Klant ' || i, 'Zwolle' FROM n;",
+        nullptr, nullptr, nullptr);
+    EXPECT_EQ(made, SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The backup's check of its copy. The backup API copies the pages as they are, so a page damaged in
+// the database is damaged in the copy, and the check refuses it: the backup fails and the last
+// archive stays. An index whose entries no longer match the rows is a fault of the database
+// itself that the check does not look for (only the full check compares every entry with its
+// row): such a database is backed up as it is, before the reorganisation rebuilds its indexes.
+TEST_F(RestoreTest, TheBackupRefusesACopyWithADamagedTableOrIndexPageAndSaysWhichCheckItMade)
+{
+    const QString shop = dataFolder() + "/../klein";
+    const QString drive = dataFolder() + "/../klein-drive";
+    QDir().mkpath(shop);
+    const QString file = shop + "/rovena.sqlite";
+    writeCustomerShop(file);
+    const QByteArray sound = readFile(file);
+    const ConnectionSettings settings = ConnectionSettings::sqlite(shop);
+
+    const DataBackup::Made made = DataBackup::make(settings, drive);
+    EXPECT_TRUE(made.check.contains("snelle controle van SQLite (quick_check")) << made.check.toStdString();
+    EXPECT_TRUE(made.check.contains("elke rij van elke tabel")) << made.check.toStdString();
+    const QByteArray goodArchive = readFile(made.archive);
+
+    // Page n (from 1) of the file, and the page an interior page points to last.
+    constexpr int PageSize = 4096;
+    const auto rootOf = [&](const char *name) {
+        Database db(settings);
+        return db.selectValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name}).toInt();
+    };
+    const auto lastChild = [&](int page) {
+        const auto *p = reinterpret_cast<const unsigned char *>(sound.constData()) + qsizetype(page - 1) * PageSize;
+        EXPECT_TRUE(p[0] == 0x05 || p[0] == 0x02) << "page " << page << " is no interior page";
+        return int(p[8]) << 24 | int(p[9]) << 16 | int(p[10]) << 8 | int(p[11]);
+    };
+    const auto firstChild = [&](int page) {
+        const auto *p = reinterpret_cast<const unsigned char *>(sound.constData()) + qsizetype(page - 1) * PageSize;
+        const int cell = int(p[12]) << 8 | int(p[13]);
+        return int(p[cell]) << 24 | int(p[cell + 1]) << 16 | int(p[cell + 2]) << 8 | int(p[cell + 3]);
+    };
+    const int tableLeaf = lastChild(rootOf("KLANT"));
+    const int indexLeaf = lastChild(rootOf("KLANT_Naam"));
+    const int otherIndexLeaf = firstChild(rootOf("KLANT_Naam"));
+    ASSERT_NE(indexLeaf, otherIndexLeaf);
+    const auto page = [&](int n) { return sound.mid(qsizetype(n - 1) * PageSize, PageSize); };
+
+    const struct {
+        const char *name;
+        int page;
+        QByteArray bytes;
+        bool refused;
+    } cases[] = {
+        {"table page lost (zeros)", tableLeaf, QByteArray(PageSize, '\0'), true},
+        {"table page overwritten", tableLeaf, QByteArray(PageSize, '\x5a'), true},
+        {"table page cut short", tableLeaf, page(tableLeaf).left(PageSize / 2) + QByteArray(PageSize / 2, '\0'), true},
+        {"index page lost (zeros)", indexLeaf, QByteArray(PageSize, '\0'), true},
+        {"index page overwritten", indexLeaf, QByteArray(PageSize, '\x5a'), true},
+        // Sound in its form, other entries than the rows it stands for.
+        {"index page holding another page's entries", indexLeaf, page(otherIndexLeaf), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray damaged = sound;
+        damaged.replace(qsizetype(c.page - 1) * PageSize, PageSize, c.bytes);
+        writeFile(file, damaged);
+        if (!c.refused) {
+            EXPECT_NO_THROW(DataBackup::make(settings, drive));
+            writeFile(made.archive, goodArchive);
+            continue;
+        }
+        try {
+            DataBackup::make(settings, drive);
+            ADD_FAILURE() << "the backup of a damaged database was made";
+        } catch (const DataBackup::Failure &f) {
+            EXPECT_TRUE(f.message.startsWith("De database in de reservekopie is beschadigd:\r")) << f.message.toStdString();
+            EXPECT_FALSE(f.changed);
+        }
+        EXPECT_EQ(readFile(made.archive), goodArchive);
+        EXPECT_EQ(QDir(drive).entryList(QDir::Files), QStringList{Archive});
+        EXPECT_TRUE(QDir(shop + "/TempUpd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 }
 
