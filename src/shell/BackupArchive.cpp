@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -251,7 +250,7 @@ QStringList extract(const QString &path, const QString &folder)
     return taken;
 }
 
-void checkSqlite(const QString &file, SqliteCheck check)
+void checkSqlite(const QString &file)
 {
     sqlite3 *raw = nullptr;
     // Immutable: read as it lies, so the check makes no journal or shared-memory file beside it.
@@ -275,33 +274,22 @@ void checkSqlite(const QString &file, SqliteCheck check)
         const unsigned char *text = sqlite3_column_text(statement, 0);
         return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
     };
+    // The folded columns are made in steps, each step a computed column that is not stored; the
+    // check computes every step of every row to see that it is text, through a chain of replace()
+    // calls per step that takes most of its time on a large file (minutes at a million
+    // customers). Those values are not in the file and are text or NULL whatever the row holds.
+    // On this connection alone the functions give NULL, which passes the same test; what the file
+    // holds (pages, rows, the stored folded columns and the index entries made of them) is
+    // checked as it is. An index over a computed value would fail the check, not pass it.
+    for (const auto &[name, arguments] : {std::pair{"lower", 1}, std::pair{"replace", 3}})
+        if (sqlite3_create_function(db.get(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                    nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); },
+                                    nullptr, nullptr) != SQLITE_OK)
+            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
     // A row per problem found; the first one is enough to refuse the file.
-    const QString integrity =
-        firstValue(check == SqliteCheck::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+    const QString integrity = firstValue("PRAGMA integrity_check(1)");
     if (integrity != u"ok")
         damaged(integrity);
-    if (check == SqliteCheck::Quick) {
-        // Every row of every table stepped through: each value decoded and each overflow page
-        // read, whatever of that the engine's version leaves out of its quick check.
-        const auto everyRow = [&](const QByteArray &sql, const std::function<void(sqlite3_stmt *)> &row) {
-            sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
-                damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
-            std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
-            int step;
-            while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-                if (row)
-                    row(statement);
-            if (step != SQLITE_DONE)
-                damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
-        };
-        QStringList tables;
-        everyRow("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt *statement) {
-            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        });
-        for (const QString &table : tables)
-            everyRow("SELECT * FROM \"" + QString(table).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"', {});
-    }
     if (firstValue("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = 'BEDRIJF'") != u"1")
         fail(QStringLiteral("De database in de reservekopie bevat geen bedrijfsgegevens; het is geen reservekopie van "
                             "dit programma."));

@@ -54,18 +54,8 @@ QStringList extract(const QString &path, const QString &folder);
 bool syncFile(const QString &path);
 bool syncFolder(const QString &path);
 
-// How far checkSqlite looks into the file.
-enum class SqliteCheck {
-    // The engine's integrity check: every page and record, and every index entry against its row
-    // (a look-up per row and index: minutes on a large file). For a file of unknown origin.
-    Full,
-    // The engine's quick check (every page of every table and index, every record's format) and
-    // every row of every table read; index entries are not compared with their rows. For a copy
-    // the engine's backup API made: it copies pages as they are and makes no index of its own.
-    Quick,
-};
-
-// The SQLite file opens read-only, passes the check and holds the company table.
-void checkSqlite(const QString &file, SqliteCheck check = SqliteCheck::Full);
+// The SQLite file opens read-only, passes the engine's full integrity check (every page, every
+// row, every index entry against its row) and holds the company table.
+void checkSqlite(const QString &file);
 
 } // namespace BackupArchive

@@ -243,18 +243,12 @@ void copySqlite(const ConnectionSettings &s, const QString &target)
     close();
 }
 
-// A restore takes a file of any origin, and the engine's full check. A backup checks the copy it
-// has just made and read back the same byte for byte: a copy by the backup API holds the pages
-// of the database as they are, so whatever damage it can hold is damage to pages, which the
-// quick check and the read of every row find; the comparison of each index entry with its row
-// (most of the full check's time) would only find a fault of the working database itself.
-void checkSnapshot(const ConnectionSettings &settings, const QString &file,
-                   BackupArchive::SqliteCheck check = BackupArchive::SqliteCheck::Full)
+void checkSnapshot(const ConnectionSettings &settings, const QString &file)
 {
     if (isPostgres(settings))
         checkDump(settings, file);
     else
-        BackupArchive::checkSqlite(file, check);
+        BackupArchive::checkSqlite(file);
 }
 
 // What the backup's message says of the check its snapshot passed.
@@ -264,15 +258,14 @@ QString checkMade(const ConnectionSettings &settings)
                ? QStringLiteral("Controle: de teruggelezen kopie van pg_dump (elke rij van elke tabel) is gelijk "
                                 "aan de geschreven, en haar inhoudsopgave noemt de bedrijfsgegevens "
                                 "(pg_restore --list).")
-               : QStringLiteral("Controle: de teruggelezen kopie van de database is gelijk aan de geschreven; de "
-                                "snelle controle van SQLite (quick_check: elke pagina van elke tabel en index) en het "
-                                "lezen van elke rij van elke tabel vonden geen fouten. De indexen zijn niet rij voor "
-                                "rij met de tabellen vergeleken.");
+               : QStringLiteral("Controle: de teruggelezen kopie van de database is gelijk aan de geschreven en "
+                                "doorstaat de volledige controle van SQLite (integrity_check: elke pagina, elke rij "
+                                "en elke indexregel).");
 }
 
 // The file read back from the archive holds the bytes of the one written into it: the archive's
-// reader does not verify the gzip checksum, and a page changed on the way that keeps its form
-// would pass the check of the snapshot.
+// reader does not verify the gzip checksum, and a value changed on the way passes any check of
+// the snapshot's form.
 bool sameBytes(const QString &written, const QString &readBack)
 {
     QFile a(written);
@@ -336,7 +329,7 @@ Made make(const ConnectionSettings &settings, const QString &driveFolder)
                     QStringLiteral("Het teruglezen van de reservekopie %1 gaf een andere kopie van de database dan er "
                                    "is geschreven.")
                         .arg(written)};
-            checkSnapshot(settings, copy, BackupArchive::SqliteCheck::Quick);
+            checkSnapshot(settings, copy);
         });
     } catch (const BackupArchive::Failure &f) {
         fail(f.message);

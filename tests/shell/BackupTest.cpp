@@ -830,48 +830,46 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
     }
 }
 
-// A shop's database of a few pages a table, made by the engine alone: the company, and 3000
-// customers in a table and an index of two levels each.
-void writeCustomerShop(const QString &file)
+// A shop's database, the company and 3000 customers in a table made as the program makes its tables:
+// the customer table and its index by name (on the stored folded name) span pages of two levels.
+void writeCustomerShop(const ConnectionSettings &settings)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    const int made = sqlite3_exec(
-        db,
-        "PRAGMA page_size = 4096;"
-        "CREATE TABLE \"BEDRIJF\" (\"Nummer\" INTEGER, \"Naam\" TEXT);"
-        "INSERT INTO \"BEDRIJF\" VALUES (1, 'Fietsen Jansen');"
-        "CREATE TABLE \"KLANT\" (\"Nummer\" INTEGER PRIMARY KEY, \"Naam\" TEXT, \"Plaats\" TEXT);"
-        "CREATE INDEX \"KLANT_Naam\" ON \"KLANT\" (\"Naam\", \"Nummer\");"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-        "INSERT INTO \"KLANT\" SELECT i, 'Klant ' || i, 'Zwolle' FROM n;",
-        nullptr, nullptr, nullptr);
-    EXPECT_EQ(made, SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    TableDef customers;
+    customers.name = QStringLiteral("KLANT");
+    customers.fields = {FieldDef::integer(QStringLiteral("Nummer")), FieldDef::text(QStringLiteral("Naam"), 30),
+                        FieldDef::text(QStringLiteral("Plaats"), 30)};
+    customers.primaryKey = {QStringLiteral("Nummer")};
+    customers.indexes = {{QStringLiteral("Klant_Naam"), {QStringLiteral("Naam"), QStringLiteral("Nummer")}, true}};
+    Database db(settings);
+    db.createTable(QStringLiteral("BEDRIJF"));
+    db.createTable(customers);
+    db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (1, 'Fietsen Jansen')"));
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Plaats\") "
+                           "SELECT i, 'Klant ' || i, 'Zwolle' FROM n"));
 }
 
 // The backup's check of its copy. The backup API copies the pages as they are, so a page damaged in
 // the database is damaged in the copy, and the check refuses it: the backup fails and the last
-// archive stays. An index whose entries no longer match the rows is a fault of the database
-// itself that the check does not look for (only the full check compares every entry with its
-// row): such a database is backed up as it is, before the reorganisation rebuilds its indexes.
+// archive stays. That holds for an index page that is sound in its form but holds other entries
+// than the rows: the check compares every index entry with its row.
 TEST_F(RestoreTest, TheBackupRefusesACopyWithADamagedTableOrIndexPageAndSaysWhichCheckItMade)
 {
     const QString shop = dataFolder() + "/../klein";
     const QString drive = dataFolder() + "/../klein-drive";
     QDir().mkpath(shop);
     const QString file = shop + "/rovena.sqlite";
-    writeCustomerShop(file);
-    const QByteArray sound = readFile(file);
     const ConnectionSettings settings = ConnectionSettings::sqlite(shop);
+    writeCustomerShop(settings);
+    const QByteArray sound = readFile(file);
 
     const DataBackup::Made made = DataBackup::make(settings, drive);
-    EXPECT_TRUE(made.check.contains("snelle controle van SQLite (quick_check")) << made.check.toStdString();
-    EXPECT_TRUE(made.check.contains("elke rij van elke tabel")) << made.check.toStdString();
+    EXPECT_TRUE(made.check.contains("volledige controle van SQLite (integrity_check")) << made.check.toStdString();
     const QByteArray goodArchive = readFile(made.archive);
 
-    // Page n (from 1) of the file, and the page an interior page points to last.
-    constexpr int PageSize = 4096;
+    // The file's page size (its header's bytes 16 and 17), and the pages an interior page points to
+    // first and last.
+    const int PageSize = int(uchar(sound[16])) << 8 | int(uchar(sound[17]));
     const auto rootOf = [&](const char *name) {
         Database db(settings);
         return db.selectValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name}).toInt();
@@ -887,8 +885,8 @@ TEST_F(RestoreTest, TheBackupRefusesACopyWithADamagedTableOrIndexPageAndSaysWhic
         return int(p[cell]) << 24 | int(p[cell + 1]) << 16 | int(p[cell + 2]) << 8 | int(p[cell + 3]);
     };
     const int tableLeaf = lastChild(rootOf("KLANT"));
-    const int indexLeaf = lastChild(rootOf("KLANT_Naam"));
-    const int otherIndexLeaf = firstChild(rootOf("KLANT_Naam"));
+    const int indexLeaf = lastChild(rootOf("KLANT_Klant_Naam"));
+    const int otherIndexLeaf = firstChild(rootOf("KLANT_Klant_Naam"));
     ASSERT_NE(indexLeaf, otherIndexLeaf);
     const auto page = [&](int n) { return sound.mid(qsizetype(n - 1) * PageSize, PageSize); };
 
@@ -896,26 +894,19 @@ TEST_F(RestoreTest, TheBackupRefusesACopyWithADamagedTableOrIndexPageAndSaysWhic
         const char *name;
         int page;
         QByteArray bytes;
-        bool refused;
     } cases[] = {
-        {"table page lost (zeros)", tableLeaf, QByteArray(PageSize, '\0'), true},
-        {"table page overwritten", tableLeaf, QByteArray(PageSize, '\x5a'), true},
-        {"table page cut short", tableLeaf, page(tableLeaf).left(PageSize / 2) + QByteArray(PageSize / 2, '\0'), true},
-        {"index page lost (zeros)", indexLeaf, QByteArray(PageSize, '\0'), true},
-        {"index page overwritten", indexLeaf, QByteArray(PageSize, '\x5a'), true},
-        // Sound in its form, other entries than the rows it stands for.
-        {"index page holding another page's entries", indexLeaf, page(otherIndexLeaf), false},
+        {"table page lost (zeros)", tableLeaf, QByteArray(PageSize, '\0')},
+        {"table page overwritten", tableLeaf, QByteArray(PageSize, '\x5a')},
+        {"table page cut short", tableLeaf, page(tableLeaf).left(PageSize / 2) + QByteArray(PageSize / 2, '\0')},
+        {"index page lost (zeros)", indexLeaf, QByteArray(PageSize, '\0')},
+        {"index page overwritten", indexLeaf, QByteArray(PageSize, '\x5a')},
+        {"index page holding another page's entries", indexLeaf, page(otherIndexLeaf)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray damaged = sound;
         damaged.replace(qsizetype(c.page - 1) * PageSize, PageSize, c.bytes);
         writeFile(file, damaged);
-        if (!c.refused) {
-            EXPECT_NO_THROW(DataBackup::make(settings, drive));
-            writeFile(made.archive, goodArchive);
-            continue;
-        }
         try {
             DataBackup::make(settings, drive);
             ADD_FAILURE() << "the backup of a damaged database was made";
