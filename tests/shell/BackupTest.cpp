@@ -32,7 +32,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <csignal>
-#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace FormDriver;
