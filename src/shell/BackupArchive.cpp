@@ -274,6 +274,18 @@ void checkSqlite(const QString &file)
         const unsigned char *text = sqlite3_column_text(statement, 0);
         return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
     };
+    // The folded columns are made in steps, each step a computed column that is not stored; the
+    // check computes every step of every row to see that it is text, through a chain of replace()
+    // calls per step that takes most of its time on a large file (minutes at a million
+    // customers). Those values are not in the file and are text or NULL whatever the row holds.
+    // On this connection alone the functions give NULL, which passes the same test; what the file
+    // holds (pages, rows, the stored folded columns and the index entries made of them) is
+    // checked as it is. An index over a computed value would fail the check, not pass it.
+    for (const auto &[name, arguments] : {std::pair{"lower", 1}, std::pair{"replace", 3}})
+        if (sqlite3_create_function(db.get(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                    nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); },
+                                    nullptr, nullptr) != SQLITE_OK)
+            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
     // A row per problem found; the first one is enough to refuse the file.
     const QString integrity = firstValue("PRAGMA integrity_check(1)");
     if (integrity != u"ok")

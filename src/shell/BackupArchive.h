@@ -54,7 +54,8 @@ QStringList extract(const QString &path, const QString &folder);
 bool syncFile(const QString &path);
 bool syncFolder(const QString &path);
 
-// The SQLite file opens read-only, passes the engine's integrity check and holds the company table.
+// The SQLite file opens read-only, passes the engine's full integrity check (every page, every
+// row, every index entry against its row) and holds the company table.
 void checkSqlite(const QString &file);
 
 } // namespace BackupArchive

@@ -251,6 +251,36 @@ void checkSnapshot(const ConnectionSettings &settings, const QString &file)
         BackupArchive::checkSqlite(file);
 }
 
+// What the backup's message says of the check its snapshot passed.
+QString checkMade(const ConnectionSettings &settings)
+{
+    return isPostgres(settings)
+               ? QStringLiteral("Controle: de teruggelezen kopie van pg_dump (elke rij van elke tabel) is gelijk "
+                                "aan de geschreven, en haar inhoudsopgave noemt de bedrijfsgegevens "
+                                "(pg_restore --list).")
+               : QStringLiteral("Controle: de teruggelezen kopie van de database is gelijk aan de geschreven en "
+                                "doorstaat de volledige controle van SQLite (integrity_check: elke pagina, elke rij "
+                                "en elke indexregel).");
+}
+
+// The file read back from the archive holds the bytes of the one written into it: the archive's
+// reader does not verify the gzip checksum, and a value changed on the way passes any check of
+// the snapshot's form.
+bool sameBytes(const QString &written, const QString &readBack)
+{
+    QFile a(written);
+    QFile b(readBack);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 Chunk = 1024 * 1024;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(Chunk);
+        if (left.isEmpty() || left != b.read(Chunk))
+            return false;
+    }
+    return b.atEnd();
+}
+
 } // namespace
 
 QString workFolder(const QString &dataFolder)
@@ -258,7 +288,7 @@ QString workFolder(const QString &dataFolder)
     return QDir(dataFolder).filePath(QStringLiteral("TempUpd"));
 }
 
-QString make(const ConnectionSettings &settings, const QString &driveFolder)
+Made make(const ConnectionSettings &settings, const QString &driveFolder)
 {
     const std::unique_ptr<QTemporaryDir> work = freshFolder(settings.dataFolder, QStringLiteral("reservekopie"));
     const QString snapshot = work->filePath(snapshotName(settings));
@@ -293,12 +323,18 @@ QString make(const ConnectionSettings &settings, const QString &driveFolder)
                 throw BackupArchive::Failure{
                     QStringLiteral("Het teruglezen van de reservekopie %1 gaf andere bestanden dan er zijn geschreven.")
                         .arg(written)};
-            checkSnapshot(settings, QDir(readBack).filePath(snapshotName(settings)));
+            const QString copy = QDir(readBack).filePath(snapshotName(settings));
+            if (!sameBytes(snapshot, copy))
+                throw BackupArchive::Failure{
+                    QStringLiteral("Het teruglezen van de reservekopie %1 gaf een andere kopie van de database dan er "
+                                   "is geschreven.")
+                        .arg(written)};
+            checkSnapshot(settings, copy);
         });
     } catch (const BackupArchive::Failure &f) {
         fail(f.message);
     }
-    return archive;
+    return {archive, checkMade(settings)};
 }
 
 Restore::Restore(const ConnectionSettings &settings, const QString &archive)

@@ -19,11 +19,17 @@ struct Failure {
     bool changed = false;
 };
 
+struct Made {
+    QString archive;
+    // Which check the snapshot read back from the archive passed, in words for the user.
+    QString check;
+};
+
 // Makes <driveFolder>/zomback.tar.gz while the shop keeps working: a consistent snapshot of the
 // database (SQLite's online backup, or pg_dump in its custom format), rovena.ini and the other
-// ordinary files of the data folder. The archive is read back and its snapshot checked before it
-// takes the place of the previous one. Returns the archive's path.
-QString make(const ConnectionSettings &settings, const QString &driveFolder);
+// ordinary files of the data folder. The archive is read back, its snapshot compared with the one
+// written and checked, before it takes the place of the previous one.
+Made make(const ConnectionSettings &settings, const QString &driveFolder);
 
 // A backup extracted into a fresh folder and checked, not yet used.
 class Restore

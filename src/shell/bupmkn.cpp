@@ -55,10 +55,10 @@ TBackupMakenForm::TBackupMakenForm(QWidget *parent) : QDialog(parent)
 void TBackupMakenForm::BackupMakenBitBtnClick()
 {
     const QString drive = BackupDriveComboBox->storedChoice();
-    QString archive;
+    DataBackup::Made made;
     try {
         HourGlass hourGlass;
-        archive = DataBackup::make(Verbinding, BackupDriveComboBox->folder());
+        made = DataBackup::make(Verbinding, BackupDriveComboBox->folder());
     } catch (const DataBackup::Failure &f) {
         Prompts::error(QStringLiteral("De reservekopie is niet gemaakt.\r%1").arg(f.message));
         return;
@@ -66,12 +66,12 @@ void TBackupMakenForm::BackupMakenBitBtnClick()
     try {
         RovenaSettings().write(RovenaIni::BackupDrive, drive);
     } catch (const IniWriteError &e) {
-        Prompts::warning(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\rDe drive kan niet in "
-                                        "rovena.ini worden onthouden:\r%2")
-                             .arg(archive, QString::fromLocal8Bit(e.what())));
+        Prompts::warning(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\r%2\rDe drive kan niet in "
+                                        "rovena.ini worden onthouden:\r%3")
+                             .arg(made.archive, made.check, QString::fromLocal8Bit(e.what())));
         return;
     }
-    Prompts::information(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1").arg(archive));
+    Prompts::information(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\r%2").arg(made.archive, made.check));
 }
 
 void TBackupMakenForm::DisketteLeegmakenBitBtnClick()

@@ -237,6 +237,11 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
     prompts.allowUnscriptedMessages();
     this->makeBackupOn("A:");
     ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd")) << prompts.texts().join('|').toStdString();
+    // It says which check its copy passed.
+    EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information,
+                                 TypeParam::postgres ? "\rControle: de teruggelezen kopie van pg_dump"
+                                                     : "\rControle: de teruggelezen kopie van de database"))
+        << prompts.texts().join('|').toStdString();
     EXPECT_EQ(this->storedDrive(), "A");
     EXPECT_TRUE(QFile::exists(this->driveA + "/" + Archive));
     EXPECT_FALSE(QFile::exists(this->driveA + "/" + Archive + ".tmp"));
@@ -821,6 +826,96 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
         expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
         EXPECT_EQ(readFile(outside), "bewaren");
         EXPECT_EQ(texts(db()), QStringList{"Bedankt voor uw aankoop"});
+    }
+}
+
+// A shop's database, the company and 3000 customers in a table made as the program makes its tables:
+// the customer table and its index by name (on the stored folded name) span pages of two levels.
+void writeCustomerShop(const ConnectionSettings &settings)
+{
+    TableDef customers;
+    customers.name = QStringLiteral("KLANT");
+    customers.fields = {FieldDef::integer(QStringLiteral("Nummer")), FieldDef::text(QStringLiteral("Naam"), 30),
+                        FieldDef::text(QStringLiteral("Plaats"), 30)};
+    customers.primaryKey = {QStringLiteral("Nummer")};
+    customers.indexes = {{QStringLiteral("Klant_Naam"), {QStringLiteral("Naam"), QStringLiteral("Nummer")}, true}};
+    Database db(settings);
+    db.createTable(QStringLiteral("BEDRIJF"));
+    db.createTable(customers);
+    db.exec(QStringLiteral("INSERT INTO \"BEDRIJF\" (\"Nummer\", \"Naam\") VALUES (1, 'Fietsen Jansen')"));
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"Plaats\") "
+                           "SELECT i, 'Klant ' || i, 'Zwolle' FROM n"));
+}
+
+// The backup's check of its copy. The backup API copies the pages as they are, so a page damaged in
+// the database is damaged in the copy, and the check refuses it: the backup fails and the last
+// archive stays. That holds for an index page that is sound in its form but holds other entries
+// than the rows: the check compares every index entry with its row.
+TEST_F(RestoreTest, TheBackupRefusesACopyWithADamagedTableOrIndexPageAndSaysWhichCheckItMade)
+{
+    const QString shop = dataFolder() + "/../klein";
+    const QString drive = dataFolder() + "/../klein-drive";
+    QDir().mkpath(shop);
+    const QString file = shop + "/rovena.sqlite";
+    const ConnectionSettings settings = ConnectionSettings::sqlite(shop);
+    writeCustomerShop(settings);
+    const QByteArray sound = readFile(file);
+
+    const DataBackup::Made made = DataBackup::make(settings, drive);
+    EXPECT_TRUE(made.check.contains("volledige controle van SQLite (integrity_check")) << made.check.toStdString();
+    const QByteArray goodArchive = readFile(made.archive);
+
+    // The file's page size (its header's bytes 16 and 17), and the pages an interior page points to
+    // first and last.
+    const int PageSize = int(uchar(sound[16])) << 8 | int(uchar(sound[17]));
+    const auto rootOf = [&](const char *name) {
+        Database db(settings);
+        return db.selectValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name}).toInt();
+    };
+    const auto lastChild = [&](int page) {
+        const auto *p = reinterpret_cast<const unsigned char *>(sound.constData()) + qsizetype(page - 1) * PageSize;
+        EXPECT_TRUE(p[0] == 0x05 || p[0] == 0x02) << "page " << page << " is no interior page";
+        return int(p[8]) << 24 | int(p[9]) << 16 | int(p[10]) << 8 | int(p[11]);
+    };
+    const auto firstChild = [&](int page) {
+        const auto *p = reinterpret_cast<const unsigned char *>(sound.constData()) + qsizetype(page - 1) * PageSize;
+        const int cell = int(p[12]) << 8 | int(p[13]);
+        return int(p[cell]) << 24 | int(p[cell + 1]) << 16 | int(p[cell + 2]) << 8 | int(p[cell + 3]);
+    };
+    const int tableLeaf = lastChild(rootOf("KLANT"));
+    const int indexLeaf = lastChild(rootOf("KLANT_Klant_Naam"));
+    const int otherIndexLeaf = firstChild(rootOf("KLANT_Klant_Naam"));
+    ASSERT_NE(indexLeaf, otherIndexLeaf);
+    const auto page = [&](int n) { return sound.mid(qsizetype(n - 1) * PageSize, PageSize); };
+
+    const struct {
+        const char *name;
+        int page;
+        QByteArray bytes;
+    } cases[] = {
+        {"table page lost (zeros)", tableLeaf, QByteArray(PageSize, '\0')},
+        {"table page overwritten", tableLeaf, QByteArray(PageSize, '\x5a')},
+        {"table page cut short", tableLeaf, page(tableLeaf).left(PageSize / 2) + QByteArray(PageSize / 2, '\0')},
+        {"index page lost (zeros)", indexLeaf, QByteArray(PageSize, '\0')},
+        {"index page overwritten", indexLeaf, QByteArray(PageSize, '\x5a')},
+        {"index page holding another page's entries", indexLeaf, page(otherIndexLeaf)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray damaged = sound;
+        damaged.replace(qsizetype(c.page - 1) * PageSize, PageSize, c.bytes);
+        writeFile(file, damaged);
+        try {
+            DataBackup::make(settings, drive);
+            ADD_FAILURE() << "the backup of a damaged database was made";
+        } catch (const DataBackup::Failure &f) {
+            EXPECT_TRUE(f.message.startsWith("De database in de reservekopie is beschadigd:\r")) << f.message.toStdString();
+            EXPECT_FALSE(f.changed);
+        }
+        EXPECT_EQ(readFile(made.archive), goodArchive);
+        EXPECT_EQ(QDir(drive).entryList(QDir::Files), QStringList{Archive});
+        EXPECT_TRUE(QDir(shop + "/TempUpd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 }
 
