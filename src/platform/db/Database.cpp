@@ -330,7 +330,7 @@ void Database::raise(const QSqlError &error) const
     if (text.trimmed().isEmpty())
         text = error.driverText();
     if (code == u"40P01" || code == u"40001")
-        throw TransactionConflict(cleanMessage(text), code);
+        throw TransactionConflict(code);
     throw DatabaseError(cleanMessage(text), code);
 }
 
