@@ -389,6 +389,10 @@ void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &lo
                 changeQuantity(db, *article, -1);
             continue;
         }
+        // The article's Aantal first, which locks its row: another workstation booking a bike in
+        // under it holds that lock while it takes a number, so the free number read next is free.
+        if (article)
+            changeQuantity(db, *article, 1);
         if (specNr != 0) {
             try {
                 // A bike coming back needs its article: made again, as the line delete does, when
@@ -402,8 +406,6 @@ void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &lo
                 throw DocumentRefused(RestoreFailedMessage);
             }
         }
-        if (article)
-            changeQuantity(db, *article, 1);
     }
     PartLineStock::returnDocumentParts(db, orderNumber);
     for (const QString &table : SalesNumbers::documentTables())

@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
+#include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/FormWidgets.h"
@@ -204,6 +205,9 @@ void TInvoerenbetalingenForm::OpslaanBitBtnClick()
 bool TInvoerenbetalingenForm::savePayment(int invoice, Money amount, const QString &kind)
 {
     Transaction tx(*m_db);
+    // The invoice's header before its payment row, as the till and the finishing lock them: a till
+    // paying the invoice meanwhile has then committed, and its payment is seen, not met as a taken key.
+    DocumentLock::lockHeader(*m_db, SalesTables::Header, QStringLiteral("Nummer"), invoice, QStringLiteral("Status"));
     const Payment now = storedPayment(invoice, true);
     if (now.stored != m_shownPayment->stored || now.paid != m_shownPayment->paid)
         return false;

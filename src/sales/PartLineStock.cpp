@@ -78,7 +78,13 @@ std::optional<StockMutations::PartLine> storedLine(Database &db, int number, int
 
 void returnDocumentParts(Database &db, int number)
 {
-    for (const StockMutations::PartLine &line : storedLines(db, number, std::nullopt))
+    const QList<StockMutations::PartLine> lines = storedLines(db, number, std::nullopt);
+    // The articles in key order first, as a settlement takes them; the rows then in line order.
+    QList<StockMutations::ArticleKey> keys;
+    for (const StockMutations::PartLine &line : lines)
+        keys.append({line.artikelCode.trimmed(), line.levKey.trimmed()});
+    StockMutations::lockArticles(db, keys);
+    for (const StockMutations::PartLine &line : lines)
         StockMutations::reversePartLine(db, line);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/TableDef.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <QVariantList>
 #include <cmath>
 #include <optional>
@@ -25,10 +26,7 @@ const TableDef &definition(Database &db, const QString &table)
     return *def;
 }
 
-struct ArticleKey {
-    QString code;
-    QString levKey;
-};
+using StockMutations::ArticleKey;
 
 // Adds change to the stock of the article when its stock is kept; its key as stored, or nothing.
 // The article is the one of exactly that key; ignoringCase, when there is none, the first in key
@@ -143,12 +141,28 @@ bool StockMutations::reversePartLine(Database &db, const PartLine &line, const Q
     return bookPartLineRow(db, line, line.quantity, line.lineTotal, now);
 }
 
+void StockMutations::lockArticles(Database &db, QList<ArticleKey> keys)
+{
+    if (!db.isPostgres())
+        return;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const ArticleKey &key : keys)
+        db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                          .arg(q(Artikel), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))) +
+                      db.forUpdate(),
+                  {key.code, key.levKey});
+}
+
 int StockMutations::bookPartLineChange(Database &db, const PartLine &before, const PartLine &after,
                                        const QDateTime &now)
 {
     Transaction transaction(db);
     int rows = 0;
     if (!sameArticle(before, after)) {
+        // Two articles: taken in key order, not the old one first.
+        lockArticles(db, {{before.artikelCode.trimmed(), before.levKey.trimmed()},
+                          {after.artikelCode.trimmed(), after.levKey.trimmed()}});
         rows += reversePartLine(db, before, now) ? 1 : 0;
         rows += bookPartLine(db, after, now) ? 1 : 0;
     } else {

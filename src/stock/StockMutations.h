@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTime>
 
@@ -92,6 +93,23 @@ bool bookTillLine(Database &db, const TillLine &line);
 // of exactly this key; returns the change (0: nothing written, also for a key that names none).
 int correctStock(Database &db, const QString &code, const QString &levKey, int count,
                  const QDateTime &now = QDateTime::currentDateTime());
+
+// An article's key as a step that books several articles locks it: code, then supplier key.
+struct ArticleKey {
+    QString code;
+    QString levKey;
+    friend bool operator<(const ArticleKey &a, const ArticleKey &b)
+    {
+        return a.code != b.code ? a.code < b.code : a.levKey < b.levKey;
+    }
+    friend bool operator==(const ArticleKey &, const ArticleKey &) = default;
+};
+
+// Inside the caller's transaction: locks the ARTIKEL rows of these keys in key order, the order in
+// which every step that moves the stock of several articles takes them (a settlement books its lines
+// in it), so two such steps wait for each other instead of deadlocking. A key is looked up as given;
+// on SQLite the write transaction holds every row already.
+void lockArticles(Database &db, QList<ArticleKey> keys);
 
 // Re-keys the "Rep.nota " rows of one document (KassaBonNr and FactuurNr) from its order number to its
 // invoice number, inside the caller's transaction. Till rows are never touched.

@@ -5,8 +5,11 @@
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
+#include "stock/TwoWheelerStock.h"
+#include "support/UncommittedChange.h"
 
 #include <QSet>
+#include <functional>
 #include <thread>
 
 using namespace DocumentMoves;
@@ -307,6 +310,76 @@ TYPED_TEST(DocumentMovesTest, AnOrderDeleteThatCannotUndoItsStockDeletesNothing)
     EXPECT_EQ(this->documentRows(650), 5);
     EXPECT_EQ(this->aantal("7", "INR").toInt(), 0);
     EXPECT_TRUE(this->specimen("GZ", "GAZ", 2).isEmpty());
+}
+
+// A sold bike goes back while another workstation books a bike in under its article and has not
+// committed: the delete waits for the article and gives the bike the next free number, instead of
+// failing on the number the other one took.
+TYPED_TEST(DocumentMovesTest, AnOrderDeleteGivesItsBikeANumberAnotherWorkstationIsNotTaking)
+{
+    Database &db = this->database();
+    this->addArticle("GZ", "GAZ", 1);
+    this->addSpecimen("GZ", "GAZ", 1);
+    this->save(660, this->bike(1, 1000, "Nieuw", "GZ", "GAZ", 2, "FR-GZ"));
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &other) {
+            // A delivery: the article's Aantal (its row lock), then the bike under the next number.
+            other.exec("UPDATE \"2WIELERS\" SET \"Aantal\" = \"Aantal\" + 1 WHERE \"ArtikelNr\" = 'GZ'");
+            const int specNr = nextSpecimenNumber(other, "GZ", "GAZ");
+            other.exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Afdruk\") "
+                       "VALUES ('GZ', 'GAZ', ?, 'NIEUW', 'N')",
+                       {specNr});
+        },
+        [&] { deleteOrder(db, 660); });
+    EXPECT_EQ(this->documentRows(660), 0);
+    EXPECT_EQ(this->aantal("GZ", "GAZ").toInt(), 3);
+    EXPECT_EQ(this->specimen("GZ", "GAZ", 2), (QStringList{"NIEUW", "N"}));
+    EXPECT_EQ(this->specimen("GZ", "GAZ", 3), (QStringList{"FR-GZ", "N"}));
+}
+
+// Stock of two articles given back while a settlement books both, in key order: each step takes
+// the articles in that order too, so the two wait for each other and neither is broken off as a
+// deadlock (PostgreSQL; SQLite holds the whole database).
+TYPED_TEST(DocumentMovesTest, StepsThatMoveTwoArticlesTakeThemInKeyOrder)
+{
+    Database &db = this->database();
+    for (const char *code : {"A1", "A2"})
+        db.exec("INSERT INTO \"ARTIKEL\" (\"Code\", \"LevKey\", \"Voorraad\", \"VoorraadMuteren\") "
+                "VALUES (?, 'GAZ', 10, 1)",
+                {code});
+    const auto part = [&](int sequence, const char *code) {
+        Line l = this->line(LineKind::Part, sequence, 20);
+        l.fields += FieldValues{{"ArtikelNr", code}, {"LevKey", "GAZ"}};
+        return l;
+    };
+    // The order's lines and the changed line name the higher key first.
+    this->save(670, part(1, "A2"));
+    this->save(670, part(2, "A1"));
+    StockMutations::PartLine before, after;
+    before.artikelCode = "A2";
+    after.artikelCode = "A1";
+    before.levKey = after.levKey = "GAZ";
+    before.documentNumber = after.documentNumber = 671;
+    before.quantity = after.quantity = 1;
+    const struct {
+        const char *name;
+        std::function<void()> step;
+    } steps[] = {{"order delete", [&] { deleteOrder(db, 670); }},
+                 {"line to another article", [&] { StockMutations::bookPartLineChange(db, before, after); }}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto sell = [](const char *code) {
+            return [code](Database &till) {
+                till.exec("UPDATE \"ARTIKEL\" SET \"Voorraad\" = \"Voorraad\" - 1 WHERE \"Code\" = ?", {code});
+            };
+        };
+        EXPECT_NO_THROW(whileAnotherWorkstationHoldsItsChange(this->settings, sell("A1"), step.step, sell("A2")));
+    }
+    EXPECT_EQ(this->documentRows(670), 0);
+    // Each given back once by the delete and sold twice; the change gave A2 back and took A1.
+    EXPECT_EQ(db.selectValue("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'A1'").toInt(), 10 + 1 - 2 - 1);
+    EXPECT_EQ(db.selectValue("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'A2'").toInt(), 10 + 1 - 2 + 1);
 }
 
 // Two workstations open orders, invoice them and credit them, both counters starting together so

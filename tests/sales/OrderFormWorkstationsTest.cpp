@@ -2,7 +2,10 @@
 #include "masterdata/MasterDataModule.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/db/DocumentLock.h"
 #include "sales/DocumentMoves.h"
+#include "sales/DocumentRows.h"
+#include "sales/InvBet.h"
 #include "sales/SaleFinishing.h"
 #include "sales/SalesModule.h"
 #include "sales/VerkPart.h"
@@ -10,6 +13,7 @@
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
+#include "support/UncommittedChange.h"
 
 using namespace FormDriver;
 using SalesDocuments::LineKind;
@@ -146,4 +150,37 @@ TYPED_TEST(OrderFormWorkstationsTest, ALineOnAnInvoiceCreditedElsewhereIsRefused
     for (const char *off : {"WerkzaamhedenBitButton", "AccesssoiresBitButton", "NieuweTweewielerBitButton",
                             "RglWerkpDBGrid"})
         EXPECT_FALSE(findWidget(*form, off)->isEnabled()) << off;
+}
+
+// The payments dialog saves a first payment on invoice 9001 while a till, paying the same invoice,
+// holds its new payment row uncommitted: the dialog waits for it and shows it, it does not fail
+// on a taken key.
+TYPED_TEST(OrderFormWorkstationsTest, APaymentSavedWhileATillPaysTheInvoiceShowsTheTillsPayment)
+{
+    this->db().exec("INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", \"Bedrag\", \"Soort\", "
+                    "\"Korting_Arbeid\", \"Korting_Materiaal\", \"Korting_Tweewielers\", \"GecrediteerdeFactuur\") "
+                    "VALUES (9001, 1001, ?, 1, 500, 'P', 0, 0, 0, 0)",
+                    {QDate(2026, 3, 1)});
+    auto form = ModalForms::create<TInvoerenbetalingenForm>();
+    activate(*form);
+    ASSERT_EQ(text(*form, "ZoekEdit"), "9001");
+    click(*form, "WijzigenBitBtn");
+    type(*form, "BetalingEdit", "500");
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &till) {
+            // As the till's settlement pays an invoice: its header first, then its payment row.
+            DocumentLock::lockHeader(till, "FACTUUR", "Nummer", 9001, "Status");
+            DocumentRows::insert(till, "BETAAL",
+                                 {{"FactuurNr", 9001}, {"Datum", QDate(2026, 3, 2)}, {"Bedrag", 200.0},
+                                  {"Betaalwijze", "Kontant"}});
+        },
+        [&] {
+            PromptRecorder prompts;
+            prompts.expect(Prompts::Kind::Warning, "200,00");
+            click(*form, "OpslaanBitBtn");
+        });
+    EXPECT_DOUBLE_EQ(this->db().selectValue("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001").toDouble(),
+                     200);
+    EXPECT_EQ(text(*form, "OpenstaandEdit"), "300,00");
 }

@@ -14,10 +14,12 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <atomic>
+#include <chrono>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -27,6 +29,8 @@ std::atomic<int> connectionCounter{0};
 constexpr int StatementCacheLimit = 256;
 // Rows a cursor hands over at a time: few round trips, and little held.
 constexpr int CursorBatch = 500;
+// Before a transaction broken off for a conflict runs again: the one let through is woken by then.
+constexpr std::chrono::milliseconds RetryPause{50};
 
 QString cleanMessage(QString text)
 {
@@ -330,7 +334,7 @@ void Database::raise(const QSqlError &error) const
     if (text.trimmed().isEmpty())
         text = error.driverText();
     if (code == u"40P01" || code == u"40001")
-        throw TransactionConflict(cleanMessage(text), code);
+        throw TransactionConflict(code);
     throw DatabaseError(cleanMessage(text), code);
 }
 
@@ -1314,6 +1318,9 @@ void Database::runTransaction(const std::function<void()> &work)
             if (attempt > 0)
                 throw;
         }
+        // The transaction let through is still to be woken for the rows this one held: run again
+        // at once, this one could take them first and meet it in the same circle once more.
+        std::this_thread::sleep_for(RetryPause);
     }
 }
 

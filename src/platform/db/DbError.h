@@ -32,11 +32,17 @@ public:
 
 // The server broke the transaction off to let another one through: a deadlock (PostgreSQL 40P01)
 // or a serialisation failure (40001). Nothing of the transaction stays; running it again may work
-// (Database::runTransaction does so once).
+// (Database::runTransaction does so once). The engine's own text is English and tells a user
+// nothing, so a form that shows the message says in Dutch what happened.
 class TransactionConflict : public DatabaseError
 {
 public:
-    using DatabaseError::DatabaseError;
+    explicit TransactionConflict(const QString &nativeCode = {})
+        : DatabaseError(QStringLiteral("Een andere werkplek schreef op hetzelfde moment dezelfde gegevens. Er is "
+                                       "niets opgeslagen; probeer het nogmaals."),
+                        nativeCode)
+    {
+    }
 };
 
 // Thrown when a post-error handler chose to abort quietly: the caller's action stops,

@@ -4,6 +4,7 @@
 #include "platform/db/TestTables.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -114,9 +115,47 @@ TYPED_TEST(DocumentLockTest, ASecondConflictReachesTheCaller)
     EXPECT_THROW(this->db->runTransaction([&] {
         ++attempts;
         addHeader(*this->db, QStringLiteral("6000"), QStringLiteral("Open"));
-        throw TransactionConflict(QStringLiteral("deadlock detected"), QStringLiteral("40P01"));
+        throw TransactionConflict(QStringLiteral("40P01"));
     }),
                  TransactionConflict);
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(this->db->selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("2WIELERS"))).toInt(), 2);
+}
+
+// A deadlock outside runTransaction (a form's own save) reaches the form as a Dutch text it can
+// show, never the engine's English one; nothing of the step broken off stays.
+TYPED_TEST(DocumentLockTest, ADeadlockTellsTheUserInDutch)
+{
+    if (!this->db)
+        return;
+    std::atomic<int> locked{0};
+    QStringList messages;
+    std::mutex guard;
+    const auto step = [&](const QString &first, const QString &second) {
+        try {
+            Database db(this->settings);
+            Transaction tx(db);
+            lock(db, first);
+            ++locked;
+            for (int i = 0; i < 200 && locked < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            lock(db, second);
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 = ?").arg(q("2WIELERS"), q("Aantal"), q("ArtikelNr")),
+                    {first});
+            tx.commit();
+        } catch (const DatabaseError &e) {
+            const std::lock_guard hold(guard);
+            messages << e.message();
+        }
+    };
+    std::thread a([&] { step(QStringLiteral("5013"), QStringLiteral("5014")); });
+    std::thread b([&] { step(QStringLiteral("5014"), QStringLiteral("5013")); });
+    a.join();
+    b.join();
+    const QString dutch = QStringLiteral("Een andere werkplek schreef op hetzelfde moment dezelfde gegevens. Er is "
+                                         "niets opgeslagen; probeer het nogmaals.");
+    // SQLite's write transaction holds the whole database: the second step waits, and both land.
+    EXPECT_EQ(messages, TypeParam::postgres ? QStringList{dutch} : QStringList());
+    EXPECT_EQ(this->db->selectValue(QStringLiteral("SELECT SUM(%1) FROM %2").arg(q("Aantal"), q("2WIELERS"))).toInt(),
+              TypeParam::postgres ? 1 : 2);
 }
