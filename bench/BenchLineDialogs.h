@@ -1,8 +1,8 @@
 #pragma once
 
-// The line dialogs opened on a line of the demo shop (the heavier way in, as the line, its booking
-// row and the lists are read), or on its open order for a new line.
-#include "BenchDemoShop.h"
+// The line dialogs opened on a line of the shop's latest open order (the heavier way in, as the
+// line, its booking row and the lists are read), or on that order for a new line; on the data module
+// the caller set up.
 #include "platform/db/Database.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/LineDialogOwner.h"
@@ -60,10 +60,9 @@ private:
 template <class Dialog, SalesDocuments::LineKind Kind, bool Changing = true>
 void BM_OpenLineDialog(benchmark::State &state)
 {
-    BenchDemoShop::instance();
     OpenOrder order(Kind, Changing);
     if (Changing && !order.changesALine())
-        state.SkipWithError("the demo's open order has no such line");
+        state.SkipWithError("the open order has no such line");
     for (auto _ : state) {
         auto dialog = ModalForms::create<Dialog>(order);
         dialog->show();

@@ -1,9 +1,14 @@
-// Opens each maintenance form and look-up on the demo shop's data, offscreen, and closes it again:
-// the time from the menu item to a form that shows its first record (each should stay under 100 ms),
-// beside a bare dialog of the same kind, five interleaved repetitions.
+// Every form of the main menu and every look-up, opened on a copy of the shop data set
+// (ShopDataSet.h: 100,000 articles, 1,000,000 customers, 100,000 invoices), offscreen: from the menu
+// item (or the form that opens a look-up) to the form shown, a look-up chosen with Enter, and
+// closed again; each should stay under 100 ms. Beside a bare dialog of the same kind, five
+// interleaved repetitions, on SQLite and, with ROVENA_TEST_PG set, on PostgreSQL; the summary gives
+// each form's median, min and max in milliseconds.
 // The two-wheeler stock form also shows its article's bikes; the two bike forms show a customer's
 // bikes with their service turns.
 #include "BenchDemoShop.h"
+#include "CApiReplay.h"
+#include "ShopDataSet.h"
 #include "BenchLineDialogs.h"
 #include "BenchLookups.h"
 #include "MedianReporter.h"
@@ -31,6 +36,10 @@
 #include "masterdata/klant.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DigitsEdit.h"
+#include "platform/ui/LookupDialog.h"
+#include "platform/ui/Prompts.h"
+#include "shell/MainMenuTree.h"
+#include "shell/MenuRegistry.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/DuplFact.h"
 #include "sales/FacCred.h"
@@ -65,6 +74,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,21 +88,130 @@ namespace
 
 constexpr int Repetitions = 5;
 
-template <class Form> void BM_OpenForm(benchmark::State &state, QString)
+// A message during the run is printed once per text, answered with no, never waited for.
+class PrintedPrompts : public PromptHandler
 {
-    BenchDemoShop::instance();
+public:
+    void message(Prompts::Kind, const QString &text) override
+    {
+        if (!m_seen.contains(text))
+            std::fprintf(stderr, "prompt: %s\n", qPrintable(text));
+        m_seen.insert(text);
+    }
+    bool yesNo(const QString &text) override
+    {
+        message(Prompts::Kind::YesNo, text);
+        return false;
+    }
+    Prompts::Answer yesNoCancel(const QString &text) override
+    {
+        message(Prompts::Kind::YesNoCancel, text);
+        return Prompts::Answer::Cancel;
+    }
+    bool okCancel(const QString &text) override
+    {
+        message(Prompts::Kind::OkCancel, text);
+        return false;
+    }
+    std::optional<QString> inputBox(const QString &, const QString &text, const QString &) override
+    {
+        message(Prompts::Kind::Input, text);
+        return std::nullopt;
+    }
+
+private:
+    QSet<QString> m_seen;
+};
+
+// Per engine a copy of the shop data set with the data module on it; the benchmark's engine
+// becomes the program's data module while it runs.
+struct Shop {
+    ConnectionSettings copy;
+    TRovenaDataModule *module = nullptr;
+};
+std::map<QString, Shop> &shops()
+{
+    static std::map<QString, Shop> s;
+    return s;
+}
+
+void useShop(const QString &engine)
+{
+    Shop &shop = shops()[engine];
+    if (!shop.module) {
+        const bool postgres = engine == QLatin1String("PostgreSQL");
+        std::fprintf(stderr, "%s: copying the shop data set\n", qPrintable(engine));
+        shop.copy = ShopDataSet::copyOf(
+            postgres, postgres ? QString() : QFileInfo(ShopDataSet::settings(false)->dataFolder).absolutePath(),
+            QStringLiteral("bench_forms"));
+        RovenaDataModule = nullptr;
+        shop.module = new TRovenaDataModule(std::make_unique<Database>(shop.copy));
+    }
+    RovenaDataModule = shop.module;
+}
+
+void dropShops()
+{
+    for (auto &[engine, shop] : shops()) {
+        delete shop.module;
+        ShopDataSet::dropCopy(shop.copy);
+    }
+    RovenaDataModule = nullptr;
+    shops().clear();
+}
+
+// A look-up is chosen with Enter, as the user takes the record the grid shows; it closes with it.
+void chooseWithEnter(QDialog &form)
+{
+    if (!qobject_cast<LookupDialog *>(&form))
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && form.isAncestorOf(focus) ? focus : &form, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// A menu item's whole road: its opener runs as the menu's action does; each form it shows
+// modally (and any it opens in turn) is let in, a look-up chosen with Enter, and closed.
+void BM_MenuItem(benchmark::State &state, QString engine, QString component)
+{
+    useShop(engine);
+    const MenuRegistry::Opener opener = MenuRegistry::opener(component);
+    for (auto _ : state) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            if (!dialog)
+                return;
+            chooseWithEnter(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        closer.start(0);
+        opener();
+        closer.stop();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+    }
+}
+
+template <class Form> void BM_OpenForm(benchmark::State &state, QString engine)
+{
+    useShop(engine);
     for (auto _ : state) {
         auto form = ModalForms::create<Form>();
         form->show();
         QApplication::processEvents();
+        chooseWithEnter(*form);
         form->close();
     }
 }
 
 // The history of the demo customer with every kind of document, from the customer form.
-void BM_OpenHistory(benchmark::State &state, QString)
+void BM_OpenHistory(benchmark::State &state, QString engine)
 {
-    BenchDemoShop::instance();
+    useShop(engine);
     auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
     customers->ZoekEdit->setText(QStringLiteral("1"));
     for (auto _ : state) {
@@ -102,9 +223,9 @@ void BM_OpenHistory(benchmark::State &state, QString)
 }
 
 // The two-wheeler history of the demo customer who bought a bike and had it repaired.
-void BM_OpenBikeHistory(benchmark::State &state, QString)
+void BM_OpenBikeHistory(benchmark::State &state, QString engine)
 {
-    BenchDemoShop::instance();
+    useShop(engine);
     auto customers = ModalForms::create<TOnderhoudKlantGegevensForm>();
     customers->ZoekEdit->setText(QStringLiteral("1"));
     for (auto _ : state) {
@@ -116,9 +237,9 @@ void BM_OpenBikeHistory(benchmark::State &state, QString)
 }
 
 // The same customer's bikes as the repair form opens them, on the frame number of the repair.
-void BM_OpenCustomerBikes(benchmark::State &state, QString)
+void BM_OpenCustomerBikes(benchmark::State &state, QString engine)
 {
-    BenchDemoShop::instance();
+    useShop(engine);
     struct Repair : RepairFormFields {
         QString frame;
         QString zoekText() const override { return QStringLiteral("1"); }
@@ -139,9 +260,9 @@ void BM_OpenCustomerBikes(benchmark::State &state, QString)
 }
 
 // The policy form of the demo's sold bike, as finishing the sale opens it.
-void BM_OpenPolicyForm(benchmark::State &state, QString)
+void BM_OpenPolicyForm(benchmark::State &state, QString engine)
 {
-    BenchDemoShop::instance();
+    useShop(engine);
     Database &db = *RovenaDataModule->RovenaDataBase;
     const QList<SqlRow> bike = db.select(QStringLiteral(
         "SELECT \"FactuurNr\", \"VolgNr\" FROM \"RGL2WIEL\" WHERE \"ArtikelSoort\" = 'Nieuw' ORDER BY 1, 2"));
@@ -191,9 +312,9 @@ void policyLayoutRates()
 
 // The floor every form stands on: a bare dialog with a search field, a grid of ten rows and a
 // button row, shown and closed as the forms are.
-void BM_BareDialog(benchmark::State &state, QString)
+void BM_BareDialog(benchmark::State &state, QString engine)
 {
-    BenchDemoShop::instance();
+    useShop(engine);
     for (auto _ : state) {
         QDialog dialog;
         auto *layout = new QVBoxLayout(&dialog);
@@ -220,71 +341,96 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    using Fn = void (*)(benchmark::State &, QString);
-    const std::vector<std::pair<std::string, Fn>> forms = {
+    static PrintedPrompts prompts;
+    Prompts::setHandler(&prompts);
+    BenchDemoShop::writeSettings();
+    declareModules();
+    using Fn = std::function<void(benchmark::State &, QString)>;
+    std::vector<std::pair<std::string, Fn>> forms = {
         {"OpenHistory", BM_OpenHistory},
         {"OpenBikeHistory", BM_OpenBikeHistory},
         {"OpenCustomerBikes", BM_OpenCustomerBikes},
         {"TKlantenOverzichtForm", BM_OpenForm<TKlantenOverzichtForm>},
         {"TKlantenSamenvoegenForm", BM_OpenForm<TKlantenSamenvoegenForm>},
-        {"TOnderhoudGroepenForm", BM_OpenForm<TOnderhoudGroepenForm>},
-        {"TOnderhoudSubGroepenForm", BM_OpenForm<TOnderhoudSubGroepenForm>},
-        {"TOnderhoudMerkenForm", BM_OpenForm<TOnderhoudMerkenForm>},
-        {"TOnderhoudLeverancierForm", BM_OpenForm<TOnderhoudLeverancierForm>},
-        {"TOnderhoudSlotenForm", BM_OpenForm<TOnderhoudSlotenForm>},
         {"TZoekenGroepenForm", BM_OpenForm<TZoekenGroepenForm>},
         {"TZoekenSubGroepenForm", BM_OpenForm<TZoekenSubGroepenForm>},
         {"TZoekenMerkenForm", BM_OpenForm<TZoekenMerkenForm>},
         {"TZoekenLeverancierForm", BM_OpenForm<TZoekenLeverancierForm>},
-        {"TOnderhoudVoorraadTweewielersForm", BM_OpenForm<TOnderhoudVoorraadTweewielersForm>},
         {"TZoekenTypeForm", BM_OpenForm<TZoekenTypeForm>},
         {"TZoekenBarcodeForm", BM_OpenForm<TZoekenBarcodeForm>},
         {"TZoekenMerkForm", BM_OpenForm<TZoekenMerkForm>},
         {"TZoekenFrameNrForm", BM_OpenForm<TZoekenFrameNrForm>},
-        {"TBesteladviesForm", BM_OpenForm<TBesteladviesForm>},
-        {"TLeveringenForm", BM_OpenForm<TLeveringenForm>},
-        {"TOnderhoudKlantGegevensForm", BM_OpenForm<TOnderhoudKlantGegevensForm>},
         {"TZoekenKlantenForm", BM_OpenForm<TZoekenKlantenForm>},
         {"TZoekenKlantenTelefoonForm", BM_OpenForm<TZoekenKlantenTelefoonForm>},
-        {"TInvoerenVerkoopPartForm", BM_OpenForm<TInvoerenVerkoopPartForm>},
-        {"TDuplicaatFactuurForm", BM_OpenForm<TDuplicaatFactuurForm>},
-        {"TFactuurcrediterenForm", BM_OpenForm<TFactuurcrediterenForm>},
-        {"TInvoerenbetalingenForm", BM_OpenForm<TInvoerenbetalingenForm>},
         {"TZoekenFactuurForm", BM_OpenForm<TZoekenFactuurForm>},
         {"TZoekenFactuurFramenummerForm", BM_OpenForm<TZoekenFactuurFramenummerForm>},
         {"TZoekenFactuurKentekenForm", BM_OpenForm<TZoekenFactuurKentekenForm>},
         {"TZoekenFactuurOpenForm", BM_OpenForm<TZoekenFactuurOpenForm>},
-        {"TOnderhoudCoderingForm", BM_OpenForm<TOnderhoudCoderingForm>},
         {"TZoekenCoderingForm", BM_OpenForm<TZoekenCoderingForm>},
-        {"TOnderhoudVerzekeraarsForm", BM_OpenForm<TOnderhoudVerzekeraarsForm>},
         {"TZoekenVerzekeraarForm", BM_OpenForm<TZoekenVerzekeraarForm>},
         {"TAanmakenVerzekeringForm", BM_OpenPolicyForm},
-        {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler/new", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>(state); }},
-        {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>(state); }},
-        {"LineDialog/TZoekenAccessoiresForm/Part", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>(state); }},
-        {"LineDialog/TZoekenWerkzaamhedenForm/Labour", [](benchmark::State &state, QString) { BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>(state); }},
+        {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler/new", [](benchmark::State &state, QString engine) { useShop(engine); BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler, false>(state); }},
+        {"LineDialog/TZoekenNieuweTweewielerForm/TwoWheeler", [](benchmark::State &state, QString engine) { useShop(engine); BenchLineDialogs::BM_OpenLineDialog<TZoekenNieuweTweewielerForm, SalesDocuments::LineKind::TwoWheeler>(state); }},
+        {"LineDialog/TZoekenAccessoiresForm/Part", [](benchmark::State &state, QString engine) { useShop(engine); BenchLineDialogs::BM_OpenLineDialog<TZoekenAccessoiresForm, SalesDocuments::LineKind::Part>(state); }},
+        {"LineDialog/TZoekenWerkzaamhedenForm/Labour", [](benchmark::State &state, QString engine) { useShop(engine); BenchLineDialogs::BM_OpenLineDialog<TZoekenWerkzaamhedenForm, SalesDocuments::LineKind::Labour>(state); }},
     };
+    // Every form item of the main menu that a module wired, through its opener.
+    for (const MainMenuEntry &entry : mainMenuEntries()) {
+        const QString component = QString::fromLatin1(entry.component);
+        if (entry.kind != MenuEntryKind::Form || !MenuRegistry::isRegistered(component))
+            continue;
+        forms.push_back({"Menu/" + component.toStdString() + "/" + entry.formClass,
+                         [component](benchmark::State &state, QString engine) { BM_MenuItem(state, engine, component); }});
+    }
+    std::vector<QString> engines{QStringLiteral("SQLite")};
+    if (ShopDataSet::settings(true))
+        engines.push_back(QStringLiteral("PostgreSQL"));
     // Every form and the bare dialog in turn, five times over: a busy moment falls on both.
-    std::vector<BenchLookups::Pair> pairs = {{"BareDialog", BM_BareDialog, nullptr}};
-    for (const auto &[name, fn] : forms)
-        pairs.push_back({name, fn, nullptr});
-    BenchLookups::registerPairs({QStringLiteral("Demo")}, pairs, Repetitions,
-                                [](const BenchLookups::Pair &, benchmark::internal::Benchmark *bm) {
-                                    bm->Unit(benchmark::kMillisecond)->MinTime(0.2);
-                                });
+    const auto add = [](const std::string &name, const Fn &fn, const QString &engine) {
+        benchmark::RegisterBenchmark(name.c_str(), [fn, engine](benchmark::State &state) { fn(state, engine); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+    };
+    for (int rep = 1; rep <= Repetitions; ++rep)
+        for (const QString &engine : engines) {
+            const std::string e = engine.toStdString() + "/";
+            const std::string suffix = "/layer#" + std::to_string(rep);
+            add(e + "BareDialog" + suffix, BM_BareDialog, engine);
+            for (const auto &[name, fn] : forms)
+                add(e + name + suffix, fn, engine);
+        }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.median("Demo/BareDialog/layer");
-    std::printf("\nmedians of %d interleaved repetitions, each form against a bare dialog (%.2f ms)\n", Repetitions,
-                bare / 1000);
-    std::printf("%-64s %10s %8s\n", "form", "ms", "ratio");
-    for (const auto &[name, fn] : forms) {
-        const double t = reporter.median("Demo/" + name + "/layer");
-        if (t >= 0 && bare > 0)
-            std::printf("%-64s %10.2f %8.1f\n", name.c_str(), t / 1000, t / bare);
+    // Milliseconds: the benchmarks' unit.
+    const auto spreadOf = [&](const std::string &name) {
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? CApiReplay::Spread{-1, -1, -1} : CApiReplay::spread(it->second);
+    };
+    int missed = 0;
+    for (const QString &engine : engines) {
+        const std::string e = engine.toStdString() + "/";
+        const CApiReplay::Spread bare = spreadOf(e + "BareDialog/layer");
+        std::printf("\n%s: medians of %d interleaved repetitions (3 openings each), each form against a bare dialog "
+                    "(%.2f ms, %.2f-%.2f)\n",
+                    qPrintable(engine), Repetitions, bare.median, bare.low, bare.high);
+        std::printf("%-72s %9s %9s %9s %7s\n", "form", "median ms", "min", "max", "ratio");
+        for (const auto &[name, fn] : forms) {
+            const CApiReplay::Spread t = spreadOf(e + name + "/layer");
+            if (t.median < 0 || bare.median <= 0)
+                continue;
+            const bool over = t.median > 100;
+            missed += over;
+            std::printf("%-72s %9.2f %9.2f %9.2f %7.1f%s\n", name.c_str(), t.median, t.low, t.high,
+                        t.median / bare.median, over ? "  OVER 100 ms" : "");
+        }
     }
+    std::printf("\n%d forms over 100 ms\n", missed);
+    useShop(engines.front());
     policyLayoutRates();
     benchmark::Shutdown();
+    dropShops();
+    ShopDataSet::close();
     return 0;
 }
