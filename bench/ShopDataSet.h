@@ -59,8 +59,16 @@ namespace ShopDataSet
 // Raise it whenever what is generated changes: a kept data set of another version is made again.
 constexpr int Version = 1;
 
+// The divisor of every size: ROVENA_SHOP_SCALE, or the one settingsAt() makes the data set at.
+inline int &scaleOverride()
+{
+    static int s = 0;
+    return s;
+}
 inline int scale()
 {
+    if (scaleOverride() > 0)
+        return scaleOverride();
     const int s = qEnvironmentVariableIntValue("ROVENA_SHOP_SCALE");
     return s > 1 ? s : 1;
 }
@@ -927,6 +935,23 @@ inline Database *database(bool postgres)
         db = std::make_unique<Database>(*s);
     }
     return db.get();
+}
+
+// The kept data set made at another scale (every size divided by scale, kept apart from the run's
+// own), for a figure that must stay flat from a small shop to a big one; nothing for PostgreSQL
+// without a server. The sizes above go on to give the run's own scale.
+inline std::optional<ConnectionSettings> settingsAt(bool postgres, int scale)
+{
+    scaleOverride() = scale;
+    try {
+        const std::optional<ConnectionSettings> s =
+            postgres ? Detail::ensurePostgres() : std::optional(Detail::ensureSqlite());
+        scaleOverride() = 0;
+        return s;
+    } catch (...) {
+        scaleOverride() = 0;
+        throw;
+    }
 }
 
 inline void close()

@@ -1,13 +1,12 @@
-// The customer look-ups on a customer file of 1,000,000 customers with Dutch names, places,
-// telephone numbers, postcodes and barcodes (ROVENA_BENCH_ROWS to change it), against the very
-// statements the dialog runs, through QtSql and through the engine's own C API (sqlite3, libpq).
-// Run: build/bench/bench_customers (PostgreSQL too when ROVENA_TEST_PG is set). Filling the file
-// takes minutes on SQLite (the folded copies of five columns cost some 90 us a row): with
-// ROVENA_BENCH_DIR naming a folder, the SQLite file stays there and a later run of as many rows
-// starts at once, as the PostgreSQL schema does.
+// The customer look-ups on the shop data set (ShopDataSet.h: 1,000,000 customers with Dutch names,
+// places, telephone numbers, postcodes and barcodes), against the very statements the dialog runs,
+// through QtSql and through the engine's own C API (sqlite3, libpq). Run: build/bench/bench_customers
+// (PostgreSQL too when ROVENA_TEST_PG is set); the data set is made on the first run and kept.
+// A letter should cost at most 1 ms until the grid has painted, and at most twice its statements
+// through the C API.
 //
 // Each iteration types one letter into the dialog offscreen, as a user types (key event, search
-// field, narrowing, grid), until the rows the grid shows are read; the bare cases run the
+// field, narrowing, grid), until the grid has painted the rows it shows; the bare cases run the
 // statements the dialog ran for that letter (recorded once, before the timing), prepared, and read
 // every value they give; the typing case types the same letters into a bare line edit of the same
 // dialog size, what a key costs Qt before any narrowing; the typed C API case types them into that
@@ -16,7 +15,7 @@
 //
 // Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
 // statements that close ran, through the C API: it finds the customer again by key, so it costs the
-// same at 10,000 customers as at 1,000,000.
+// same at 10,000 customers (the data set made at a hundredth, "10k") as at 1,000,000.
 //
 // ROVENA_BENCH_LETTERS=n types exactly n letters per case instead of timing for a while, so that
 // an instruction count (valgrind --tool=callgrind --toggle-collect='*dialogLetters*') of two runs
@@ -33,6 +32,7 @@
 
 #include "BenchCApi.h"
 #include "BenchLookups.h"
+#include "ShopDataSet.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -48,38 +48,11 @@
 #include <map>
 #include <memory>
 
-using BenchLookups::rows;
 
 namespace
 {
 
 constexpr int Repetitions = 5;
-
-const QStringList Surnames = {
-    "de Jong", "Jansen", "de Vries", "van den Berg", "van Dijk", "Bakker", "Janssen", "Visser", "Smit",
-    "Meijer", "de Boer", "Mulder", "de Groot", "Bos", "Vos", "Peters", "Hendriks", "van Leeuwen", "Dekker",
-    "Brouwer", "de Wit", "Dijkstra", "Smits", "de Graaf", "van der Meer", "van der Linden", "Kok", "Jacobs",
-    "de Haan", "Vermeulen", "van den Heuvel", "van der Veen", "van den Broek", "de Bruijn", "de Bruin",
-    "van der Heijden", "Schouten", "van Beek", "Willems", "van Vliet", "van de Ven", "Hoekstra", "Maas",
-    "Verhoeven", "Koster", "van Dam", "van der Wal", "Prins", "Blom", "Huisman", "Peeters", "de Jonge",
-    "Kuipers", "van Veen", "Post", "Kuiper", "Veenstra", "Kramer", "van den Brink", "Scholten", "van Wijk",
-    "Postma", "Martens", "Vink", "de Ruiter", "Timmermans", "Groen", "Gerritsen", "Jonker", "van Loon",
-    "Boer", "van der Velde", "Willemsen", "Smeets", "de Lange", "de Vos", "Bosch", "van Dongen", "Schipper",
-    "de Koning", "van der Laan", "Koning", "van der Velden", "Driessen", "van Doorn", "Hermans", "Evers",
-    "van den Bosch", "van der Meulen", "Hofman", "Bosman", "Wolters", "Sijbesma", "Jansma", "Zijlstra",
-    "Wouters", "Claassen", "Lammers", "Aalbers", "IJzerman", "Oosterhuis", "Uittenbogaard", "Quist",
-    "Rijpkema", "Elzinga", "Faber", "Nijland", "Ypma", "Zwart", "Terpstra", "Graafsma", "Leenders"};
-const QList<QPair<int, QString>> Places = {
-    {1011, "Amsterdam"}, {1181, "Amstelveen"}, {1315, "Almere"},    {1811, "Alkmaar"},  {2011, "Haarlem"},
-    {2311, "Leiden"},    {2511, "Den Haag"},   {2611, "Delft"},     {2801, "Gouda"},    {3011, "Rotterdam"},
-    {3311, "Dordrecht"}, {3511, "Utrecht"},    {3811, "Amersfoort"}, {4811, "Breda"},   {5011, "Tilburg"},
-    {5211, "'s-Hertogenbosch"}, {5611, "Eindhoven"}, {5911, "Venlo"}, {6211, "Maastricht"}, {6511, "Nijmegen"},
-    {6811, "Arnhem"},    {6951, "Dieren"},     {7311, "Apeldoorn"}, {7411, "Deventer"}, {7511, "Enschede"},
-    {8011, "Zwolle"},    {8911, "Leeuwarden"}, {9401, "Assen"},     {9711, "Groningen"}, {9751, "Haren"},
-    {1621, "Hoorn"},     {3911, "Rhenen"},     {4331, "Middelburg"}, {7001, "Doetinchem"}, {8441, "Heerenveen"},
-    {9501, "Stadskanaal"}, {1431, "Aalsmeer"}, {2201, "Noordwijk"}, {4701, "Roosendaal"}, {6041, "Roermond"}};
-const QStringList FirstNames = {"J.", "P.", "A.", "M.", "K.", "H.", "L.", "E.", "R.", "S.", "T.", "W.",
-                                "G.", "F.", "D.", "N.", "B.", "C.", "I.", "Y."};
 
 std::map<QString, std::unique_ptr<Database>> &engines()
 {
@@ -87,54 +60,11 @@ std::map<QString, std::unique_ptr<Database>> &engines()
     return e;
 }
 
-void fillList(Database &db, const QString &table, const QStringList &values)
+// The customers of each engine's data set.
+std::map<QString, int> &customerCounts()
 {
-    db.exec(QStringLiteral("CREATE TABLE %1 (i INTEGER PRIMARY KEY, v TEXT, pc INTEGER)").arg(table));
-    for (int i = 0; i < values.size(); ++i)
-        db.exec(QStringLiteral("INSERT INTO %1 (i, v, pc) VALUES (?, ?, 0)").arg(table), {i, values[i]});
-}
-
-void fill(Database &db)
-{
-    db.createTable(QStringLiteral("KLANT"));
-    if (db.selectValue("SELECT COUNT(*) FROM \"KLANT\"").toInt() == rows())
-        return;
-    std::fprintf(stderr, "filling %d customers...\n", rows());
-    db.exec("DELETE FROM \"KLANT\"");
-    for (const char *t : {"bench_surnames", "bench_first", "bench_places"})
-        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QString::fromLatin1(t)));
-    fillList(db, "bench_surnames", Surnames);
-    fillList(db, "bench_first", FirstNames);
-    db.exec("CREATE TABLE bench_places (i INTEGER PRIMARY KEY, v TEXT, pc INTEGER)");
-    for (int i = 0; i < Places.size(); ++i)
-        db.exec("INSERT INTO bench_places (i, v, pc) VALUES (?, ?, ?)", {i, Places[i].second, Places[i].first});
-    const int surnames = Surnames.size(), first = FirstNames.size(), places = Places.size();
-    // Surnames and places spread unevenly (the common ones more often), as in a real shop.
-    const QString select =
-        QStringLiteral(
-            "SELECT s.i, f.v, n.v, 'Dorpsstraat', CAST(1 + s.i %% 180 AS TEXT), "
-            "CAST(p.pc + s.i %% 7 AS TEXT) || CHR(CAST(65 + s.i %% 26 AS INTEGER)) || CHR(CAST(65 + (s.i / 26) %% 26 AS INTEGER)), p.v, '0' || "
-            "CAST(10 + s.i %% 89 AS TEXT), CAST(1000000 + (s.i * 7919) %% 9000000 AS TEXT), "
-            "CASE WHEN s.i %% 3 = 0 THEN '87' || CAST(10000000000 + s.i AS TEXT) END, 0, 0, 0, 0 FROM s "
-            "JOIN bench_surnames n ON n.i = ((s.i * 31) %% %1) * ((s.i * 17) %% %1) / %1 "
-            "JOIN bench_first f ON f.i = s.i %% %2 "
-            "JOIN bench_places p ON p.i = ((s.i * 13) %% %3) * ((s.i * 7) %% %3) / %3")
-            .arg(surnames)
-            .arg(first)
-            .arg(places)
-            .replace(QStringLiteral("%%"), QStringLiteral("%"));
-    const QString insert = QStringLiteral(
-        "INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", \"Pc\", \"Plaats\", "
-        "\"Kengetal\", \"Telefoon\", \"Barcode\", \"Mailcode1\", \"Mailcode2\", \"Mailcode3\", \"Mailcode4\") ");
-    Transaction tx(db);
-    if (db.isPostgres())
-        db.exec(insert + QStringLiteral("WITH s(i) AS (SELECT generate_series(1::bigint, %1)) ").arg(rows()) + select);
-    else
-        db.exec(QString(insert + QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
-                                                "WHERE i < %1) ").arg(rows()) + select)
-                    .replace(QStringLiteral("CHR("), QStringLiteral("CHAR(")));
-    tx.commit();
-    db.exec(db.isPostgres() ? "ANALYZE \"KLANT\"" : "ANALYZE");
+    static std::map<QString, int> n;
+    return n;
 }
 
 // One narrowing: the dialog, the edit typed into (with what the other edit holds) and the letters
@@ -197,6 +127,7 @@ void dialogLetters(benchmark::State &state, QString engine, Case c)
     int step = c.fixedLetters;
     for (auto _ : state) {
         QTest::keyClick(open.edit, c.typed[step].toLatin1());
+        open.dialog->Grid->viewport()->repaint();
         BenchLookups::readScreen(*open.dialog->Grid->model(), open.visible);
         if (++step == c.typed.size()) {
             state.PauseTiming();
@@ -257,6 +188,7 @@ const std::vector<Statements> &statementsOf(const QString &engine, const Case &c
         Statements run;
         db.setStatementObserver([&run](const QString &sql, const QVariantList &params) { run.append({sql, params}); });
         QTest::keyClick(open.edit, c.typed[step].toLatin1());
+        open.dialog->Grid->viewport()->repaint();
         BenchLookups::readScreen(*open.dialog->Grid->model(), open.visible);
         db.setStatementObserver({});
         steps.push_back(run);
@@ -341,15 +273,19 @@ const Case &telephoneCase()
     return c;
 }
 
-// The telephone look-up open offscreen, narrowed on the first digits of a customer's number
-// halfway the file, so that it finds one whatever the file's size.
+// The telephone look-up open offscreen, narrowed on the first digits of the number of a customer
+// with a telephone halfway the file, so that it finds one whatever the file's size.
 struct SearchedDialog : OpenDialog {
-    SearchedDialog(Database &db) : OpenDialog(db, telephoneCase())
+    SearchedDialog(Database &db, const QString &engine) : OpenDialog(db, telephoneCase())
     {
-        static const QString digits =
-            db.selectValue("SELECT \"Telefoon\" FROM \"KLANT\" WHERE \"Nummer\" = ?", {rows() / 2})
-                .toString()
-                .left(4);
+        static std::map<QString, QString> known;
+        QString &digits = known[engine];
+        if (digits.isEmpty())
+            digits = db.selectValue("SELECT \"Telefoon\" FROM \"KLANT\" WHERE \"Nummer\" >= ? AND \"Telefoon\" <> '' "
+                                    "ORDER BY \"Nummer\" LIMIT 1",
+                                    {ShopDataSet::FirstCustomer + customerCounts()[engine] / 2})
+                         .toString()
+                         .left(4);
         edit->setText(digits);
         QApplication::processEvents();
     }
@@ -361,7 +297,7 @@ const Statements &chooseStatements(const QString &engine)
     if (auto it = known.find(engine); it != known.end())
         return it->second;
     Database &db = *engines().at(engine);
-    SearchedDialog open(db);
+    SearchedDialog open(db, engine);
     Statements run;
     db.setStatementObserver([&run](const QString &sql, const QVariantList &params) { run.append({sql, params}); });
     QTest::keyClick(open.edit, Qt::Key_Return);
@@ -375,7 +311,7 @@ void dialogChoose(benchmark::State &state, QString engine)
     for (auto _ : state) {
         state.PauseTiming();
         {
-            SearchedDialog open(db);
+            SearchedDialog open(db, engine);
             state.ResumeTiming();
             QTest::keyClick(open.edit, Qt::Key_Return);
             state.PauseTiming();
@@ -403,23 +339,26 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    MasterDataModule::declare();
-    QTemporaryDir dir;
-    const QString folder =
-        qEnvironmentVariableIsEmpty("ROVENA_BENCH_DIR") ? dir.path() : qEnvironmentVariable("ROVENA_BENCH_DIR");
-    engines()["SQLite"] = std::make_unique<Database>(ConnectionSettings::sqlite(folder));
-    fill(*engines()["SQLite"]);
-    if (!qEnvironmentVariableIsEmpty("ROVENA_TEST_PG")) {
-        ConnectionSettings s = ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_TEST_PG"));
-        s.schema = "bench";
-        engines()["PostgreSQL"] = std::make_unique<Database>(s);
-        fill(*engines()["PostgreSQL"]);
-    }
+    declareModules();
+    // The look-ups only read: they run on the kept data set itself, at full size and at a hundredth.
+    const auto open = [](const QString &name, const std::optional<ConnectionSettings> &settings) {
+        if (!settings)
+            return;
+        engines()[name] = std::make_unique<Database>(*settings);
+        customerCounts()[name] =
+            engines()[name]->selectValue("SELECT COUNT(*) FROM \"KLANT\" WHERE \"Nummer\" >= ?", {ShopDataSet::FirstCustomer}).toInt();
+    };
+    open(QStringLiteral("SQLite"), ShopDataSet::settings(false));
+    open(QStringLiteral("PostgreSQL"), ShopDataSet::settings(true));
+    open(QStringLiteral("SQLite-10k"), ShopDataSet::settingsAt(false, 100));
+    if (engines().count(QStringLiteral("PostgreSQL")))
+        open(QStringLiteral("PostgreSQL-10k"), ShopDataSet::settingsAt(true, 100));
+    const auto small = [](const QString &engine) { return engine.endsWith(QLatin1String("-10k")); };
     const int letters = qEnvironmentVariableIntValue("ROVENA_BENCH_LETTERS");
     std::vector<std::string> names;
     for (int rep = 0; rep < Repetitions; ++rep)
         for (const auto &[engine, db] : engines())
-            for (const Case &c : cases()) {
+            for (const Case &c : small(engine) ? std::vector<Case>() : cases()) {
                 const std::string base = engine.toStdString() + "/" + c.name;
                 if (rep == 0)
                     names.push_back(base);
@@ -452,10 +391,10 @@ int main(int argc, char **argv)
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(
-        "\nmedians of %d interleaved repetitions, %d customers, the rows the grid shows per letter\n"
+        "\nmedians of %d interleaved repetitions, %d customers, the grid painted per letter\n"
         "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
         "run from a bare line edit as the letter is typed into it; typing: the letter alone)\n",
-        Repetitions, rows());
+        Repetitions, customerCounts()[QStringLiteral("SQLite")]);
     std::printf("%-26s %9s %9s %9s %9s %9s %8s %8s %8s %11s %11s\n", "narrowing (us)", "dialog", "QtSql",
                 "C API", "typed", "typing", "/ QtSql", "/ C API", "/ typed", "C API range", "typed range");
     // The lowest and highest ratio of a repetition's dialog to the case run beside it.
@@ -476,10 +415,13 @@ int main(int argc, char **argv)
         const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
                      c = reporter.median(base + "/capi"), tc = reporter.median(base + "/typedcapi"),
                      t = reporter.median(base + "/typing");
+        const std::vector<double> &dialogs = reporter.times.at(base + "/dialog");
         if (d >= 0 && b > 0 && c > 0 && tc > 0)
-            std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s\n", base.c_str(), d,
-                        b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
-                        range(base, "/typedcapi").c_str());
+            std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s  dialog %.1f-%.1f%s\n",
+                        base.c_str(), d, b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
+                        range(base, "/typedcapi").c_str(), *std::min_element(dialogs.begin(), dialogs.end()),
+                        *std::max_element(dialogs.begin(), dialogs.end()),
+                        d > 1000 || d > 2 * c ? "  MISSED (<= 1 ms, <= 2 x C API)" : "");
     }
     std::printf("\n%-26s %9s %9s %8s %9s %9s   (statements: %s)\n", "choose with Enter (us)", "dialog", "C API",
                 "/ C API", "min", "max", "as the close ran them");
@@ -489,10 +431,13 @@ int main(int argc, char **argv)
             continue;
         const std::vector<double> &dialogs = reporter.times.at(base + "/dialog");
         const double d = reporter.median(base + "/dialog"), c = reporter.median(base + "/capi");
-        std::printf("%-26s %9.1f %9.1f %8.2f %9.1f %9.1f   (%d)\n", base.c_str(), d, c, c > 0 ? d / c : 0.0,
-                    *std::min_element(dialogs.begin(), dialogs.end()), *std::max_element(dialogs.begin(), dialogs.end()),
-                    int(chooseStatements(engine).size()));
+        std::printf("%-26s %9.1f %9.1f %8.2f %9.1f %9.1f   (%d; %d customers)\n", base.c_str(), d, c,
+                    c > 0 ? d / c : 0.0, *std::min_element(dialogs.begin(), dialogs.end()),
+                    *std::max_element(dialogs.begin(), dialogs.end()), int(chooseStatements(engine).size()),
+                    customerCounts()[engine]);
     }
     benchmark::Shutdown();
+    engines().clear();
+    ShopDataSet::close();
     return 0;
 }
