@@ -1,93 +1,99 @@
-// The payment overview over 10,000 invoices of 1,000 customers, a third paid in full, a third in
-// part and a third not at all, listing all of them: it should lay out 50 pages a second or more;
-// the counter pages_per_s says how many it does. The rows are read as the report runs, so that is
-// timed too. Also the open-invoice look-up over those invoices.
-#include "BenchMain.h"
-#include "app/Modules.h"
-#include "platform/db/Database.h"
+// On the shop data set (ShopDataSet.h: 100,000 sales documents of 2025, of the invoices one in twenty
+// unpaid and one in twenty paid in part), SQLite and, with ROVENA_TEST_PG set, PostgreSQL:
+//   - the payment overview over the whole year, listing every invoice: it should lay out 50 pages a
+//     second or more; the counter pages_per_s says how many it does. The rows are read as the report
+//     runs, so that is timed too;
+//   - the till's open-invoice look-up over those invoices, from creating it to its first showing,
+//     the first invoice chosen with Enter, until it has closed (at most 100 ms); five repetitions,
+//     the summary gives the median, min and max.
+#include "MedianReporter.h"
+#include "ShopDataSet.h"
 #include "sales/OnwBet.h"
 #include "sales/ZknFacOp.h"
 
 #include <QApplication>
-
 #include <QDate>
-#include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace
 {
 
-struct Shop {
-    static constexpr int Invoices = 10000;
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
+constexpr int Repetitions = 5;
 
-    Shop()
-    {
-        declareModules();
-        db = std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()));
-        for (const char *table : {"FACTUUR", "KLANT", "BETAAL"})
-            db->createTable(QString::fromLatin1(table));
-        Transaction tx(*db);
-        for (int k = 1; k <= 1000; ++k)
-            db->exec(
-                QStringLiteral(
-                    "INSERT INTO \"KLANT\" (\"Nummer\", \"VoorNaam\", \"Naam\", \"Straat\", \"Hsnr\", "
-                    "\"Pc\", \"Plaats\", \"Telefoon\") VALUES (?, 'Piet', ?, 'Dorpsstraat', ?, "
-                    "'9712AB', ?, '050-5551234')"),
-                {k, QStringLiteral("Klant %1").arg(k), k % 200, QStringLiteral("Plaats %1").arg(k % 50)});
-        const QDate start(2025, 1, 1);
-        for (int i = 1; i <= Invoices; ++i) {
-            const double bedrag = 100 + i % 900 + 0.25;
-            db->exec(QStringLiteral(
-                         "INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", "
-                         "\"Bedrag\", \"Korting_Arbeid\", \"Korting_Materiaal\", \"Korting_Tweewielers\") "
-                         "VALUES (?, ?, ?, 1, ?, ?, 0, 0)"),
-                     {i, 1 + i % 1000, start.addDays(i % 700), bedrag, i % 5});
-            if (i % 3 != 0)
-                db->exec(QStringLiteral("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", "
-                                        "\"Betaalwijze\") VALUES (?, ?, ?, 'Pin')"),
-                         {i, start.addDays(i % 700), i % 3 == 1 ? bedrag : bedrag / 2});
-        }
-        tx.commit();
-    }
-    static Shop &instance()
-    {
-        static Shop shop;
-        return shop;
-    }
-};
-
-void BM_PaymentOverview(benchmark::State &state)
+std::map<QString, std::unique_ptr<Database>> &engines()
 {
-    Shop &shop = Shop::instance();
+    static std::map<QString, std::unique_ptr<Database>> e;
+    return e;
+}
+
+void BM_PaymentOverview(benchmark::State &state, QString engine)
+{
+    Database &db = *engines().at(engine);
     size_t pages = 0;
     for (auto _ : state) {
-        TBetalingsOverzichtQuickReport report(*shop.db, {QDate(1980, 1, 1), QDate(2026, 12, 31), false});
+        TBetalingsOverzichtQuickReport report(db, {ShopDataSet::FirstDay, ShopDataSet::LastDay, false});
         pages += report.prepare()->pages.size();
     }
-    state.counters["pages_per_s"] =
-        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PaymentOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// The till's open-invoice look-up over the same invoices, from creating it to its first showing.
-void BM_OpenInvoiceLookUp(benchmark::State &state)
+void BM_OpenInvoiceLookUp(benchmark::State &state, QString engine)
 {
-    Shop &shop = Shop::instance();
+    Database &db = *engines().at(engine);
     for (auto _ : state) {
-        TZoekenFactuurOpenForm form(*shop.db);
+        TZoekenFactuurOpenForm form(db);
         form.show();
+        QApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && form.isAncestorOf(focus) ? focus : &form, Qt::Key_Return);
         QApplication::processEvents();
         form.close();
     }
 }
-BENCHMARK(BM_OpenInvoiceLookUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    declareModules();
+    // Both only read: they run on the kept data set itself.
+    engines()[QStringLiteral("SQLite")] = std::make_unique<Database>(*ShopDataSet::settings(false));
+    if (const auto pg = ShopDataSet::settings(true))
+        engines()[QStringLiteral("PostgreSQL")] = std::make_unique<Database>(*pg);
+    for (int rep = 1; rep <= Repetitions; ++rep)
+        for (const auto &[engine, db] : engines()) {
+            const std::string e = engine.toStdString(), suffix = "#" + std::to_string(rep);
+            benchmark::RegisterBenchmark((e + "/OpenInvoiceLookUp" + suffix).c_str(), BM_OpenInvoiceLookUp, engine)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(5);
+        }
+    for (const auto &[engine, db] : engines())
+        benchmark::RegisterBenchmark((engine.toStdString() + "/PaymentOverview").c_str(), BM_PaymentOverview, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nthe open-invoice look-up: open, choose with Enter, close (ms; %d repetitions of 5)\n", Repetitions);
+    for (const auto &[engine, db] : engines()) {
+        const auto it = reporter.times.find(engine.toStdString() + "/OpenInvoiceLookUp");
+        if (it == reporter.times.end())
+            continue;
+        const auto [low, high] = std::minmax_element(it->second.begin(), it->second.end());
+        const double median = reporter.median(it->first);
+        std::printf("%-32s median %8.2f  min %8.2f  max %8.2f  (<= 100 ms %s)\n", it->first.c_str(), median, *low,
+                    *high, median <= 100 ? "ok" : "MISSED");
+    }
+    benchmark::Shutdown();
+    engines().clear();
+    ShopDataSet::close();
+    return 0;
 }
