@@ -95,11 +95,13 @@ void registerPairs(const std::vector<QString> &engines, const std::vector<Pair> 
             }
 }
 
+// The medians are in the unit the pairs were registered with: unit names it.
 inline void printSummary(const MedianReporter &reporter, const std::vector<QString> &engines,
-                         const std::vector<Pair> &pairs)
+                         const std::vector<Pair> &pairs, const char *unit = "us")
 {
-    std::printf("%-44s %11s %11s %11s %9s %9s\n", "operation", "layer (us)", "QtSql (us)", "C API (us)",
-                "/ QtSql", "/ C API");
+    const auto heading = [unit](const char *side) { return QStringLiteral("%1 (%2)").arg(QLatin1String(side), QLatin1String(unit)); };
+    std::printf("%-44s %11s %11s %11s %9s %9s\n", "operation", qPrintable(heading("layer")),
+                qPrintable(heading("QtSql")), qPrintable(heading("C API")), "/ QtSql", "/ C API");
     const auto cell = [](double v) { return v > 0 ? QString::number(v, 'f', 1) : QStringLiteral("-"); };
     for (const QString &engine : engines)
         for (const Pair &p : pairs) {

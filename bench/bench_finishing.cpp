@@ -233,7 +233,7 @@ int main(int argc, char **argv)
             std::printf(
                 "\nmedians of 5 interleaved repetitions (bare: the commit's count of writes and reads into "
                 "a scratch table and one commit; a bare dialog; the layout's statements run again)\n");
-            BenchLookups::printSummary(reporter, {QStringLiteral("Demo")}, pairs);
+            BenchLookups::printSummary(reporter, {QStringLiteral("Demo")}, pairs, "ms");
         },
         &reporter);
 }
