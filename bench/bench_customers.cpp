@@ -121,21 +121,37 @@ struct OpenDialog {
     }
 };
 
-void dialogLetters(benchmark::State &state, QString engine, Case c)
+void lettersIntoDialog(benchmark::State &state, const QString &engine, const Case &c, bool paint)
 {
     OpenDialog open(*engines().at(engine), c);
     int step = c.fixedLetters;
     for (auto _ : state) {
         QTest::keyClick(open.edit, c.typed[step].toLatin1());
-        open.dialog->Grid->viewport()->repaint();
+        if (paint)
+            open.dialog->Grid->viewport()->repaint();
         BenchLookups::readScreen(*open.dialog->Grid->model(), open.visible);
         if (++step == c.typed.size()) {
             state.PauseTiming();
             open.edit->setText(open.start);
+            if (paint)
+                open.dialog->Grid->viewport()->repaint();
             step = c.fixedLetters;
             state.ResumeTiming();
         }
     }
+}
+
+// Until the grid has painted the rows it shows.
+void dialogLetters(benchmark::State &state, QString engine, Case c)
+{
+    lettersIntoDialog(state, engine, c, true);
+}
+
+// Until the model holds the rows the grid shows, their values read; the painting left out, to show
+// the dialog's own part of a letter beside its statements.
+void unpaintedLetters(benchmark::State &state, QString engine, Case c)
+{
+    lettersIntoDialog(state, engine, c, false);
 }
 
 // The case's letters typed into a line edit of a bare dialog of the look-up's size; when given,
@@ -365,6 +381,8 @@ int main(int argc, char **argv)
                 const std::string suffix = "#" + std::to_string(rep + 1);
                 for (auto *bm : {benchmark::RegisterBenchmark((base + "/dialog" + suffix).c_str(), dialogLetters,
                                                               engine, c),
+                                 benchmark::RegisterBenchmark((base + "/unpainted" + suffix).c_str(), unpaintedLetters,
+                                                              engine, c),
                                  benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), bareLetters,
                                                               engine, c),
                                  benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiLetters,
@@ -393,7 +411,8 @@ int main(int argc, char **argv)
     std::printf(
         "\nmedians of %d interleaved repetitions, %d customers, the grid painted per letter\n"
         "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
-        "run from a bare line edit as the letter is typed into it; typing: the letter alone)\n",
+        "run from a bare line edit as the letter is typed into it; typing: the letter alone; unpainted: the\n"
+        "dialog until its model holds the rows, the grid not painted)\n",
         Repetitions, customerCounts()[QStringLiteral("SQLite")]);
     std::printf("%-26s %9s %9s %9s %9s %9s %8s %8s %8s %11s %11s\n", "narrowing (us)", "dialog", "QtSql",
                 "C API", "typed", "typing", "/ QtSql", "/ C API", "/ typed", "C API range", "typed range");
@@ -416,11 +435,13 @@ int main(int argc, char **argv)
                      c = reporter.median(base + "/capi"), tc = reporter.median(base + "/typedcapi"),
                      t = reporter.median(base + "/typing");
         const std::vector<double> &dialogs = reporter.times.at(base + "/dialog");
+        const double u = reporter.median(base + "/unpainted");
         if (d >= 0 && b > 0 && c > 0 && tc > 0)
-            std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s  dialog %.1f-%.1f%s\n",
+            std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s  dialog %.1f-%.1f, "
+                        "unpainted %.1f (%.2f x C API)%s\n",
                         base.c_str(), d, b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
                         range(base, "/typedcapi").c_str(), *std::min_element(dialogs.begin(), dialogs.end()),
-                        *std::max_element(dialogs.begin(), dialogs.end()),
+                        *std::max_element(dialogs.begin(), dialogs.end()), u, u / c,
                         d > 1000 || d > 2 * c ? "  MISSED (<= 1 ms, <= 2 x C API)" : "");
     }
     std::printf("\n%-26s %9s %9s %8s %9s %9s   (statements: %s)\n", "choose with Enter (us)", "dialog", "C API",
