@@ -85,9 +85,11 @@ InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_db(db),
                          QStringLiteral("K.") + q("Hsnr"),   QStringLiteral("K.") + q("Plaats"),
                          QStringLiteral("F.") + q("Bedrag"), QStringLiteral("F.") + q("FrameNr"),
                          QStringLiteral("F.") + q("Kenteken"), QStringLiteral("B.") + q("Bedrag")};
-    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = F.%4 LEFT JOIN %5 B ON B.%6 = F.%3")
-                         .arg(q(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"), q(SalesTables::Payments),
-                              q("FactuurNr"));
+    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = %4 LEFT JOIN %5 B ON B.%6 = %7")
+                         .arg(q(SalesTables::Header), q("KLANT"), q("Nummer"),
+                              SalesTables::asWholeNumber(db.isPostgres(), QStringLiteral("F.") + q("Klant")),
+                              q(SalesTables::Payments), q("FactuurNr"),
+                              SalesTables::asWholeNumber(db.isPostgres(), QStringLiteral("F.") + q("Nummer")));
     selection.where = QStringLiteral("F.%1 > 0").arg(q("Status"));
     if (settings.repairNotesOnly) {
         selection.where += QStringLiteral(" AND F.%1 = ?").arg(q("Soort"));

@@ -461,9 +461,10 @@ void TillEngine::addInvoice(const QString &number)
         if (!status || status->toInt() <= 0)
             throw InvoiceRefused{QStringLiteral("Factuur niet gevonden!")};
         const auto invoice =
-            db.select(QStringLiteral("SELECT F.%1, B.%1, F.%2 FROM %3 F LEFT JOIN %4 B ON B.%5 = F.%6 WHERE F.%6 = ?")
+            db.select(QStringLiteral("SELECT F.%1, B.%1, F.%2 FROM %3 F LEFT JOIN %4 B ON B.%5 = %7 WHERE F.%6 = ?")
                           .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Klant")), q(SalesTables::Header),
-                               q(SalesTables::Payments), q(QStringLiteral("FactuurNr")), q(QStringLiteral("Nummer"))),
+                               q(SalesTables::Payments), q(QStringLiteral("FactuurNr")), q(QStringLiteral("Nummer")),
+                               SalesTables::asWholeNumber(db.isPostgres(), QStringLiteral("F.") + q("Nummer"))),
                       {nummer});
         const Money paid = money(invoice.first()[1]);
         if ((money(invoice.first()[0]) - paid).isZero())
