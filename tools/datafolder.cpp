@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
+#include "platform/sys/Paths.h"
 #include "shell/RestoreJournal.h"
 #include "shell/ShopSetup.h"
 
@@ -39,6 +40,8 @@ void print(const QString &text)
 void fill(Database &db, const QString &dataFolder, const QString &shopName, bool demo)
 {
     FilePermissions::makePrivateFolder(QDir(dataFolder).filePath(QStringLiteral("TempUpd")));
+    // The folder of drive C, where the policy file, the exports and the till's settings go.
+    Paths::makeDriveFolder(QLatin1Char('C'));
     Transaction tx = db.transaction();
     for (const TableDef &def : TableDefs::all())
         db.createTable(def);

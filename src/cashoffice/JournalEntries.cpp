@@ -3,14 +3,13 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlName.h"
-#include "platform/sys/FilePermissions.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/WholeFile.h"
 #include "till/ReceiptStore.h"
 #include "till/TillTables.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -262,7 +261,7 @@ QList<JournalEntries::Account> JournalEntries::accounts() const
 
 QString JournalEntries::exportPath()
 {
-    return Paths::mapWindowsPath(exportName());
+    return Paths::mapWindowsPathForWriting(exportName());
 }
 
 QString JournalEntries::BestandsRegelAanmaken(const LineRecord &line)
@@ -359,21 +358,12 @@ QByteArray JournalEntries::exportBytes(Database &db, const QDate &from, const QD
 
 Result JournalEntries::writeExportFile(const QString &path, const QByteArray &bytes)
 {
-    const auto failed = [&path](const QString &reason) {
+    // The shop's takings: private, also where an earlier export was left open to others.
+    if (const Result written =
+            WholeFile::write(path, bytes, FilePermissions::privateFile(), WholeFile::Permissions::Always);
+        !written)
         return Result::failure(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
-                                   .arg(QDir::toNativeSeparators(path), reason));
-    };
-    // Drive C's folder is there on the first export of a machine only once something made it.
-    // When it cannot be made, opening the file below says why.
-    FilePermissions::makePrivateFolder(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    // write() only fills the buffer: the flush is checked before the file is put in place, so a
-    // full disk never leaves a short file where the old one was.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return failed(file.errorString());
-    file.setPermissions(FilePermissions::privateFile());
-    if (!file.commit())
-        return failed(file.errorString());
+                                   .arg(QDir::toNativeSeparators(path), written.message));
     return Result::success();
 }
 

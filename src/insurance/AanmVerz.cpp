@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -446,41 +447,43 @@ void TAanmakenVerzekeringForm::DoorgaanBitBtnClick()
     if (!policy)
         return;
     const bool hasRow = m_tempTabel.isActive() && !m_tempTabel.isEmpty();
-    const QVariant policyBefore =
-        hasRow ? m_tempTabel.field(QStringLiteral("Polisnummer")).value() : QVariant();
-    writeChoices(*policy, true);
+    writeChoices(*policy);
     DoorgaanBitBtn->setEnabled(false);
+    // However the print ends (no copy, a failed policy file, an error from the layout or the
+    // printer) the form stays open for another try, unless the policy went out.
+    auto enableAgain = qScopeGuard([this] { DoorgaanBitBtn->setEnabled(true); });
 
     if (hasRow) {
         const int position = DocumentComboBox->currentIndex();
         const std::shared_ptr<ReportDocument> document =
             PolicyDocuments::layout(position, *policy)->prepare();
         const bool electronic = DocumentComboBox->currentText() == PolicyDocuments::Electronisch;
+        bool recorded = !electronic;
         const int printed = AfterSalePrint::printCopies(*document, Aantal, [&] {
             if (electronic)
-                AanmakenAsciiBestand(*policy);
+                recorded = AanmakenAsciiBestand(*policy);
         });
-        // Not even one copy made it to the printer: the sale keeps no policy that was never
-        // made, and the form stays open for another printer or document.
-        if (printed == 0) {
-            m_tempTabel.edit();
-            m_tempTabel.field(QStringLiteral("Polisnummer")).setValue(policyBefore);
-            m_tempTabel.post();
-            DoorgaanBitBtn->setEnabled(true);
+        // The sale line takes the policy number only once its first copy went out (and, for an
+        // electronic policy, its record reached the policy file): a line with a number is never
+        // offered a policy again.
+        if (printed == 0 || !recorded)
             return;
-        }
+        writePolicyNumber(policy->polisnummer);
     }
+    enableAgain.dismiss();
     accept();
 }
 
-void TAanmakenVerzekeringForm::writeChoices(const PolicyValues &policy, bool policyNumber)
+void TAanmakenVerzekeringForm::writePolicyNumber(const QString &polisnummer)
+{
+    m_tempTabel.edit();
+    m_tempTabel.field(QStringLiteral("Polisnummer")).setValue(polisnummer);
+    m_tempTabel.post();
+}
+
+void TAanmakenVerzekeringForm::writeChoices(const PolicyValues &policy)
 {
     m_sale.RekeningnummerEdit->setText(policy.banknummer);
-    if (policyNumber && m_tempTabel.isActive() && !m_tempTabel.isEmpty()) {
-        m_tempTabel.edit();
-        m_tempTabel.field(QStringLiteral("Polisnummer")).setValue(policy.polisnummer);
-        m_tempTabel.post();
-    }
     QList<QPair<RovenaIni::Key, QString>> settings;
     if (!VerzekeraarComboBox->currentText().isEmpty())
         settings.append({RovenaIni::PolisVerzekeraar, VerzekeraarComboBox->currentText()});
@@ -508,7 +511,7 @@ void TAanmakenVerzekeringForm::VoorbeeldBitBtnClick()
         return;
     // The policy number waits for the print: a sale closed after a look at the document keeps
     // no policy that was never made.
-    writeChoices(*policy, false);
+    writeChoices(*policy);
     if (!m_preview)
         m_preview = new TOrviconPreviewForm;
     OrviconPreviewForm = m_preview;

@@ -85,9 +85,10 @@ private:
     void testBankNumber();
     void amountLeft();
     bool refuse(const QString &message, QWidget *field);
-    // The bank number into the sale and the insurer and document kind into rovena.ini; with
-    // policyNumber the policy number into the scratch row too.
-    void writeChoices(const PolicyValues &policy, bool policyNumber);
+    // The bank number into the sale and the insurer and document kind into rovena.ini.
+    void writeChoices(const PolicyValues &policy);
+    // The policy number into the scratch row, once the policy went out.
+    void writePolicyNumber(const QString &polisnummer);
 
     TInvoerenVerkoopPartForm &m_sale;
     Table &m_tempTabel;

@@ -3,16 +3,13 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextHelpers.h"
-#include "platform/sys/FilePermissions.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/WholeFile.h"
 #include "sales/SaleParties.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace PolicyFile
 {
@@ -40,7 +37,7 @@ bool digitsOnly(const QString &text)
 
 QString path()
 {
-    return Paths::mapWindowsPath(WindowsPath);
+    return Paths::mapWindowsPathForWriting(WindowsPath);
 }
 
 QString nieuwOfGebruikt(const QString &artikelSoort)
@@ -153,30 +150,8 @@ Result append(const QString &path, const QByteArray &line)
         return failure(lock.error() == QLockFile::LockFailedError
                            ? QStringLiteral("het bestand is in gebruik op een andere werkplek.")
                            : QStringLiteral("het slot op het bestand kan niet worden gemaakt."));
-    QByteArray contents;
-    const bool existed = QFileInfo::exists(path);
-    if (existed) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return failure(old.errorString());
-        contents = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return failure(old.errorString());
-    }
-    contents += line;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return failure(out.errorString());
-    if (!existed)
-        out.setPermissions(FilePermissions::privateFile());
-    // The flush is checked here: a short write (a full disk) found only while committing would
-    // still put the cut copy in place of the old file.
-    if (out.write(contents) != contents.size() || !out.flush()) {
-        out.cancelWriting();
-        return failure(out.errorString());
-    }
-    if (!out.commit())
-        return failure(out.errorString());
+    if (const Result appended = WholeFile::append(path, line); !appended)
+        return failure(appended.message + QStringLiteral("; het bestand is gebleven zoals het was."));
     return Result::success();
 }
 

@@ -14,7 +14,7 @@ namespace PolicyFile
 inline const QString WindowsPath = QStringLiteral("C:\\POLIS.TXT");
 inline constexpr int LineLength = 264;
 
-// The file on this machine.
+// The file on this machine; the folder of its drive is made when this workstation has none yet.
 QString path();
 
 // "2" for a used bike (ArtikelSoort exactly "Gebruikt" or "Gb"), else "1".
@@ -35,7 +35,7 @@ QString record(const PolicyValues &policy);
 // The record and CR LF as the file holds them.
 QByteArray line(const PolicyValues &policy);
 
-// Appends the line to the file at path, under a lock, through a new copy renamed over the old one:
+// Appends the line to the file at path, under a lock, written whole (WholeFile::append):
 // a failure leaves the old file whole. A new file is for the owner and the group only.
 Result append(const QString &path, const QByteArray &line);
 

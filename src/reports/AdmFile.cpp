@@ -163,7 +163,7 @@ AdmFile::~AdmFile()
 {
     // A run that ended between the two steps leaves the file as it was.
     if (m_file)
-        m_file->cancelWriting();
+        m_file->cancel();
 }
 
 std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settings &settings)
@@ -226,12 +226,10 @@ void AdmFile::writeBeside()
                            "misschien door een doorboeking op een andere werkplek. Er is niets "
                            "doorgeboekt; maak het overzicht opnieuw.")
                 .arg(QDir::toNativeSeparators(m_settings.path)));
-    m_file = std::make_unique<QSaveFile>(m_settings.path);
-    // write() only fills the buffer, and commit() may put a short copy in place when writing the
-    // buffer out fails (a full disk): the flush is checked here, before anything is replaced.
-    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(m_contents) != m_contents.size() || !m_file->flush())
-        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2")
-                                 .arg(QDir::toNativeSeparators(m_settings.path), m_file->errorString()));
+    m_file = std::make_unique<WholeFile::Writer>(m_settings.path);
+    if (!m_file->open() || !m_file->write(m_contents) || !m_file->finish())
+        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
+                                 .arg(QDir::toNativeSeparators(m_settings.path), m_file->reason()));
 }
 
 void AdmFile::putInPlace()
@@ -244,8 +242,8 @@ void AdmFile::putInPlace()
         m_keptOld = true;
     }
     if (!m_file->commit())
-        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2")
-                                 .arg(QDir::toNativeSeparators(m_settings.path), m_file->errorString()));
+        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
+                                 .arg(QDir::toNativeSeparators(m_settings.path), m_file->reason()));
     m_file.reset();
     m_placed = true;
 }
@@ -253,7 +251,7 @@ void AdmFile::putInPlace()
 void AdmFile::restore()
 {
     if (m_file) {
-        m_file->cancelWriting();
+        m_file->cancel();
         m_file.reset();
     }
     if (m_placed) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/sys/WholeFile.h"
 #include "reports/PostingTarget.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -51,7 +51,7 @@ private:
     QByteArray m_contents;
     // What was at the path when the question was asked: nothing, or its contents' hash.
     std::optional<QByteArray> m_found;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<WholeFile::Writer> m_file;
     bool m_keptOld = false;
     bool m_placed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
 #include "reports/OnwVrkPT.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace
@@ -38,7 +38,7 @@ TAfdrukkenVerkopenPostkodeForm::TAfdrukkenVerkopenPostkodeForm()
 
 QString TAfdrukkenVerkopenPostkodeForm::exportPath()
 {
-    return Paths::mapWindowsPath(QStringLiteral("C:\\ZomVrkPC.CSV"));
+    return Paths::mapWindowsPathForWriting(QStringLiteral("C:\\ZomVrkPC.CSV"));
 }
 
 bool TAfdrukkenVerkopenPostkodeForm::details() const
@@ -85,22 +85,11 @@ std::unique_ptr<Report> TAfdrukkenVerkopenPostkodeForm::createReport()
 
 void TAfdrukkenVerkopenPostkodeForm::writeExport(const PostcodeRows &lines)
 {
-    // Written whole or not at all: a run that fails keeps the file of the run before. Unbuffered,
-    // so a write cut short (a full disk, a size limit) is seen here and not taken for success.
-    const QByteArray bytes = postcodeExport(lines);
-    // Drive C is a folder here, which a new workstation may not have made yet.
-    const QString path = exportPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         (bytes.isEmpty() || file.write(bytes) == bytes.size());
-    if (!written || !file.commit()) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("het bestand is niet volledig geschreven");
-        file.cancelWriting();
+    // Written whole or not at all: a run that fails keeps the file of the run before.
+    const Result written = WholeFile::write(exportPath(), postcodeExport(lines));
+    if (!written) {
         Prompts::error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
-                           .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), reason));
+                           .arg(QStringLiteral("C:\\ZomVrkPC.CSV"), written.message));
         return;
     }
     Prompts::information(QStringLiteral("Bestand C:\\Zomvrkpc.csv is aangemaakt!"));

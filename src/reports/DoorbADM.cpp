@@ -14,7 +14,7 @@ constexpr RovenaIni::Key KlantNaam = RovenaIni::DoorboekingKlantNaam.withDefault
 TDoorboekingADMForm::TDoorboekingADMForm() : PostingForm("DoorboekingADMForm", QStringLiteral("Doorboeking naar ADM"))
 {
     const RovenaSettings ini;
-    m_settings.path = ini.localPath(Bestand);
+    m_settings.path = ini.localPathToWrite(Bestand);
     m_settings.klantNaam = ini.read(KlantNaam);
     const QString klantNr = ini.read(KlantNr).trimmed();
     if (!klantNr.isEmpty()) {

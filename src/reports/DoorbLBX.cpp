@@ -35,7 +35,7 @@ TDoorboekingLBXForm::TDoorboekingLBXForm() : PostingForm("DoorboekingLBXForm", Q
     Fields->addRow(QStringLiteral("Boekjaar"), BoekjaarEdit);
     Fields->addRow(QStringLiteral("Dagboek"), DagboekEdit);
 
-    m_settings.folder = ini.localPath(RovenaIni::LbxPad);
+    m_settings.folder = ini.localPathToWrite(RovenaIni::LbxPad);
     m_settings.klantNaam = ini.read(KlantNaam);
     m_settings.rekBtwHoog = ini.read(RovenaIni::LbxRekBtwHoog);
     m_settings.rekBtwLaag = ini.read(RovenaIni::LbxRekBtwLaag);

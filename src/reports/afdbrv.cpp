@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/print/LabelService.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HourGlass.h"
@@ -17,6 +18,7 @@
 #include "shell/ZomDatM.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -27,7 +29,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QVBoxLayout>
@@ -347,13 +348,19 @@ void TAfdrukkenMailingForm::ExportBitBtnClick()
         }
     }
     // The word processor may hold the file, and the folder may be missing: either way the letter
-    // would merge stale data, so it does not open.
-    QSaveFile file(Letters::file(QStringLiteral("EXPORT/SELECTIE.TXT")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(rows.bytes()) != rows.bytes().size() ||
-        !file.commit()) {
+    // would merge stale data, so it does not open. A file cut short (a full disk) keeps the one
+    // before and says so.
+    WholeFile::Writer file(Letters::file(QStringLiteral("EXPORT/SELECTIE.TXT")));
+    if (!file.open()) {
         Prompts::information(
             QStringLiteral("Het uitvoerbestand voor uw selectie is in gebruik. Waarschijnlijk "
                            "moet u eerst uw tekstverwerker sluiten."));
+        return;
+    }
+    if (!file.write(rows.bytes()) || !file.commit()) {
+        Prompts::error(QStringLiteral("Het uitvoerbestand %1 voor uw selectie kan niet worden geschreven: %2. "
+                                      "Het vorige bestand is gebleven zoals het was; de brief wordt niet geopend.")
+                           .arg(QDir::toNativeSeparators(file.path()), file.reason()));
         return;
     }
     Letters::open(m_letter);

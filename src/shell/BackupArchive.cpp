@@ -1,5 +1,8 @@
 #include "shell/BackupArchive.h"
 
+#include "platform/sys/FilePermissions.h"
+#include "platform/sys/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +12,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -40,11 +42,6 @@ QString archiveText(archive *a)
 {
     const char *text = archive_error_string(a);
     return text ? QString::fromLocal8Bit(text) : QStringLiteral("onbekende fout");
-}
-
-QString systemText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // Makes the data reach the medium before the archive takes the place of the previous one.
@@ -112,17 +109,30 @@ QStringList ordinaryFiles(const QString &dataFolder)
 void write(const QString &path, const QList<QPair<QString, QString>> &entries,
            const std::function<void(const QString &written)> &check)
 {
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile::remove(temporary); // a link left there is removed, not followed
+    // The whole shop is in it: for the owner and the group only, whatever the umask and whatever
+    // mode an archive it replaces had.
+    WholeFile::Writer file(path, FilePermissions::privateFile(), WholeFile::Permissions::Always);
+    if (!file.open())
+        fail(QStringLiteral("Het archief %1 kan niet worden aangemaakt:\r%2").arg(path, file.reason()));
+    const QString temporary = file.temporaryPath();
     std::unique_ptr<archive, WriteCloser> out(archive_write_new());
     archive_write_add_filter_gzip(out.get());
     archive_write_set_format_pax_restricted(out.get());
-    if (archive_write_open_filename(out.get(), QFile::encodeName(temporary).constData()) != ARCHIVE_OK)
+    // Every byte goes through the writer, which sees a write cut short.
+    archive_write_set_bytes_in_last_block(out.get(), 1);
+    const auto written = [](archive *, void *client, const void *buffer, size_t length) -> la_ssize_t {
+        auto *writer = static_cast<WholeFile::Writer *>(client);
+        return writer->write(QByteArrayView(static_cast<const char *>(buffer), qsizetype(length))) ? la_ssize_t(length)
+                                                                                                   : -1;
+    };
+    if (archive_write_open(out.get(), &file, nullptr, written, nullptr) != ARCHIVE_OK)
         fail(QStringLiteral("Het archief %1 kan niet worden aangemaakt:\r%2").arg(temporary, archiveText(out.get())));
 
+    // A failed write says the system's reason; the archiver's own text says nothing more then.
+    const auto why = [&] { return file.reason().isEmpty() ? archiveText(out.get()) : file.reason(); };
     const auto abandon = [&](const QString &message) {
         out.reset();
-        QFile::remove(temporary);
+        file.cancel();
         fail(message);
     };
     QByteArray buffer;
@@ -138,38 +148,25 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
         archive_entry_set_size(entry.get(), size);
         archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
         if (archive_write_header(out.get(), entry.get()) != ARCHIVE_OK)
-            abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, archiveText(out.get())));
+            abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
         qint64 left = size;
         while (left > 0) {
             buffer = in.read(std::min(left, Chunk));
             if (buffer.isEmpty())
                 abandon(QStringLiteral("Het bestand %1 kan niet helemaal worden gelezen.").arg(source));
             if (archive_write_data(out.get(), buffer.constData(), size_t(buffer.size())) != buffer.size())
-                abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2")
-                            .arg(temporary, archiveText(out.get())));
+                abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
             left -= buffer.size();
         }
     }
     if (archive_write_close(out.get()) != ARCHIVE_OK)
-        abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, archiveText(out.get())));
+        abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
     out.reset();
-    if (!syncFile(temporary)) {
-        const QString why = systemText();
-        QFile::remove(temporary);
-        fail(QStringLiteral("Het archief %1 kan niet worden weggeschreven:\r%2").arg(temporary, why));
-    }
-    try {
-        check(temporary);
-    } catch (const Failure &) {
-        QFile::remove(temporary);
-        throw;
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString why = systemText();
-        QFile::remove(temporary);
-        fail(QStringLiteral("Het archief %1 kan niet worden opgeslagen:\r%2").arg(path, why));
-    }
-    syncFolder(QFileInfo(path).absolutePath());
+    if (!file.finish())
+        fail(QStringLiteral("Het archief %1 kan niet worden weggeschreven:\r%2").arg(temporary, file.reason()));
+    check(temporary); // a Failure leaves the writer to remove the copy
+    if (!file.commit())
+        fail(QStringLiteral("Het archief %1 kan niet worden opgeslagen:\r%2").arg(path, file.reason()));
 }
 
 QStringList extract(const QString &path, const QString &folder)
@@ -229,11 +226,24 @@ QStringList extract(const QString &path, const QString &folder)
                        .arg(total / (1024 * 1024))
                        .arg(name));
 
-        // NewOnly: created afresh, never through an entry that is already there.
+        // Created afresh, never through an entry that is already there, and for the owner and
+        // the group only, as the data folder's own files are, whatever the umask.
         QFile out(QDir(folder).filePath(name));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2").arg(out.fileName(), out.errorString()));
+        const int fd = ::open(QFile::encodeName(out.fileName()).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+        if (fd < 0 || ::fchmod(fd, 0660) != 0) {
+            const QString reason = WholeFile::systemReason(errno);
+            if (fd >= 0) {
+                ::close(fd);
+                QFile::remove(out.fileName());
+            }
+            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2").arg(out.fileName(), reason));
+        }
         taken << name;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2").arg(out.fileName(), out.errorString()));
+        }
         for (;;) {
             const la_ssize_t n = archive_read_data(in.get(), buffer.data(), size_t(buffer.size()));
             if (n == 0)

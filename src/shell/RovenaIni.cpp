@@ -189,6 +189,12 @@ QString RovenaSettings::localPath(const RovenaIni::Key &key) const
     return value.isEmpty() ? value : Paths::mapWindowsPath(value);
 }
 
+QString RovenaSettings::localPathToWrite(const RovenaIni::Key &key) const
+{
+    const QString value = read(key);
+    return value.isEmpty() ? value : Paths::mapWindowsPathForWriting(value);
+}
+
 void RovenaSettings::write(const RovenaIni::Key &key, const QString &value)
 {
     IniFile(m_path).writeString(key.sectionName(), key.keyName(), value);

@@ -181,6 +181,9 @@ public:
     // A folder or file of the key on this machine: a Windows path ("C:\...") goes through the drive
     // mapping, a path of this machine stays as it is.
     QString localPath(const RovenaIni::Key &key) const;
+    // The same for where the program is to write: the folder of a Windows path's drive is made
+    // when this workstation has none yet.
+    QString localPathToWrite(const RovenaIni::Key &key) const;
 
     // Throw IniWriteError when the file cannot be written; the file is then unchanged.
     void write(const RovenaIni::Key &key, const QString &value);

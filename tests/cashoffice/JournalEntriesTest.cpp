@@ -6,6 +6,7 @@
 #include "CashJournalFixture.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/MenuForms.h"
+#include "platform/sys/WholeFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 using namespace FormDriver;
 
@@ -308,7 +310,7 @@ TYPED_TEST(JournalExportTest, AFailedWriteKeepsTheOldFileAndSaysNoMore)
     this->writeOldFile();
     {
         FileSizeLimit limit(100);
-        this->exportMarch(Prompts::Kind::Error, "Het bestand");
+        this->exportMarch(Prompts::Kind::Error, "kan niet worden geschreven: " + WholeFile::systemReason(EFBIG));
     }
     EXPECT_EQ(this->file(), "oud bestand\r\n");
 }

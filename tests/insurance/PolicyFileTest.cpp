@@ -1,6 +1,7 @@
 #include "insurance/PolicyFile.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/sys/WholeFile.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace
@@ -165,6 +167,8 @@ TEST(PolicyFileTest, PoliciesAreAppendedInOrderToAPrivateFileAndAFailedWriteKeep
     }();
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.message.contains("POLIS.TXT")) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.contains(WholeFile::systemReason(EFBIG) + "; het bestand is gebleven zoals het was"))
+        << failed.message.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), both);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"POLIS.TXT"});

@@ -19,6 +19,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <stdexcept>
+#include <utility>
 
 using namespace FormDriver;
 
@@ -222,6 +224,74 @@ TEST_F(PolicyTest, APolicyWhoseFirstCopyFailsToPrintIsNotKeptAndTheFormStaysOpen
     EXPECT_EQ(scratchPolicy(), "9100");
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_EQ(policyFile().size(), 266);
+}
+
+// A new workstation has no folder for drive C yet: the first electronic policy makes it.
+TEST_F(PolicyTest, OnANewWorkstationTheFirstElectronicPolicyMakesDriveCAndItsPolicyFile)
+{
+    const QString c = drive.filePath("nieuw/C");
+    EngineSettings::setDriveFolder(QLatin1Char('C'), c);
+    auto form = policyForm();
+    choose(*form, "DocumentComboBox", "Electronisch");
+    type(*form, "BanknummerEdit", "123456789");
+    click(*form, "DoorgaanBitBtn");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(PolicyFile::path(), c + "/POLIS.TXT");
+    const QByteArray file = policyFile();
+    ASSERT_EQ(file.size(), 266);
+    EXPECT_TRUE(file.startsWith("000009100 Jansen"));
+    EXPECT_TRUE(file.endsWith("\r\n"));
+    EXPECT_EQ(scratchPolicy(), "9100");
+    EXPECT_EQ((QFile::permissions(c) & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)).toInt(),
+              0);
+}
+
+// The sale line takes the policy number only once the policy went out: not when the layout or
+// the printer fails with an error, nor when an electronic policy's record does not reach the file.
+// The form stays open for another try.
+TEST_F(PolicyTest, APolicyThatDidNotGoOutLeavesTheLineWithoutItsNumber)
+{
+    struct Case {
+        const char *what;
+        const char *document;
+        std::function<void()> breakIt;
+        const char *message;
+    };
+    AfterSalePrint::Printer kept;
+    const QList<Case> cases{
+        {"an error from the printer", "Polis Blanco",
+         [&kept] {
+             kept = AfterSalePrint::setPrinter(
+                 [](const ReportDocument &) -> Result { throw std::runtime_error("de printer viel uit"); });
+         },
+         "de printer viel uit"},
+        {"a policy file that cannot be written", "Electronisch",
+         [this] {
+             // Drive C stands for a folder that cannot be made: a file is in its way.
+             QFile blocker(drive.filePath("bestand"));
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+             EngineSettings::setDriveFolder(QLatin1Char('C'), drive.filePath("bestand/C"));
+         },
+         "kan niet worden bijgeschreven"},
+    };
+    for (const Case &c : cases) {
+        PromptRecorder prompts;
+        prompts.allowUnscriptedMessages();
+        auto form = policyForm();
+        choose(*form, "DocumentComboBox", QString::fromLatin1(c.document));
+        type(*form, "BanknummerEdit", "123456789");
+        c.breakIt();
+        click(*form, "DoorgaanBitBtn");
+        if (kept)
+            AfterSalePrint::setPrinter(std::exchange(kept, {}));
+        EngineSettings::setDriveFolder(QLatin1Char('C'), drive.path());
+        EXPECT_TRUE(prompts.texts().join(" | ").contains(QString::fromLatin1(c.message)))
+            << c.what << ": " << prompts.texts().join(" | ").toStdString();
+        EXPECT_TRUE(form->isVisible()) << c.what;
+        EXPECT_TRUE(form->DoorgaanBitBtn->isEnabled()) << c.what;
+        EXPECT_EQ(scratchPolicy(), "") << c.what;
+        EXPECT_TRUE(policyFile().isEmpty()) << c.what;
+    }
 }
 
 TEST_F(PolicyTest, ARefusedPolicyWritesAndPrintsNothing)

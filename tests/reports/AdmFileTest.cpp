@@ -2,9 +2,11 @@
 
 #include "platform/core/TextEncoding.h"
 #include "reports/AdmFile.h"
+#include "platform/sys/WholeFile.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <cerrno>
 
 namespace
 {
@@ -159,6 +161,7 @@ TEST_F(AdmFileTest, AFailedWriteKeepsTheOldFile)
         ADD_FAILURE() << "a short write went through";
     } catch (const PostingFailure &e) {
         EXPECT_TRUE(e.message().startsWith("Het ADM-bestand")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
     }
     file.restore();
     QFile kept(path);

@@ -1,9 +1,12 @@
 #include "PostingFixture.h"
 
+#include "platform/sys/WholeFile.h"
 #include "reports/LbxTables.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 namespace
 {
@@ -208,6 +211,33 @@ TEST_F(LbxTablesTest, WhatCannotBePostedStopsBeforeAnythingIsWritten)
     ParadoxTable::write(QDir(folder).filePath(LbxTables::DebName), {LbxTables::debFields(), 0, {row}});
     EXPECT_TRUE(failure(settings).contains("Factuur 9001 staat al in")) << failure(settings).toStdString();
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(LbxTables::GbrName)));
+}
+
+// A disk that takes less than the new tables: the tables of the run before stay as they were, no
+// copy is left beside them, and the reason is the system's.
+TEST_F(LbxTablesTest, AFullDiskKeepsTheTablesOfTheRunBefore)
+{
+    invoice(9001);
+    part(9001, 1, 121);
+    post();
+    const QStringList before = gbr();
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J'");
+    invoice(9002);
+    part(9002, 1, 50);
+    LbxTables tables(settings);
+    tables.prepare(InvoicePosting::select(db(), QDate(2026, 3, 31)));
+    try {
+        const FileSizeLimit full(1024);
+        tables.writeBeside();
+        tables.putInPlace();
+        ADD_FAILURE() << "a short write went through";
+    } catch (const PostingFailure &e) {
+        EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
+    }
+    tables.restore();
+    EXPECT_EQ(gbr(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
 }
 
 } // namespace

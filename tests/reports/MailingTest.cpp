@@ -1,8 +1,10 @@
 #include "MailingFixture.h"
 #include "reports/afdbrv.h"
 
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/Menu.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -10,6 +12,8 @@
 #include "support/RecordingLabelService.h"
 
 #include <QApplication>
+#include <QDir>
+#include <cerrno>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,6 +248,31 @@ TYPED_TEST(MailingTest, AnExportThatCannotBeWrittenOpensNothing)
     EXPECT_EQ(prompts.pending(), 0);
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(this->letters() + "/EXPORT"));
+}
+
+// A disk that takes fewer bytes than the new selection: the previous file stays as it was, the
+// user is told why, and the letter does not open on stale data.
+TYPED_TEST(MailingTest, AnExportCutShortKeepsThePreviousFileAndOpensNothing)
+{
+    const QByteArray previous(1556, 'x');
+    this->writeLetter("EXPORT/SELECTIE.TXT", previous);
+    const QString letter = this->writeLetter("Brief1.DOC");
+    auto form = this->openForm();
+    this->select(*form, "Nummer");
+    this->chooseLetter(*form, letter);
+
+    RecordingDocumentOpener opener;
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error, "SELECTIE.TXT voor uw selectie kan niet worden geschreven: " +
+                                    WholeFile::systemReason(EFBIG));
+    {
+        const FileSizeLimit full(40);
+        click(*form, "ExportBitBtn");
+    }
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(this->read(this->letters() + "/EXPORT/SELECTIE.TXT"), previous);
+    EXPECT_EQ(QDir(this->letters() + "/EXPORT").entryList(QDir::Files), QStringList{"SELECTIE.TXT"});
 }
 
 TYPED_TEST(MailingTest, AddressLabelsOnePerCustomerInListOrder)

@@ -7,6 +7,7 @@
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/sys/WholeFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <cerrno>
 #include <QTemporaryDir>
 
 using namespace FormDriver;
@@ -202,7 +204,8 @@ TYPED_TEST(PostcodeSalesTest, AFailedExportKeepsTheOldFile)
     type(*form, "TypeEdit", QString());
     choose(*form, "UitvoerComboBox", QStringLiteral(".CSV bestand"));
     PromptRecorder prompts;
-    prompts.expect(Prompts::Kind::Error, QStringLiteral("C:\\ZomVrkPC.CSV"));
+    prompts.expect(Prompts::Kind::Error,
+                   QStringLiteral("C:\\ZomVrkPC.CSV kan niet worden geschreven: ") + WholeFile::systemReason(EFBIG));
     {
         const FileSizeLimit limit(64);
         click(*form, "DoorgaanBitBtn");

@@ -1,6 +1,7 @@
 #include "PostingFixture.h"
 
 #include "platform/db/ParadoxTable.h"
+#include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/DateEdit.h"
 #include "reports/AdmFile.h"
@@ -237,6 +238,29 @@ TYPED_TEST(PostingRunTest, YesMarksExactlyTheRowsShownAndASecondRunFindsNothing)
     prompts.expect(Kind::Information, "Er zijn geen factuurregels om door te boeken");
     click(*again, "DoorgaanBitBtn");
     EXPECT_EQ(prompts.pending(), 0);
+}
+
+// A new workstation without the setting and without a folder for drive C: the file goes to its
+// default C:\REGEL.ASC, the drive's folder made for it.
+TYPED_TEST(PostingRunTest, OnANewWorkstationTheAdmFileGoesToItsDefaultPath)
+{
+    if (this->IsSkipped())
+        return;
+    IniFile(this->iniPath()).eraseKey(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"));
+    const QString c = this->dataFolder() + QStringLiteral("/../schijf-c");
+    EngineSettings::setDriveFolder(QLatin1Char('C'), c);
+    PromptRecorder prompts;
+    prompts.expect(Kind::YesNo, Question, Answer::Yes);
+    auto form = ModalForms::create<TDoorboekingADMForm>();
+    this->run(*form, false);
+    EXPECT_EQ(prompts.pending(), 0);
+    QFile file(c + QStringLiteral("/REGEL.ASC"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].size(), 558);
+    EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J"}));
+    EXPECT_EQ(this->admFile(), "(none)");
 }
 
 TYPED_TEST(PostingRunTest, NoWritesNothing)

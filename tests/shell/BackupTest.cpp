@@ -5,6 +5,7 @@
 #include "platform/db/SoleUse.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/Volumes.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/BackupArchive.h"
@@ -13,6 +14,7 @@
 #include "shell/RestoreJournal.h"
 #include "shell/Startup.h"
 #include "shell/RovenaIni.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
@@ -28,10 +30,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 #include <csignal>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace FormDriver;
@@ -244,7 +250,7 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
         << prompts.texts().join('|').toStdString();
     EXPECT_EQ(this->storedDrive(), "A");
     EXPECT_TRUE(QFile::exists(this->driveA + "/" + Archive));
-    EXPECT_FALSE(QFile::exists(this->driveA + "/" + Archive + ".tmp"));
+    EXPECT_EQ(QDir(this->driveA).entryList({Archive + "*"}, QDir::Files | QDir::Hidden), QStringList{Archive});
 
     // The shop works on after the backup, with a table open.
     this->db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
@@ -1029,3 +1035,58 @@ TEST_F(RestoreTest, AnEmptyingWindowOnADriveThatIsNotReadySaysSoAndCannotEmpty)
 }
 
 } // namespace
+
+// The archive holds the whole shop and a restore's files become the data folder's: both are for
+// the owner and the group only whatever the umask, and a short write keeps the archive before.
+TEST(BackupArchiveTest, TheArchiveAndTheFilesTakenFromItArePrivateAndAFullDiskKeepsTheLastArchive)
+{
+    QTemporaryDir dir;
+    const mode_t umaskBefore = ::umask(022);
+    const auto umaskBack = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0u;
+    };
+    const QString source = dir.filePath("rovena.ini");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Random bytes, so the compressed archive is as large as they are.
+        QByteArray bytes(64 * 1024, '\0');
+        std::mt19937 random(71);
+        for (char &c : bytes)
+            c = char(random());
+        f.write(bytes);
+    }
+    const QString archive = dir.filePath("zomback.tar.gz");
+    {
+        QFile open(archive);
+        ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+        open.write("de vorige reservekopie");
+    }
+    ASSERT_TRUE(QFile::setPermissions(archive, QFile::permissions(archive) | QFileDevice::ReadOther));
+    BackupArchive::write(archive, {{"rovena.ini", source}}, [](const QString &) {});
+    EXPECT_EQ(modeOf(archive), 0660u);
+
+    QDir().mkpath(dir.filePath("uit"));
+    EXPECT_EQ(BackupArchive::extract(archive, dir.filePath("uit")), QStringList{"rovena.ini"});
+    EXPECT_EQ(modeOf(dir.filePath("uit/rovena.ini")), 0660u);
+
+    QFile::remove(archive);
+    {
+        QFile previous(archive);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("de vorige reservekopie");
+    }
+    try {
+        const FileSizeLimit full(4096);
+        BackupArchive::write(archive, {{"rovena.ini", source}}, [](const QString &) {});
+        ADD_FAILURE() << "a short write went through";
+    } catch (const BackupArchive::Failure &f) {
+        EXPECT_TRUE(f.message.contains(WholeFile::systemReason(EFBIG))) << f.message.toStdString();
+    }
+    QFile kept(archive);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "de vorige reservekopie");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"rovena.ini", "zomback.tar.gz"}));
+}

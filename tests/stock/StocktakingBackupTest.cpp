@@ -5,8 +5,10 @@
 #include "StocktakingFixture.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/Volumes.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/BackupDriveComboBox.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
 
@@ -15,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <archive.h>
+#include <cerrno>
 #include <archive_entry.h>
 
 using namespace FormDriver;
@@ -174,6 +177,39 @@ TEST_F(StocktakingBackupTest, ABackupThatCannotBeWrittenSaysSo)
     prompts.expect(Kind::Error, "De reserve kopie van de voorraadopname is niet gemaakt op drive E:");
     click(*form, "MakenBitBtn");
     EXPECT_FALSE(QFile::exists(archivePath()));
+}
+
+// A medium that takes fewer bytes than the new backup keeps the one made before and says why;
+// drive C's folder, missing on a new workstation, is made for a backup there.
+TEST_F(StocktakingBackupTest, AFullMediumKeepsTheLastBackupAndDriveCIsMadeForOne)
+{
+    makeBackup();
+    QFile file(archivePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray last = file.readAll();
+    file.close();
+    db().exec("UPDATE \"ARTVO\" SET \"Voorraad\" = 8 WHERE \"Code\" = 'P1'");
+    {
+        auto form = ModalForms::create<TBackupMakenVoorraadOnderdelenForm>();
+        activate(*form);
+        PromptRecorder prompts;
+        prompts.expect(Kind::Error, "niet gemaakt op drive E: (" + WholeFile::systemReason(EFBIG) + ")");
+        const FileSizeLimit full(16);
+        click(*form, "MakenBitBtn");
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), last);
+    EXPECT_EQ(QDir(drive.path()).entryList(QDir::Files), QStringList{"ZomVo.tgz"});
+
+    const QString c = drive.filePath("nieuw/C");
+    EngineSettings::setDriveFolder('C', c);
+    writeIni("DEFAULTS", "BackupDrive", "C");
+    auto form = ModalForms::create<TBackupMakenVoorraadOnderdelenForm>();
+    activate(*form);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information, "(2 artikelen) is gemaakt op drive C:");
+    click(*form, "MakenBitBtn");
+    EXPECT_TRUE(QFile::exists(c + "/ZomVo.tgz"));
 }
 
 TEST_F(StocktakingBackupTest, ADamagedOrForeignArchiveChangesNothing)

@@ -2,6 +2,7 @@
 
 #include "platform/core/TextEncoding.h"
 #include "platform/db/DbValue.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -134,12 +135,15 @@ struct Document {
         open = false;
         if (!errors.text.isEmpty())
             fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), errors);
-        QFile file(path);
         const qint64 length = qint64(memory.bytes.size());
-        if (length <= 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(memory.bytes.data(), length) != length || !file.flush())
+        if (length <= 0)
+            throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: de tabel is leeg")
+                                   .arg(QDir::toNativeSeparators(path)));
+        const Result written =
+            WholeFile::write(path, QByteArrayView(memory.bytes.data(), length));
+        if (!written)
             throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: %2")
-                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                   .arg(QDir::toNativeSeparators(path), written.message));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sys/Paths.h"
 
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/FilePermissions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,21 @@ QString mapWindowsPath(const QString &windowsPath)
         return rest;
     const QString folder = EngineSettings::driveFolder(match.captured(1).at(0));
     return resolveCase(rest.isEmpty() ? folder : folder + QLatin1Char('/') + rest);
+}
+
+QString mapWindowsPathForWriting(const QString &windowsPath)
+{
+    // Drive C is always there on a workstation; another letter stands for a medium that may not
+    // be in, and a folder made in its place would take what was meant for the medium.
+    static const QRegularExpression driveC(QStringLiteral("^[Cc]:"));
+    if (driveC.match(windowsPath).hasMatch())
+        makeDriveFolder(QLatin1Char('C'));
+    return mapWindowsPath(windowsPath);
+}
+
+bool makeDriveFolder(QChar letter)
+{
+    return FilePermissions::makePrivateFolder(EngineSettings::driveFolder(letter));
 }
 
 QString resolveCase(const QString &path)

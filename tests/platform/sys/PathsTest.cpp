@@ -131,6 +131,31 @@ TEST_F(EngineFixture, WindowsPathsMapToDriveFolders)
     EXPECT_EQ(Paths::mapWindowsPath("catalogi\\onderdelen\\a.txt"), "catalogi/onderdelen/a.txt");
 }
 
+// A new workstation has no folder for drive C yet: a path to write on C makes it, private, and
+// no more.
+TEST_F(EngineFixture, APathToWriteMakesItsDriveFolderOnly)
+{
+    const QString c = dir.filePath("schijven/c");
+    EngineSettings::setDriveFolder('C', c);
+    EXPECT_EQ(Paths::mapWindowsPath("C:\\POLIS.TXT"), c + "/POLIS.TXT");
+    EXPECT_FALSE(QFileInfo::exists(c)); // reading makes nothing
+
+    EXPECT_EQ(Paths::mapWindowsPathForWriting("c:\\Program Files\\Lbx\\data"), c + "/Program Files/Lbx/data");
+    EXPECT_TRUE(QFileInfo(c).isDir());
+    EXPECT_FALSE(QFileInfo::exists(c + "/Program Files"));
+    EXPECT_EQ(QFile::permissions(c) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
+                                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ExeGroup);
+    // Another letter is a medium that may not be in: nothing takes its place.
+    EXPECT_EQ(Paths::mapWindowsPathForWriting("E:\\REGEL.ASC"), dir.filePath("share/orvicon/rovena/E/REGEL.ASC"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("share/orvicon/rovena/E")));
+    // The default folder of drive C, without a setting, is made too.
+    EngineSettings::setDriveFolder('C', QString());
+    Paths::mapWindowsPathForWriting("C:\\REGEL.ASC");
+    EXPECT_TRUE(QFileInfo(dir.filePath("share/orvicon/rovena/C")).isDir());
+    EXPECT_EQ(Paths::mapWindowsPathForWriting("export\\a.csv"), "export/a.csv");
+}
+
 TEST_F(EngineFixture, ResolveCase)
 {
     touch(dir.filePath("Data/Rovena.ini"));
