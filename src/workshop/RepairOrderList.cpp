@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -166,7 +167,7 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
             header->resizeSection(i, chars(11));
             break;
         case Column::Klantnaam:
-            header->resizeSection(i, chars(18));
+            header->resizeSection(i, std::max(chars(18), metrics.horizontalAdvance(QStringLiteral("ONBEKENDE KLANT")) + 12));
             break;
         case Column::ReparatieNr:
             header->resizeSection(i, chars(8));

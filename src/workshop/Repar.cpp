@@ -282,11 +282,13 @@ void TReparatiesForm::buildControls()
     for (DataGrid *grid : {RglOnderDBGrid, RglWerkpDBGrid}) {
         grid->setWordWrap(false);
         QHeaderView *header = grid->horizontalHeader();
-        const auto sizeColumns = [header] {
+        const int price = grid->fontMetrics().horizontalAdvance(QStringLiteral("-99.999,99")) + 12;
+        const auto sizeColumns = [header, price] {
             if (header->count() < 2)
                 return;
             header->setSectionResizeMode(0, QHeaderView::Stretch);
-            header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(1, QHeaderView::Fixed);
+            header->resizeSection(1, price);
         };
         connect(header, &QHeaderView::sectionCountChanged, grid, sizeColumns);
         sizeColumns();
