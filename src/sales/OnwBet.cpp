@@ -21,7 +21,7 @@ constexpr int Points = 7;
 struct Column {
     double left, width;
 };
-constexpr Column Factuurnr{0, 15}, Naam{17, 38}, Adres{57, 25}, Plaats{84, 25}, Telefoon{111, 17},
+constexpr Column Factuurnr{0, 15}, Naam{17, 36}, Adres{55, 25}, Plaats{82, 27}, Telefoon{111, 17},
     Datum{130, 15}, Factbedrag{147, 20.5}, Korting{169.5, 20.5}, Tebetalen{192, 20.5}, Betaald{214.5, 20.5},
     Betaalwijze{237, 17.5}, Openstaand{256.5, 20.5};
 const QString AmountFormat = QStringLiteral("##,###,##0.00");
