@@ -9,6 +9,7 @@
 #include "till/TillSessions.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,10 @@ TKasOpmaakVervolgForm::TKasOpmaakVervolgForm(const CashUpCount &count)
     }
     m_session = *session;
     setWindowTitle(QStringLiteral("Kasopmaak van datum: ") + DutchFormat::date(m_session.datum));
+    // The window as wide as its caption, which names the day cashed up, with the title bar's buttons.
+    QFont title = font();
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 140);
     m_computer = CashUp::computedBalance(m_db, count.kassaNr, m_session);
     const Money verschil = count.geteld - m_computer;
     const Money afwijking = verschil < Money() ? -verschil : verschil;

@@ -90,6 +90,9 @@ TAanmakenVerzekeringForm::TAanmakenVerzekeringForm(TInvoerenVerkoopPartForm &sal
     VerzekerdbedragEdit->setText(DutchFormat::formatFloat(
         QStringLiteral("0.00"), hasRow ? TempTabel.field(QStringLiteral("Prys")).value().toDouble() : 0));
     IngangsdatumMaskEdit->setDate(sale.AfleverDatum);
+    // A long name or type shows from its start.
+    for (QLineEdit *edit : {NaamEdit, PostcodeEdit, PlaatsEdit, MerkEdit, TypeEdit, FramenummerEdit})
+        edit->setCursorPosition(0);
 }
 
 TAanmakenVerzekeringForm::~TAanmakenVerzekeringForm()
@@ -107,6 +110,8 @@ TOrviconPreviewForm *TAanmakenVerzekeringForm::previewForm() const
 void TAanmakenVerzekeringForm::buildControls(bool dealerEdition)
 {
     NaamEdit = readOnly("NaamEdit", {});
+    // Room for a buyer's whole name (first name and surname of the customer file).
+    NaamEdit->setMinimumWidth(NaamEdit->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))));
     PostcodeEdit = readOnly("PostcodeEdit", {});
     PlaatsEdit = readOnly("PlaatsEdit", {});
     BanknummerEdit = named(new QLineEdit, "BanknummerEdit");
@@ -274,11 +279,14 @@ void TAanmakenVerzekeringForm::BerekenPremie()
     const PolicyPremium::Lookup found =
         PolicyPremium::lookUp(*RovenaDataModule->RovenaDataBase, VerzekeraarComboBox->currentText(),
                               DekkingComboBox->currentText(), postcode, VerzekerdbedragEdit->amount());
-    m_tariefCode = found.tariefCode;
-    DekkingsCodeEdit->setText(found.dekkingsCode);
     PremieEdit->setText(DutchFormat::formatFloat(QStringLiteral("0.00"), found.premium));
-    if (found.coverageFound)
+    // Only a coverage found gives its codes: the code the online calculation took over stays
+    // when the amount changes afterwards, and so does the last one priced.
+    if (found.coverageFound) {
+        m_tariefCode = found.tariefCode;
+        DekkingsCodeEdit->setText(found.dekkingsCode);
         CertKostenEdit->setText(DutchFormat::formatFloat(QStringLiteral("0.00"), found.certKosten));
+    }
 }
 
 void TAanmakenVerzekeringForm::openWebservices(bool overnemen)

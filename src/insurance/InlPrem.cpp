@@ -261,8 +261,8 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
             .arg(native(files.data), native(files.errors));
     // Such a stop is at one line (a key column without a number, say): the user mends that line.
     if (code != 0 && code != 20 && code != 25)
-        return QStringLiteral("%1 (%2, regel %3).")
-            .arg(TAscii2DB::ErrorText(code), native(files.data))
+        return QStringLiteral("%1 in %2, regel %3.")
+            .arg(c.Melding(code), native(files.data))
             .arg(c.ErrorLine());
     QString line =
         QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);

@@ -251,9 +251,18 @@ InsurerRowsForm::InsurerRowsForm(Database &database, const InsurerTables::Detail
     buttons->addStretch();
     buttons->addWidget(AfsluitenBitBtn);
     layout->addLayout(buttons);
-    resize(560, 360);
-
     m_model->load();
+    // Every column as wide as its heading and its values, and room for a longer amount typed in;
+    // the window as wide as its columns, within the smallest screen.
+    DBGrid1->resizeColumnsToContents();
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const int least = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("000000,00")) + 12;
+    for (int i = 0; i < header->count(); ++i)
+        header->resizeSection(i, qMax(header->sectionSize(i), least));
+    const QMargins margins = layout->contentsMargins();
+    const int needed = header->length() + 2 * DBGrid1->frameWidth() +
+                       DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right();
+    resize(qBound(560, needed, 780), 360);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guardedSlot([this](const QModelIndex &current, const QModelIndex &previous) {
                 currentRowChanged(current.row(), previous.row());

@@ -46,6 +46,42 @@ KovaError unreadable(bool sent = true)
     return KovaError(KovaError::Kind::Unreadable, Unreadable, sent);
 }
 
+// What became of a connection that gave no answer, in the shop's words; the network library's
+// own (often no more than "Unknown error") follow in brackets.
+QString connectionProblem(QNetworkReply::NetworkError error, const QString &libraryText)
+{
+    QString what;
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        what = QStringLiteral("op dit adres neemt niemand de verbinding aan");
+        break;
+    case QNetworkReply::HostNotFoundError:
+        what = QStringLiteral("de server van dit adres is niet gevonden");
+        break;
+    case QNetworkReply::TimeoutError:
+        what = QStringLiteral("de verbinding kwam niet op tijd tot stand");
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        what = QStringLiteral("het netwerk is niet beschikbaar");
+        break;
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        what = QStringLiteral("de proxyserver geeft geen verbinding");
+        break;
+    default:
+        // A server that closes the connection, or one that speaks another protocol on this port
+        // (plain http to a TLS port), leaves the library without a reason of its own.
+        what = QStringLiteral("de verbinding werd verbroken zonder antwoord");
+        break;
+    }
+    return libraryText.trimmed().isEmpty() ? what : what + QStringLiteral(" (") + libraryText.trimmed() + u')';
+}
+
 // One in parameter of a call.
 struct Param {
     QString name;
@@ -345,14 +381,21 @@ struct verzaanvraagObj::Call {
             throw KovaError(KovaError::Kind::Timeout, QStringLiteral("KOVA antwoordt niet"), sent);
         if (tooLarge)
             throw unreadable();
-        if (untrusted || reply->error() == QNetworkReply::SslHandshakeFailedError)
+        if (untrusted)
             throw KovaError(
                 KovaError::Kind::Untrusted,
                 QStringLiteral("Het certificaat van KOVA is niet te vertrouwen; er is niets verzonden"));
+        // A handshake that failed before any certificate came: the server does not speak TLS there.
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+            throw KovaError(KovaError::Kind::Untrusted,
+                            QStringLiteral("Geen beveiligde verbinding met KOVA: de server op dit adres bood geen "
+                                           "certificaat aan en spreekt geen https; er is niets verzonden (%1)")
+                                .arg(s.blanked(reply->errorString())));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw KovaError(KovaError::Kind::NoConnection,
-                            QStringLiteral("Geen verbinding met KOVA: ") + s.blanked(reply->errorString()),
+                            QStringLiteral("Geen verbinding met KOVA: ") +
+                                connectionProblem(reply->error(), s.blanked(reply->errorString())),
                             sent);
         const QByteArray answer = reply->readAll();
         const int code = status.toInt();

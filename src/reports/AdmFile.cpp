@@ -48,11 +48,15 @@ public:
         std::transform(value.begin(), value.end(), m_at, [](char c) { return QChar(QLatin1Char(c)); });
         m_at += width;
     }
-    // Plain decimal digits, without a locale.
-    void whole(int width, qint64 value, const char *what)
+    // Plain decimal digits, without a locale; a field the row holds empty stays blank.
+    void whole(int width, std::optional<qint64> value, const char *what)
     {
+        if (!value) {
+            text(width, {});
+            return;
+        }
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
         number(width, QLatin1StringView(digits, end - digits), what);
     }
     // "0.00": two decimals, a decimal point, no thousands, a leading "-" when negative. From the
@@ -89,7 +93,7 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     LineBuilder b(l, text);
     b.whole(11, l.verkoopNr, "Factuurnummer");
     b.whole(4, l.volgNr, "Volgnummer");
-    b.whole(8, collective ? *settings.klantNr : qint64(l.klant), "Klantnummer");
+    b.whole(8, collective ? settings.klantNr : std::optional<qint64>(l.klant), "Klantnummer");
     if (l.hoofdgroep == 1) {
         b.whole(4, l.groep, "Groep");
         b.text(11, w.artikelNr);

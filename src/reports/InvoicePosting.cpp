@@ -81,14 +81,14 @@ public:
         const auto text = [&next] { return next().toString(); };
         l.verkoopNr = int(whole(next()));
         l.volgNr = int(whole(next()));
-        l.klant = int(whole(next()));
+        l.klant = wholeOrNone(next());
         l.hoofdgroep = int(whole(next()));
-        l.groep = int(whole(next()));
+        l.groep = wholeOrNone(next());
         l.subGroep = int(whole(next()));
         l.prijs = money(next());
         l.korting = money(next());
         l.inkoopprijs = money(next());
-        l.btw = int(whole(next()));
+        l.btw = wholeOrNone(next());
         l.datum = date(next());
         l.voorNaam = text();
         l.naam = text();
@@ -128,7 +128,7 @@ private:
         int i = 0;
         const auto text = [&values, &i] { return values[i++].toString(); };
         w->artikelNr = text();
-        w->specificatieNr = whole(values[i++]);
+        w->specificatieNr = wholeOrNone(values[i++]);
         w->merkNaam = text();
         w->type = text();
         w->uitvoering = text();
@@ -136,7 +136,7 @@ private:
         w->soort = text();
         w->artikelSoort = text();
         w->frameHoogte = text();
-        w->wielmaat = whole(values[i++]);
+        w->wielmaat = wholeOrNone(values[i++]);
         w->frameNr = text();
         w->slotmerk = text();
         w->slottype = text();
@@ -148,6 +148,12 @@ private:
     }
 
     static qint64 whole(const QVariant &value) { return DbValue::wholeOf(value); }
+    static std::optional<int> wholeOrNone(const QVariant &value)
+    {
+        if (value.isNull())
+            return std::nullopt;
+        return int(DbValue::wholeOf(value));
+    }
     static Money money(const QVariant &value) { return Money::fromDouble(DbValue::numberOf(value)); }
     // SQLite hands dates over as text; an invoice's lines follow each other and share its date.
     QDate date(const QVariant &value)

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class Database;
@@ -23,8 +24,9 @@ namespace InvoicePosting
 struct TwoWheeler {
     QString artikelNr, merkNaam, type, uitvoering, kleur, soort, artikelSoort, frameHoogte, frameNr;
     QString slotmerk, slottype, slotNr, sleutelNr, verzekering, garantie;
-    qint64 specificatieNr = 0;
-    qint64 wielmaat = 0;
+    // Empty when the row holds no number (a trade-in's wheel size, say).
+    std::optional<qint64> specificatieNr;
+    std::optional<qint64> wielmaat;
 
     bool operator==(const TwoWheeler &) const = default;
 };
@@ -33,14 +35,14 @@ struct Line {
     // FACTRGL
     int verkoopNr = 0;
     int volgNr = 0;
-    int klant = 0;
+    std::optional<int> klant; // this, groep and btw are empty when the row holds no number
     int hoofdgroep = 0;
-    int groep = 0;
+    std::optional<int> groep;
     int subGroep = 0;
     Money prijs;
     Money korting;
     Money inkoopprijs;
-    int btw = 0;
+    std::optional<int> btw;
     // FACTUUR
     QDate datum;
     // KLANT

@@ -168,9 +168,11 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int 
 {
     table.existed = QFileInfo::exists(table.path);
     table.indexExisted = QFileInfo::exists(table.indexPath());
+    // Written beside the table under another name, it carries its own in its header.
+    const QString tableName = QFileInfo(table.path).fileName();
     if (!table.existed) {
         // Keyed, so that the bookkeeping's engine refuses a second row of a key.
-        table.contents = {expected, keyFields, {}};
+        table.contents = {expected, keyFields, {}, tableName};
         table.order = fieldOrder(table.contents.fields, expected);
         return;
     }
@@ -186,6 +188,7 @@ void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int 
     } catch (const ParadoxError &e) {
         throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
     }
+    table.contents.tableName = tableName;
     QStringList wrong;
     for (const ParadoxField &f : expected) {
         const int i = indexOf(table.contents.fields, f.name);
@@ -258,7 +261,7 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
             // BtwL, BtwH, BedrInclBtw, BedrVreemdeVal, Valutakode, Koers, KoersPer, Tegenrekening,
             // KodeInk, BankInk, Omschrijving
             m_debRows.append({first.verkoopNr,
-                              collective ? *s.klantNr : qint64(last.klant),
+                              collective ? *s.klantNr : qint64(last.klant.value_or(0)),
                               faktDatum,
                               s.periode,
                               s.boekjaar,

@@ -10,9 +10,11 @@ const QString PriceFormat = QStringLiteral("###,##0.00");
 const QString CountFormat = QStringLiteral("###,###,##0");
 const QString TotalFormat = QStringLiteral("###,###,##0.00");
 
-// The columns of the amounts: the labour lines' and their totals, the part lines' and theirs.
-constexpr double ArbeidEnd = 168;
+// The columns of the amounts: the labour lines' and their totals, the part lines' and theirs, each
+// wide enough for -9.999.999,99 and a total to 99.999.999,99 clear of the minutes before it.
+constexpr double ArbeidEnd = 165;
 constexpr double OnderdelenEnd = 190;
+constexpr double AmountWidth = 21;
 
 } // namespace
 
@@ -69,14 +71,15 @@ void THistorischOverzichtReparatiesQuickReport::addTotals(ReportBand &band, cons
                                                           const Totals &totals)
 {
     const QString p = QString::fromLatin1(prefix);
-    addComputedText(band, p + QStringLiteral("NotasQRExpr"), QRectF(100, 1, 18, 4),
+    addComputedText(band, p + QStringLiteral("NotasQRExpr"), QRectF(88, 1, 18, 4),
                     [&totals] { return formatReportNumber(CountFormat, totals.notas); });
-    addComputedText(band, p + QStringLiteral("MinutenQRExpr"), QRectF(121, 1, 20, 4),
+    addComputedText(band, p + QStringLiteral("MinutenQRExpr"), QRectF(110, 1, 20, 4),
                     [&totals] { return formatReportNumber(CountFormat, totals.minuten); });
-    band.addLabel(p + QStringLiteral("MinQRLabel"), QRectF(142, 1, 7, 4), QStringLiteral("min."));
-    addComputedText(band, p + QStringLiteral("ArbeidQRExpr"), QRectF(ArbeidEnd - 18, 1, 18, 4),
+    band.addLabel(p + QStringLiteral("MinQRLabel"), QRectF(131, 1, 7, 4), QStringLiteral("min."));
+    addComputedText(band, p + QStringLiteral("ArbeidQRExpr"), QRectF(ArbeidEnd - AmountWidth, 1, AmountWidth, 4),
                     [&totals] { return formatReportNumber(TotalFormat, totals.arbeid.toDouble()); });
-    addComputedText(band, p + QStringLiteral("OnderdelenQRExpr"), QRectF(OnderdelenEnd - 21, 1, 21, 4),
+    addComputedText(band, p + QStringLiteral("OnderdelenQRExpr"),
+                    QRectF(OnderdelenEnd - AmountWidth, 1, AmountWidth, 4),
                     [&totals] { return formatReportNumber(TotalFormat, totals.onderdelen.toDouble()); });
 }
 
@@ -126,15 +129,15 @@ void THistorischOverzichtReparatiesQuickReport::layOut()
     // a part line's amount stands over the parts totals.
     ReportBand &work = addBand(BandType::SubDetail, QStringLiteral("WerkzaamhedenQRSubDetail"), 4);
     work.addLabel(QStringLiteral("WerkzaamhedenSoortQRLabel"), QRectF(19, 0, 3, 4), QStringLiteral("W"));
-    work.addField(QStringLiteral("WerkzaamhedenOmschrijvingQRDBText"), QRectF(23, 0, 100, 4),
+    work.addField(QStringLiteral("WerkzaamhedenOmschrijvingQRDBText"), QRectF(23, 0, 95, 4),
                   QStringLiteral("Omschrijving"));
     addRowValue(
-        work, "WerkzaamhedenTijdQRExpr", QRectF(124, 0, 25, 4),
+        work, "WerkzaamhedenTijdQRExpr", QRectF(113, 0, 25, 4),
         [](const ReportContext &c) {
             return QVariant(c.value(QStringLiteral("Tijd")).toString() + QStringLiteral(" min."));
         },
         {}, true);
-    work.addField(QStringLiteral("WerkzaamhedenPrysQRDBText"), QRectF(ArbeidEnd - 18, 0, 18, 4),
+    work.addField(QStringLiteral("WerkzaamhedenPrysQRDBText"), QRectF(ArbeidEnd - AmountWidth, 0, AmountWidth, 4),
                   QStringLiteral("Prys"), PriceFormat)
         .alignment = Qt::AlignRight | Qt::AlignTop;
     work.subDetailSource = [this](const ReportContext &c) -> ReportDataSource * {
@@ -146,10 +149,10 @@ void THistorischOverzichtReparatiesQuickReport::layOut()
 
     ReportBand &parts = addBand(BandType::SubDetail, QStringLiteral("OnderdelenQRSubDetail"), 4);
     parts.addLabel(QStringLiteral("OnderdelenSoortQRLabel"), QRectF(19, 0, 3, 4), QStringLiteral("O"));
-    parts.addField(QStringLiteral("OnderdelenOmschrijvingQRDBText"), QRectF(23, 0, 100, 4),
+    parts.addField(QStringLiteral("OnderdelenOmschrijvingQRDBText"), QRectF(23, 0, 95, 4),
                    QStringLiteral("Omschrijving"));
     parts
-        .addField(QStringLiteral("OnderdelenPrysQRDBText"), QRectF(OnderdelenEnd - 18, 0, 18, 4),
+        .addField(QStringLiteral("OnderdelenPrysQRDBText"), QRectF(OnderdelenEnd - AmountWidth, 0, AmountWidth, 4),
                   QStringLiteral("Prys"), PriceFormat)
         .alignment = Qt::AlignRight | Qt::AlignTop;
     parts.subDetailSource = [this](const ReportContext &c) -> ReportDataSource * {

@@ -11,19 +11,28 @@ namespace
 constexpr double PageWidth = 277;
 const QString AmountFormat = QStringLiteral("##,###,##0.00");
 
-// Widths in mm of the columns holding free text, which is cut to what its column holds so that a
-// long name does not print into the next column: the report's Courier at 8 points sets a
-// character in 0.6 em.
-constexpr double NaamWidth = 29;
-constexpr double PlaatsWidth = 29;
-constexpr double GroepWidth = 20;
-constexpr double SubgroepWidth = 33;
-constexpr double BetaalwijzeWidth = 19;
+// Fourteen columns across a landscape page in the report's Courier at 7 points, which sets a
+// character in 0.6 em: each amount column holds -9.999.999,99, each date its ten characters, and
+// free text is cut to what its column holds, so that nothing prints into the next column.
+constexpr int Points = 7;
+constexpr double CharacterMm = 0.6 * Points * 25.4 / 72;
 
-QString cut(const QString &text, double widthMm)
+// Left edge and width in mm of each column, two millimetres apart.
+struct Col {
+    double left, width;
+};
+constexpr Col Factuurnr{0, 15}, Datum{17, 15}, Naam{34, 23}, Plaats{59, 26}, Groep{87, 15}, Subgroep{104, 18},
+    Btw{124, 5}, Reknr{131, 11}, FactBedrag{144, 19.5}, Korting{165.5, 19.5}, TeBetalen{187, 19.5},
+    Betaald{208.5, 19.5}, Betaalwijze{230, 21}, Openstaand{253, 24};
+// The captions of the invoice's and the run's totals, right-aligned before the first amount.
+constexpr QRectF totalsCaption(double top)
 {
-    constexpr double CharacterMm = 0.6 * 8 * 25.4 / 72;
-    return text.left(int(widthMm / CharacterMm));
+    return QRectF(Reknr.left - 30, top, 30 + Reknr.width, 5);
+}
+
+QString cut(const QString &text, const Col &column)
+{
+    return text.left(int(column.width / CharacterMm));
 }
 
 QString amount(Money m)
@@ -41,11 +50,11 @@ QVector<QVariantMap> records(const QVector<InvoicePosting::Line> &lines)
             const InvoicePosting::Line &l = lines[i];
             rows.append({{QStringLiteral("VerkoopNr"), l.verkoopNr},
                          {QStringLiteral("Datum"), DutchFormat::date(l.datum)},
-                         {QStringLiteral("Naam"), cut(listedCustomerName(l.voorNaam, l.naam), NaamWidth)},
-                         {QStringLiteral("Plaats"), cut(listedCustomerPlace(l.pc, l.plaats), PlaatsWidth)},
-                         {QStringLiteral("Groep"), cut(l.groepNaam, GroepWidth)},
-                         {QStringLiteral("Subgroep"), cut(l.subgroepNaam, SubgroepWidth)},
-                         {QStringLiteral("Btw"), QString::number(l.btw)},
+                         {QStringLiteral("Naam"), cut(listedCustomerName(l.voorNaam, l.naam), Naam)},
+                         {QStringLiteral("Plaats"), cut(listedCustomerPlace(l.pc, l.plaats), Plaats)},
+                         {QStringLiteral("Groep"), cut(l.groepNaam, Groep)},
+                         {QStringLiteral("Subgroep"), cut(l.subgroepNaam, Subgroep)},
+                         {QStringLiteral("Btw"), l.btw ? QString::number(*l.btw) : QString()},
                          {QStringLiteral("Reknr"), l.account},
                          {QStringLiteral("Prijs"), amount(l.prijs)},
                          {QStringLiteral("Korting"), l.korting.isZero() ? QString() : amount(l.korting)},
@@ -54,7 +63,7 @@ QVector<QVariantMap> records(const QVector<InvoicePosting::Line> &lines)
                          {QStringLiteral("TeBetalen"), amount(invoice.teBetalen())},
                          {QStringLiteral("Betaald"), paid ? amount(invoice.betaald) : QString()},
                          {QStringLiteral("Betaalwijze"),
-                          paid ? cut(invoice.betaalwijze, BetaalwijzeWidth) : QString()},
+                          paid ? cut(invoice.betaalwijze, Betaalwijze) : QString()},
                          {QStringLiteral("Openstaand"), amount(invoice.openstaand())}});
         }
     }
@@ -80,68 +89,69 @@ PostingOverviewReport::PostingOverviewReport(const char *reportName, const QStri
                      {"TmQRLabel", QStringLiteral("t/m"), 22, 8},
                      {"TotQRLabel", DutchFormat::date(upTo), 31, 23}});
     addColumnLabels(header, 20,
-                    {{"FactuurnrTitel", QStringLiteral("Factuurnr."), 0, 17, true},
-                     {"DatumTitel", QStringLiteral("Datum"), 18, 17},
-                     {"NaamTitel", QStringLiteral("Naam"), 36, NaamWidth},
-                     {"PlaatsTitel", QStringLiteral("Plaats"), 66, PlaatsWidth},
-                     {"GroepTitel", QStringLiteral("Groep"), 96, GroepWidth},
-                     {"SubgroepTitel", QStringLiteral("Subgroep"), 117, SubgroepWidth},
-                     {"BtwTitel", QStringLiteral("BTW"), 151, 6, true},
-                     {"ReknrTitel", QStringLiteral("Reknr"), 158, 12},
-                     {"FactbedragTitel", QStringLiteral("Fact.bedrag"), 171, 19, true},
-                     {"KortingTitel", QStringLiteral("Korting"), 191, 14, true},
-                     {"TebetalenTitel", QStringLiteral("Te betalen"), 206, 17, true},
-                     {"BetaaldTitel", QStringLiteral("Betaald"), 224, 15, true},
-                     {"BetaalwijzeTitel", QStringLiteral("Betaalwijze"), 240, BetaalwijzeWidth},
-                     {"OpenstaandTitel", QStringLiteral("Openstaand"), 260, 17, true}});
+                    {{"FactuurnrTitel", QStringLiteral("Factuurnr."), Factuurnr.left, Factuurnr.width, true},
+                     {"DatumTitel", QStringLiteral("Datum"), Datum.left, Datum.width},
+                     {"NaamTitel", QStringLiteral("Naam"), Naam.left, Naam.width},
+                     {"PlaatsTitel", QStringLiteral("Plaats"), Plaats.left, Plaats.width},
+                     {"GroepTitel", QStringLiteral("Groep"), Groep.left, Groep.width},
+                     {"SubgroepTitel", QStringLiteral("Subgroep"), Subgroep.left, Subgroep.width},
+                     {"BtwTitel", QStringLiteral("BTW"), Btw.left, Btw.width, true},
+                     {"ReknrTitel", QStringLiteral("Reknr"), Reknr.left, Reknr.width},
+                     {"FactbedragTitel", QStringLiteral("Fact.bedrag"), FactBedrag.left, FactBedrag.width, true},
+                     {"KortingTitel", QStringLiteral("Korting"), Korting.left, Korting.width, true},
+                     {"TebetalenTitel", QStringLiteral("Te betalen"), TeBetalen.left, TeBetalen.width, true},
+                     {"BetaaldTitel", QStringLiteral("Betaald"), Betaald.left, Betaald.width, true},
+                     {"BetaalwijzeTitel", QStringLiteral("Betaalwijze"), Betaalwijze.left, Betaalwijze.width},
+                     {"OpenstaandTitel", QStringLiteral("Openstaand"), Openstaand.left, Openstaand.width, true}});
 
     ReportBand &group = addGroupOnField(QStringLiteral("FactuurGroep"), QStringLiteral("VerkoopNr"), 0, 7);
 
     ReportBand &detail = addBand(BandType::Detail, QStringLiteral("DetailBand"), 5);
     addColumnFields(detail, 0,
-                    {{"VerkoopNrQRDBText", QStringLiteral("VerkoopNr"), 0, 17, true},
-                     {"DatumQRDBText", QStringLiteral("Datum"), 18, 17},
-                     {"NaamQRExpr", QStringLiteral("Naam"), 36, NaamWidth},
-                     {"PlaatsQRExpr", QStringLiteral("Plaats"), 66, PlaatsWidth},
-                     {"GroepQRDBText", QStringLiteral("Groep"), 96, GroepWidth},
-                     {"SubgroepQRDBText", QStringLiteral("Subgroep"), 117, SubgroepWidth},
-                     {"BtwQRDBText", QStringLiteral("Btw"), 151, 6, true},
-                     {"ReknrQRLabel", QStringLiteral("Reknr"), 158, 12},
-                     {"PrijsQRDBText", QStringLiteral("Prijs"), 171, 19, true},
-                     {"KortingQRDBText", QStringLiteral("Korting"), 191, 14, true}});
+                    {{"VerkoopNrQRDBText", QStringLiteral("VerkoopNr"), Factuurnr.left, Factuurnr.width, true},
+                     {"DatumQRDBText", QStringLiteral("Datum"), Datum.left, Datum.width},
+                     {"NaamQRExpr", QStringLiteral("Naam"), Naam.left, Naam.width},
+                     {"PlaatsQRExpr", QStringLiteral("Plaats"), Plaats.left, Plaats.width},
+                     {"GroepQRDBText", QStringLiteral("Groep"), Groep.left, Groep.width},
+                     {"SubgroepQRDBText", QStringLiteral("Subgroep"), Subgroep.left, Subgroep.width},
+                     {"BtwQRDBText", QStringLiteral("Btw"), Btw.left, Btw.width, true},
+                     {"ReknrQRLabel", QStringLiteral("Reknr"), Reknr.left, Reknr.width},
+                     {"PrijsQRDBText", QStringLiteral("Prijs"), FactBedrag.left, FactBedrag.width, true},
+                     {"KortingQRDBText", QStringLiteral("Korting"), Korting.left, Korting.width, true}});
 
     ReportBand &footer = *group.footer;
-    footer.addLine(QStringLiteral("FactuurQRShape"), QRectF(171, 0.5, PageWidth - 171, 0));
-    footer.addLabel(QStringLiteral("FactuurtotaalQRLabel"), QRectF(129, 1, 40, 5),
-                    QStringLiteral("Factuurtotaal"));
+    footer.addLine(QStringLiteral("FactuurQRShape"), QRectF(FactBedrag.left, 0.5, PageWidth - FactBedrag.left, 0));
+    footer.addLabel(QStringLiteral("FactuurtotaalQRLabel"), totalsCaption(1), QStringLiteral("Factuurtotaal"))
+        .alignment = Qt::AlignRight | Qt::AlignTop;
     addColumnFields(footer, 1,
-                    {{"FactBedragQRExpr", QStringLiteral("FactBedrag"), 171, 19, true},
-                     {"FactKortingQRExpr", QStringLiteral("FactKorting"), 191, 14, true},
-                     {"TeBetalenQRExpr", QStringLiteral("TeBetalen"), 206, 17, true},
-                     {"BetaaldQRExpr", QStringLiteral("Betaald"), 224, 15, true},
-                     {"BetaalwijzeQRExpr", QStringLiteral("Betaalwijze"), 240, BetaalwijzeWidth},
-                     {"OpenstaandQRExpr", QStringLiteral("Openstaand"), 260, 17, true}});
+                    {{"FactBedragQRExpr", QStringLiteral("FactBedrag"), FactBedrag.left, FactBedrag.width, true},
+                     {"FactKortingQRExpr", QStringLiteral("FactKorting"), Korting.left, Korting.width, true},
+                     {"TeBetalenQRExpr", QStringLiteral("TeBetalen"), TeBetalen.left, TeBetalen.width, true},
+                     {"BetaaldQRExpr", QStringLiteral("Betaald"), Betaald.left, Betaald.width, true},
+                     {"BetaalwijzeQRExpr", QStringLiteral("Betaalwijze"), Betaalwijze.left, Betaalwijze.width},
+                     {"OpenstaandQRExpr", QStringLiteral("Openstaand"), Openstaand.left, Openstaand.width, true}});
 
     const InvoicePosting::Totals sums = InvoicePosting::totals(InvoicePosting::invoices(lines));
     ReportBand &summary = addBand(BandType::Summary, QStringLiteral("SummaryBand"), 9);
-    summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(171, 1, PageWidth - 171, 0));
+    summary.addLine(QStringLiteral("TotaalQRShape"), QRectF(FactBedrag.left, 1, PageWidth - FactBedrag.left, 0));
     summary.addLabel(QStringLiteral("SoortQRLabel"), QRectF(0, 2, 100, 5),
                      trial ? QStringLiteral("Dit is een PROEFDOORBOEKING  !!!!!!!")
                            : QStringLiteral("Definitieve doorboeking !!!"));
-    summary.addLabel(QStringLiteral("TotalenQRLabel"), QRectF(129, 2, 40, 5), QStringLiteral("Totalen"));
-    const auto total = [&summary](const char *element, double left, double width, Money value) {
-        addComputedText(summary, QString::fromLatin1(element), QRectF(left, 2, width, 5),
+    summary.addLabel(QStringLiteral("TotalenQRLabel"), totalsCaption(2), QStringLiteral("Totalen")).alignment =
+        Qt::AlignRight | Qt::AlignTop;
+    const auto total = [&summary](const char *element, const Col &column, Money value) {
+        addComputedText(summary, QString::fromLatin1(element), QRectF(column.left, 2, column.width, 5),
                         [text = amount(value)] { return text; });
     };
-    total("FactBedragTotaalQRExpr", 171, 19, sums.bedrag);
-    total("KortingTotaalQRExpr", 191, 14, sums.korting);
-    total("TeBetalenTotaalQRExpr", 206, 17, sums.teBetalen);
-    total("BetaaldTotaalQRExpr", 224, 15, sums.betaald);
-    total("OpenstaandTotaalQRExpr", 260, 17, sums.openstaand);
+    total("FactBedragTotaalQRExpr", FactBedrag, sums.bedrag);
+    total("KortingTotaalQRExpr", Korting, sums.korting);
+    total("TeBetalenTotaalQRExpr", TeBetalen, sums.teBetalen);
+    total("BetaaldTotaalQRExpr", Betaald, sums.betaald);
+    total("OpenstaandTotaalQRExpr", Openstaand, sums.openstaand);
 
     // Fourteen columns across the page need the smaller type.
     for (ReportBand *band : {&header, &detail, &footer, &summary})
         for (const auto &element : band->elements)
             if (band != &header || element->name.endsWith(QLatin1String("Titel")))
-                element->font.setPointSize(8);
+                element->font.setPointSize(Points);
 }

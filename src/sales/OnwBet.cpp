@@ -13,15 +13,17 @@ namespace
 
 constexpr double PageWidth = 277;
 
-// The columns, left and width in mm. At 8 pt "Betaalwijze" needs 19 mm beside "Openstaand": the
-// address, place and telephone columns give up what that takes (the telephone column still holds
-// its title and the ten digits of the field), so the amounts keep their widths.
+// The columns, left and width in mm, two millimetres apart. Twelve columns across the page at 7 pt:
+// each amount column holds -9.999.999,99 with its title and a total to 99.999.999,99, the date its
+// ten characters and the telephone column its title and the field's ten digits; the address,
+// place and name give up what that takes.
+constexpr int Points = 7;
 struct Column {
     double left, width;
 };
-constexpr Column Factuurnr{0, 16}, Naam{16, 40}, Adres{56, 36}, Plaats{92, 39}, Telefoon{131, 19},
-    Datum{150, 18}, Factbedrag{168, 19}, Korting{187, 16}, Tebetalen{203, 19}, Betaald{222, 17},
-    Betaalwijze{240, 19}, Openstaand{259, 18};
+constexpr Column Factuurnr{0, 15}, Naam{17, 36}, Adres{55, 25}, Plaats{82, 27}, Telefoon{111, 17},
+    Datum{130, 15}, Factbedrag{147, 20.5}, Korting{169.5, 20.5}, Tebetalen{192, 20.5}, Betaald{214.5, 20.5},
+    Betaalwijze{237, 17.5}, Openstaand{256.5, 20.5};
 const QString AmountFormat = QStringLiteral("##,###,##0.00");
 
 QString amountText(Money amount)
@@ -200,6 +202,6 @@ void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &sele
     for (ReportBand *band : {&header, &detail, &summary})
         for (const auto &element : band->elements)
             if (band != &header || element->name.endsWith(QLatin1String("Titel")))
-                element->font.setPointSize(8);
+                element->font.setPointSize(Points);
     cutLinesToColumns(*this);
 }

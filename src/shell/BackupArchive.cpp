@@ -44,6 +44,22 @@ QString archiveText(archive *a)
     return text ? QString::fromLocal8Bit(text) : QStringLiteral("onbekende fout");
 }
 
+// Why an archive read stopped, in the shop's words; libarchive's own follow in brackets.
+QString readProblem(archive *a, const QString &otherwise)
+{
+    const char *raw = archive_error_string(a);
+    const QString library = raw ? QString::fromLocal8Bit(raw).trimmed() : QString();
+    const QString lower = library.toLower();
+    QString what = otherwise;
+    if (lower.contains(QLatin1String("truncated")) || lower.contains(QLatin1String("premature end")) ||
+        lower.contains(QLatin1String("unexpected end")))
+        what = QStringLiteral("het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd");
+    else if (lower.contains(QLatin1String("damaged")) || lower.contains(QLatin1String("unrecognized")) ||
+             lower.contains(QLatin1String("checksum")) || lower.contains(QLatin1String("invalid")))
+        what = QStringLiteral("de inhoud is geen leesbaar archief meer");
+    return library.isEmpty() ? what : what + QStringLiteral(" (") + library + u')';
+}
+
 // Makes the data reach the medium before the archive takes the place of the previous one.
 bool syncPath(const QString &path, int flags)
 {
@@ -175,9 +191,13 @@ QStringList extract(const QString &path, const QString &folder)
     archive_read_support_filter_gzip(in.get());
     archive_read_support_format_tar(in.get());
     if (archive_read_open_filename(in.get(), QFile::encodeName(path).constData(), size_t(Chunk)) != ARCHIVE_OK)
-        fail(QStringLiteral("De reservekopie %1 kan niet worden gelezen:\r%2").arg(path, archiveText(in.get())));
+        fail(QStringLiteral("De reservekopie %1 kan niet worden gelezen:\r%2.")
+                 .arg(path, readProblem(in.get(), QStringLiteral("het bestand kan niet worden geopend"))));
 
     QStringList taken;
+    const auto unreadable = [&] {
+        return readProblem(in.get(), QStringLiteral("het archief kan niet verder worden gelezen"));
+    };
     const auto refuse = [&](const QString &message) {
         in.reset();
         removeTaken(folder, taken);
@@ -194,7 +214,7 @@ QStringList extract(const QString &path, const QString &folder)
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK)
-            refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2").arg(path, archiveText(in.get())));
+            refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2.").arg(path, unreadable()));
         const char *raw = archive_entry_pathname(entry);
         const QString name = raw ? QFile::decodeName(raw) : QString();
         if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
@@ -249,7 +269,7 @@ QStringList extract(const QString &path, const QString &folder)
             if (n == 0)
                 break;
             if (n < 0)
-                refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2").arg(path, archiveText(in.get())));
+                refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2.").arg(path, unreadable()));
             if (out.write(buffer.constData(), n) != n)
                 refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
                            .arg(out.fileName(), out.errorString()));

@@ -917,3 +917,87 @@ QString TAscii2DB::ErrorText(int code)
         return QStringLiteral("Unknown error.");
     return QString::fromLatin1(texts[code]);
 }
+
+QString TAscii2DB::Melding(int code) const
+{
+    QString what;
+    switch (code) {
+    case 0:
+        what = QStringLiteral("geen fouten");
+        break;
+    case 1:
+    case 27:
+        what = QStringLiteral("de tabel kan niet worden geopend");
+        break;
+    case 2:
+        what = QStringLiteral("het bestand bestaat niet");
+        break;
+    case 3:
+        what = QStringLiteral("de veldenlijst is leeg");
+        break;
+    case 4:
+    case 22:
+        what = QStringLiteral("een waarde kan niet worden omgezet naar het soort van zijn veld");
+        break;
+    case 5:
+        what = QStringLiteral("de veldenlijst noemt een veld dat de tabel niet kent");
+        break;
+    case 6:
+        what = QStringLiteral("een veld in het bestand is langer dan %1 tekens").arg(MaxFieldSize());
+        break;
+    case 7:
+        what = QStringLiteral("het bestand kan niet worden geopend");
+        break;
+    case 8:
+        what = QStringLiteral("de veldenlijst heeft meer velden dan de tabel");
+        break;
+    case 9:
+    case 10:
+        what = QStringLiteral("de tabel heeft niet de sleutel die het bijwerken nodig heeft");
+        break;
+    case 11:
+        what = QStringLiteral("een regel van de veldenlijst heeft geen of een ongeldige breedte");
+        break;
+    case 12:
+    case 13:
+    case 26:
+        what = QStringLiteral("een record kan niet in de tabel worden opgeslagen");
+        break;
+    case 14:
+        what = QStringLiteral("afgebroken door de gebruiker");
+        break;
+    case 15:
+    case 16:
+        what = QStringLiteral("er is geen tabel opgegeven");
+        break;
+    case 17:
+        what = QStringLiteral("er is geen bestand opgegeven");
+        break;
+    case 18:
+        what = QStringLiteral("het foutenbestand kan niet worden aangemaakt");
+        break;
+    case 19:
+    case 28:
+        what = QStringLiteral("er kan niet naar het bestand worden geschreven");
+        break;
+    case 20:
+        what = QStringLiteral("het bestand bevat geen regels");
+        break;
+    case 21:
+        what = QStringLiteral("een regel heeft niet het aantal velden van de veldenlijst");
+        break;
+    case 23:
+        what = QStringLiteral("een record met deze sleutel bestaat al");
+        break;
+    case 24:
+        what = QStringLiteral("een tekst is te lang voor zijn memoveld");
+        break;
+    case 25:
+        what = QStringLiteral("records zijn afgekeurd");
+        break;
+    default:
+        what = QStringLiteral("onbekende fout %1").arg(code);
+        break;
+    }
+    return what + QStringLiteral(" (") + ErrorText(code) + u')';
+}

@@ -132,6 +132,8 @@ public:
 
     void DoTransfer();
     static QString ErrorText(int code);
+    // What went wrong, for the user: a Dutch text of the code, the component's own words in brackets.
+    QString Melding(int code) const;
 
     // The outcome of the last run.
     int ErrorCode() const { return m_errorCode; }

@@ -9,7 +9,9 @@ namespace
 {
 
 constexpr double NameWidth = 90;
-constexpr double TitleGap = 2; // mm between the shop's name and the title's first character
+// The title on a row of its own, between the name's row and the report's own lines.
+constexpr double OwnRowHeight = 6;
+constexpr int OwnRowPoints = 12;
 
 // Where the title's text begins across the band, as it is aligned in its rect.
 double titleTextLeft(const ReportElement &titel)
@@ -33,21 +35,18 @@ ReportBand &addShopPageHeader(Report &report, const QString &title, double width
         header.addLabel(QStringLiteral("TitelQRLabel"), QRectF(widthMm / 2 - 60, 0, 120, 8), title);
     titel.font.setPointSize(14);
     titel.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    // A name that would run into the title on its row stops a little short of it, in the type and
-    // place the report gave both by the time they print; one that ends before the title prints
-    // whole, as always, and the gap never takes the last character that fits. On a row of its own
-    // the title leaves the name its whole width.
-    naam.beforePrint = [&titel](ReportElement &self, ReportContext &) {
-        double room = NameWidth;
-        if (titel.visible && titel.rect.top() < self.rect.bottom() && self.rect.top() < titel.rect.bottom()) {
-            const double beforeTitle = titleTextLeft(titel) - self.rect.left();
-            const double character = characterWidthMm(self.font);
-            room = beforeTitle;
-            if (self.printedText.size() * character > beforeTitle && beforeTitle - TitleGap >= character)
-                room = beforeTitle - TitleGap;
-            room = std::clamp(room, 0.0, NameWidth);
-        }
-        self.rect.setWidth(room);
+    // A name that would run into the title beside it prints whole all the same: the title goes to a
+    // row of its own below the name and the date, across the page, in the type and place the report
+    // gave both by the time they print. One that ends before the title leaves it where it is.
+    naam.beforePrint = [&titel, widthMm](ReportElement &self, ReportContext &) {
+        self.rect.setWidth(NameWidth);
+        if (!titel.visible || titel.rect.top() >= self.rect.bottom() || self.rect.top() >= titel.rect.bottom())
+            return;
+        const double name = std::min(self.printedText.size() * characterWidthMm(self.font), NameWidth);
+        if (self.rect.left() + name <= titleTextLeft(titel))
+            return;
+        titel.rect = QRectF(0, self.rect.bottom(), widthMm, OwnRowHeight);
+        titel.font.setPointSize(std::min(titel.font.pointSize(), OwnRowPoints));
     };
     cutToColumn(naam);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;

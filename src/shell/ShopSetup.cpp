@@ -96,6 +96,8 @@ void writeStartingSettingsFile(const QString &dataFolder, const QString &shopNam
                << QPair<Key, QString>{kassaKop(2), QStringLiteral("Stationsstraat 12, 3511AB Utrecht")}
                << QPair<Key, QString>{kassaKop(3), QStringLiteral("Tel. 030-1234567")}
                << QPair<Key, QString>{kassaVoet(1), QStringLiteral("Bedankt en tot ziens!")}
+               // The cash-up prints its report on the demo's receipt printer.
+               << QPair<Key, QString>{KassaKasopmaakBon, QStringLiteral("JA")}
                << QPair<Key, QString>{werkplaatsKop(1), shopName}
                << QPair<Key, QString>{werkplaatsKop(2), QStringLiteral("Werkplaats")};
     }

@@ -52,7 +52,7 @@ CatalogueImportResult outcome(const TAscii2DB &import, const QString &dataFile, 
                              .arg(result.leftOut)
                              .arg(QDir::toNativeSeparators(errorFile));
     else
-        result.failure = QStringLiteral("foutcode %1 (%2)").arg(code).arg(TAscii2DB::ErrorText(code));
+        result.failure = import.Melding(code);
     return result;
 }
 

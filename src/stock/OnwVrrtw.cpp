@@ -123,33 +123,34 @@ void TVoorraadTweewielersQuickReport::layOut()
     for (const char *below : {"SubGroepQRLabel", "TypeQRLabel"})
         header.element(QString::fromLatin1(below))->rect.translate(0, 5);
 
+    // Each price column holds 9.999.999,99 clear of the colour before it.
     const QList<ReportColumn> columns = {
-        {"LevKeyQRDBText", QStringLiteral("LevKey"), 0, 10},
-        {"ArtikelNrQRDBText", QStringLiteral("ArtikelNr"), 10, 30},
-        {"TypeQRDBText", QStringLiteral("Type"), 70, 40},
-        {"UitvoeringQRDBText", QStringLiteral("Uitvoering"), 110, 25},
-        {"SoortQRDBText", QStringLiteral("Soort"), 135, 25},
-        {"FramehoogteQRDBText", QStringLiteral("Framehoogte"), 160, 8},
-        {"WielmaatQRDBText", QStringLiteral("Wielmaat"), 168, 8},
-        {"KleurQRDBText", QStringLiteral("Kleur"), 176, 23},
-        {"VerkoopprysQRDBText", QStringLiteral("Verkoopprys"), 199, 22, true, PriceFormat},
-        {"AantalQRDBText", QStringLiteral("Aantal"), 221, 14, true},
-        {"ArtikelsoortQRDBText", QStringLiteral("Artikelsoort"), 238, 15},
-        {"InkoopprysQRDBText", QStringLiteral("Inkoopprys"), 253, 22, true, PriceFormat}};
+        {"LevKeyQRDBText", QStringLiteral("LevKey"), 0, 9},
+        {"ArtikelNrQRDBText", QStringLiteral("ArtikelNr"), 9, 30},
+        {"TypeQRDBText", QStringLiteral("Type"), 63, 35},
+        {"UitvoeringQRDBText", QStringLiteral("Uitvoering"), 98, 24},
+        {"SoortQRDBText", QStringLiteral("Soort"), 122, 24},
+        {"FramehoogteQRDBText", QStringLiteral("Framehoogte"), 146, 8},
+        {"WielmaatQRDBText", QStringLiteral("Wielmaat"), 154, 8},
+        {"KleurQRDBText", QStringLiteral("Kleur"), 162, 22},
+        {"VerkoopprysQRDBText", QStringLiteral("Verkoopprys"), 184, 28, true, PriceFormat},
+        {"AantalQRDBText", QStringLiteral("Aantal"), 212, 15, true},
+        {"ArtikelsoortQRDBText", QStringLiteral("Artikelsoort"), 229, 15},
+        {"InkoopprysQRDBText", QStringLiteral("Inkoopprys"), 246, 31, true, PriceFormat}};
     const QList<ReportColumn> titles = {
-        {"LevTitel", QStringLiteral("Lev"), 0, 10},
-        {"ArtikelnrTitel", QStringLiteral("Artikelnr."), 10, 30},
-        {"MerkTitel", QStringLiteral("Merk"), 40, 30},
-        {"TypeTitel", QStringLiteral("Type"), 70, 40},
-        {"UitvoeringTitel", QStringLiteral("Uitvoering"), 110, 25},
-        {"SoortTitel", QStringLiteral("Soort"), 135, 25},
-        {"FrTitel", QStringLiteral("Fr"), 160, 8},
-        {"WiTitel", QStringLiteral("Wi"), 168, 8},
-        {"KleurTitel", QStringLiteral("Kleur"), 176, 23},
-        {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 199, 22, true},
-        {"AantalTitel", QStringLiteral("Aantal"), 221, 14, true},
-        {"SrtTitel", QStringLiteral("Srt"), 238, 15},
-        {"InkprijsTitel", inkoop ? QStringLiteral("Ink.prijs") : QString(), 253, 22, true}};
+        {"LevTitel", QStringLiteral("Lev"), 0, 9},
+        {"ArtikelnrTitel", QStringLiteral("Artikelnr."), 9, 30},
+        {"MerkTitel", QStringLiteral("Merk"), 39, 24},
+        {"TypeTitel", QStringLiteral("Type"), 63, 35},
+        {"UitvoeringTitel", QStringLiteral("Uitvoering"), 98, 24},
+        {"SoortTitel", QStringLiteral("Soort"), 122, 24},
+        {"FrTitel", QStringLiteral("Fr"), 146, 8},
+        {"WiTitel", QStringLiteral("Wi"), 154, 8},
+        {"KleurTitel", QStringLiteral("Kleur"), 162, 22},
+        {"VerkprijsTitel", QStringLiteral("Verk.prijs"), 184, 28, true},
+        {"AantalTitel", QStringLiteral("Aantal"), 212, 15, true},
+        {"SrtTitel", QStringLiteral("Srt"), 229, 15},
+        {"InkprijsTitel", inkoop ? QStringLiteral("Ink.prijs") : QString(), 246, 31, true}};
     addColumnLabels(header, 24, titles);
 
     // The article band and the bike band print the same columns: a bike's row is its article's
@@ -157,7 +158,7 @@ void TVoorraadTweewielersQuickReport::layOut()
     auto addLine = [&](BandType type, const QString &bandName) -> ReportBand & {
         ReportBand &band = addBand(type, bandName, 5);
         addColumnFields(band, 0, columns);
-        band.add(ElementType::Expression, QStringLiteral("MerkQRExpr"), QRectF(40, 0, 30, 5)).expression =
+        band.add(ElementType::Expression, QStringLiteral("MerkQRExpr"), QRectF(39, 0, 24, 5)).expression =
             ExpressionKind::Custom;
         band.element(QStringLiteral("MerkQRExpr"))->valueOf = [this](const ReportContext &context) {
             return QVariant(brandName(context.value(QStringLiteral("Merk"))));

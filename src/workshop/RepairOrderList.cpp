@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -147,7 +148,37 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
         m_model->readFirst();
     }
     FactuurDBGrid->setModel(m_model);
-    FactuurDBGrid->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as what it holds, so the red memo, the point of the list, stands in view
+    // at the list's own width and takes the rest of it.
+    QHeaderView *header = FactuurDBGrid->horizontalHeader();
+    const QFontMetrics metrics = FactuurDBGrid->fontMetrics();
+    const auto chars = [&metrics](int n) { return n * metrics.averageCharWidth() + 12; };
+    for (int i = 0; i < settings.columns.size(); ++i) {
+        switch (settings.columns[i]) {
+        case Column::Nummer:
+            header->resizeSection(i, chars(7));
+            break;
+        case Column::Gereed:
+            header->resizeSection(i, metrics.horizontalAdvance(QStringLiteral("00-00-0000")) + 12);
+            break;
+        case Column::Tijd:
+            header->resizeSection(i, metrics.horizontalAdvance(QStringLiteral("00:00")) + 12);
+            break;
+        case Column::Monteur:
+            header->resizeSection(i, chars(11));
+            break;
+        case Column::Klantnaam:
+            header->resizeSection(i, std::max(chars(18), metrics.horizontalAdvance(QStringLiteral("ONBEKENDE KLANT")) + 12));
+            break;
+        case Column::ReparatieNr:
+            header->resizeSection(i, chars(8));
+            break;
+        case Column::Bedrag:
+            header->resizeSection(i, metrics.horizontalAdvance(QStringLiteral("00000,00")) + 12);
+            break;
+        }
+    }
+    header->setStretchLastSection(true);
     FactuurDBGrid->setWordWrap(false);
 
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -277,6 +278,21 @@ void TReparatiesForm::buildControls()
         *RglWerkpTable, {column("Omschrijving", "omschrijving"), column("Prys", "prijs", "0.00")}, this);
     RglOnderDBGrid->setTableModel(m_partModel);
     RglWerkpDBGrid->setTableModel(m_labourModel);
+    // A line's description on one row, in the width its price leaves, once the columns are there.
+    for (DataGrid *grid : {RglOnderDBGrid, RglWerkpDBGrid}) {
+        grid->setWordWrap(false);
+        QHeaderView *header = grid->horizontalHeader();
+        const int price = grid->fontMetrics().horizontalAdvance(QStringLiteral("-99.999,99")) + 12;
+        const auto sizeColumns = [header, price] {
+            if (header->count() < 2)
+                return;
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+            header->setSectionResizeMode(1, QHeaderView::Fixed);
+            header->resizeSection(1, price);
+        };
+        connect(header, &QHeaderView::sectionCountChanged, grid, sizeColumns);
+        sizeColumns();
+    }
 
     using Self = TReparatiesForm;
     connect(OnderhoudBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::OnderhoudBitButtonClick));

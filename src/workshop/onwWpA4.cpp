@@ -118,11 +118,12 @@ void TWerkplaatsFaktuurA4QuickReport::buildTotals()
             return formatReportNumber(QStringLiteral("0.00"), settings.btw[code]);
         });
         rate.alignment = Qt::AlignRight | Qt::AlignTop;
-        addText(totals, name + QStringLiteral("ExclTekst"), 153, top, 80, QStringLiteral("% excl.:"));
-        amountAt("Excl", 233, [withVat, vat, code] { return withVat(code) - vat(code); });
-        addText(totals, name + QStringLiteral("BtwTekst"), 340, top, 50, QStringLiteral("btw :"));
-        amountAt("Btw", 384, [vat, code] { return vat(code); });
-        addText(totals, name + QStringLiteral("InclTekst"), 488, top, 56, QStringLiteral("incl.:"));
+        // Each amount a word's width clear of the text after it, and its text clear of the amount.
+        addText(totals, name + QStringLiteral("ExclTekst"), 153, top, 70, QStringLiteral("% excl.:"));
+        amountAt("Excl", 223, [withVat, vat, code] { return withVat(code) - vat(code); });
+        addText(totals, name + QStringLiteral("BtwTekst"), 333, top, 45, QStringLiteral("btw :"));
+        amountAt("Btw", 362, [vat, code] { return vat(code); });
+        addText(totals, name + QStringLiteral("InclTekst"), 472, top, 50, QStringLiteral("incl.:"));
         amountAt("Incl", 522, [withVat, code] { return withVat(code); });
     }
     addValue(totals, QStringLiteral("SlotTekst"), 40, 105, 600, [this](const ReportContext &) { return data.tekst; });

@@ -12,6 +12,7 @@
 #include "support/PromptRecorder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -218,6 +219,10 @@ TYPED_TEST(CashUpTest, AnEarlierDaysSessionIsCashedUpAndEveryFieldOfItsRowWritte
     // 150,70 against 150,00: a difference equal to AFWIJKING asks nothing.
     forms.template on<TKasOpmaakVervolgForm>([](TKasOpmaakVervolgForm &step2) {
         EXPECT_EQ(step2.windowTitle(), "Kasopmaak van datum: 15-12-2026");
+        // Wide enough for its caption with the title bar's buttons.
+        step2.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(step2.width(), step2.fontMetrics().horizontalAdvance(step2.windowTitle()) + 100);
         EXPECT_EQ(text(step2, "BediendeEdit"), "Anna");
         EXPECT_EQ(text(step2, "KassaNrEdit"), "1");
         EXPECT_EQ(text(step2, "GeteldEdit"), "150,70");

@@ -11,7 +11,9 @@
 #include "support/PromptRecorder.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -109,6 +111,10 @@ TYPED_TEST(GridsTest, EachGridShowsAndAddsOnlyTheRowsOfItsInsurer)
         for (int i = 0; i < grid.model()->columnCount(); ++i)
             headers << grid.model()->headerData(i, Qt::Horizontal).toString();
         EXPECT_EQ(headers, c.headers);
+        // Every column in view at the form's own size, which fits the smallest screen.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << c.caption;
+        EXPECT_LE(form->frameGeometry().width(), 800) << c.caption;
         ASSERT_EQ(grid.model()->rowCount(), 1) << c.caption;
         EXPECT_EQ(grid.model()->index(0, 0).data().toString(), "3");
         EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);

@@ -209,7 +209,7 @@ TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
         {"key without a number",
          [this] { this->write("ABCDR1.txt", {"10001109", "XXXX1199"}); },
          {},
-         "ABCDR1.txt, regel 2)"},
+         "ABCDR1.txt, regel 2."},
         {"101 bad lines",
          [this, &badLines] { this->write("ABCDR2.txt", badLines); },
          {},
@@ -228,6 +228,15 @@ TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
              };
          },
          "afgebroken"},
+        // The component's own English words only follow, in brackets.
+        {"field longer than the import takes",
+         [this] {
+             this->write("ABCDDK.vld", {"Dekking,300", "Tabel,2", "DekkingsCode,5", "TariefCode,5"});
+             this->write("ABCDDK.txt", {QString(320, QLatin1Char('D'))});
+         },
+         {},
+         "Er is niets ingelezen: een veld in het bestand is langer dan 255 tekens (Field contains too many "
+         "characters.) in "},
     };
     for (const auto &c : cases) {
         this->writeSet(this->abcd());

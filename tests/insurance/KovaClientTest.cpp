@@ -196,6 +196,45 @@ TEST_F(KovaClientTest, PlainHttpOffThisMachineOrNoServerSendsNothing)
     EXPECT_FALSE(sent);
 }
 
+// A connection that gives no answer is told in Dutch; the library's words only follow in brackets.
+TEST_F(KovaClientTest, AConnectionWithoutAnAnswerSaysInDutchWhatHappened)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const quint16 nobody = listener.serverPort();
+    listener.close();
+    const struct {
+        const char *name;
+        QString endpoint;
+        const char *scenario;
+        KovaError::Kind kind;
+        QString told;
+    } cases[] = {
+        {"dropped", server.tlsEndpoint(), "drop", KovaError::Kind::NoConnection,
+         "Geen verbinding met KOVA: de verbinding werd verbroken zonder antwoord"},
+        {"plain http to the TLS port", QStringLiteral("http://127.0.0.1:%1/wsa/wsa1").arg(server.tlsPort), "ok",
+         KovaError::Kind::NoConnection, "Geen verbinding met KOVA: de verbinding werd verbroken zonder antwoord"},
+        {"https to a plain port", QStringLiteral("https://127.0.0.1:%1/wsa/wsa1").arg(server.plainPort), "ok",
+         KovaError::Kind::Untrusted,
+         "Geen beveiligde verbinding met KOVA: de server op dit adres bood geen certificaat aan en spreekt geen "
+         "https; er is niets verzonden"},
+        {"nobody listening", QStringLiteral("http://127.0.0.1:%1/wsa/wsa1").arg(nobody), "ok",
+         KovaError::Kind::NoConnection, "Geen verbinding met KOVA: op dit adres neemt niemand de verbinding aan"},
+    };
+    for (const auto &c : cases) {
+        server.writeSettings({{"Endpoint", c.endpoint}, {"TimeoutSeconds", "5"}});
+        server.answer(QStringLiteral("*=") + c.scenario);
+        QString message;
+        EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }, &message), c.kind)
+            << c.name;
+        EXPECT_TRUE(message.startsWith(c.told)) << c.name << ": " << message.toStdString();
+        // Whatever follows is the library's, in brackets.
+        const QString rest = message.mid(c.told.size());
+        EXPECT_TRUE(rest.isEmpty() || (rest.startsWith(" (") && rest.endsWith(')'))) << c.name << ": "
+                                                                                        << message.toStdString();
+    }
+}
+
 TEST_F(KovaClientTest, SettingsOthersCanReadOrInTheDataFolderAreRefused)
 {
     QString message;

@@ -18,6 +18,7 @@
 #include "support/PromptRecorder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <stdexcept>
 #include <utility>
@@ -86,7 +87,7 @@ TEST_F(PolicyTest, TheFormShowsBuyerAndBikeAndPricesEachChoice)
     EXPECT_EQ(form->DekkingComboBox->count(), 0);
     EXPECT_TRUE(form->KOVAPremieBerBitBtn->isVisible());
     EXPECT_EQ(text(*form, "PremieEdit"), "0,00");
-    EXPECT_EQ(text(*form, "DekkingsCodeEdit"), "");
+    EXPECT_EQ(text(*form, "DekkingsCodeEdit"), "10"); // no coverage found: the last code stays
     // Both buttons open the online wizard: the premium calculation, the application.
     ModalFormScript forms;
     QList<bool> modes;
@@ -106,6 +107,20 @@ TEST_F(PolicyTest, TheFormShowsBuyerAndBikeAndPricesEachChoice)
     EXPECT_EQ(text(*form, "AantalEdit"), "0");
     click(*form, "AantalOmhoogButton");
     EXPECT_EQ(form->Aantal, 1);
+}
+
+TEST_F(PolicyTest, ALongNameShowsWholeFromItsStart)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    const QString name = QStringLiteral("Mevr. J.M. van Oudenscheidt de Haan");
+    sale->NaamEdit->setText(name);
+    auto form = policyForm();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->NaamEdit->text(), name);
+    EXPECT_EQ(form->NaamEdit->cursorPosition(), 0);
+    EXPECT_GE(form->NaamEdit->width(), form->NaamEdit->fontMetrics().horizontalAdvance(name) + 8);
+    EXPECT_LE(form->frameGeometry().width(), 800);
 }
 
 TEST_F(PolicyTest, APostcodeThatIsNoNumberPricesAtNothingAndSaysSo)

@@ -374,6 +374,9 @@ TEST_F(WizardTest, ThePremiumCalculationFillsThePolicyFormAndItsCancelClearsIt)
     EXPECT_EQ(text(*form, "IngangsdatumMaskEdit"), "31-01-2024");
     EXPECT_EQ(text(*form, "PremieEdit"), "42,10");
     EXPECT_EQ(text(*form, "CertKostenEdit"), "7,50");
+    // A later change of the amount finds no coverage of that name in the tables: the code stays.
+    type(*form, "VerzekerdbedragEdit", "950,00");
+    EXPECT_EQ(text(*form, "DekkingsCodeEdit"), "103");
     // The standard edition's dealer is the chosen insurer's; nothing was applied for.
     const QList<QJsonObject> all = server.requests();
     ASSERT_FALSE(all.isEmpty());

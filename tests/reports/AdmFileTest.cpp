@@ -112,6 +112,26 @@ TEST_F(AdmFileTest, TheCollectiveCustomerReplacesTheCustomersColumns)
     EXPECT_EQ(at(line, 439, 518), QString(80, QLatin1Char(' ')));
 }
 
+TEST_F(AdmFileTest, ANumberTheTableHoldsEmptyIsWrittenBlank)
+{
+    invoice(9001);
+    bike(9001, 1, 1499, QStringLiteral("Nieuw"));
+    bike(9001, 2, -250, QStringLiteral("Inruil"));
+    part(9001, 3, 10);
+    // As a trade-in's line is saved: no wheel size, no specimen; a booking row without group or VAT.
+    exec("UPDATE \"RGL2WIEL\" SET \"Wielmaat\" = NULL, \"SpecificatieNr\" = NULL WHERE \"VolgNr\" = 2");
+    exec("UPDATE \"FACTRGL\" SET \"Groep\" = NULL, \"BTW\" = NULL, \"Klant\" = NULL WHERE \"VolgNr\" = 3");
+    const QStringList file = lines();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(at(file[0], 179, 194).trimmed(), "28");
+    EXPECT_EQ(at(file[1], 179, 194), QString(16, QLatin1Char(' ')));
+    EXPECT_EQ(at(file[1], 39, 42), QString(4, QLatin1Char(' ')));
+    EXPECT_EQ(at(file[1], 195, 207), "-250.00      ");
+    EXPECT_EQ(at(file[2], 16, 42), QString(27, QLatin1Char(' ')));
+    EXPECT_EQ(at(file[2], 334, 339), QString(6, QLatin1Char(' ')));
+    EXPECT_EQ(file[2].size(), 557);
+}
+
 TEST_F(AdmFileTest, ANumberThatDoesNotFitStopsInsteadOfBeingCut)
 {
     invoice(9001);

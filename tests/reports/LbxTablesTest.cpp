@@ -62,6 +62,19 @@ protected:
         return list;
     }
     QStringList gbr() { return rows(LbxTables::GbrName, {"RekeningNummer", "Bedrag", "Type", "Volgnr"}); }
+    // The name each table's header gives it: its own, not that of the copy it was written as.
+    void expectOwnNamesInTheHeaders()
+    {
+        for (const QString &name : {LbxTables::GbrName, LbxTables::DebName}) {
+            const QString path = QDir(folder).filePath(name);
+            EXPECT_EQ(ParadoxTable::read(path).tableName, name);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            EXPECT_FALSE(bytes.contains(".nieuw")) << name.toStdString();
+            EXPECT_TRUE(bytes.contains(name.toLatin1() + '\0')) << name.toStdString();
+        }
+    }
 
     QString folder;
     LbxTables::Settings settings;
@@ -81,6 +94,7 @@ TEST_F(LbxTablesTest, ALineGivesRevenueAndVatCreditsAndTheInvoiceItsDebit)
                                         "BedrVreemdeVal", "Omschrijving"}),
               (QStringList{"9001 1001 01-03-2026 3 2026 Piet Jansen Dorpsstraat 12 9712AB Groningen 100.00 0.00 21.00 "
                            "121.00 121.00 Jansen"}));
+    expectOwnNamesInTheHeaders();
 }
 
 TEST_F(LbxTablesTest, ZeroRowsAreLeftOutAndTradeInsCountNegative)
@@ -174,6 +188,7 @@ TEST_F(LbxTablesTest, AnExistingTableKeepsItsOwnFieldOrder)
     EXPECT_EQ(rows(LbxTables::DebName, {"FaktNr", "DebNr", "BedrInclBtw", "Omschrijving"}),
               (QStringList{"9001 1001 121.00 Jansen"}));
     EXPECT_EQ(ParadoxTable::read(QDir(folder).filePath(LbxTables::GbrName)).fields.first().name, "Aantal");
+    expectOwnNamesInTheHeaders();
 }
 
 TEST_F(LbxTablesTest, WhatCannotBePostedStopsBeforeAnythingIsWritten)

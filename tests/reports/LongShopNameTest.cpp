@@ -29,10 +29,13 @@
 #include "till/TillModule.h"
 
 #include "ReportsDemoFixture.h"
+#include "platform/db/TableDef.h"
+#include "reports/InvoicePosting.h"
 #include "shell/ShopReportHeader.h"
 #include "support/PdfWords.h"
 #include "support/ReportLines.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 
@@ -128,10 +131,8 @@ std::vector<ListReport> LongShopNameTest::listReports(const Choices &choices)
     add("postcode totalen", std::make_unique<TVerkoopOverzichtPerPostcodeTotalenQuickReport>(
                                 d, sales, postcodeTotalRows(selectPostcodeLines(d, sales))));
     add("specificaties", std::make_unique<TSpecificatiesQuickReport>(d, specimens));
-    add("doorboeking adm",
-        std::make_unique<TDoorboekingADMOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to, true));
-    add("doorboeking lbx",
-        std::make_unique<TDoorboekingLBXOverzichtQuickReport>(QVector<InvoicePosting::Line>{}, to, true));
+    add("doorboeking adm", std::make_unique<TDoorboekingADMOverzichtQuickReport>(InvoicePosting::select(d, to), to, true));
+    add("doorboeking lbx", std::make_unique<TDoorboekingLBXOverzichtQuickReport>(InvoicePosting::select(d, to), to, true));
     add("inruil", std::make_unique<TInruilOverzichtQuickReport>(d, TradeInOverviewSelection{from, to}, 21));
     add("betalingen",
         std::make_unique<TBetalingsOverzichtQuickReport>(d, PaymentOverviewSelection{from, to, false}));
@@ -205,18 +206,38 @@ TEST_F(LongShopNameTest, AValueAsLongAsItsFieldNeverPrintsOverAnotherWord)
                           .arg(size),
                       {QString(size, QLatin1Char('x'))});
         }
+    // Every amount as large as an amount column holds, 9.999.999,99, negative where it was.
+    for (const TableDef &def : TableDefs::all()) {
+        if (!db().tableExists(def.name))
+            continue;
+        for (const FieldDef &field : def.fields)
+            if (field.type == FieldType::Number && field.displayFormat == QLatin1String("0.00")) {
+                const QString f = Database::quoteIdentifier(field.name);
+                db().exec(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %2 < 0 THEN -9999999.99 ELSE 9999999.99 END "
+                                         "WHERE %2 <> 0")
+                              .arg(Database::quoteIdentifier(def.name), f));
+            }
+    }
+    // An amount prints as a word of its own: nothing of its neighbour runs into it.
+    static const QRegularExpression amountWord(QStringLiteral("^-?\\d+(\\.\\d{3})*,\\d\\d$"));
     const QString alle = QStringLiteral("Alle");
     for (const auto &[name, report] : listReports(Choices{alle, alle, alle, {}, alle})) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(overlappingWords(pdfWords(*report->prepare())).join(" | ").toStdString(), "");
+        const std::vector<PdfWord> words = pdfWords(*report->prepare());
+        EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+        QStringList runInto;
+        for (const PdfWord &w : words)
+            if (w.text.contains(QLatin1String("999,99")) && !amountWord.match(w.text).hasMatch())
+                runInto << w.text;
+        EXPECT_EQ(runInto.join(" | ").toStdString(), "");
     }
 }
 
-// The name as the page header prints it beside a title: whole where it ends before the title's
-// text, as it always did (a name the shop's record holds, 25 characters, beside a portrait list's
-// title); cut a little short of the title where it would run into it; never to nothing while a
-// character of it fits; in the type the report gives it (7 pt), landscape as portrait.
-TEST_F(LongShopNameTest, TheNamePrintsWholeWhereItFitsAndAsMuchAsFitsWhereItDoesNot)
+// The name as the page header prints it: whole, the name a shop's record holds (25 characters),
+// in the type the report gives it (7 pt), landscape as portrait. Where it ends before the title's
+// text the title stays beside it; where it would run into it the title takes a row of its own
+// below the name and the date, clear of the report's own lines.
+TEST_F(LongShopNameTest, TheNamePrintsWholeAndTheTitleTakesItsOwnRowWhereTheNameDoesNotFitBesideIt)
 {
     const QString name = QStringLiteral("Rijwielhandel Van Dijk BV");
     struct Case {
@@ -224,17 +245,15 @@ TEST_F(LongShopNameTest, TheNamePrintsWholeWhereItFitsAndAsMuchAsFitsWhereItDoes
         QString title;
         double width;
         int namePoints;
-        QString printed;
+        bool ownRow;
     };
     const Case cases[] = {
         // Title text from 53,5 mm; the name ends at 52,9 mm.
-        {"ends just before the title", QStringLiteral("Verkoop overzicht onderdelen"), 190, 10, name},
-        {"runs into the title", QStringLiteral("Verkoop overzicht werkzaamheden"), 190, 10,
-         QStringLiteral("Rijwielhandel Van Dijk")},
-        // The title's text begins 3 mm from the left: room for one character, not for the gap too.
-        {"a title almost across the page", QString(62, QLatin1Char('W')), 190, 10, QStringLiteral("R")},
-        {"landscape", QStringLiteral("Verkoop overzicht werkzaamheden"), 277, 10, name},
-        {"7 pt", QStringLiteral("Historisch overzicht reparaties"), 190, 7, name},
+        {"ends just before the title", QStringLiteral("Verkoop overzicht onderdelen"), 190, 10, false},
+        {"runs into the title", QStringLiteral("Verkoop overzicht werkzaamheden"), 190, 10, true},
+        {"a long title", QStringLiteral("Overzicht uit te voeren werkzaamheden"), 190, 10, true},
+        {"landscape", QStringLiteral("Verkoop overzicht werkzaamheden"), 277, 10, false},
+        {"7 pt", QStringLiteral("Historisch overzicht reparaties"), 190, 7, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +263,33 @@ TEST_F(LongShopNameTest, TheNamePrintsWholeWhereItFitsAndAsMuchAsFitsWhereItDoes
         ReportBand &header = addShopPageHeader(report, c.title, c.width, 20);
         header.element(QStringLiteral("WinkelnaamQRLabel"))->font.setPointSize(c.namePoints);
         report.addBand(BandType::Title, QStringLiteral("TitleBand"), 5);
-        EXPECT_EQ(ReportLines(*report.prepare()).text(QStringLiteral("WinkelnaamQRLabel")).toStdString(),
-                  c.printed.toStdString());
+        const auto document = report.prepare();
+        EXPECT_EQ(ReportLines(*document).text(QStringLiteral("WinkelnaamQRLabel")).toStdString(), name.toStdString());
+        QRectF naam, titel;
+        for (const ReportItem &item : document->pages.at(0).items) {
+            if (item.name == QLatin1String("WinkelnaamQRLabel"))
+                naam = item.rect;
+            if (item.name == QLatin1String("TitelQRLabel"))
+                titel = item.rect;
+        }
+        // The name's row is 5 mm high.
+        EXPECT_EQ(titel.top() >= naam.top() + 5, c.ownRow) << titel.top() << " " << naam.top();
+        if (c.ownRow) {
+            EXPECT_LE(titel.top() + 6 - naam.top(), ShopPageHeaderTop);
+            EXPECT_EQ(ReportLines(*document).text(QStringLiteral("TitelQRLabel")).toStdString(),
+                      c.title.toStdString());
+        }
+    }
+    // Printed, the title on its own row stands clear of the name, the date and the page number.
+    if (havePdfToText()) {
+        Report report;
+        addShopPageHeader(report, QStringLiteral("Overzicht uit te voeren werkzaamheden"), 190, 20);
+        report.addBand(BandType::Title, QStringLiteral("TitleBand"), 5);
+        const std::vector<PdfWord> words = pdfWords(*report.prepare());
+        EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+        for (const char *word : {"Rijwielhandel", "Dijk", "BV", "Overzicht", "werkzaamheden", "Bladnr."})
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                    [&](const PdfWord &w) { return w.text == QLatin1String(word); }))
+                << word;
     }
 }

@@ -36,6 +36,7 @@
 #include <archive_entry.h>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1032,6 +1033,78 @@ TEST_F(RestoreTest, AnEmptyingWindowOnADriveThatIsNotReadySaysSoAndCannotEmpty)
     EXPECT_EQ(prompts.pending(), 0);
     EXPECT_EQ(form->DisketteFileListBox->count(), 0);
     EXPECT_FALSE(form->LeegmakenBitBtn->isEnabled());
+}
+
+// An archive cut short or damaged inside is refused in Dutch; libarchive's words follow in brackets.
+TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A tar of two members in memory, compressed or not.
+    const auto tar = [](bool gzip) {
+        QByteArray bytes(1 << 20, '\0');
+        size_t used = 0;
+        archive *out = archive_write_new();
+        if (gzip)
+            archive_write_add_filter_gzip(out);
+        archive_write_set_format_ustar(out);
+        archive_write_open_memory(out, bytes.data(), size_t(bytes.size()), &used);
+        QByteArray data;
+        for (int i = 0; i < 20000; ++i)
+            data += QByteArray::number(i * 7919 % 100003);
+        for (const char *name : {"rovena.ini", "tekst.txt"}) {
+            archive_entry *entry = archive_entry_new();
+            archive_entry_set_pathname(entry, name);
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_size(entry, data.size());
+            archive_write_header(out, entry);
+            archive_write_data(out, data.constData(), size_t(data.size()));
+            archive_entry_free(entry);
+        }
+        archive_write_close(out);
+        archive_write_free(out);
+        bytes.resize(qsizetype(used));
+        return bytes;
+    };
+    const QByteArray plain = tar(false);
+    QByteArray damaged = plain;
+    // The second member's header begins with its name.
+    const qsizetype second = plain.indexOf("tekst.txt");
+    damaged.replace(second + 100, 60, QByteArray(60, 'x'));
+    const QByteArray gzip = tar(true);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *told;
+    } cases[] = {
+        {"cut short", gzip.left(gzip.size() / 2),
+         "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd"},
+        {"damaged header", damaged, "de inhoud is geen leesbaar archief meer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("backup.tgz");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString folder = dir.filePath(QString::fromLatin1(c.name));
+        QDir().mkpath(folder);
+        try {
+            BackupArchive::extract(path, folder);
+            ADD_FAILURE() << "not refused";
+        } catch (const BackupArchive::Failure &f) {
+            const QString start = QStringLiteral("De reservekopie %1 is beschadigd:\r").arg(path);
+            ASSERT_TRUE(f.message.startsWith(start)) << f.message.toStdString();
+            const QString why = f.message.mid(start.size());
+            EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.told))) << why.toStdString();
+            // Only the library's own words, in brackets, are not Dutch.
+            const QString rest = why.mid(qsizetype(std::strlen(c.told)));
+            EXPECT_TRUE(rest.startsWith(" (") && rest.endsWith(").")) << why.toStdString();
+        }
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
 }
 
 } // namespace

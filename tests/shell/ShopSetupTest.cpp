@@ -37,6 +37,7 @@ TEST_F(ShopSetupTest, DemoShopGetsCountersLayoutTextsAndSettings)
     EXPECT_EQ(settings.read(RovenaIni::Btw2), "9");
     EXPECT_EQ(settings.read(RovenaIni::FactuurAantal), "1");
     EXPECT_EQ(settings.read(RovenaIni::kassaKop(1)), "Rijwielhandel De Demo");
+    EXPECT_EQ(settings.read(RovenaIni::KassaKasopmaakBon), "JA");
 
     // A second run keeps what is there.
     fillShopSettingsTables(db(), true);
@@ -54,4 +55,5 @@ TEST_F(ShopSetupTest, NewShopGetsOnlyTheRecordsItCannotMakeItself)
     const RovenaSettings settings(iniPath());
     EXPECT_EQ(settings.read(RovenaIni::Btw1), "21");
     EXPECT_FALSE(settings.exists(RovenaIni::Factuur));
+    EXPECT_EQ(settings.read(RovenaIni::KassaKasopmaakBon), "NEE");
 }

@@ -13,6 +13,8 @@
 #include "workshop/ZknWerk.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -334,6 +336,39 @@ TEST_F(RepairFormChecks, MaterialIsMainGroupTwoAndTheRestIsLabour)
     EXPECT_EQ(form->TotaalMateriaal, Money::fromDouble(20));
     EXPECT_EQ(form->TotaalArbeid, Money::fromDouble(45));
     EXPECT_EQ(text(*form, "TotaalEdit"), "65,00");
+}
+
+// A part's description stays on its row, in the room its price leaves, at the form's own size.
+TEST_F(RepairFormChecks, TheLineGridsShowADescriptionOnOneRow)
+{
+    LineDialogStandIn dialogs;
+    auto form = openForm();
+    takeIn(*form);
+    const QString description = QStringLiteral("1 x Binnenband 28 inch hollandse ventiel");
+    const auto described = [](SalesDocuments::Line line, const QString &text) {
+        for (auto &field : line.fields)
+            if (field.first == QLatin1String("Omschrijving"))
+                field.second = text;
+        return line;
+    };
+    const SalesDocuments::Line part = described(repairLine(LineKind::Part, 2, 1234.5), description);
+    const SalesDocuments::Line labour =
+        described(repairLine(LineKind::Labour, 3, 30), QStringLiteral("Voorvork demonteren en lagers vervangen"));
+    dialogs.save(part).save(labour);
+    click(*form, "OnderdelenBitButton");
+    click(*form, "WerkzaamhedenBitButton");
+    QCoreApplication::processEvents();
+    for (DataGrid *grid : {form->RglOnderDBGrid, form->RglWerkpDBGrid}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_FALSE(grid->wordWrap());
+        const QHeaderView *header = grid->horizontalHeader();
+        EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1), grid->viewport()->width());
+        const QString price = grid->model()->index(0, 1).data().toString();
+        EXPECT_GE(header->sectionSize(1), grid->fontMetrics().horizontalAdvance(price));
+        EXPECT_GE(header->sectionSize(0),
+                  grid->fontMetrics().horizontalAdvance(grid->model()->index(0, 0).data().toString()));
+    }
 }
 
 TEST_F(RepairFormChecks, TheLineButtonsRepeatAsTheWorkshopSettingsSay)

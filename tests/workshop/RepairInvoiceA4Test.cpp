@@ -186,6 +186,20 @@ TEST_F(RepairInvoiceA4Test, TheVatTableTakesTheVatOutOfEachCodesSum)
     EXPECT_EQ(vatRows(ReportLines(*layOut(none, Kind::Opdrachtbon))),
               (QStringList{"BTW(0) 0,00 50,00 0,00 50,00", "BTW(1) 21,00 0,00 0,00 0,00",
                            "BTW(2) 21,00 0,00 0,00 0,00"}));
+    // Amounts of a large repair stand apart from the texts beside them.
+    if (havePdfToText()) {
+        const int large = repairOrder({{LineKind::Labour, 99999.99, 1}, {LineKind::Labour, 88888.88, 2},
+                                       {LineKind::Labour, 77777.77, 0}});
+        const std::vector<PdfWord> words = pdfWords(*layOut(large, Kind::Opdrachtbon));
+        EXPECT_EQ(overlappingWords(words).join(" | ").toStdString(), "");
+        QStringList texts;
+        for (const PdfWord &w : words)
+            texts << w.text;
+        EXPECT_EQ(texts.count("incl.:"), 3) << texts.join(' ').toStdString();
+        EXPECT_EQ(texts.count("btw"), 3) << texts.join(' ').toStdString();
+        for (const char *amount : {"17.355,37", "82.644,62", "15.427,00", "73.461,88", "99.999,99", "88.888,88", "77.777,77"})
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(amount))) << amount << ": " << texts.join(' ').toStdString();
+    }
 }
 
 // Three pages: the running total at the foot of pages 1 and 2 and at the head of 2 and 3, each

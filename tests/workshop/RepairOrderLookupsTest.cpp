@@ -15,6 +15,9 @@
 
 #include <QAbstractItemModel>
 #include <QBrush>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <variant>
 
@@ -184,6 +187,31 @@ TYPED_TEST(RepairOrderLookupsTest, TheRepairNumberListOpensOnTheFirstAndADoubleC
     pressKey(*empty, "FactuurDBGrid", Qt::Key_Return);
     EXPECT_TRUE(none.chosen.isEmpty());
     EXPECT_TRUE(empty->isVisible());
+}
+
+// At the lists' own size the red memo, the point of the list, stands in view without scrolling.
+TYPED_TEST(RepairOrderLookupsTest, TheMemoColumnIsInViewAtTheListsOwnSize)
+{
+    ChosenOrders none;
+    std::unique_ptr<RepairOrderList> lists[] = {ModalForms::create<TOnderhandenWerkForm>(this->database(), none),
+                                                ModalForms::create<TZoekenOpRepNrForm>(this->database(), none)};
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list->windowTitle().toStdString());
+        activate(*list);
+        QCoreApplication::processEvents();
+        DataGrid &grid = *list->FactuurDBGrid;
+        const QHeaderView *header = grid.horizontalHeader();
+        const int memo = header->count() - 1;
+        EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(header->sectionViewportPosition(memo) + header->sectionSize(memo), grid.viewport()->width());
+        EXPECT_GE(header->sectionSize(memo), grid.fontMetrics().horizontalAdvance(LongMemo.left(25)));
+        // The rest keep their texts whole.
+        for (int c = 0; c < memo; ++c)
+            for (int r = 0; r < grid.model()->rowCount(); ++r)
+                EXPECT_LE(grid.fontMetrics().horizontalAdvance(grid.model()->index(r, c).data().toString()),
+                          header->sectionSize(c) - 6)
+                    << r << "," << c;
+    }
 }
 
 TYPED_TEST(RepairOrderLookupsTest, TheBarcodeFindsOnlyAnOpenRepairOrderByItsOrderCode)

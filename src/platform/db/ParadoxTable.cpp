@@ -274,6 +274,8 @@ ParadoxContents read(const QString &path)
         contents.fields.append({QString::fromLatin1(fields[i].px_fname), *type, fields[i].px_flen});
     }
     contents.primaryKeyFields = d.doc->px_head->px_filetype == pxfFileTypIndexDB ? d.doc->px_head->px_primarykeyfields : 0;
+    if (d.doc->px_head->px_tablename)
+        contents.tableName = QString::fromLatin1(d.doc->px_head->px_tablename);
     const QString index = indexPath(path);
     if (contents.primaryKeyFields > 0 && QFileInfo(index).isFile()) {
         // The primary index must cover exactly the table's rows.
@@ -395,7 +397,8 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
              path);
     if (keyFields > 0)
         PX_set_value(d.doc, "numprimkeys", float(keyFields));
-    PX_set_parameter(d.doc, "tablename", QFileInfo(path).fileName().toLatin1().constData());
+    const QString tableName = contents.tableName.isEmpty() ? QFileInfo(path).fileName() : contents.tableName;
+    PX_set_parameter(d.doc, "tablename", tableName.toLatin1().constData());
 
     const size_t recordSize = size_t(PX_get_recordsize(d.doc));
     const size_t rowCount = size_t(contents.rows.size());

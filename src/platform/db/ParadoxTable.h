@@ -33,6 +33,9 @@ struct ParadoxContents {
     QList<ParadoxField> fields;
     int primaryKeyFields = 0; // the leading fields that make the key; 0 for a table without key
     QList<QVariantList> rows; // one value per field; a null QVariant for an empty value
+    // The table's name in its header ("DoorbGbr.db"); written as the file name of the path when
+    // empty, so a table written under a temporary name gives its final one here.
+    QString tableName = {};
 };
 
 namespace ParadoxTable
