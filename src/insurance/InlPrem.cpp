@@ -51,6 +51,46 @@ QStringList entriesOf(const QStringList &lines)
     return entries;
 }
 
+// What stopped the component, in the user's words.
+QString stopText(int code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("de tabel is in gebruik en kan niet worden ingelezen");
+    case 2:
+        return QStringLiteral("het bestand bestaat niet");
+    case 3:
+        return QStringLiteral("de veldenlijst is leeg");
+    case 5:
+        return QStringLiteral("de veldenlijst noemt een veld dat de tabel niet kent");
+    case 7:
+        return QStringLiteral("het bestand kan niet worden geopend");
+    case 8:
+        return QStringLiteral("de veldenlijst heeft meer velden dan de tabel");
+    case 9:
+        return QStringLiteral("de tabel heeft geen sleutel");
+    case 11:
+        return QStringLiteral("een regel van de veldenlijst heeft geen breedte");
+    case 12:
+        return QStringLiteral("de regel kan in de tabel niet worden opgezocht of toegevoegd");
+    case 13:
+        return QStringLiteral("de regel kan niet in de tabel worden opgeslagen");
+    case 15:
+    case 16:
+        return QStringLiteral("de tabel is niet opgegeven");
+    case 17:
+        return QStringLiteral("er is geen bestand opgegeven");
+    case 18:
+        return QStringLiteral("het foutenbestand kan niet worden gemaakt");
+    case 19:
+        return QStringLiteral("het foutenbestand kan niet worden geschreven");
+    case 6:
+        return TAscii2DB::ErrorText(code);
+    default:
+        return QStringLiteral("het inlezen is gestopt (foutcode %1)").arg(code);
+    }
+}
+
 // The lines the run rejected.
 int rejectedLines(const TAscii2DB::Counts &n)
 {
@@ -130,6 +170,8 @@ TInlezenPremiesForm::TInlezenPremiesForm(Database &database, int insurer)
         c->setShowDlg(true);
         c->setShowCaption(QString::fromLatin1(part->caption));
         c->setAbortCaption(QStringLiteral("&Cancel"));
+        // A premium or key with letters (or an exponent) in it is a wrong line, not an empty amount.
+        c->setStrictNumbers(true);
         c->OnPrePost = [this, handler = parts[i].handler](TAscii2DB &sender, ImportRow &row, bool &okToPost) {
             (this->*handler)(sender, row, okToPost);
         };
@@ -259,10 +301,10 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
         return QStringLiteral("meer dan %1 foute regels in %2, zie %3.")
             .arg(c.MaxRecordErrors())
             .arg(native(files.data), native(files.errors));
-    // Such a stop is at one line (a key column without a number, say): the user mends that line.
+    // Such a stop is at one line (an empty key column, say): the user mends that line.
     if (code != 0 && code != 20 && code != 25)
         return QStringLiteral("%1 (%2, regel %3).")
-            .arg(TAscii2DB::ErrorText(code), native(files.data))
+            .arg(stopText(code), native(files.data))
             .arg(c.ErrorLine());
     QString line =
         QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);
