@@ -49,33 +49,33 @@ CupsOptions cupsOptionsOf(QPrinter &printer)
 {
     CupsOptions options;
     const QPageLayout layout = printer.pageLayout();
-    options.append({"media", layout.pageSize().key().toUtf8()});
+    options.emplaceBack("media", layout.pageSize().key().toUtf8());
     if (printer.copyCount() > 1) {
-        options.append({"copies", QByteArray::number(printer.copyCount())});
+        options.emplaceBack("copies", QByteArray::number(printer.copyCount()));
         if (printer.collateCopies())
-            options.append({"Collate", "True"});
+            options.emplaceBack("Collate", "True");
     }
     switch (printer.duplex()) {
     case QPrinter::DuplexNone:
-        options.append({"sides", "one-sided"});
+        options.emplaceBack("sides", "one-sided");
         break;
     case QPrinter::DuplexAuto:
-        options.append({"sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
-                                                                               : "two-sided-short-edge"});
+        options.emplaceBack("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                                   : "two-sided-short-edge");
         break;
     case QPrinter::DuplexLongSide:
-        options.append({"sides", "two-sided-long-edge"});
+        options.emplaceBack("sides", "two-sided-long-edge");
         break;
     case QPrinter::DuplexShortSide:
-        options.append({"sides", "two-sided-short-edge"});
+        options.emplaceBack("sides", "two-sided-short-edge");
         break;
     }
     if (layout.orientation() == QPageLayout::Landscape)
-        options.append({"landscape", ""});
+        options.emplaceBack("landscape", "");
     if (printer.printEngine()) {
         const QStringList set = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
         for (qsizetype i = 0; i + 1 < set.size(); i += 2)
-            options.append({set[i].toUtf8(), set[i + 1].toUtf8()});
+            options.emplaceBack(set[i].toUtf8(), set[i + 1].toUtf8());
     }
     return options;
 }
