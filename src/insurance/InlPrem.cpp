@@ -130,6 +130,8 @@ TInlezenPremiesForm::TInlezenPremiesForm(Database &database, int insurer)
         c->setShowDlg(true);
         c->setShowCaption(QString::fromLatin1(part->caption));
         c->setAbortCaption(QStringLiteral("&Cancel"));
+        // A premium or key with letters (or an exponent) in it is a wrong line, not an empty amount.
+        c->setStrictNumbers(true);
         c->OnPrePost = [this, handler = parts[i].handler](TAscii2DB &sender, ImportRow &row, bool &okToPost) {
             (this->*handler)(sender, row, okToPost);
         };
@@ -259,10 +261,15 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
         return QStringLiteral("meer dan %1 foute regels in %2, zie %3.")
             .arg(c.MaxRecordErrors())
             .arg(native(files.data), native(files.errors));
-    // Such a stop is at one line (a key column without a number, say): the user mends that line.
+    // Such a stop is at one line (an empty key column, say): the user mends that line.
     if (code != 0 && code != 20 && code != 25)
+<<<<<<< ours
         return QStringLiteral("%1 in %2, regel %3.")
             .arg(c.Melding(code), native(files.data))
+=======
+        return QStringLiteral("%1 (%2, regel %3).")
+            .arg(stopText(code), native(files.data))
+>>>>>>> theirs
             .arg(c.ErrorLine());
     QString line =
         QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);

@@ -611,6 +611,8 @@ std::optional<QVariant> TAscii2DB::Run::convert(const TFieldStream &stream, cons
     QString text = stream.Text;
     if (text.contains(QChar(0)))
         return std::nullopt; // no engine keeps a NUL in text
+    // A column that had something in it but keeps nothing a number is made of.
+    const auto nothingLeft = [&] { return text.trimmed().isEmpty() && !stream.Text.trimmed().isEmpty(); };
     switch (def.type) {
     case FieldType::Short:
     case FieldType::Integer:
@@ -618,12 +620,16 @@ std::optional<QVariant> TAscii2DB::Run::convert(const TFieldStream &stream, cons
         text = numeric(text, [](QChar ch) {
             return ch == u'$' || ch == u'-' || ch.isDigit() || (ch >= u'A' && ch <= u'F') || (ch >= u'a' && ch <= u'f');
         });
+        if (c.m_strictNumbers && nothingLeft())
+            return std::nullopt;
         break;
     case FieldType::Number: {
         const QChar sep = c.m_decimalSeparat;
         text = numeric(text, [sep](QChar ch) {
             return ch == u'-' || (ch >= u'0' && ch <= u'9') || ch == u'E' || ch == u'e' || ch == sep;
         });
+        if (c.m_strictNumbers && (nothingLeft() || text.contains(u'E') || text.contains(u'e')))
+            return std::nullopt;
         break;
     }
     case FieldType::Date:

@@ -123,6 +123,11 @@ public:
     void setShowDlg(bool v) { m_showDlg = v; }
     bool WriteEnable() const { return m_writeEnable; }
     void setWriteEnable(bool v) { m_writeEnable = v; }
+    // Number columns hold a number or nothing: one that is not blank but keeps no number once the
+    // allowed characters are taken, or that keeps an exponent, is a conversion error (record error 22).
+    // Off by default, where such a column gives an empty field and an exponent is read.
+    bool StrictNumbers() const { return m_strictNumbers; }
+    void setStrictNumbers(bool v) { m_strictNumbers = v; }
 
     std::function<void(TAscii2DB &sender)> OnNotifyCount;
     std::function<void(TAscii2DB &sender, QList<TFieldStream> &parsedList, const QString &aRecord,
@@ -166,6 +171,7 @@ private:
     QString m_showCaption = QStringLiteral("Transfer Progress");
     bool m_showDlg = false;
     bool m_writeEnable = true;
+    bool m_strictNumbers = false;
     RecordFormat m_format; // end of record, comments, longest field, separator, delimiter, escapes
 
     int m_errorCode = 0;

@@ -11,7 +11,7 @@
 
 #include <QFile>
 #include <QLocale>
-#include <cmath>
+#include <QRegularExpression>
 
 namespace
 {
@@ -20,38 +20,61 @@ namespace
 // last separator are ignored.
 struct SaleLine {
     int number = 0; // in the file, from 1
+    QString text;   // as the file holds it, for the messages
     QString barcode;
     Money prijs;
     int aantal = 0;
+    Money totaal;
 };
 
-// The sale lines, or the message that rejects the whole file.
-std::optional<QString> readSales(const QByteArray &bytes, QList<SaleLine> &sales)
+// "Regel 3 van het bestand van de handterminal (...): " in front of what is wrong with the line.
+QString whereIs(const SaleLine &sale)
 {
-    QLocale c = QLocale::c();
-    // "1,000" is no price of the terminal's: it writes a point and never groups thousands.
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return QStringLiteral("Regel %1 van het bestand van de handterminal (%2): ")
+        .arg(sale.number)
+        .arg(sale.text);
+}
+
+QString refused(const SaleLine &sale, const AmountOutOfRange &error, const QString &what = QString())
+{
+    QString message = error.message();
+    message[0] = message[0].toLower();
+    return whereIs(sale) + what + message + QStringLiteral(" Er is niets ingelezen.");
+}
+
+// The sale lines, or the message that rejects the whole file.
+std::optional<QString> readSales(QByteArray bytes, QList<SaleLine> &sales)
+{
+    // A terminal that writes UTF-8 may put a byte order mark in front; it is no part of the barcode.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // The terminal writes a price with a point for decimals, never with thousands or an exponent.
+    static const QRegularExpression price(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     const QList<QByteArray> lines = bytes.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList pieces =
             QString::fromLatin1(lines[i]).remove(QLatin1Char('\r')).split(QLatin1Char(';'));
         SaleLine sale;
         sale.number = i + 1;
+        sale.text = QString::fromLatin1(lines[i]).trimmed();
         sale.barcode = pieces.value(0).trimmed();
         if (sale.barcode.isEmpty())
             continue;
-        const QString where = QStringLiteral("Regel %1 van het bestand van de handterminal (%2): ")
-                                  .arg(sale.number)
-                                  .arg(QString::fromLatin1(lines[i]).trimmed());
+        const QString priceText = pieces.value(1).trimmed();
+        if (!price.match(priceText).hasMatch())
+            return whereIs(sale) +
+                   QStringLiteral("de prijs is geen bedrag met een punt voor de centen (zoals "
+                                  "12.50). Er is niets ingelezen.");
         bool ok = false;
-        const double price = c.toDouble(pieces.value(1).trimmed(), &ok);
-        // "nan" and "inf" read as numbers but are no price.
-        if (!ok || !std::isfinite(price))
-            return where + QStringLiteral("de prijs is geen getal. Er is niets ingelezen.");
-        sale.prijs = Money::fromDouble(price);
         sale.aantal = pieces.value(2).trimmed().toInt(&ok);
         if (!ok || sale.aantal == 0)
-            return where + QStringLiteral("het aantal is geen geheel getal. Er is niets ingelezen.");
+            return whereIs(sale) + QStringLiteral("het aantal is geen geheel getal. Er is niets ingelezen.");
+        try {
+            sale.prijs = Money::fromDouble(QLocale::c().toDouble(priceText));
+            sale.totaal = sale.prijs * sale.aantal;
+        } catch (const AmountOutOfRange &error) {
+            return refused(sale, error);
+        }
         sales << sale;
     }
     return std::nullopt;
@@ -119,6 +142,9 @@ void TillEngine::dataCollectorImport()
     QList<ReceiptLine> lines;
     QStringList summary;
     Money total;
+    // The receipt's total with the lines must stay an amount too: checked here, before the cashier
+    // is asked, not once the lines are being added.
+    Money receiptTotal = bonnummer ? ReceiptStore::TotalenBerekenen(m_db, bonnummer).total : Money();
     for (const SaleLine &sale : sales) {
         const auto rows = m_db.select(
             QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE UPPER(%10) = "
@@ -140,15 +166,21 @@ void TillEngine::dataCollectorImport()
         line.aantal = sale.aantal;
         // The terminal's price is what the customer was charged.
         line.prijs = sale.prijs;
-        line.totaal = sale.prijs * sale.aantal;
+        line.totaal = sale.totaal;
         line.inkoopprijs = Money::fromDouble(art[3].toDouble());
         line.groep = art[4].toInt();
         line.subgroep = art[5].toInt();
         line.btwCode = art[6].isNull() ? 1 : art[6].toInt();
         line.barcode = sale.barcode;
         line.hfdGroep = 2;
+        try {
+            receiptTotal += line.totaal;
+            total += line.totaal;
+        } catch (const AmountOutOfRange &error) {
+            Prompts::error(refused(sale, error, QStringLiteral("het totaal van de bon wordt te groot: ")));
+            return;
+        }
         lines << line;
-        total = total + line.totaal;
         summary << QStringLiteral("%1   %2   %3 x %4 = %5   (artikelprijs %6)")
                        .arg(sale.barcode, line.omschrijving, QString::number(line.aantal), amount(line.prijs),
                             amount(line.totaal), amount(Money::fromDouble(art[7].toDouble())));

@@ -156,23 +156,44 @@ TYPED_TEST(ImportTest, AnInsurersSetReplacesItsRowsAndLeavesTheOtherInsurersAsTh
         EXPECT_FALSE(QFile::exists(this->path(errors))) << errors;
 }
 
+// A number column that holds anything but a number rejects its line alone; the others are read.
 TYPED_TEST(ImportTest, ALineWithLettersInANumberGoesToTheErrorFileAndTheRestIsRead)
 {
     if (this->IsSkipped())
         return;
-    FileSet set = this->abcd();
-    set.premies.insert(1, premie("AB", 750, 60, 50, 40));
-    this->writeSet(set);
-    this->write("FoutDk.txt", {"van een vorige keer"});
-    PromptRecorder prompts;
-    prompts.expect(Kind::Information,
-                   "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\rDekkingen: 1 ingelezen\r");
-    this->import(2, {"ABCDPR"});
-    EXPECT_EQ(this->of(InsurerTables::Premie, 2), "2 1 500 45 35 25|2 1 1000 80 62.5 45");
-    QFile errors(this->path("FoutPr.txt"));
-    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
-    EXPECT_EQ(errors.readAll(), (set.premies[1] + "\r\n").toLatin1());
-    EXPECT_FALSE(QFile::exists(this->path("FoutDk.txt")));
+    const struct {
+        const char *what;
+        bool region; // the line goes into risk region 1's file, else into the premiums'
+        QString line;
+        const char *told;
+    } cases[] = {
+        {"letters in the band's key", false, premie("AB", 750, 60, 50, 40),
+         "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\rDekkingen: 1 ingelezen\r"},
+        {"letters in a premium", false, " 1  750,00    abcd   50,00   40,00",
+         "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\r"},
+        {"an exponent in a premium", false, " 1  750,00   1e300   50,00   40,00",
+         "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\r"},
+        {"letters in the insured value", false, " 1  zeven    60,00   50,00   40,00",
+         "Premies: 2 ingelezen, 1 afgekeurd (zie FoutPr.txt)\r"},
+        {"letters in a postcode key", true, "XXXX1199",
+         "Risicogebied 1: 1 ingelezen, 1 afgekeurd (zie FoutR1.txt)\r"},
+    };
+    for (const auto &c : cases) {
+        FileSet set = this->abcd();
+        QStringList &lines = c.region ? set.risico1 : set.premies;
+        lines.insert(1, c.line);
+        this->writeSet(set);
+        this->write("FoutDk.txt", {"van een vorige keer"});
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, c.told);
+        this->import(2, {"ABCDPR"});
+        EXPECT_EQ(this->of(InsurerTables::Premie, 2), "2 1 500 45 35 25|2 1 1000 80 62.5 45") << c.what;
+        EXPECT_EQ(this->of(InsurerTables::Risico1, 2), "2 1000 1109") << c.what;
+        QFile errors(this->path(c.region ? "FoutR1.txt" : "FoutPr.txt"));
+        ASSERT_TRUE(errors.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(errors.readAll(), (c.line + "\r\n").toLatin1()) << c.what;
+        EXPECT_FALSE(QFile::exists(this->path("FoutDk.txt"))) << c.what;
+    }
 }
 
 TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
@@ -205,9 +226,9 @@ TYPED_TEST(ImportTest, AnyFailureLeavesAllFourTablesAsTheyWere)
          {},
          "noemt het veld BOGUS\"; --, dat de tabel Risico2 niet kent"},
         {"field without width", [this] { this->write("ABCDDK.vld", {"Dekking"}); }, {}, "heeft geen breedte"},
-        // Letters that hold no number leave a key column empty, which no table takes.
-        {"key without a number",
-         [this] { this->write("ABCDR1.txt", {"10001109", "XXXX1199"}); },
+        // An empty key column, which no table takes, stops at its line in the user's words.
+        {"empty key",
+         [this] { this->write("ABCDR1.txt", {"10001109", "    1199"}); },
          {},
          "ABCDR1.txt, regel 2."},
         {"101 bad lines",

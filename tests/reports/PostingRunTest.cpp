@@ -3,6 +3,7 @@
 #include "platform/db/ParadoxTable.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
+#include "platform/print/PrcPrn.h"
 #include "platform/ui/DateEdit.h"
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
@@ -10,6 +11,7 @@
 #include "shell/MenuRegistry.h"
 #include "support/ModalFormScript.h"
 #include "support/PdfWords.h"
+#include "support/PrivateCups.h"
 #include "support/ReportLines.h"
 
 #include <QCheckBox>
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <chrono>
 #include <thread>
 
@@ -261,6 +265,34 @@ TYPED_TEST(PostingRunTest, OnANewWorkstationTheAdmFileGoesToItsDefaultPath)
     EXPECT_EQ(lines[0].size(), 558);
     EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J"}));
     EXPECT_EQ(this->admFile(), "(none)");
+}
+
+// An overview that a CUPS queue rejected never printed: the posting asks nothing, writes no file
+// and marks no row, and the user is told why.
+TYPED_TEST(PostingRunTest, AnOverviewTheQueueRejectsPostsNothing)
+{
+    if (this->IsSkipped())
+        return;
+    PrivateCups cups;
+    if (!cups.isRunning())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("Kantoor", cups.folder() + "/kantoor.prn"));
+    ASSERT_TRUE(cups.reject("Kantoor"));
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    printerSettings()->setValue(DiversenPrinter, QStringLiteral("Kantoor"));
+    PromptRecorder prompts;
+    prompts.expect(Kind::Error,
+                   QStringLiteral("De printer Kantoor neemt geen afdrukopdrachten aan; er is niets afgedrukt."));
+    auto form = ModalForms::create<TDoorboekingADMForm>();
+    activate(*form);
+    type(*form, "PeriodeTotEnMetMaskEdit", "31-03-2026");
+    setChecked(*form, "KeuzeCheckBox", false);
+    choose(*form, "UitvoerComboBox", QStringLiteral("Printer"));
+    click(*form, "DoorgaanBitBtn");
+    EXPECT_EQ(this->marks(), this->unposted);
+    EXPECT_FALSE(QFile::exists(this->admPath));
+    EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
 }
 
 TYPED_TEST(PostingRunTest, NoWritesNothing)

@@ -3,8 +3,10 @@
 #include "reports/OnwEtik.h"
 #include "reports/OnwSpec.h"
 
+#include "platform/print/PrcPrn.h"
 #include "platform/ui/ModalForms.h"
 #include "support/FormDriver.h"
+#include "support/PrivateCups.h"
 #include "support/PromptRecorder.h"
 #include "support/RecordingLabelService.h"
 #include "support/ReportLines.h"
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 
 using namespace FormDriver;
 
@@ -196,6 +200,34 @@ TYPED_TEST(SpecimensTest, PrintingMarksTheBikesAndAFailingPrintOrAPreviewDoesNot
     click(*f, "DoorgaanBitBtn");
     EXPECT_EQ(printer.jobs, 4);
     EXPECT_EQ(this->printed(), QStringList{});
+}
+
+// The list sent to a CUPS queue that rejects jobs never printed: no bike is marked, and the user is
+// told; once the queue takes jobs again the list prints and marks them.
+TYPED_TEST(SpecimensTest, AListTheQueueRejectsMarksNothingAndIsTold)
+{
+    PrivateCups cups;
+    if (!cups.isRunning())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("Kantoor", cups.folder() + "/kantoor.prn"));
+    ASSERT_TRUE(cups.reject("Kantoor"));
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    printerSettings()->setValue(DiversenPrinter, QStringLiteral("Kantoor"));
+    auto f = this->form();
+    choose(*f, "UitvoerComboBox", QStringLiteral("Printer"));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error,
+                       QStringLiteral("De printer Kantoor neemt geen afdrukopdrachten aan; er is niets afgedrukt."));
+        click(*f, "DoorgaanBitBtn");
+    }
+    EXPECT_EQ(this->printed(), QStringList{});
+    ASSERT_TRUE(cups.addQueue("Kantoor2", cups.folder() + "/kantoor2.prn"));
+    printerSettings()->setValue(DiversenPrinter, QStringLiteral("Kantoor2"));
+    click(*f, "DoorgaanBitBtn");
+    EXPECT_EQ(this->printed(),
+              (QStringList{"ABC/100", "ABC/1000", "ABC/150", "ABC/200", "ABC/99", "XYZ/150"}));
 }
 
 TYPED_TEST(SpecimensTest, DymoLabelsGoOutAsTextAndMarkWhatPrinted)

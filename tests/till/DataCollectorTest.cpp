@@ -213,6 +213,22 @@ TYPED_TEST(DataCollectorTest, EachFileLineBecomesAReceiptLineOrRejectsTheWholeFi
         {"8712345678901;2.50;0;", 0, 0, 0, "Regel 1 "},
         {"8712345678901;2.50;1.5;", 0, 0, 0, "Regel 1 "},
         {"8712345678901", 0, 0, 0, "Regel 1 "},
+        // A byte order mark in front is no part of the first barcode.
+        {"\xEF\xBB\xBF" "8712345678901;2.50;3;", 3, 2.50, 7.50, nullptr},
+        // A price as the terminal writes it: a point for the cents, no exponent.
+        {"8712345678901;1e3;1;", 0, 0, 0, "Regel 1 van het bestand van de handterminal (8712345678901;1e3;1;): "
+                                          "de prijs is geen bedrag met een punt"},
+        {"8712345678901;.5;2;", 2, 0.5, 1.0, nullptr},
+        // Amounts beyond what the till holds are refused before the cashier is asked, naming the line.
+        {"BC-LAMP;1.00;1;\n8712345678901;100000000000000000000;1;", 0, 0, 0,
+         "Regel 2 van het bestand van de handterminal (8712345678901;100000000000000000000;1;): het bedrag "
+         "100000000000000000000,00 is te groot"},
+        {"8712345678901;9999999999999.99;2147483647;", 0, 0, 0,
+         "Regel 1 van het bestand van de handterminal (8712345678901;9999999999999.99;2147483647;): het bedrag "
+         "9.999.999.999.999,99 x 2147483647 is te groot"},
+        {"8712345678901;9999999999999.99;1;\n99999999;5.00;1;\nBC-LAMP;0.01;1;", 0, 0, 0,
+         "Regel 3 van het bestand van de handterminal (BC-LAMP;0.01;1;): het totaal van de bon wordt te groot: "
+         "het bedrag 9.999.999.999.999,99 + 0,01 is te groot"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -271,6 +287,16 @@ TYPED_TEST(DataCollectorTest, AnImportAddsToTheOpenReceiptOrStartsTheNext)
     ASSERT_GT(first, 0);
     this->import("BC-LAMP;8.95;1;");
     EXPECT_EQ(this->till->bonnummer, first);
+    EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {first}), 2);
+    // The open receipt's total with the file's lines must still be an amount.
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Error, "Regel 1 van het bestand van de handterminal (BC-LAMP;9999999999999.99;1;): "
+                                    "het totaal van de bon wordt te groot: het bedrag 13,90 + "
+                                    "9.999.999.999.999,99 is te groot");
+        this->link->terminalFile = QByteArray("BC-LAMP;9999999999999.99;1;");
+        this->till->dataCollectorImport();
+    }
     EXPECT_EQ(this->count("Kassargl", "\"Bonnummer\" = ?", {first}), 2);
     // Right after a checkout the next import makes a receipt of its own.
     {

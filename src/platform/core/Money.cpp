@@ -8,24 +8,41 @@
 namespace
 {
 
+[[noreturn]] void throwTooLarge(const QString &shown)
+{
+    throw AmountOutOfRange(
+        QStringLiteral("Het bedrag %1 is te groot om tot op de cent te bewaren: een bedrag "
+                       "moet kleiner zijn dan 10.000.000.000.000,00.")
+            .arg(shown));
+}
+
 // A double gives 15 significant digits exactly, so cents stay exact up to 15 digits of cents:
 // amounts below 10.000.000.000.000,00.
-constexpr qint64 maxCents = 999'999'999'999'999LL;
-
 qint64 centsOf(double v)
 {
-    const auto scaled = Rounding::toScaled(v, 2);
-    if (!scaled)
+    if (!std::isfinite(v))
         throw AmountOutOfRange(QStringLiteral("Het bedrag is geen getal en kan niet worden verwerkt."));
-    if (*scaled > maxCents || *scaled < -maxCents)
-        throw AmountOutOfRange(
-            QStringLiteral("Het bedrag %1 is te groot om tot op de cent te bewaren: een bedrag "
-                           "moet kleiner zijn dan 10.000.000.000.000,00.")
-                .arg(QString::number(v, 'f', 2).replace(u'.', u',')));
+    const auto scaled = Rounding::toScaled(v, 2);
+    if (!scaled || *scaled > Money::MaxCents || *scaled < -Money::MaxCents) {
+        // 1e20 in full, not in exponent form; beyond that the exponent says it plainly enough.
+        const QString amount = std::fabs(v) < 1e21 ? QString::number(v, 'f', 2).replace(u'.', u',')
+                                                   : QString::number(v, 'g', 6).replace(u'.', u',');
+        throwTooLarge(amount);
+    }
     return *scaled;
 }
 
 } // namespace
+
+void Money::tooLarge(const QString &amount, const QString &operation)
+{
+    throwTooLarge(amount + operation);
+}
+
+void Money::tooLargeCents(qint64 cents)
+{
+    throwTooLarge(QString::number(double(cents) / 100.0, 'f', 2).replace(u'.', u','));
+}
 
 Money Money::fromDouble(double v)
 {

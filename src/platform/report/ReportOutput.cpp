@@ -1,5 +1,6 @@
 #include "platform/report/ReportOutput.h"
 
+#include "platform/print/CupsJob.h"
 #include "platform/print/PrcPrn.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,6 +9,7 @@
 #include <QPicture>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 namespace
@@ -39,6 +41,43 @@ bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, QPain
         renderReportPage(painter, document.pages[i]);
     }
     return true;
+}
+
+// What Qt's CUPS engine would hand to the queue with its file: the paper, copies, sides, landscape
+// and the options set on the engine (the paper bin).
+CupsOptions cupsOptionsOf(QPrinter &printer)
+{
+    CupsOptions options;
+    const QPageLayout layout = printer.pageLayout();
+    options.emplaceBack("media", layout.pageSize().key().toUtf8());
+    if (printer.copyCount() > 1) {
+        options.emplaceBack("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            options.emplaceBack("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplaceBack("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        options.emplaceBack("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                                   : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        options.emplaceBack("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplaceBack("sides", "two-sided-short-edge");
+        break;
+    }
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.emplaceBack("landscape", "");
+    if (printer.printEngine()) {
+        const QStringList set = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
+        for (qsizetype i = 0; i + 1 < set.size(); i += 2)
+            options.emplaceBack(set[i].toUtf8(), set[i + 1].toUtf8());
+    }
+    return options;
 }
 
 } // namespace
@@ -202,7 +241,20 @@ Result printReportDocument(const ReportDocument &document)
     // Without a print system Qt falls back to writing a PDF file, which nobody asked for here.
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         return Result::failure(QStringLiteral("Er is geen printer beschikbaar."));
-    if (!printReportDocument(document, printer))
-        return Result::failure(QStringLiteral("Het afdrukken op %1 is mislukt.").arg(printer.printerName()));
+    const QString failed = QStringLiteral("Het afdrukken op %1 is mislukt.").arg(printer.printerName());
+    // Qt's CUPS engine would submit the job itself and never say whether the queue took it. It writes
+    // its file here instead (a name without ".pdf" keeps the printer's own engine, paper and
+    // margins), and the job is submitted and watched so that a refusal is told.
+    QTemporaryDir spool;
+    if (!spool.isValid())
+        return Result::failure(failed);
+    const QString job = spool.filePath(QStringLiteral("opdracht.prn"));
+    const CupsOptions options = cupsOptionsOf(printer);
+    printer.setOutputFileName(job);
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printReportDocument(document, printer))
+        return Result::failure(failed);
+    const Result submitted = submitCupsFile(printer.printerName(), job, printer.docName(), options);
+    if (!submitted)
+        return submitted;
     return Result::success(notice);
 }

@@ -1,7 +1,9 @@
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Money, FromDoubleRoundsHalfAwayFromZeroDespiteBinaryNoise)
 {
@@ -46,6 +48,43 @@ TEST(Money, RefusesAmountsItCannotHoldToTheCent)
     }
     // a product beyond the range is refused as well, not wrapped around
     EXPECT_THROW(Money::fromDouble(9e12) * 2.0, AmountOutOfRange);
+}
+
+// Whole-cent arithmetic never wraps around: a result beyond the range is refused in Dutch.
+TEST(Money, SumsAndProductsBeyondTheRangeAreRefused)
+{
+    const Money largest = Money::fromCents(Money::MaxCents);
+    const Money cent = Money::fromCents(1);
+    EXPECT_EQ((largest - cent + cent).cents(), Money::MaxCents);
+    EXPECT_EQ((-largest + largest).cents(), 0);
+    EXPECT_EQ((Money::fromCents(Money::MaxCents / 3) * 3).cents(), Money::MaxCents / 3 * 3);
+    const struct {
+        const char *what;
+        std::function<Money()> compute;
+        const char *shown; // the amount the message names
+    } cases[] = {
+        {"sum", [&] { return largest + cent; }, "Het bedrag 9.999.999.999.999,99 + 0,01 is te groot"},
+        {"difference", [&] { return -largest - cent; }, "Het bedrag -9.999.999.999.999,99 - 0,01 is te groot"},
+        {"adding up", [&] { Money m = largest; m += cent; return m; }, "+ 0,01"},
+        {"taking off", [&] { Money m = -largest; m -= cent; return m; }, "- 0,01"},
+        // the hand terminal's quantity of 2147483647 at the largest price: beyond 64 bits as well
+        {"int", [&] { return largest * 2147483647; }, "Het bedrag 9.999.999.999.999,99 x 2147483647 is te groot"},
+        {"in range of 64 bits", [&] { return Money::fromCents(100) * 10'000'000'000'000LL; }, "x 10000000000000"},
+        {"negative", [&] { return Money::fromCents(-2) * (Money::MaxCents / 2 + 1); }, "-0,02 x"},
+        {"int64 minimum", [&] { return cent * std::numeric_limits<qint64>::min(); }, "x -9223372036854775808"},
+        {"unsigned", [&] { return cent * std::numeric_limits<quint64>::max(); }, "x 18446744073709551615"},
+        {"cents", [] { return Money::fromCents(Money::MaxCents + 1); }, "Het bedrag 10000000000000,00 is te groot"},
+        {"1e20", [] { return Money::fromDouble(1e20); }, "Het bedrag 100000000000000000000,00 is te groot"},
+    };
+    for (const auto &c : cases) {
+        try {
+            const Money m = c.compute();
+            ADD_FAILURE() << c.what << " gave " << m.cents();
+        } catch (const AmountOutOfRange &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shown))) << c.what << ": " << e.what();
+            EXPECT_TRUE(e.message().endsWith("moet kleiner zijn dan 10.000.000.000.000,00.")) << e.what();
+        }
+    }
 }
 
 TEST(Money, SumsDoNotDrift)

@@ -3,10 +3,14 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportOutput.h"
 
+#include "platform/print/CupsJob.h"
+#include "platform/print/PrcPrn.h"
+#include "support/PrivateCups.h"
 #include "support/PromptRecorder.h"
 
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -211,6 +215,47 @@ TEST(ReportOutput, FailuresAreReturnedNotShown)
         EXPECT_EQ(printed.message, QStringLiteral("Er is geen printer beschikbaar."));
     }
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A page report goes to a CUPS queue as a job whose fate is known: a queue that takes no jobs, or a
+// job its printer aborts, is a failure told in Dutch; a job the queue takes prints the report.
+TEST(ReportOutput, AJobTheQueueRefusesOrAbortsIsAFailure)
+{
+    PrivateCups cups;
+    if (!cups.isRunning())
+        GTEST_SKIP() << cups.why().toStdString();
+    const QString printed = cups.folder() + "/kantoor.prn";
+    ASSERT_TRUE(cups.addQueue("Kantoor", printed));
+    ASSERT_TRUE(cups.addQueue("Weigert", cups.folder() + "/weigert.prn"));
+    ASSERT_TRUE(cups.reject("Weigert"));
+    ASSERT_TRUE(cups.addFailingQueue("Kapot"));
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    // Long enough for the failing device on a busy machine; a job that ends ends the watch at once.
+    const int watch = setCupsJobWatchTime(20000);
+    SampleReport sample(3);
+    const auto doc = sample.report.prepare();
+    const struct {
+        const char *queue;
+        const char *told; // nullptr: printed
+    } cases[] = {
+        {"Kantoor", nullptr},
+        {"Weigert", "De printer Weigert neemt geen afdrukopdrachten aan; er is niets afgedrukt."},
+        {"Kapot", "De afdrukopdracht op Kapot is afgebroken en niet afgedrukt."},
+    };
+    PromptRecorder prompts; // the report layer shows nothing
+    for (const auto &c : cases) {
+        printerSettings()->setValue(DiversenPrinter, QString::fromLatin1(c.queue));
+        const Result result = printReportDocument(*doc);
+        EXPECT_EQ(result.ok, c.told == nullptr) << c.queue << ": " << result.message.toStdString();
+        if (c.told)
+            EXPECT_TRUE(result.message.startsWith(QString::fromUtf8(c.told))) << result.message.toStdString();
+    }
+    QFile job(printed);
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly)) << cups.log().toStdString();
+    EXPECT_TRUE(job.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(cups.log().contains("Kapot")) << cups.log().toStdString();
+    setCupsJobWatchTime(watch);
 }
 
 TEST(ReportOutput, PdfHoldsTheSameFigures)
