@@ -263,13 +263,8 @@ QString TInlezenPremiesForm::import(Part &part, const QString &set, QStringList 
             .arg(native(files.data), native(files.errors));
     // Such a stop is at one line (an empty key column, say): the user mends that line.
     if (code != 0 && code != 20 && code != 25)
-<<<<<<< ours
         return QStringLiteral("%1 in %2, regel %3.")
             .arg(c.Melding(code), native(files.data))
-=======
-        return QStringLiteral("%1 (%2, regel %3).")
-            .arg(stopText(code), native(files.data))
->>>>>>> theirs
             .arg(c.ErrorLine());
     QString line =
         QStringLiteral("%1: %2 ingelezen").arg(QString::fromLatin1(part.shown)).arg(n.appended + n.updated);
