@@ -85,7 +85,10 @@ InvoiceLookup::InvoiceLookup(Database &db, const Settings &settings) : m_db(db),
                          QStringLiteral("K.") + q("Hsnr"),   QStringLiteral("K.") + q("Plaats"),
                          QStringLiteral("F.") + q("Bedrag"), QStringLiteral("F.") + q("FrameNr"),
                          QStringLiteral("F.") + q("Kenteken"), QStringLiteral("B.") + q("Bedrag")};
-    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = F.%4 LEFT JOIN %5 B ON B.%6 = F.%3")
+    // FACTUUR's numbers are reals, KLANT's and BETAAL's keys whole numbers: cast to theirs, so that
+    // PostgreSQL's indexes on them serve the joins.
+    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = CAST(F.%4 AS BIGINT) LEFT JOIN %5 B ON B.%6 = "
+                                    "CAST(F.%3 AS BIGINT)")
                          .arg(q(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"), q(SalesTables::Payments),
                               q("FactuurNr"));
     selection.where = QStringLiteral("F.%1 > 0").arg(q("Status"));

@@ -460,8 +460,11 @@ void TillEngine::addInvoice(const QString &number)
         // Only an invoice: an order's payment would belong to no invoice.
         if (!status || status->toInt() <= 0)
             throw InvoiceRefused{QStringLiteral("Factuur niet gevonden!")};
+        // FACTUUR's number is a real, BETAAL's a whole number: cast to BETAAL's type, PostgreSQL's
+        // index on BETAAL serves the join (compared as reals, it would read BETAAL whole).
         const auto invoice =
-            db.select(QStringLiteral("SELECT F.%1, B.%1, F.%2 FROM %3 F LEFT JOIN %4 B ON B.%5 = F.%6 WHERE F.%6 = ?")
+            db.select(QStringLiteral("SELECT F.%1, B.%1, F.%2 FROM %3 F LEFT JOIN %4 B ON B.%5 = CAST(F.%6 AS BIGINT) "
+                                     "WHERE F.%6 = ?")
                           .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Klant")), q(SalesTables::Header),
                                q(SalesTables::Payments), q(QStringLiteral("FactuurNr")), q(QStringLiteral("Nummer"))),
                       {nummer});

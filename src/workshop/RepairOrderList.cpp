@@ -87,7 +87,9 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
         selection.columns << QStringLiteral("F.") + q(QString::fromLatin1(field));
     selection.columns << QStringLiteral("K.") + q("Nummer") << QStringLiteral("K.") + q("Naam")
                       << QStringLiteral("P.") + q("Naam");
-    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = F.%4 LEFT JOIN %5 P ON P.%3 = F.%6")
+    // FACTUUR's customer is a real, KLANT's key a whole number: cast to its type, so that
+    // PostgreSQL's index on KLANT serves the join.
+    selection.from = QStringLiteral("%1 F LEFT JOIN %2 K ON K.%3 = CAST(F.%4 AS BIGINT) LEFT JOIN %5 P ON P.%3 = F.%6")
                          .arg(q(SalesTables::Header), q("KLANT"), q("Nummer"), q("Klant"), q("PERSONL"),
                               q("Werknemer"));
     selection.where = QStringLiteral("F.%1 = ? AND F.%2 = ?").arg(q("Status"), q("Soort"));

@@ -355,17 +355,6 @@ bool planned(const QString &sql)
     return statement.match(sql).hasMatch();
 }
 
-// Scans no index can take away: the statement itself has to change.
-const char *const KnownScans[] = {
-    // BETAAL's invoice number is a whole number, FACTUUR's a real: PostgreSQL compares the two as
-    // reals, which BETAAL's key cannot serve (the till's invoice field, TillEngine::addInvoice).
-    "FROM \"FACTUUR\" F LEFT JOIN \"BETAAL\" B ON B.\"FactuurNr\" = F.\"Nummer\" WHERE F.\"Nummer\" = ?",
-    // The same mismatch in the windows of the invoice and repair-order look-ups (KLANT's and
-    // BETAAL's keys against FACTUUR's reals), on PostgreSQL.
-    "FROM \"FACTUUR\" F LEFT JOIN \"KLANT\" K ON K.\"Nummer\" = F.\"Klant\" LEFT JOIN \"BETAAL\" B ON B.\"FactuurNr\" = F.\"Nummer\" WHERE (F.\"Status\" > 0",
-    "FROM \"FACTUUR\" F LEFT JOIN \"KLANT\" K ON K.\"Nummer\" = F.\"Klant\" LEFT JOIN \"PERSONL\" P ON P.\"Nummer\" = F.\"Werknemer\" WHERE",
-};
-
 // Conditions no index narrows: a text held anywhere, or a kind most rows share (new bikes,
 // invoices rather than orders). A grid's window under them walks its order's index, as far as the
 // rows it shows.
@@ -375,14 +364,6 @@ bool unnarrowable(const QString &sql)
 {
     for (const char *c : Unnarrowable)
         if (sql.contains(QString::fromUtf8(c)))
-            return true;
-    return false;
-}
-
-bool known(const QString &sql)
-{
-    for (const char *k : KnownScans)
-        if (sql.contains(QString::fromUtf8(k)))
             return true;
     return false;
 }
@@ -585,8 +566,7 @@ protected:
             for (const Scan &s : scans) {
                 // A window (LIMIT) that has to read and sort the whole table first is no window.
                 const bool window = limited(r.sql) && s.sortsAll;
-                if (known(r.sql) ||
-                    (!window && (!conditioned(r.sql) || (s.indexWalk && limited(r.sql) && unnarrowable(r.sql)))))
+                if (!window && (!conditioned(r.sql) || (s.indexWalk && limited(r.sql) && unnarrowable(r.sql))))
                     continue;
                 found << QStringLiteral("%1 [%2]: %3\n    %4").arg(s.table, r.step, s.detail, r.sql);
             }
