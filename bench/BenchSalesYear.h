@@ -52,17 +52,17 @@ public:
     }
 
     // The baseline of a selection of sold two-wheeler lines: the statement the report built, stepped
-    // through bare with the values of its line filter (every step up to the type, the private sales
-    // with the repair notes).
+    // through the engine's C API with the values of its line filter (every step up to the type, the
+    // private sales with the repair notes).
     static void stepSalesLinesBare(benchmark::State &state, Database &db, const Query &statement,
                                    const SalesReportSelection &sales)
     {
-        const QString sql = statement.sql();
+        CApiStatement bare(db, statement.sql());
         const int columns = statement.fieldNames().size();
         const SalesLineFilter filter(db, sales, SalesLineFilter::upTo(SalesLineFilter::Type),
                                      SalesLineFilter::PrivateSales::PAndRepairNotes);
         for (auto _ : state)
-            benchmark::DoNotOptimize(stepBare(db, sql, filter.params(), columns));
+            benchmark::DoNotOptimize(stepBare(bare, filter.params(), columns));
     }
 
 private:

@@ -1,5 +1,6 @@
 // The cash office over a busy shop's till tables on SQLite, each step interleaved with the same
-// reading statements run bare through QtSql (Interleaved):
+// statements sent bare through the engine's C API (Interleaved::Replay; a statement the engine
+// refuses ends the run):
 // CashUp: the cash-up's second step works out what the drawer should hold over the 10,000 receipts
 // of one day in a Kassahfd of 100,000 (at most 1 s);
 // YearCashReport: the year report gathers a year of 30,000 receipts and 90,000 lines into its
@@ -14,17 +15,15 @@
 #include "BenchTillYear.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
 #include "cashoffice/CashPeriod.h"
 #include "cashoffice/CashUp.h"
 #include "cashoffice/JournalEntries.h"
 #include "cashoffice/OnwKasJnpas.h"
 
 #include <QApplication>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdio>
 
 namespace cashup
@@ -112,28 +111,17 @@ CashJournalSelection wholeYear()
             QStringLiteral("31-12-2025")};
 }
 
-// Steps a statement through bare, dates bound as the layer binds them for SQLite.
-qint64 stepBare(const QString &sql, const QVariantList &params)
-{
-    return ::stepBare(db(), sql, params);
-}
-
 void cashJournal(benchmark::State &state)
 {
-    size_t pages = 0;
-    for (auto _ : state) {
-        TKassaJournaalQuickReport report(db(), wholeYear());
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    layOutAndDraw(state, [] { return std::make_unique<TKassaJournaalQuickReport>(db(), wholeYear()); });
 }
 
 void cashJournalBare(benchmark::State &state)
 {
-    const QString sql = TKassaJournaalQuickReport(db(), wholeYear()).RowsQuery.sql();
+    CApiStatement bare(db(), TKassaJournaalQuickReport(db(), wholeYear()).RowsQuery.sql());
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            stepBare(sql, {QStringLiteral("ONBEKEND"), BenchTillYear::FirstDay, BenchTillYear::LastDay}));
+            stepBare(bare, {QStringLiteral("ONBEKEND"), BenchTillYear::FirstDay, BenchTillYear::LastDay}));
 }
 
 QString exportPath()
@@ -170,10 +158,11 @@ void journalExportBare(benchmark::State &state)
         QStringLiteral("SELECT \"Datum\", \"WeekNr\", \"InUit\", \"Bedrag\", \"Omschrijving\" FROM "
                        "\"InUitKas\" WHERE \"Datum\" "
                        ">= ? AND \"Datum\" <= ? AND \"Bedrag\" <> 0 ORDER BY \"Datum\", \"Volgnr\"");
+    CApiStatement bareLines(db(), lines), bareCash(db(), cash);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            stepBare(lines, {QStringLiteral("Afgerekend"), BenchTillYear::FirstDay, BenchTillYear::LastDay}));
-        benchmark::DoNotOptimize(stepBare(cash, {BenchTillYear::FirstDay, BenchTillYear::LastDay}));
+            stepBare(bareLines, {QStringLiteral("Afgerekend"), BenchTillYear::FirstDay, BenchTillYear::LastDay}));
+        benchmark::DoNotOptimize(stepBare(bareCash, {BenchTillYear::FirstDay, BenchTillYear::LastDay}));
     }
 }
 
@@ -208,14 +197,24 @@ void runBesideSameReads()
     std::printf("cash-up balance %s; year report %lld bytes\n", qPrintable(balance.toString()),
                 static_cast<long long>(text.size()));
 
+    // The year report gathers into its scratch table and reads it back: the bare side makes the
+    // table as the gathering does and sends every statement, the writes too, in one transaction.
+    const auto yearBare = [&] {
+        year.createScratchTable(CashPeriod::Gathering::definition());
+        {
+            Transaction tx(year);
+            Interleaved::Replay(year, yearReads, Interleaved::Replay::What::All).run();
+            tx.commit();
+        }
+        year.dropScratchTable(CashPeriod::Gathering::Name);
+    };
     Interleaved::run(
         "Cash office (SQLite)",
         {{"CashUp: balance over 10,000 receipts of 100,000", [&] { return Interleaved::seconds(cashUp); },
           [&] { return Interleaved::seconds([&] { Interleaved::replayReads(*day.db, cashUpReads); }); },
           "same reads bare"},
          {"YearCashReport: 30,000 receipts, 90,000 lines", [&] { return Interleaved::seconds(yearReport); },
-          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(year, yearReads); }); },
-          "same reads bare"}});
+          [&] { return Interleaved::seconds(yearBare); }, "same statements bare"}});
 }
 
 } // namespace cashup

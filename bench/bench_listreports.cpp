@@ -10,6 +10,7 @@
 #include "BenchSalesYear.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
 #include "reports/OnwFBtw.h"
 #include "reports/OnwHiRep.h"
 #include "reports/OnwVrkOn.h"
@@ -59,42 +60,31 @@ RepairListSelection repairYear()
             true};
 }
 
-template <class Make> void layOut(benchmark::State &state, Make make)
-{
-    size_t pages = 0;
-    for (auto _ : state) {
-        auto report = make();
-        pages += report->prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
-    state.counters["pages"] = double(pages) / double(state.iterations());
-}
-
 void BM_PartsOverview(benchmark::State &state)
 {
-    layOut(state, [] { return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(db(), salesYear()); });
+    layOutAndDraw(state, [] { return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(db(), salesYear()); });
 }
-BENCHMARK(BM_PartsOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PartsOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_LabourOverview(benchmark::State &state)
 {
-    layOut(state,
+    layOutAndDraw(state,
            [] { return std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(db(), salesYear()); });
 }
-BENCHMARK(BM_LabourOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LabourOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_VatOverview(benchmark::State &state)
 {
-    layOut(state, [] { return std::make_unique<TFactuurBtwOverzichtQuickReport>(db(), vatYear()); });
+    layOutAndDraw(state, [] { return std::make_unique<TFactuurBtwOverzichtQuickReport>(db(), vatYear()); });
 }
-BENCHMARK(BM_VatOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VatOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_RepairHistory(benchmark::State &state)
 {
-    layOut(state,
+    layOutAndDraw(state,
            [] { return std::make_unique<THistorischOverzichtReparatiesQuickReport>(db(), repairYear()); });
 }
-BENCHMARK(BM_RepairHistory)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RepairHistory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 qint64 stepThrough(DocumentLines &lines, Query &documents)
 {

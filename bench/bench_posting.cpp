@@ -5,8 +5,10 @@
 // or more (counter pages_per_s). BM_PostingSelection (the lines as the posting reads them) should
 // take at most twice BM_PostingSelectionBare (the same statement stepped through bare); the two
 // run in interleaved repetitions and the summary gives their medians.
+#include "BareSelection.h"
 #include "BenchSalesYear.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
 #include "reports/AdmFile.h"
 #include "reports/InvoicePosting.h"
 #include "reports/LbxTables.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -68,7 +69,7 @@ void BM_PostingAdm(benchmark::State &state)
             AdmFile::Settings{QDir(outDir().path()).filePath(QStringLiteral("REGEL.ASC")), {}, {}});
     });
 }
-BENCHMARK(BM_PostingAdm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingAdm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PostingLbx(benchmark::State &state)
 {
@@ -86,19 +87,17 @@ void BM_PostingLbx(benchmark::State &state)
         return std::make_unique<LbxTables>(s);
     });
 }
-BENCHMARK(BM_PostingLbx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingLbx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PostingOverview(benchmark::State &state)
 {
     unmark();
-    size_t pages = 0;
-    for (auto _ : state) {
-        TDoorboekingADMOverzichtQuickReport report(InvoicePosting::select(db(), FirstMonth), FirstMonth, true);
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    layOutAndDraw(state, [] {
+        return std::make_unique<TDoorboekingADMOverzichtQuickReport>(InvoicePosting::select(db(), FirstMonth),
+                                                                     FirstMonth, true);
+    });
 }
-BENCHMARK(BM_PostingOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PostingOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The posting benchmarks leave the half year marked: the selection starts from unposted rows.
 void selection(benchmark::State &state)
@@ -112,21 +111,9 @@ void selectionBare(benchmark::State &state)
 {
     unmark();
     const InvoicePosting::Statement statement = InvoicePosting::selection(HalfYear);
-    for (auto _ : state) {
-        QSqlQuery query(db().connection());
-        query.setForwardOnly(true);
-        query.prepare(statement.sql);
-        for (int i = 0; i < statement.params.size(); ++i)
-            query.bindValue(i, statement.params[i].typeId() == QMetaType::QDate
-                                   ? QVariant(statement.params[i].toDate().toString(Qt::ISODate))
-                                   : statement.params[i]);
-        query.exec();
-        qint64 values = 0;
-        while (query.next())
-            for (int c = 0; c < 45; ++c)
-                values += query.value(c).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(values);
-    }
+    CApiStatement bare(db(), statement.sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepBare(bare, statement.params, 45));
 }
 
 } // namespace

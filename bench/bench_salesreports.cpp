@@ -8,6 +8,7 @@
 #include "BareSelection.h"
 #include "BenchSalesYear.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
 #include "reports/OnwGrafTw.h"
 #include "reports/OnwVerkTw.h"
 
@@ -36,14 +37,9 @@ TwoWheelerSalesOverviewSelection wholeYear()
 
 void BM_TwoWheelerOverview(benchmark::State &state)
 {
-    size_t pages = 0;
-    for (auto _ : state) {
-        TVerkoopOverzichtTweeWielersQuickReport report(db(), wholeYear());
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    layOutAndDraw(state, [] { return std::make_unique<TVerkoopOverzichtTweeWielersQuickReport>(db(), wholeYear()); });
 }
-BENCHMARK(BM_TwoWheelerOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TwoWheelerOverview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_SalesGraph(benchmark::State &state)
 {
@@ -53,7 +49,7 @@ void BM_SalesGraph(benchmark::State &state)
         benchmark::DoNotOptimize(report.prepare()->pages.size());
     }
 }
-BENCHMARK(BM_SalesGraph)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SalesGraph)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void selection(benchmark::State &state)
 {
