@@ -4,6 +4,7 @@
 #include "BenchCApi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "reports/SalesLineFilter.h"
 
 #include <QVariant>
 
@@ -21,6 +22,20 @@ inline qint64 stepBare(Database &db, const QString &sql, const QVariantList &par
 {
     CApiStatement statement(db, sql);
     return stepBare(statement, params, columns);
+}
+
+// The baseline of a selection of sold two-wheeler lines: the statement the report built, stepped
+// through the engine's C API with the values of its line filter (every step up to the type, the
+// private sales with the repair notes).
+inline void stepSalesLinesBare(benchmark::State &state, Database &db, const Query &statement,
+                               const SalesReportSelection &sales)
+{
+    CApiStatement bare(db, statement.sql());
+    const int columns = statement.fieldNames().size();
+    const SalesLineFilter filter(db, sales, SalesLineFilter::upTo(SalesLineFilter::Type),
+                                 SalesLineFilter::PrivateSales::PAndRepairNotes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepBare(bare, filter.params(), columns));
 }
 
 // The layer's side: every value of the query's rows, as a report reads them.
