@@ -65,15 +65,15 @@ inline void run(const char *what, const std::vector<Pair> &pairs, int repetition
             layer[i].push_back(l);
             base[i].push_back(b);
             ratio[i].push_back(l / b);
-            std::printf("%-48s run %d: %9.3f s, %s %9.3f s, ratio %6.2f\n", pairs[i].name.c_str(), rep + 1, l,
+            std::printf("%-48s run %d: %9.4f s, %s %9.4f s, ratio %6.2f\n", pairs[i].name.c_str(), rep + 1, l,
                         pairs[i].baselineName.c_str(), b, l / b);
             std::fflush(stdout);
         }
     std::printf("\n%s: medians (ranges) of %d interleaved runs\n", what, repetitions);
-    std::printf("%-48s %22s %22s %18s\n", "step", "layer (s)", "baseline (s)", "ratio");
+    std::printf("%-48s %25s %25s %18s\n", "step", "layer (s)", "baseline (s)", "ratio");
     for (size_t i = 0; i < pairs.size(); ++i) {
         const Spread l = spread(layer[i]), b = spread(base[i]), r = spread(ratio[i]);
-        std::printf("%-48s %8.3f (%.3f-%.3f) %8.3f (%.3f-%.3f) %6.2f (%.2f-%.2f)  [%s]\n", pairs[i].name.c_str(),
+        std::printf("%-48s %8.4f (%.4f-%.4f) %8.4f (%.4f-%.4f) %6.2f (%.2f-%.2f)  [%s]\n", pairs[i].name.c_str(),
                     l.median, l.low, l.high, b.median, b.low, b.high, r.median, r.low, r.high,
                     pairs[i].baselineName.c_str());
     }

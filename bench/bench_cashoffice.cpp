@@ -198,15 +198,19 @@ void addPairs(std::vector<Interleaved::Pair> &pairs, Database &db, const std::st
     const auto cashUpReads = std::make_shared<Interleaved::Statements>(Interleaved::record(db, cashUp));
     const auto yearStatements = std::make_shared<Interleaved::Statements>(Interleaved::record(db, yearReport));
     // The year report gathers into its scratch table and reads it back: the bare side makes the
-    // table as the gathering does and sends every statement, the writes too, in one transaction.
+    // table as the gathering does, prepares, and then times every statement, the writes too, sent
+    // in one transaction.
     const auto yearBare = [&db, yearStatements] {
         db.createScratchTable(CashPeriod::Gathering::definition());
+        double seconds = 0;
         {
+            Interleaved::Replay replay(db, *yearStatements, Interleaved::Replay::What::All);
             Transaction tx(db);
-            Interleaved::Replay(db, *yearStatements, Interleaved::Replay::What::All).run();
+            seconds = Interleaved::seconds([&] { replay.run(); });
             tx.commit();
         }
         db.dropScratchTable(CashPeriod::Gathering::Name);
+        return seconds;
     };
     pairs.push_back({"CashUp: a day of the year, " + engine, [cashUp] { return Interleaved::seconds(cashUp); },
                      [&db, cashUpReads] {
@@ -215,7 +219,7 @@ void addPairs(std::vector<Interleaved::Pair> &pairs, Database &db, const std::st
                      },
                      "same reads bare"});
     pairs.push_back({"YearCashReport, " + engine, [yearReport] { return Interleaved::seconds(yearReport); },
-                     [yearBare] { return Interleaved::seconds(yearBare); }, "same statements bare"});
+                     yearBare, "same statements bare"});
 }
 
 // The cash-ups and the year reports before the journal's pairs.
