@@ -95,7 +95,8 @@ inline Statements record(Database &db, const std::function<void()> &run)
 // The statements of a record sent again through the engine's C API (BenchCApi.h): the reading
 // ones, or all of them in their order, each text prepared once as the replay is made (as the
 // layer's statement cache keeps it) and every value of every row read. A statement the engine
-// refuses throws, as the layer's would: a bare side never skips a read it could not make.
+// refuses throws, as the layer's would: a bare side never skips a read it could not make. The
+// record must outlive the replay.
 class Replay
 {
 public:
@@ -121,8 +122,6 @@ public:
             rows += statement->run(*params);
         return rows;
     }
-
-    size_t size() const { return m_steps.size(); }
 
 private:
     std::map<QString, std::unique_ptr<CApiStatement>> m_prepared;
