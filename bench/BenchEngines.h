@@ -4,12 +4,11 @@
 // statements: SQLite in a temporary folder, and PostgreSQL when ROVENA_TEST_PG is set, in a schema of
 // its own that closeBenchEngines() removes at the end. The summary gives each measured rate as a share
 // of the bare statements of the same run.
+#include "BenchCApi.h"
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -67,23 +66,19 @@ inline void closeBenchEngines()
     std::fflush(stdout);
 }
 
-// The bare side: one prepared statement per row, bind(query, row) giving it the row's values, all in
-// one transaction; returns seconds.
-template <class Rows, class Bind>
-double bareStatements(Database &db, const QString &sql, const Rows &rows, Bind bind)
+// The bare side: one statement through the engine's C API (BenchCApi.h), prepared once and sent
+// once per row with values(row) as its parameters, all in one transaction; returns seconds.
+template <class Rows, class Values>
+double bareStatements(Database &db, const QString &sql, const Rows &rows, Values values)
 {
     QElapsedTimer timer;
     timer.start();
     Transaction tx(db);
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const auto &row : rows) {
-        bind(q, row);
-        if (!q.exec())
-            throw DatabaseError(q.lastError().text());
+    {
+        CApiStatement statement(db, sql);
+        for (const auto &row : rows)
+            statement.run(values(row));
     }
-    q.finish();
     tx.commit();
     return timer.nsecsElapsed() / 1e9;
 }
@@ -116,7 +111,7 @@ inline std::map<std::string, std::pair<double, double>> &benchRatioRanges()
 
 inline void printBenchRatios(const char *what)
 {
-    std::printf("\n%s as a share of one prepared statement per row (same driver, same run):\n", what);
+    std::printf("\n%s as a share of one statement per row through the engine's C API (same run):\n", what);
     for (const auto &[name, ratio] : benchRatios()) {
         std::printf("  %-34s %5.1f %%", name.c_str(), ratio * 100);
         const auto range = benchRatioRanges().find(name);

@@ -5,7 +5,6 @@
 // are repair notes ("Particulier": two labour lines, three parts and a memo), a third bike sales
 // (a new or used bike, every fourth with a trade-in, and parts), a third counter sales of parts.
 // The lines carry their booking rows as the sales forms write them (Boeking "N").
-#include "BareSelection.h"
 #include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -13,7 +12,6 @@
 
 #include <QDate>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <memory>
 
 class BenchSalesYear
@@ -49,20 +47,6 @@ public:
         s.fromText = QStringLiteral("01-01-2025");
         s.toText = QStringLiteral("31-12-2025");
         return s;
-    }
-
-    // The baseline of a selection of sold two-wheeler lines: the statement the report built, stepped
-    // through bare with the values of its line filter (every step up to the type, the private sales
-    // with the repair notes).
-    static void stepSalesLinesBare(benchmark::State &state, Database &db, const Query &statement,
-                                   const SalesReportSelection &sales)
-    {
-        const QString sql = statement.sql();
-        const int columns = statement.fieldNames().size();
-        const SalesLineFilter filter(db, sales, SalesLineFilter::upTo(SalesLineFilter::Type),
-                                     SalesLineFilter::PrivateSales::PAndRepairNotes);
-        for (auto _ : state)
-            benchmark::DoNotOptimize(stepBare(db, sql, filter.params(), columns));
     }
 
 private:

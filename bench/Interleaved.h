@@ -3,15 +3,16 @@
 // Runs that take seconds each, measured against a baseline doing the same work bare: the two
 // alternate, run after run, so that a busy moment of a shared machine falls on both, and the
 // summary gives the medians, the ranges and the ratio of each pair. Times are wall-clock seconds.
+#include "BenchCApi.h"
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,15 +65,15 @@ inline void run(const char *what, const std::vector<Pair> &pairs, int repetition
             layer[i].push_back(l);
             base[i].push_back(b);
             ratio[i].push_back(l / b);
-            std::printf("%-48s run %d: %9.3f s, %s %9.3f s, ratio %6.2f\n", pairs[i].name.c_str(), rep + 1, l,
+            std::printf("%-48s run %d: %9.4f s, %s %9.4f s, ratio %6.2f\n", pairs[i].name.c_str(), rep + 1, l,
                         pairs[i].baselineName.c_str(), b, l / b);
             std::fflush(stdout);
         }
     std::printf("\n%s: medians (ranges) of %d interleaved runs\n", what, repetitions);
-    std::printf("%-48s %22s %22s %18s\n", "step", "layer (s)", "baseline (s)", "ratio");
+    std::printf("%-48s %25s %25s %18s\n", "step", "layer (s)", "baseline (s)", "ratio");
     for (size_t i = 0; i < pairs.size(); ++i) {
         const Spread l = spread(layer[i]), b = spread(base[i]), r = spread(ratio[i]);
-        std::printf("%-48s %8.3f (%.3f-%.3f) %8.3f (%.3f-%.3f) %6.2f (%.2f-%.2f)  [%s]\n", pairs[i].name.c_str(),
+        std::printf("%-48s %8.4f (%.4f-%.4f) %8.4f (%.4f-%.4f) %6.2f (%.2f-%.2f)  [%s]\n", pairs[i].name.c_str(),
                     l.median, l.low, l.high, b.median, b.low, b.high, r.median, r.low, r.high,
                     pairs[i].baselineName.c_str());
     }
@@ -91,24 +92,46 @@ inline Statements record(Database &db, const std::function<void()> &run)
     return out;
 }
 
-// The reading statements of the record, each prepared through QtSql and every value read.
+// The statements of a record sent again through the engine's C API (BenchCApi.h): the reading
+// ones, or all of them in their order, each text prepared once as the replay is made (as the
+// layer's statement cache keeps it) and every value of every row read. A statement the engine
+// refuses throws, as the layer's would: a bare side never skips a read it could not make. The
+// record must outlive the replay.
+class Replay
+{
+public:
+    enum class What { Reads, All };
+
+    Replay(Database &db, const Statements &statements, What what = What::Reads)
+    {
+        for (const auto &[sql, params] : statements) {
+            if (what == What::Reads && !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                continue;
+            auto it = m_prepared.find(sql);
+            if (it == m_prepared.end())
+                it = m_prepared.emplace(sql, std::make_unique<CApiStatement>(db, sql)).first;
+            m_steps.push_back({it->second.get(), &params});
+        }
+    }
+
+    // Sends every statement once; returns the rows read.
+    qint64 run()
+    {
+        qint64 rows = 0;
+        for (const auto &[statement, params] : m_steps)
+            rows += statement->run(*params);
+        return rows;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<CApiStatement>> m_prepared;
+    std::vector<std::pair<CApiStatement *, const QVariantList *>> m_steps;
+};
+
+// The reading statements of the record, prepared and sent through the engine's C API.
 inline void replayReads(Database &db, const Statements &statements)
 {
-    for (const auto &[sql, params] : statements) {
-        if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            continue;
-        QSqlQuery q(db.connection());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        q.exec();
-        const int columns = q.record().count();
-        while (q.next())
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(q.value(c).toString());
-        q.finish();
-    }
+    Replay(db, statements).run();
 }
 
 } // namespace Interleaved

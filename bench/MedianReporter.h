@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
+    // The lowest and highest time of the name's repetitions (-1 when none ran).
+    std::pair<double, double> range(const std::string &name) const
+    {
+        auto it = times.find(name);
+        if (it == times.end() || it->second.empty())
+            return {-1, -1};
+        const auto [low, high] = std::minmax_element(it->second.begin(), it->second.end());
+        return {*low, *high};
+    }
 };
 
 // Registers the layer's benchmark and its bare baseline alternately, so both see the same load.
@@ -59,9 +69,12 @@ inline void printMedianRatio(const MedianReporter &reporter, const std::string &
                              int repetitions)
 {
     const double l = reporter.median(layer), b = reporter.median(bare);
+    const auto [lLow, lHigh] = reporter.range(layer);
+    const auto [bLow, bHigh] = reporter.range(bare);
     if (l >= 0 && b > 0)
-        std::printf("\nmedians of %d interleaved repetitions: selection %.1f ms, bare %.1f ms, ratio %.2f\n",
-                    repetitions, l, b, l / b);
+        std::printf("\n%s: medians (min-max) of %d interleaved repetitions: layer %.1f ms (%.1f-%.1f), bare %.1f ms "
+                    "(%.1f-%.1f), ratio %.2f\n",
+                    layer.c_str(), repetitions, l, lLow, lHigh, b, bLow, bHigh, l / b);
 }
 
 // A benchmark of the layer and its bare baseline, registered under these names.
@@ -73,9 +86,10 @@ struct InterleavedPair {
 };
 
 // The main of a benchmark of interleaved pairs: the caller's set-up, every pair registered and run,
-// then each pair's medians and ratio.
+// then each pair's medians and ratio, then the caller's end (while the application still lives).
 inline int runInterleavedPairs(int argc, char **argv, const std::function<void()> &setUp,
-                               const std::vector<InterleavedPair> &pairs, int repetitions)
+                               const std::vector<InterleavedPair> &pairs, int repetitions,
+                               const std::function<void()> &atEnd = {})
 {
     MedianReporter reporter;
     return runWidgetBenchmarks(
@@ -89,6 +103,8 @@ inline int runInterleavedPairs(int argc, char **argv, const std::function<void()
         [&] {
             for (const InterleavedPair &p : pairs)
                 printMedianRatio(reporter, p.layer, p.bare, repetitions);
+            if (atEnd)
+                atEnd();
         },
         &reporter);
 }

@@ -1,31 +1,35 @@
-// The cash office over a busy shop's till tables on SQLite, each step interleaved with the same
-// reading statements run bare through QtSql (Interleaved):
-// CashUp: the cash-up's second step works out what the drawer should hold over the 10,000 receipts
-// of one day in a Kassahfd of 100,000 (at most 1 s);
-// YearCashReport: the year report gathers a year of 30,000 receipts and 90,000 lines into its
-// scratch table and lays the text out (at most 1 s).
-// Then, over a year of three tills (30,000 receipts, 90,000 lines), through Google Benchmark:
-// BM_CashJournalYear lays the cash journal of the whole year out, at 50 pages a second or more
-// (counter pages_per_s); BM_CashJournalYearBare steps the journal's statement through bare.
+// The cash office over the shop data set's till year (ShopDataSet.h: three tills, 30,000 receipts
+// and 90,000 lines of 2025), on SQLite and on PostgreSQL, each step interleaved with the same
+// statements sent bare through the engine's C API (Interleaved::Replay; a statement the engine
+// refuses ends the run):
+// CashUp: the cash-up's second step works out what the drawer of till 1 should hold on a day of
+// the year; and, on SQLite, over a till table of its own whose day holds 10,000 of 100,000 receipts
+// (at most 1 s);
+// YearCashReport: the year report gathers the year's receipts and lines into its scratch table and
+// lays the text out (at most 1 s).
+// Then, through Google Benchmark: BM_CashJournalYear selects the cash journal of the whole year,
+// lays it out and draws it to PDF, at 50 pages a second or more on wall time (counter
+// pages_per_s); BM_CashJournalYearBare steps the journal's statement through the C API.
 // BM_JournalExportYear writes the year's export file for the bookkeeping, in 1 s or less;
-// BM_JournalExportYearBare steps its two statements through bare. Each pair runs in interleaved
-// repetitions and the summary gives their medians.
+// BM_JournalExportYearBare steps its two statements through the C API. Each pair runs in
+// interleaved repetitions and the summary gives their medians and ranges.
 #include "BareSelection.h"
-#include "BenchTillYear.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
+#include "ShopReports.h"
 #include "cashoffice/CashPeriod.h"
 #include "cashoffice/CashUp.h"
 #include "cashoffice/JournalEntries.h"
 #include "cashoffice/OnwKasJnpas.h"
 
 #include <QApplication>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace cashup
 {
@@ -100,40 +104,29 @@ namespace journal
 {
 
 constexpr int Repetitions = 5;
-
-Database &db()
-{
-    return *BenchTillYear::instance().db;
-}
+const QDate FirstDay = ShopReports::FirstDay;
+const QDate LastDay = ShopReports::LastDay;
 
 CashJournalSelection wholeYear()
 {
-    return {BenchTillYear::FirstDay, BenchTillYear::LastDay, QStringLiteral("01-01-2025"),
-            QStringLiteral("31-12-2025")};
+    return {FirstDay, LastDay, QStringLiteral("01-01-2025"), QStringLiteral("31-12-2025")};
 }
 
-// Steps a statement through bare, dates bound as the layer binds them for SQLite.
-qint64 stepBare(const QString &sql, const QVariantList &params)
+template <bool Postgres> void cashJournal(benchmark::State &state)
 {
-    return ::stepBare(db(), sql, params);
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (db)
+        layOutAndDraw(state, [db] { return std::make_unique<TKassaJournaalQuickReport>(*db, wholeYear()); });
 }
 
-void cashJournal(benchmark::State &state)
+template <bool Postgres> void cashJournalBare(benchmark::State &state)
 {
-    size_t pages = 0;
-    for (auto _ : state) {
-        TKassaJournaalQuickReport report(db(), wholeYear());
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
-}
-
-void cashJournalBare(benchmark::State &state)
-{
-    const QString sql = TKassaJournaalQuickReport(db(), wholeYear()).RowsQuery.sql();
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
+    CApiStatement bare(*db, TKassaJournaalQuickReport(*db, wholeYear()).RowsQuery.sql());
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            stepBare(sql, {QStringLiteral("ONBEKEND"), BenchTillYear::FirstDay, BenchTillYear::LastDay}));
+        benchmark::DoNotOptimize(stepBare(bare, {QStringLiteral("ONBEKEND"), FirstDay, LastDay}));
 }
 
 QString exportPath()
@@ -142,12 +135,14 @@ QString exportPath()
     return dir.filePath(QStringLiteral("KORVEXTB.K00"));
 }
 
-void journalExport(benchmark::State &state)
+template <bool Postgres> void journalExport(benchmark::State &state)
 {
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray file =
-            JournalEntries::exportBytes(db(), BenchTillYear::FirstDay, BenchTillYear::LastDay);
+        const QByteArray file = JournalEntries::exportBytes(*db, FirstDay, LastDay);
         if (!JournalEntries::writeExportFile(exportPath(), file))
             state.SkipWithError("the export file could not be written");
         bytes += file.size();
@@ -157,23 +152,24 @@ void journalExport(benchmark::State &state)
 
 // The export's two statements as the export runs them: the settled lines with their accounts,
 // then the cash in and out.
-void journalExportBare(benchmark::State &state)
+template <bool Postgres> void journalExportBare(benchmark::State &state)
 {
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
     const QString lines = QStringLiteral(
         "SELECT R.\"Bonnummer\", R.\"Bonregel\", R.\"Datum\", H.\"Datum\", R.\"Omschrijving\", R.\"Aantal\", "
         "R.\"Totaal\", R.\"BtwBedr\", R.\"BtwCode\", R.\"Inkoopprijs\", G.\"RekNrOmzet\", G.\"RekNrBtw\", "
         "G.\"RekNrInkoop\", G.\"RekNrVoorraad\" FROM \"Kassahfd\" H JOIN \"Kassargl\" R ON R.\"Bonnummer\" = "
         "H.\"Bonnummer\" LEFT JOIN \"GrbRek\" G ON G.\"SubgroepNr\" = R.\"Subgroep\" WHERE H.\"Status\" = ? "
-        "AND "
-        "H.\"Datum\" >= ? AND H.\"Datum\" <= ? ORDER BY H.\"Datum\", H.\"Bonnummer\", R.\"Bonregel\"");
-    const QString cash =
-        QStringLiteral("SELECT \"Datum\", \"WeekNr\", \"InUit\", \"Bedrag\", \"Omschrijving\" FROM "
-                       "\"InUitKas\" WHERE \"Datum\" "
-                       ">= ? AND \"Datum\" <= ? AND \"Bedrag\" <> 0 ORDER BY \"Datum\", \"Volgnr\"");
+        "AND H.\"Datum\" >= ? AND H.\"Datum\" <= ? ORDER BY H.\"Datum\", H.\"Bonnummer\", R.\"Bonregel\"");
+    const QString cash = QStringLiteral("SELECT \"Datum\", \"WeekNr\", \"InUit\", \"Bedrag\", \"Omschrijving\" FROM "
+                                        "\"InUitKas\" WHERE \"Datum\" >= ? AND \"Datum\" <= ? AND \"Bedrag\" <> 0 "
+                                        "ORDER BY \"Datum\", \"Volgnr\"");
+    CApiStatement bareLines(*db, lines), bareCash(*db, cash);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            stepBare(lines, {QStringLiteral("Afgerekend"), BenchTillYear::FirstDay, BenchTillYear::LastDay}));
-        benchmark::DoNotOptimize(stepBare(cash, {BenchTillYear::FirstDay, BenchTillYear::LastDay}));
+        benchmark::DoNotOptimize(stepBare(bareLines, {QStringLiteral("Afgerekend"), FirstDay, LastDay}));
+        benchmark::DoNotOptimize(stepBare(bareCash, {FirstDay, LastDay}));
     }
 }
 
@@ -182,40 +178,73 @@ void journalExportBare(benchmark::State &state)
 namespace cashup
 {
 
-// The cash-up and the year report, each beside the same reads bare, before the journal's pairs.
-void runBesideSameReads()
+// A day of the data set's year the cash-up is run for, on till 1.
+const QDate CashUpDay{2025, 6, 13};
+
+// The cash-up and the year report on a database, each beside the same statements bare.
+void addPairs(std::vector<Interleaved::Pair> &pairs, Database &db, const std::string &engine)
 {
-    std::printf("filling the cash-up's day and the till year ...\n");
+    const auto cashUp = [&db] {
+        benchmark::DoNotOptimize(CashUp::openSession(db, 1));
+        benchmark::DoNotOptimize(CashUp::computedBalance(db, 1, CashUp::Session{CashUpDay, Money::fromCents(15000)}));
+    };
+    const auto yearReport = [&db] {
+        CashPeriod::Gathering gathering(db);
+        const CashPeriod::Totals totals = gathering.gather(CashPeriod::year(2025));
+        benchmark::DoNotOptimize(CashPeriod::reportText(CashPeriod::year(2025), totals,
+                                                        CashPeriod::Rates{ShopDataSet::Btw1, ShopDataSet::Btw2},
+                                                        reportSettings(), QDateTime(QDate(2026, 1, 2), QTime(9, 0))));
+    };
+    const auto cashUpReads = std::make_shared<Interleaved::Statements>(Interleaved::record(db, cashUp));
+    const auto yearStatements = std::make_shared<Interleaved::Statements>(Interleaved::record(db, yearReport));
+    // The year report gathers into its scratch table and reads it back: the bare side makes the
+    // table as the gathering does, prepares, and then times every statement, the writes too, sent
+    // in one transaction.
+    const auto yearBare = [&db, yearStatements] {
+        db.createScratchTable(CashPeriod::Gathering::definition());
+        double seconds = 0;
+        {
+            Interleaved::Replay replay(db, *yearStatements, Interleaved::Replay::What::All);
+            Transaction tx(db);
+            seconds = Interleaved::seconds([&] { replay.run(); });
+            tx.commit();
+        }
+        db.dropScratchTable(CashPeriod::Gathering::Name);
+        return seconds;
+    };
+    pairs.push_back({"CashUp: a day of the year, " + engine, [cashUp] { return Interleaved::seconds(cashUp); },
+                     [&db, cashUpReads] {
+                         Interleaved::Replay replay(db, *cashUpReads);
+                         return Interleaved::seconds([&] { replay.run(); });
+                     },
+                     "same reads bare"});
+    pairs.push_back({"YearCashReport, " + engine, [yearReport] { return Interleaved::seconds(yearReport); },
+                     yearBare, "same statements bare"});
+}
+
+// The cash-ups and the year reports before the journal's pairs.
+void runBesideSameStatements()
+{
+    std::printf("filling the cash-up's busy day ...\n");
     std::fflush(stdout);
     BenchCashUpDay day;
-    Database &year = *BenchTillYear::instance().db;
-
-    Money balance;
-    const auto cashUp = [&] {
+    std::vector<Interleaved::Pair> pairs;
+    const auto busyCashUp = [&day] {
         const std::optional<CashUp::Session> session = CashUp::openSession(*day.db, 1);
-        balance = CashUp::computedBalance(*day.db, 1, *session);
+        benchmark::DoNotOptimize(CashUp::computedBalance(*day.db, 1, *session));
     };
-    QByteArray text;
-    const auto yearReport = [&] {
-        CashPeriod::Gathering gathering(year);
-        const CashPeriod::Totals totals = gathering.gather(CashPeriod::year(2025));
-        text = CashPeriod::reportText(CashPeriod::year(2025), totals,
-                                      CashPeriod::Rates{BenchTillYear::Btw1, BenchTillYear::Btw2},
-                                      reportSettings(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
-    };
-    const Interleaved::Statements cashUpReads = Interleaved::record(*day.db, cashUp);
-    const Interleaved::Statements yearReads = Interleaved::record(year, yearReport);
-    std::printf("cash-up balance %s; year report %lld bytes\n", qPrintable(balance.toString()),
-                static_cast<long long>(text.size()));
-
-    Interleaved::run(
-        "Cash office (SQLite)",
-        {{"CashUp: balance over 10,000 receipts of 100,000", [&] { return Interleaved::seconds(cashUp); },
-          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(*day.db, cashUpReads); }); },
-          "same reads bare"},
-         {"YearCashReport: 30,000 receipts, 90,000 lines", [&] { return Interleaved::seconds(yearReport); },
-          [&] { return Interleaved::seconds([&] { Interleaved::replayReads(year, yearReads); }); },
-          "same reads bare"}});
+    const Interleaved::Statements busyReads = Interleaved::record(*day.db, busyCashUp);
+    pairs.push_back({"CashUp: 10,000 receipts of a day in 100,000, SQLite",
+                     [&] { return Interleaved::seconds(busyCashUp); },
+                     [&] {
+                         Interleaved::Replay replay(*day.db, busyReads);
+                         return Interleaved::seconds([&] { replay.run(); });
+                     },
+                     "same reads bare"});
+    for (const bool postgres : {false, true})
+        if (Database *db = ShopDataSet::database(postgres))
+            addPairs(pairs, *db, ShopReports::engineName(postgres));
+    Interleaved::run("Cash office", pairs);
 }
 
 } // namespace cashup
@@ -224,12 +253,13 @@ int main(int argc, char **argv)
 {
     using namespace journal;
     return runInterleavedPairs(
-        argc, argv,
-        [] {
-            cashup::runBesideSameReads();
-            BenchTillYear::instance();
-        },
-        {{"BM_CashJournalYear", cashJournal, "BM_CashJournalYearBare", cashJournalBare},
-         {"BM_JournalExportYear", journalExport, "BM_JournalExportYearBare", journalExportBare}},
-        Repetitions);
+        argc, argv, [] { cashup::runBesideSameStatements(); },
+        {{"BM_CashJournalYear/SQLite", cashJournal<false>, "BM_CashJournalYearBare/SQLite", cashJournalBare<false>},
+         {"BM_JournalExportYear/SQLite", journalExport<false>, "BM_JournalExportYearBare/SQLite",
+          journalExportBare<false>},
+         {"BM_CashJournalYear/PostgreSQL", cashJournal<true>, "BM_CashJournalYearBare/PostgreSQL",
+          cashJournalBare<true>},
+         {"BM_JournalExportYear/PostgreSQL", journalExport<true>, "BM_JournalExportYearBare/PostgreSQL",
+          journalExportBare<true>}},
+        Repetitions, [] { ShopDataSet::close(); });
 }

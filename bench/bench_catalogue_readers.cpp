@@ -1,4 +1,4 @@
-// The wholesalers' catalogue readers against bare prepared statements through the same driver:
+// The wholesalers' catalogue readers against bare prepared statements through the engine's C API:
 // 100,000 lines of an inserting layout (Juncker) read into an empty catalogue, against the same rows
 // written by one prepared INSERT per row in one transaction; and the second run of an updating layout
 // (Kruitbosch, every key present), against one prepared UPDATE by key per row. Run:
@@ -16,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -79,7 +77,8 @@ Database *engine(bool postgres)
                        [](Database &db) { db.createTable(QStringLiteral("Catalogi")); });
 }
 
-// The same rows through one prepared statement per row, in one transaction; returns seconds.
+// The same rows through one statement of the engine's C API sent per row, in one transaction;
+// returns seconds.
 double bare(Database &db, const QString &levKey, bool update)
 {
     const QString sql = update ? QStringLiteral("UPDATE \"Catalogi\" SET \"InkoopPrijs\" = ?, \"VerkoopPrijs\" = ?, "
@@ -88,11 +87,9 @@ double bare(Database &db, const QString &levKey, bool update)
                                : QStringLiteral("INSERT INTO \"Catalogi\" (\"Code\", \"LevKey\", \"Omschrijving\", "
                                                 "\"Barcode\", \"InkoopPrijs\", \"VerkoopPrijs\", \"Marge\", "
                                                 "\"Gemuteerd\") VALUES (?, ?, ?, ?, ?, ?, 0, 'N')");
-    return bareStatements(db, sql, files().rows, [&](QSqlQuery &q, const Row &r) {
-        const QVariantList values = update ? QVariantList{r.purchase, r.sale, r.barcode, r.code, levKey}
-                                           : QVariantList{r.code, levKey, r.description, r.barcode, r.purchase, r.sale};
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
+    return bareStatements(db, sql, files().rows, [&](const Row &r) {
+        return update ? QVariantList{r.purchase, r.sale, r.barcode, r.code, levKey}
+                      : QVariantList{r.code, levKey, r.description, r.barcode, r.purchase, r.sale};
     });
 }
 

@@ -1,4 +1,4 @@
-// The text-file import against bare prepared statements through the same driver: a 200,000-line
+// The text-file import against bare prepared statements through the engine's C API: a 200,000-line
 // fixed-width catalogue (texts, amounts with a decimal comma, dates) read with mAppend into an empty
 // table and with mAppendUpdate over a table holding every key, each against the same rows written by
 // one prepared INSERT (or UPDATE) per row in one transaction. Run: build/bench/bench_import
@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -92,7 +90,8 @@ Database *engine(bool postgres)
     });
 }
 
-// The same rows through one prepared statement per row, in one transaction; returns seconds.
+// The same rows through one statement of the engine's C API sent per row, in one transaction;
+// returns seconds.
 double bare(Database &db, bool update)
 {
     const TableDef def = catalogueDef();
@@ -106,13 +105,13 @@ double bare(Database &db, bool update)
                                      .arg(sets.join(", "))
                                : QStringLiteral("INSERT INTO \"BENCHIMP\" (%1) VALUES (%2)")
                                      .arg(cols.join(", "), marks.join(", "));
-    return bareStatements(db, sql, catalogue().rows, [&](QSqlQuery &q, const QVariantList &row) {
+    return bareStatements(db, sql, catalogue().rows, [&](const QVariantList &row) {
+        QVariantList values;
         for (int i = 0; i < row.size(); ++i)
-            q.bindValue(i, db.toDb(def.fields[i], row[i]));
-        if (update) {
-            q.bindValue(row.size(), row[0]);
-            q.bindValue(row.size() + 1, row[1]);
-        }
+            values << db.toDb(def.fields[i], row[i]);
+        if (update)
+            values << row[0] << row[1];
+        return values;
     });
 }
 

@@ -1,15 +1,17 @@
-// The list reports of the sales lines and the workshop over a busy shop's year on SQLite (about
-// 60,000 part lines, 13,000 labour lines and 6,700 repair notes): BM_PartsOverview,
-// BM_LabourOverview, BM_VatOverview and BM_RepairHistory lay each report out over the whole year,
-// at 50 pages a second or more (counter pages_per_s). BM_VatSelection (the invoices of the year
-// with their three kinds of lines) and BM_PartsSelection (the parts overview's lines), selected and
-// stepped through the query layer, should each take at most twice their Bare twin, which sends the
-// same statements through QtSql; each pair runs in interleaved repetitions and the summary gives
-// their medians.
+// The list reports of the sales lines and the workshop over the shop data set's year 2025
+// (ShopReports.h: 100,000 sales documents, two in five repair notes), on SQLite and on PostgreSQL:
+// BM_PartsOverview, BM_LabourOverview, BM_VatOverview and BM_RepairHistory select each report over
+// the whole year, lay it out and draw it to PDF, at 50 pages a second or more on wall time (counter
+// pages_per_s). BM_VatSelection (the invoices of the year with their three kinds of lines) and
+// BM_PartsSelection (the parts overview's lines), selected and stepped through the query layer,
+// should each take at most twice their Bare twin, which sends the same statements through the
+// engine's C API; each pair runs in interleaved repetitions and the summary gives their medians and
+// ranges.
 #include "BareSelection.h"
-#include "BenchSalesYear.h"
 #include "Interleaved.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
+#include "ShopReports.h"
 #include "reports/OnwFBtw.h"
 #include "reports/OnwHiRep.h"
 #include "reports/OnwVrkOn.h"
@@ -22,16 +24,12 @@ namespace
 {
 
 constexpr int Repetitions = 5;
-const QDate LastDay{2025, 12, 31};
-
-Database &db()
-{
-    return *BenchSalesYear::instance().db;
-}
+const QDate FirstDay = ShopReports::FirstDay;
+const QDate LastDay = ShopReports::LastDay;
 
 SalesReportSelection salesYear()
 {
-    SalesReportSelection s = BenchSalesYear::salesPeriod();
+    SalesReportSelection s = ShopReports::salesPeriod();
     s.shownKinds = SalesReportSelection::Particulier | SalesReportSelection::Doorlevering;
     return s;
 }
@@ -40,7 +38,7 @@ VatOverviewSelection vatYear()
 {
     return {QStringLiteral("01-01-2025"),
             QStringLiteral("31-12-2025"),
-            BenchSalesYear::FirstDay,
+            FirstDay,
             LastDay,
             true,
             true,
@@ -53,48 +51,60 @@ RepairListSelection repairYear()
 {
     return {QStringLiteral("01-01-2025"),
             QStringLiteral("31-12-2025"),
-            BenchSalesYear::FirstDay,
+            FirstDay,
             LastDay,
             false,
             true};
 }
 
-template <class Make> void layOut(benchmark::State &state, Make make)
+template <bool Postgres, class Make> void report(benchmark::State &state, Make make)
 {
-    size_t pages = 0;
-    for (auto _ : state) {
-        auto report = make();
-        pages += report->prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
-    state.counters["pages"] = double(pages) / double(state.iterations());
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (db)
+        layOutAndDraw(state, [&] { return make(*db); });
 }
 
-void BM_PartsOverview(benchmark::State &state)
+template <bool Postgres> void partsOverview(benchmark::State &state)
 {
-    layOut(state, [] { return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(db(), salesYear()); });
+    report<Postgres>(state, [](Database &db) {
+        return std::make_unique<TVerkoopOverzichtOnderdelenQuickReport>(db, salesYear());
+    });
 }
-BENCHMARK(BM_PartsOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_LabourOverview(benchmark::State &state)
+template <bool Postgres> void labourOverview(benchmark::State &state)
 {
-    layOut(state,
-           [] { return std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(db(), salesYear()); });
+    report<Postgres>(state, [](Database &db) {
+        return std::make_unique<TVerkoopOverzichtWerkzaamhedenQuickReport>(db, salesYear());
+    });
 }
-BENCHMARK(BM_LabourOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_VatOverview(benchmark::State &state)
+template <bool Postgres> void vatOverview(benchmark::State &state)
 {
-    layOut(state, [] { return std::make_unique<TFactuurBtwOverzichtQuickReport>(db(), vatYear()); });
+    report<Postgres>(state,
+                     [](Database &db) { return std::make_unique<TFactuurBtwOverzichtQuickReport>(db, vatYear()); });
 }
-BENCHMARK(BM_VatOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_RepairHistory(benchmark::State &state)
+template <bool Postgres> void repairHistory(benchmark::State &state)
 {
-    layOut(state,
-           [] { return std::make_unique<THistorischOverzichtReparatiesQuickReport>(db(), repairYear()); });
+    report<Postgres>(state, [](Database &db) {
+        return std::make_unique<THistorischOverzichtReparatiesQuickReport>(db, repairYear());
+    });
 }
-BENCHMARK(BM_RepairHistory)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+template <bool Postgres> void registerReports()
+{
+    const std::string engine = ShopReports::engineName(Postgres);
+    const std::pair<const char *, void (*)(benchmark::State &)> reports[] = {
+        {"BM_PartsOverview/", partsOverview<Postgres>},
+        {"BM_LabourOverview/", labourOverview<Postgres>},
+        {"BM_VatOverview/", vatOverview<Postgres>},
+        {"BM_RepairHistory/", repairHistory<Postgres>}};
+    for (const auto &[name, run] : reports)
+        benchmark::RegisterBenchmark((name + engine).c_str(), run)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+}
 
 qint64 stepThrough(DocumentLines &lines, Query &documents)
 {
@@ -107,10 +117,10 @@ qint64 stepThrough(DocumentLines &lines, Query &documents)
     return values;
 }
 
-void vatSelection()
+void vatSelection(Database &db)
 {
     // The report selects its invoices and lines as it is made.
-    TFactuurBtwOverzichtQuickReport report(db(), vatYear());
+    TFactuurBtwOverzichtQuickReport report(db, vatYear());
     qint64 values = stepThrough(report.FactuurQuery);
     for (DocumentLines *lines :
          {report.TweewielerLines.get(), report.OnderdeelLines.get(), report.WerkplaatsLines.get()})
@@ -118,80 +128,60 @@ void vatSelection()
     benchmark::DoNotOptimize(values);
 }
 
-void partsSelection()
+void partsSelection(Database &db)
 {
-    Query rows(db());
-    selectSoldLines(rows, db(), SoldLines::Parts, salesYear());
+    Query rows(db);
+    selectSoldLines(rows, db, SoldLines::Parts, salesYear());
     benchmark::DoNotOptimize(stepThrough(rows));
-}
-
-// The dates bound as the database layer binds them on SQLite.
-QVariantList bound(QVariantList params)
-{
-    for (QVariant &value : params)
-        if (value.typeId() == QMetaType::QDate)
-            value = value.toDate().toString(Qt::ISODate);
-    return params;
 }
 
 // The statements of a selection, to be sent again bare: the query's own (which the statement
 // observer does not see) and those the run sends through the database.
-Interleaved::Statements statementsOf(const QString &querySql, const QVariantList &queryParams, void (*run)())
+Interleaved::Statements statementsOf(Database &db, const QString &querySql, const QVariantList &queryParams,
+                                     const std::function<void()> &run)
 {
-    Interleaved::Statements statements{{querySql, bound(queryParams)}};
-    for (const auto &[sql, params] : Interleaved::record(db(), run))
-        statements.push_back({sql, bound(params)});
+    Interleaved::Statements statements{{querySql, queryParams}};
+    for (const auto &statement : Interleaved::record(db, run))
+        statements.push_back(statement);
     return statements;
 }
 
-const Interleaved::Statements &vatStatements()
+Interleaved::Statements vatStatements(Database &db)
 {
-    static const Interleaved::Statements statements = [] {
-        const TFactuurBtwOverzichtQuickReport report(db(), vatYear());
-        return statementsOf(report.FactuurQuery.sql(), {BenchSalesYear::FirstDay, LastDay.addDays(1)},
-                            [] { TFactuurBtwOverzichtQuickReport lines(db(), vatYear()); });
-    }();
-    return statements;
+    const TFactuurBtwOverzichtQuickReport report(db, vatYear());
+    return statementsOf(db, report.FactuurQuery.sql(), {FirstDay, LastDay.addDays(1)},
+                        [&db] { TFactuurBtwOverzichtQuickReport lines(db, vatYear()); });
 }
 
-const Interleaved::Statements &partsStatements()
+Interleaved::Statements partsStatements(Database &db)
 {
-    static const Interleaved::Statements statements = [] {
-        Query rows(db());
-        selectSoldLines(rows, db(), SoldLines::Parts, salesYear());
-        using F = SalesLineFilter;
-        const F filter(db(), salesYear(),
-                       F::upTo(F::Private) | F::step(F::Supply) | F::step(F::Group) | F::step(F::Subgroup),
-                       F::PrivateSales::PAndRepairNotes);
-        return statementsOf(rows.sql(), filter.params(), [] {});
-    }();
-    return statements;
+    Query rows(db);
+    selectSoldLines(rows, db, SoldLines::Parts, salesYear());
+    using F = SalesLineFilter;
+    const F filter(db, salesYear(), F::upTo(F::Private) | F::step(F::Supply) | F::step(F::Group) | F::step(F::Subgroup),
+                   F::PrivateSales::PAndRepairNotes);
+    return statementsOf(db, rows.sql(), filter.params(), [] {});
 }
 
-void BM_VatSelection(benchmark::State &state)
+template <bool Postgres, void (*Run)(Database &)> void layerSide(benchmark::State &state)
 {
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
     for (auto _ : state)
-        vatSelection();
+        Run(*db);
 }
 
-void BM_VatSelectionBare(benchmark::State &state)
+// The statements are recorded and prepared before the timing, as the layer keeps its own.
+template <bool Postgres, Interleaved::Statements (*Statements)(Database &)> void bareSide(benchmark::State &state)
 {
-    const Interleaved::Statements &statements = vatStatements();
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
+    const Interleaved::Statements statements = Statements(*db);
+    Interleaved::Replay replay(*db, statements);
     for (auto _ : state)
-        Interleaved::replayReads(db(), statements);
-}
-
-void BM_PartsSelection(benchmark::State &state)
-{
-    for (auto _ : state)
-        partsSelection();
-}
-
-void BM_PartsSelectionBare(benchmark::State &state)
-{
-    const Interleaved::Statements &statements = partsStatements();
-    for (auto _ : state)
-        Interleaved::replayReads(db(), statements);
+        benchmark::DoNotOptimize(replay.run());
 }
 
 } // namespace
@@ -199,8 +189,20 @@ void BM_PartsSelectionBare(benchmark::State &state)
 int main(int argc, char **argv)
 {
     return runInterleavedPairs(
-        argc, argv, [] { BenchSalesYear::instance(); },
-        {{"BM_VatSelection", BM_VatSelection, "BM_VatSelectionBare", BM_VatSelectionBare},
-         {"BM_PartsSelection", BM_PartsSelection, "BM_PartsSelectionBare", BM_PartsSelectionBare}},
-        Repetitions);
+        argc, argv,
+        [] {
+            ShopDataSet::database(false);
+            ShopDataSet::database(true);
+            registerReports<false>();
+            registerReports<true>();
+        },
+        {{"BM_VatSelection/SQLite", layerSide<false, vatSelection>, "BM_VatSelectionBare/SQLite",
+          bareSide<false, vatStatements>},
+         {"BM_PartsSelection/SQLite", layerSide<false, partsSelection>, "BM_PartsSelectionBare/SQLite",
+          bareSide<false, partsStatements>},
+         {"BM_VatSelection/PostgreSQL", layerSide<true, vatSelection>, "BM_VatSelectionBare/PostgreSQL",
+          bareSide<true, vatStatements>},
+         {"BM_PartsSelection/PostgreSQL", layerSide<true, partsSelection>, "BM_PartsSelectionBare/PostgreSQL",
+          bareSide<true, partsStatements>}},
+        Repetitions, [] { ShopDataSet::close(); });
 }

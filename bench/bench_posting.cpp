@@ -1,12 +1,16 @@
-// Posting half a year of a busy shop (about 10,000 invoices, 50,000 lines) to the bookkeeping on
-// SQLite: BM_PostingAdm and BM_PostingLbx select the lines, work out the target, mark the rows and
-// write the ADM file or the two Paradox tables in one unit; each should take 2 s or less.
-// BM_PostingOverview lays the overview of a month out from its selection, at 50 pages a second
-// or more (counter pages_per_s). BM_PostingSelection (the lines as the posting reads them) should
-// take at most twice BM_PostingSelectionBare (the same statement stepped through bare); the two
-// run in interleaved repetitions and the summary gives their medians.
-#include "BenchSalesYear.h"
+// Posting half a year of the shop data set (ShopDataSet.h: about 49,000 invoices of 2025 with their
+// booking rows) to the bookkeeping, on SQLite and on PostgreSQL, each on a copy of its own that the
+// run drops at its end: BM_PostingAdm and BM_PostingLbx select the lines, work out the target, mark
+// the rows and write the ADM file or the two Paradox tables in one unit; each should take 2 s or
+// less. BM_PostingOverview selects the overview of a month, lays it out and draws it to PDF, at 50
+// pages a second or more on wall time (counter pages_per_s). BM_PostingSelection (the lines as the
+// posting reads them) should take at most twice BM_PostingSelectionBare (the same statement through
+// the engine's C API); the two run in interleaved repetitions and the summary gives their medians
+// and ranges.
+#include "BareSelection.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
+#include "ShopReports.h"
 #include "reports/AdmFile.h"
 #include "reports/InvoicePosting.h"
 #include "reports/LbxTables.h"
@@ -15,21 +19,62 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 namespace
 {
 
 constexpr int Repetitions = 5;
-const QDate HalfYear = BenchSalesYear::dayOf(BenchSalesYear::Invoices / 2);
-const QDate FirstMonth = QDate(2025, 1, 31);
+const QDate HalfYear{2025, 6, 30};
+const QDate FirstMonth{2025, 1, 31};
 
-Database &db()
+// The copies the posting marks, one per engine, made on first use.
+struct Copy {
+    ConnectionSettings settings;
+    std::unique_ptr<Database> db;
+};
+
+std::map<bool, Copy> &copies()
 {
-    return *BenchSalesYear::instance().db;
+    static std::map<bool, Copy> c;
+    return c;
+}
+
+QTemporaryDir &copyFolder()
+{
+    static QTemporaryDir dir(QDir(ShopDataSet::Detail::sqliteFolder()).absoluteFilePath(QStringLiteral("../copy-XXXXXX")));
+    return dir;
+}
+
+Database *copyOrSkip(benchmark::State &state, bool postgres)
+{
+    auto it = copies().find(postgres);
+    if (it == copies().end()) {
+        Copy copy;
+        if (ShopDataSet::settings(postgres)) {
+            copy.settings = ShopDataSet::copyOf(postgres, copyFolder().path(), QStringLiteral("bench_posting"));
+            copy.db = std::make_unique<Database>(copy.settings);
+        }
+        it = copies().emplace(postgres, std::move(copy)).first;
+    }
+    if (!it->second.db)
+        state.SkipWithError("no PostgreSQL server (ROVENA_TEST_PG)");
+    return it->second.db.get();
+}
+
+void dropCopies()
+{
+    for (auto &[postgres, copy] : copies())
+        if (copy.db) {
+            copy.db.reset();
+            ShopDataSet::dropCopy(copy.settings);
+        }
+    copies().clear();
+    ShopDataSet::close();
 }
 
 QTemporaryDir &outDir()
@@ -38,41 +83,43 @@ QTemporaryDir &outDir()
     return dir;
 }
 
-void unmark()
+void unmark(Database &db)
 {
-    db().exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'"));
+    db.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'"));
 }
 
-void post(benchmark::State &state, const std::function<std::unique_ptr<PostingTarget>()> &target)
+void post(benchmark::State &state, bool postgres, const std::function<std::unique_ptr<PostingTarget>()> &target)
 {
+    Database *db = copyOrSkip(state, postgres);
+    if (!db)
+        return;
     qint64 invoices = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        unmark();
+        unmark(*db);
         for (const QString &name : QDir(outDir().path()).entryList(QDir::Files))
             QFile::remove(QDir(outDir().path()).filePath(name));
         state.ResumeTiming();
-        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db(), HalfYear);
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*db, HalfYear);
         std::unique_ptr<PostingTarget> t = target();
         t->prepare(lines);
-        PostingRun{}.commit(db(), lines, HalfYear, *t);
+        PostingRun{}.commit(*db, lines, HalfYear, *t);
         invoices = InvoicePosting::invoices(lines).size();
     }
     state.counters["invoices"] = double(invoices);
 }
 
-void BM_PostingAdm(benchmark::State &state)
+template <bool Postgres> void postingAdm(benchmark::State &state)
 {
-    post(state, [] {
+    post(state, Postgres, [] {
         return std::make_unique<AdmFile>(
             AdmFile::Settings{QDir(outDir().path()).filePath(QStringLiteral("REGEL.ASC")), {}, {}});
     });
 }
-BENCHMARK(BM_PostingAdm)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PostingLbx(benchmark::State &state)
+template <bool Postgres> void postingLbx(benchmark::State &state)
 {
-    post(state, [] {
+    post(state, Postgres, [] {
         LbxTables::Settings s;
         s.folder = outDir().path();
         s.rekBtwHoog = QStringLiteral("19001");
@@ -86,47 +133,57 @@ void BM_PostingLbx(benchmark::State &state)
         return std::make_unique<LbxTables>(s);
     });
 }
-BENCHMARK(BM_PostingLbx)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PostingOverview(benchmark::State &state)
+template <bool Postgres> void postingOverview(benchmark::State &state)
 {
-    unmark();
-    size_t pages = 0;
-    for (auto _ : state) {
-        TDoorboekingADMOverzichtQuickReport report(InvoicePosting::select(db(), FirstMonth), FirstMonth, true);
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    unmark(*db);
+    layOutAndDraw(state, [db] {
+        return std::make_unique<TDoorboekingADMOverzichtQuickReport>(InvoicePosting::select(*db, FirstMonth),
+                                                                     FirstMonth, true);
+    });
 }
-BENCHMARK(BM_PostingOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The posting benchmarks leave the half year marked: the selection starts from unposted rows.
-void selection(benchmark::State &state)
+template <bool Postgres> void selection(benchmark::State &state)
 {
-    unmark();
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    unmark(*db);
     for (auto _ : state)
-        benchmark::DoNotOptimize(InvoicePosting::select(db(), HalfYear).size());
+        benchmark::DoNotOptimize(InvoicePosting::select(*db, HalfYear).size());
 }
 
-void selectionBare(benchmark::State &state)
+template <bool Postgres> void selectionBare(benchmark::State &state)
 {
-    unmark();
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    unmark(*db);
     const InvoicePosting::Statement statement = InvoicePosting::selection(HalfYear);
-    for (auto _ : state) {
-        QSqlQuery query(db().connection());
-        query.setForwardOnly(true);
-        query.prepare(statement.sql);
-        for (int i = 0; i < statement.params.size(); ++i)
-            query.bindValue(i, statement.params[i].typeId() == QMetaType::QDate
-                                   ? QVariant(statement.params[i].toDate().toString(Qt::ISODate))
-                                   : statement.params[i]);
-        query.exec();
-        qint64 values = 0;
-        while (query.next())
-            for (int c = 0; c < 45; ++c)
-                values += query.value(c).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(values);
-    }
+    CApiStatement bare(*db, statement.sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepBare(bare, statement.params));
+}
+
+template <bool Postgres> void registerPostings()
+{
+    const std::string engine = ShopReports::engineName(Postgres);
+    using Run = void (*)(benchmark::State &);
+    const std::pair<const char *, Run> postings[] = {{"BM_PostingAdm/", postingAdm<Postgres>},
+                                                     {"BM_PostingLbx/", postingLbx<Postgres>}};
+    for (const auto &[name, run] : postings)
+        benchmark::RegisterBenchmark((name + engine).c_str(), run)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_PostingOverview/" + engine).c_str(), postingOverview<Postgres>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
 }
 
 } // namespace
@@ -136,8 +193,11 @@ int main(int argc, char **argv)
     return runInterleavedPairs(
         argc, argv,
         [] {
-            BenchSalesYear::instance();
-            unmark();
+            registerPostings<false>();
+            registerPostings<true>();
         },
-        {{"BM_PostingSelection", selection, "BM_PostingSelectionBare", selectionBare}}, Repetitions);
+        {{"BM_PostingSelection/SQLite", selection<false>, "BM_PostingSelectionBare/SQLite", selectionBare<false>},
+         {"BM_PostingSelection/PostgreSQL", selection<true>, "BM_PostingSelectionBare/PostgreSQL",
+          selectionBare<true>}},
+        Repetitions, dropCopies);
 }

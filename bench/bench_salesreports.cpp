@@ -1,13 +1,15 @@
-// The sales reports over a busy shop's year on SQLite (about 8,300 two-wheeler lines):
-// BM_TwoWheelerOverview lays the sales overview of the whole year out, at 50 pages a second or
-// more (counter pages_per_s). BM_TwoWheelerSelection (the overview's lines, selected and stepped
-// through the query layer) should take at most twice BM_TwoWheelerSelectionBare (the same statement
-// stepped through bare); the two run in interleaved repetitions and the summary gives their
-// medians. BM_SalesGraph, the whole run of the graph over the year with its chart, should take 1 s
-// or less.
+// The sales reports over the shop data set's year 2025 (ShopReports.h: about 20,000 two-wheeler
+// lines among 100,000 sales documents), on SQLite and on PostgreSQL: BM_TwoWheelerOverview selects
+// the sales overview of the whole year, lays it out and draws it to PDF, at 50 pages a second or more
+// on wall time (counter pages_per_s). BM_TwoWheelerSelection (the overview's lines, selected and
+// stepped through the query layer) should take at most twice BM_TwoWheelerSelectionBare (the same
+// statement through the engine's C API); the two run in interleaved repetitions and the summary
+// gives their medians and ranges. BM_SalesGraph, the whole run of the graph over the year with its
+// chart, should take 1 s or less.
 #include "BareSelection.h"
-#include "BenchSalesYear.h"
 #include "MedianReporter.h"
+#include "ReportPages.h"
+#include "ShopReports.h"
 #include "reports/OnwGrafTw.h"
 #include "reports/OnwVerkTw.h"
 
@@ -20,55 +22,68 @@ namespace
 
 constexpr int Repetitions = 5;
 
-Database &db()
-{
-    return *BenchSalesYear::instance().db;
-}
-
 TwoWheelerSalesOverviewSelection wholeYear()
 {
     TwoWheelerSalesOverviewSelection s;
-    s.sales = BenchSalesYear::salesPeriod();
+    s.sales = ShopReports::salesPeriod();
     s.sales.gebruiktIngenomen = true;
     s.klantGegevens = true;
     return s;
 }
 
-void BM_TwoWheelerOverview(benchmark::State &state)
+template <bool Postgres> void overview(benchmark::State &state)
 {
-    size_t pages = 0;
-    for (auto _ : state) {
-        TVerkoopOverzichtTweeWielersQuickReport report(db(), wholeYear());
-        pages += report.prepare()->pages.size();
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
+    layOutAndDraw(state, [db] { return std::make_unique<TVerkoopOverzichtTweeWielersQuickReport>(*db, wholeYear()); });
 }
-BENCHMARK(BM_TwoWheelerOverview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_SalesGraph(benchmark::State &state)
+template <bool Postgres> void salesGraph(benchmark::State &state)
 {
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
     for (auto _ : state) {
-        TVerkoopGrafiekTweeWielersQuickReport report(db(), wholeYear().sales, SalesGraphKind::Staaf,
+        TVerkoopGrafiekTweeWielersQuickReport report(*db, wholeYear().sales, SalesGraphKind::Staaf,
                                                      SalesGraphBasis::Omzet);
         benchmark::DoNotOptimize(report.prepare()->pages.size());
     }
 }
-BENCHMARK(BM_SalesGraph)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void selection(benchmark::State &state)
+template <bool Postgres> void selection(benchmark::State &state)
 {
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
     for (auto _ : state) {
-        Query rows(db());
-        selectTwoWheelerSalesLines(rows, db(), wholeYear());
+        Query rows(*db);
+        selectTwoWheelerSalesLines(rows, *db, wholeYear());
         benchmark::DoNotOptimize(stepThrough(rows));
     }
 }
 
-void selectionBare(benchmark::State &state)
+template <bool Postgres> void selectionBare(benchmark::State &state)
 {
-    Query statement(db());
-    selectTwoWheelerSalesLines(statement, db(), wholeYear());
-    BenchSalesYear::stepSalesLinesBare(state, db(), statement, wholeYear().sales);
+    Database *db = ShopReports::shopOrSkip(state, Postgres);
+    if (!db)
+        return;
+    Query statement(*db);
+    selectTwoWheelerSalesLines(statement, *db, wholeYear());
+    stepSalesLinesBare(state, *db, statement, wholeYear().sales);
+}
+
+template <bool Postgres> void registerReports()
+{
+    const std::string engine = ShopReports::engineName(Postgres);
+    benchmark::RegisterBenchmark(("BM_TwoWheelerOverview/" + engine).c_str(), overview<Postgres>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_SalesGraph/" + engine).c_str(), salesGraph<Postgres>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
 }
 
 } // namespace
@@ -76,6 +91,15 @@ void selectionBare(benchmark::State &state)
 int main(int argc, char **argv)
 {
     return runInterleavedPairs(
-        argc, argv, [] { BenchSalesYear::instance(); },
-        {{"BM_TwoWheelerSelection", selection, "BM_TwoWheelerSelectionBare", selectionBare}}, Repetitions);
+        argc, argv,
+        [] {
+            ShopDataSet::database(false);
+            ShopDataSet::database(true);
+            registerReports<false>();
+            registerReports<true>();
+        },
+        {{"BM_TwoWheelerSelection/SQLite", selection<false>, "BM_TwoWheelerSelectionBare/SQLite", selectionBare<false>},
+         {"BM_TwoWheelerSelection/PostgreSQL", selection<true>, "BM_TwoWheelerSelectionBare/PostgreSQL",
+          selectionBare<true>}},
+        Repetitions, [] { ShopDataSet::close(); });
 }

@@ -1,7 +1,10 @@
 // Start-up: from starting the process to the main window on screen, the program's own (the demo
 // shop made by rovena-datafolder, SQLite) against a bare Qt main window, each in a process of its
-// own, alternating REPETITIONS times in the same run. Prints both times per run, their medians and
-// ranges, the ratio (it should stay at 2 or below) and the peak resident memory of each child.
+// own, alternating REPETITIONS times in the same run. The bare window is a program of its own
+// (bench_startup_bare, QtWidgets alone), so it loads nothing of ours; the program is this binary
+// running what the program's main runs. Prints both times per run, their medians and ranges, the
+// ratio (it should stay at 2 or below) and the peak resident memory of each child, beside the size
+// of each executable.
 // Run: build/bench/bench_startup (offscreen unless QT_QPA_PLATFORM names another platform).
 #include "app/Modules.h"
 #include "platform/sys/FilePermissions.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,18 +63,6 @@ public:
     }
 };
 
-int childBare(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    MappedWatch watch;
-    app.installEventFilter(&watch);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Bare"));
-    window.setCentralWidget(new QWidget(&window));
-    window.showMaximized();
-    return QApplication::exec();
-}
-
 // What the program's main does, with the watch.
 int childProgram(int argc, char **argv)
 {
@@ -87,14 +79,14 @@ struct Sample {
     double ms = -1, peakMb = -1;
 };
 
-Sample runChild(const QString &kind, const QProcessEnvironment &env)
+Sample runChild(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
 {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind});
+    child.start(program, arguments);
     Sample s;
     while (child.waitForReadyRead(30000)) {
         if (!child.canReadLine())
@@ -111,10 +103,21 @@ Sample runChild(const QString &kind, const QProcessEnvironment &env)
     return s;
 }
 
-double median(std::vector<double> v)
+struct Spread {
+    double median = -1, low = -1, high = -1;
+};
+
+Spread spread(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    if (v.empty())
+        return {};
+    return {v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2, v.front(), v.back()};
+}
+
+double megabytes(const QString &file)
+{
+    return double(QFileInfo(file).size()) / (1024 * 1024);
 }
 
 } // namespace
@@ -124,7 +127,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return qstrcmp(argv[2], "bare") == 0 ? childBare(1, argv) : childProgram(1, argv);
+        return childProgram(1, argv);
 
     QCoreApplication app(argc, argv);
     // A home of the run's own: the engine settings, the demo shop's data folder and the user's
@@ -144,11 +147,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const QString bareWindow =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_startup_bare"));
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("platform %s; executables: bare window %.1f MB, program %.1f MB\n",
+                qgetenv("QT_QPA_PLATFORM").constData(), megabytes(bareWindow), megabytes(self));
     std::vector<double> bare, program, bareMb, programMb;
-    std::printf("%-4s %14s %14s %8s\n", "run", "bare (ms)", "program (ms)", "ratio");
+    std::printf("%-4s %14s %14s %8s %14s %14s\n", "run", "bare (ms)", "program (ms)", "ratio", "bare (MB)",
+                "program (MB)");
     for (int rep = 0; rep < Repetitions; ++rep) {
-        const Sample b = runChild(QStringLiteral("bare"), env);
-        const Sample p = runChild(QStringLiteral("program"), env);
+        const Sample b = runChild(bareWindow, {}, env);
+        const Sample p = runChild(self, {QStringLiteral("--child"), QStringLiteral("program")}, env);
         if (b.ms < 0 || p.ms < 0) {
             std::fprintf(stderr, "bench_startup: a child ended before its main window was on screen\n");
             return 1;
@@ -157,16 +166,22 @@ int main(int argc, char **argv)
         program.push_back(p.ms);
         bareMb.push_back(b.peakMb);
         programMb.push_back(p.peakMb);
-        std::printf("%-4d %14.1f %14.1f %8.2f\n", rep + 1, b.ms, p.ms, p.ms / b.ms);
+        std::printf("%-4d %14.1f %14.1f %8.2f %14.1f %14.1f\n", rep + 1, b.ms, p.ms, p.ms / b.ms, b.peakMb,
+                    p.peakMb);
         std::fflush(stdout);
     }
     std::vector<double> ratios;
     for (size_t i = 0; i < bare.size(); ++i)
         ratios.push_back(program[i] / bare[i]);
-    const auto [rmin, rmax] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("\nmedians of %d interleaved runs: bare main window %.1f ms (peak %.0f MB), program %.1f ms "
-                "(peak %.0f MB), ratio %.2f (range %.2f-%.2f; at most 2)\n",
-                Repetitions, median(bare), median(bareMb), median(program), median(programMb), median(ratios),
-                *rmin, *rmax);
+    const auto line = [](const char *what, const Spread &s, const char *unit) {
+        std::printf("  %-28s %8.1f %s (%.1f-%.1f)\n", what, s.median, unit, s.low, s.high);
+    };
+    std::printf("\nmedians (ranges) of %d interleaved runs, to the main window mapped:\n", Repetitions);
+    line("bare main window", spread(bare), "ms");
+    line("program", spread(program), "ms");
+    line("bare main window, peak", spread(bareMb), "MB");
+    line("program, peak", spread(programMb), "MB");
+    const Spread r = spread(ratios);
+    std::printf("  %-28s %8.2f   (%.2f-%.2f; at most 2)\n", "ratio", r.median, r.low, r.high);
     return 0;
 }

@@ -98,7 +98,7 @@ void selectionBare(benchmark::State &state)
 {
     Query statement(db());
     selectPostcodeLines(statement, db(), wholeYear());
-    BenchSalesYear::stepSalesLinesBare(state, db(), statement, wholeYear());
+    stepSalesLinesBare(state, db(), statement, wholeYear());
 }
 
 } // namespace
