@@ -358,7 +358,7 @@ bool planned(const QString &sql)
 // Scans no index can take away: the statement itself has to change.
 const char *const KnownScans[] = {
     // BETAAL's invoice number is a whole number, FACTUUR's a real: PostgreSQL compares the two as
-    // reals, which BETAAL's key cannot serve (the till's invoice field, TillEngine::addInvoice).
+    // reals, which BETAAL's key cannot serve (the till's invoice field, TillEngine::FactuurToevoegen).
     "FROM \"FACTUUR\" F LEFT JOIN \"BETAAL\" B ON B.\"FactuurNr\" = F.\"Nummer\" WHERE F.\"Nummer\" = ?",
     // The same mismatch in the windows of the invoice and repair-order look-ups (KLANT's and
     // BETAAL's keys against FACTUUR's reals), on PostgreSQL.
@@ -518,10 +518,10 @@ protected:
             record(QStringLiteral("till: the text look-up"));
             till.engine.searchByText();
             record(QStringLiteral("till: a subgroup's button"));
-            till.engine.tillButton(13);
+            till.engine.GroepKnoppenAfhandelen(13);
             if (!invoice.isEmpty()) {
                 record(QStringLiteral("till: an invoice"));
-                till.engine.addInvoice(invoice);
+                till.engine.FactuurToevoegen(invoice);
             }
             record(QStringLiteral("till: the hand terminal"));
             till.engine.settings.handterminal = true;

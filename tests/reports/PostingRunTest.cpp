@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTest>
+#include <QApplication>
 #include <chrono>
 #include <thread>
 
@@ -597,6 +599,32 @@ TYPED_TEST(PostingRunTest, AWrongSettingIsNamedAtOnceAndRefusesADefinitiveRun)
     this->run(*lbx, true);
     EXPECT_NE(this->shownOverview, nullptr);
     EXPECT_EQ(this->marks(), this->unposted);
+}
+
+// The tab key goes down each form as it reads, the target's own fields included.
+TYPED_TEST(PostingRunTest, TheTabKeyGoesDownTheForm)
+{
+    if (this->IsSkipped())
+        return;
+    const auto tabOrder = [](QDialog &form) {
+        activate(form);
+        focus(form, "PeriodeTotEnMetMaskEdit");
+        QStringList names{focusedName()};
+        for (int i = 0; i < 12 && names.size() < 2 * 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (focusedName() == names.first())
+                break;
+            names << focusedName();
+        }
+        return names;
+    };
+    auto lbx = ModalForms::create<TDoorboekingLBXForm>();
+    EXPECT_EQ(tabOrder(*lbx),
+              (QStringList{"PeriodeTotEnMetMaskEdit", "PeriodeEdit", "BoekjaarEdit", "DagboekEdit", "KeuzeCheckBox",
+                           "UitvoerComboBox", "DoorgaanBitBtn", "SluitenBitBtn"}));
+    auto adm = ModalForms::create<TDoorboekingADMForm>();
+    EXPECT_EQ(tabOrder(*adm), (QStringList{"PeriodeTotEnMetMaskEdit", "KeuzeCheckBox", "UitvoerComboBox",
+                                           "DoorgaanBitBtn", "SluitenBitBtn"}));
 }
 
 TYPED_TEST(PostingRunTest, TheMenuItemsOpenTheForms)
