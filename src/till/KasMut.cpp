@@ -21,8 +21,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,7 +141,8 @@ void TInvoerenKassaMutatiesForm::buildFace()
             button->setMinimumSize(150, 30);
             // Enabled when a row defines it.
             button->setEnabled(false);
-            connect(button, &QPushButton::clicked, this, [this, knop] { act([this, knop] { engine.GroepKnoppenAfhandelen(knop); }); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, knop] { act([this, knop] { engine.GroepKnoppenAfhandelen(knop); }); });
             grid->addWidget(button, row - 1, column - 1);
             Buttons.insert(knop, button);
         }
@@ -240,12 +241,12 @@ void TInvoerenKassaMutatiesForm::buildFace()
     auto column = [](const char *field, const char *title) {
         return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString()};
     };
-    KassaRglDBGrid->setTableModel(new TableModel(*m_lines,
-                                                 {column("Bonregel", "nr"), column("ArtikelCode", "Artikel"),
-                                                  column("Omschrijving", "Omschrijving"), column("Aantal", "Aantal"),
-                                                  column("Prijs", "Prijs"), column("Totaal", "Bedrag"),
-                                                  column("BtwCode", "Btw")},
-                                                 this));
+    KassaRglDBGrid->setTableModel(
+        new TableModel(*m_lines,
+                       {column("Bonregel", "nr"), column("ArtikelCode", "Artikel"),
+                        column("Omschrijving", "Omschrijving"), column("Aantal", "Aantal"),
+                        column("Prijs", "Prijs"), column("Totaal", "Bedrag"), column("BtwCode", "Btw")},
+                       this));
     // The figures take what they need, the description the rest of the grid, on one line.
     KassaRglDBGrid->setWordWrap(false);
     KassaRglDBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -282,7 +283,8 @@ void TInvoerenKassaMutatiesForm::buildFace()
         QHeaderView *header = (*grid)->horizontalHeader();
         header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         header->setSectionResizeMode(1, QHeaderView::Stretch);
-        (*grid)->setMinimumWidth(header->sectionSizeHint(0) + header->sectionSizeHint(1) + 2 * (*grid)->frameWidth() +
+        (*grid)->setMinimumWidth(header->sectionSizeHint(0) + header->sectionSizeHint(1) +
+                                 2 * (*grid)->frameWidth() +
                                  (*grid)->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         DataGrid *shown = *grid;
         connect(shown, &QAbstractItemView::doubleClicked, this, [this, shown] { groupGridChosen(shown); });

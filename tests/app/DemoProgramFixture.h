@@ -52,9 +52,10 @@ protected:
         QString password = QStringLiteral("karim");
         db.exec(QStringLiteral("UPDATE \"PERSONL\" SET \"Paswoord\" = ? WHERE \"Nummer\" = 3"),
                 {Passwords::hash(password)});
-        db.exec(QStringLiteral("INSERT INTO \"KasSaldo\" (\"Datum\", \"KassaNr\", \"Status\", \"StartSaldo\", "
-                               "\"EindSaldo\") VALUES (?, 1, 'Open', 150, 0)"),
-                {QDate::currentDate()});
+        db.exec(
+            QStringLiteral("INSERT INTO \"KasSaldo\" (\"Datum\", \"KassaNr\", \"Status\", \"StartSaldo\", "
+                           "\"EindSaldo\") VALUES (?, 1, 'Open', 150, 0)"),
+            {QDate::currentDate()});
         EngineSettings::setDriveFolder('C', m_driveC.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         printerSettings()->setValue(ReparatiebonPrinter, QStringLiteral("Bonprinter on USB001"));

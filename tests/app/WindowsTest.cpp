@@ -35,11 +35,20 @@ constexpr int Border = 4;
 
 // Forms whose layout does not fit that screen yet.
 const QStringList StillTooLarge = {
-    "TParametersForm",          "TOnderhoudLeverancierForm", "TOnderhoudKlantGegevensForm",
-    "TOnderhoudVoorraadTweewielersForm", "TLeveringenForm", "TVoorraadTweewielersOpnemenForm",
-    "TCatalogiNaarVoorraadForm", "TInvoerenVerkoopPartForm", "TDuplicaatFactuurForm",
-    "TFactuurcrediterenForm",   "TReparatiesForm",           "TDuplicaatReparatieForm",
-    "TReparatienotaCrediterenForm", "TOmzetStatistiekTweewielersForm",
+    "TParametersForm",
+    "TOnderhoudLeverancierForm",
+    "TOnderhoudKlantGegevensForm",
+    "TOnderhoudVoorraadTweewielersForm",
+    "TLeveringenForm",
+    "TVoorraadTweewielersOpnemenForm",
+    "TCatalogiNaarVoorraadForm",
+    "TInvoerenVerkoopPartForm",
+    "TDuplicaatFactuurForm",
+    "TFactuurcrediterenForm",
+    "TReparatiesForm",
+    "TDuplicaatReparatieForm",
+    "TReparatienotaCrediterenForm",
+    "TOmzetStatistiekTweewielersForm",
 };
 
 // Looks at every window that runs its own event loop while it lives: keeps its class, size and
@@ -61,7 +70,11 @@ public:
     }
     const QList<Seen> &seen() const { return m_seen; }
 
-    void measure(QWidget &window) { m_seen.append({QString::fromLatin1(window.metaObject()->className()), window.size(), window.frameGeometry()}); }
+    void measure(QWidget &window)
+    {
+        m_seen.append(
+            {QString::fromLatin1(window.metaObject()->className()), window.size(), window.frameGeometry()});
+    }
 
 private:
     void tick()
@@ -135,7 +148,8 @@ TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
         if (!fits) {
             tooLarge << window.form;
             EXPECT_TRUE(StillTooLarge.contains(window.form))
-                << window.form.toStdString() << " is " << window.size.width() << " x " << window.size.height();
+                << window.form.toStdString() << " is " << window.size.width() << " x "
+                << window.size.height();
         }
         EXPECT_TRUE(!smallest || !fits || screen.contains(window.frame))
             << window.form.toStdString() << " at " << window.frame.x() << "," << window.frame.y() << " "
@@ -144,7 +158,8 @@ TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
     // The list goes as the forms are laid out again; a form that fits now leaves it.
     for (const QString &form : StillTooLarge)
         EXPECT_TRUE(tooLarge.contains(form)) << form.toStdString() << " fits now: take it off the list";
-    for (const char *form : {"TInvoerenKassaMutatiesForm", "TInvoerenKassaMutatiesTouchForm", "TZoekenKassaHoofdForm"})
+    for (const char *form :
+         {"TInvoerenKassaMutatiesForm", "TInvoerenKassaMutatiesTouchForm", "TZoekenKassaHoofdForm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(form))) << form;
 }
 
@@ -184,15 +199,15 @@ TEST_F(WindowsTest, EveryChoosingGridChoosesByEnterDoubleClickAndItsOwnKey)
         SCOPED_TRACE(dialog.name);
         std::vector<std::pair<const char *, std::function<void(DataGrid &)>>> ways{
             {"Enter", [](DataGrid &grid) { QTest::keyClick(&grid, Qt::Key_Return); }},
-            {"double click",
-             [](DataGrid &grid) {
+            {"double click", [](DataGrid &grid) {
                  const QPoint row = grid.visualRect(grid.model()->index(grid.currentRow(), 0)).center();
                  // The first click of the two moves to the row.
                  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row);
                  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row);
              }}};
         if (dialog.ownKey)
-            ways.emplace_back("its own key", [key = *dialog.ownKey](DataGrid &grid) { QTest::keyClick(&grid, key); });
+            ways.emplace_back("its own key",
+                              [key = *dialog.ownKey](DataGrid &grid) { QTest::keyClick(&grid, key); });
         for (const auto &[way, choose] : ways) {
             SCOPED_TRACE(way);
             std::unique_ptr<QDialog> form = dialog.make();

@@ -11,6 +11,7 @@
 #include "support/PdfWords.h"
 #include "support/ReportLines.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
-#include <QApplication>
 #include <chrono>
 #include <thread>
 
@@ -620,8 +620,8 @@ TYPED_TEST(PostingRunTest, TheTabKeyGoesDownTheForm)
     };
     auto lbx = ModalForms::create<TDoorboekingLBXForm>();
     EXPECT_EQ(tabOrder(*lbx),
-              (QStringList{"PeriodeTotEnMetMaskEdit", "PeriodeEdit", "BoekjaarEdit", "DagboekEdit", "KeuzeCheckBox",
-                           "UitvoerComboBox", "DoorgaanBitBtn", "SluitenBitBtn"}));
+              (QStringList{"PeriodeTotEnMetMaskEdit", "PeriodeEdit", "BoekjaarEdit", "DagboekEdit",
+                           "KeuzeCheckBox", "UitvoerComboBox", "DoorgaanBitBtn", "SluitenBitBtn"}));
     auto adm = ModalForms::create<TDoorboekingADMForm>();
     EXPECT_EQ(tabOrder(*adm), (QStringList{"PeriodeTotEnMetMaskEdit", "KeuzeCheckBox", "UitvoerComboBox",
                                            "DoorgaanBitBtn", "SluitenBitBtn"}));

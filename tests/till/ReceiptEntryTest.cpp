@@ -6,8 +6,8 @@
 #include "till/ZknKasHf.h"
 
 #include "TillFormFixture.h"
-#include "platform/ui/AmountEdit.h"
 #include "platform/core/DutchFormat.h"
+#include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/SalesTables.h"
 #include "stock/RawJobFolder.h"
@@ -424,8 +424,10 @@ TEST_F(ReceiptEntryTest, TheKeyboardTillShowsItsGridsWholeAndTheReceiptsMoment)
         QApplication::processEvents();
 
         const SqlRow header = db().select("SELECT \"Datum\", \"Tijd\" FROM \"Kassahfd\"").value(0);
-        EXPECT_EQ(till.DatumLabel->text(), DutchFormat::date(Database::fromDb(FieldDef::date("Datum"), header.value(0)).toDate()));
-        EXPECT_EQ(till.TijdLabel->text(), DutchFormat::time(Database::fromDb(FieldDef::time("Tijd"), header.value(1)).toTime()));
+        EXPECT_EQ(till.DatumLabel->text(),
+                  DutchFormat::date(Database::fromDb(FieldDef::date("Datum"), header.value(0)).toDate()));
+        EXPECT_EQ(till.TijdLabel->text(),
+                  DutchFormat::time(Database::fromDb(FieldDef::time("Tijd"), header.value(1)).toTime()));
 
         const QAbstractItemModel *model = till.KassaRglDBGrid->model();
         QStringList titles;
