@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
+#include "sales/TeFact.h"
 #include "sales/ZknFact.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
@@ -12,6 +13,7 @@
 #include "till/AanmBed.h"
 #include "till/KasMutTouch.h"
 #include "till/ZknKasHf.h"
+#include "workshop/OndWerk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace FormDriver;
 
@@ -168,6 +171,10 @@ TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
 TEST_F(WindowsTest, EveryChoosingGridChoosesByEnterDoubleClickAndItsOwnKey)
 {
     QuietPrompts prompts;
+    struct : RepairOrderTarget {
+        void repairOrderChosen(RepairOrderLookup, const ChosenRepairOrder &order) override { chosen = order.orderNummer; }
+        int chosen = 0;
+    } target;
     struct Dialog {
         const char *name;
         std::function<std::unique_ptr<QDialog>()> make;
@@ -188,6 +195,14 @@ TEST_F(WindowsTest, EveryChoosingGridChoosesByEnterDoubleClickAndItsOwnKey)
              return lookup.Geselecteerd && lookup.GekozenFactuur > 0;
          },
          std::nullopt},
+        {"open orders to invoice", [this] { return std::make_unique<TTeFactForm>(db(), QString()); }, "TeFactDBGrid",
+         [](QDialog &d) {
+             auto &picker = static_cast<TTeFactForm &>(d);
+             return picker.OrderGekozen && picker.OrderNummer > 0;
+         },
+         std::nullopt},
+        {"work in progress", [this, &target] { return std::make_unique<TOnderhandenWerkForm>(db(), target); },
+         "FactuurDBGrid", [&target](QDialog &) { return std::exchange(target.chosen, 0) > 0; }, std::nullopt},
         {"group look-up", [] { return std::make_unique<TZoekenGroepenForm>(); }, "GroepDBGrid",
          [](QDialog &d) {
              auto &lookup = static_cast<TZoekenGroepenForm &>(d);
