@@ -172,7 +172,10 @@ TEST_F(WindowsTest, EveryChoosingGridChoosesByEnterDoubleClickAndItsOwnKey)
 {
     QuietPrompts prompts;
     struct : RepairOrderTarget {
-        void repairOrderChosen(RepairOrderLookup, const ChosenRepairOrder &order) override { chosen = order.orderNummer; }
+        void repairOrderChosen(RepairOrderLookup, const ChosenRepairOrder &order) override
+        {
+            chosen = order.orderNummer;
+        }
         int chosen = 0;
     } target;
     struct Dialog {
@@ -195,7 +198,8 @@ TEST_F(WindowsTest, EveryChoosingGridChoosesByEnterDoubleClickAndItsOwnKey)
              return lookup.Geselecteerd && lookup.GekozenFactuur > 0;
          },
          std::nullopt},
-        {"open orders to invoice", [this] { return std::make_unique<TTeFactForm>(db(), QString()); }, "TeFactDBGrid",
+        {"open orders to invoice", [this] { return std::make_unique<TTeFactForm>(db(), QString()); },
+         "TeFactDBGrid",
          [](QDialog &d) {
              auto &picker = static_cast<TTeFactForm &>(d);
              return picker.OrderGekozen && picker.OrderNummer > 0;
