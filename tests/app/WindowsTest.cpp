@@ -51,7 +51,6 @@ const QStringList StillTooLarge = {
     "TReparatiesForm",
     "TDuplicaatReparatieForm",
     "TReparatienotaCrediterenForm",
-    "TOmzetStatistiekTweewielersForm",
 };
 
 // Looks at every window that runs its own event loop while it lives: keeps its class, size and
