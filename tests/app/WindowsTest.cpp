@@ -43,12 +43,7 @@ const QStringList StillTooLarge = {
     "TOnderhoudKlantGegevensForm",
     "TOnderhoudVoorraadTweewielersForm",
     "TVoorraadTweewielersOpnemenForm",
-    "TInvoerenVerkoopPartForm",
-    "TDuplicaatFactuurForm",
-    "TFactuurcrediterenForm",
     "TReparatiesForm",
-    "TDuplicaatReparatieForm",
-    "TReparatienotaCrediterenForm",
 };
 
 // Looks at every window that runs its own event loop while it lives: keeps its class, size and
