@@ -101,6 +101,17 @@ bool writable(const QString &file)
                                                        QFileDevice::WriteOther));
 }
 
+// DoorbGbr's save error: a posting whose key is taken (the key violation) is tried again with its
+// Volgnr raised by 1, until a free one; that one is taken and returned.
+qint64 DoorbGbrTablePostError(QSet<QString> &keys, const QString &rest, qint64 volgnr)
+{
+    QString taken = rest + QString::number(volgnr);
+    while (keys.contains(taken))
+        taken = rest + QString::number(++volgnr);
+    keys.insert(std::move(taken));
+    return volgnr;
+}
+
 } // namespace
 
 const QString LbxTables::GbrName = QStringLiteral("DoorbGbr.db");
@@ -345,11 +356,8 @@ void LbxTables::addRows(bool keep)
             if (found == nextVolgnr.end())
                 found = nextVolgnr.insert(rest, 1);
             qint64 &next = found.value();
-            qint64 volgnr = std::max(values[volgnrField].toLongLong(), next);
-            QString taken = rest + QString::number(volgnr);
-            while (keys.contains(taken))
-                taken = rest + QString::number(++volgnr);
-            keys.insert(std::move(taken));
+            const qint64 volgnr =
+                DoorbGbrTablePostError(keys, rest, std::max(values[volgnrField].toLongLong(), next));
             next = volgnr + 1;
             values[volgnrField] = volgnr;
         }

@@ -102,6 +102,8 @@ TOmzetStatistiekTweewielersForm::TOmzetStatistiekTweewielersForm()
     SelectionLayout->addWidget(OmzetProgressBar);
 
     auto *grid = new QGridLayout;
+    // Ten rows of figures under the selection: close together, the form fits an 800 x 600 screen.
+    grid->setVerticalSpacing(2);
     const auto result = [this](const char *name) {
         auto *edit = named(new QLineEdit, name);
         edit->setReadOnly(true);

@@ -7,6 +7,7 @@
 #include "shell/ZomDatM.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,6 +45,20 @@ PostingForm::PostingForm(const char *objectName, const QString &caption)
         if (m_ran)
             accept();
     });
+}
+
+void PostingForm::showEvent(QShowEvent *event)
+{
+    ReportSelectionDialog::showEvent(event);
+    // The target's fields join the form after the shared controls were made; the tab key goes down
+    // the form as it reads: the fields, "Proef doorboeking", "Uitvoer", then the buttons.
+    QList<QWidget *> order;
+    for (int row = 0; row < Fields->rowCount(); ++row)
+        if (QLayoutItem *item = Fields->itemAt(row, QFormLayout::FieldRole); item && item->widget())
+            order << item->widget();
+    order << KeuzeCheckBox << UitvoerComboBox << DoorgaanBitBtn << SluitenBitBtn;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void PostingForm::refuseDefinitiveRun(const QString &message)

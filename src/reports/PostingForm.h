@@ -51,6 +51,7 @@ protected:
     bool dateIsValid(const QString &message);
 
     std::unique_ptr<Report> createReport() override;
+    void showEvent(QShowEvent *event) override;
     void afterOutput() override;
 
 private:

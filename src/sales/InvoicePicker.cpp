@@ -129,7 +129,8 @@ InvoicePicker::InvoicePicker(const Settings &settings)
     }
     layout->addLayout(lines, 1);
     layout->addLayout(bottom);
-    resize(860, 620);
+    // Within the smallest screen the program accepts.
+    resize(784, 560);
 
     auto *bikeModel = new TableModel(
         *m_bikes,

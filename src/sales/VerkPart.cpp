@@ -218,7 +218,8 @@ void TInvoerenVerkoopPartForm::buildControls()
     layout->addWidget(customer);
     layout->addWidget(bikes, 1);
     layout->addWidget(bottom, 1);
-    resize(900, 680);
+    // Within the smallest screen the program accepts.
+    resize(784, 560);
 
     // The line tables and their grids.
     m_bikeModel = new TableModel(*Rgl2WielTable,

@@ -370,7 +370,8 @@ TCatalogiNaarVoorraadForm::TCatalogiNaarVoorraadForm(Database &database)
     layout->addWidget(CatalogiDBGrid, 1);
     layout->addWidget(InlezenProgressBar);
     layout->addLayout(buttons);
-    resize(820, 560);
+    // Within the smallest screen the program accepts; the columns that do not fit scroll.
+    resize(780, 560);
 
     // The groups of parts and accessories.
     GroepenTable->addFilter(QStringLiteral("Hoofdgroep"), Table::FilterOp::Equal, 2);

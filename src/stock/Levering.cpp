@@ -62,7 +62,8 @@ TLeveringenForm::TLeveringenForm() : m_db(RovenaDataModule->RovenaDataBase.get()
     layout->addWidget(sort);
     layout->addWidget(LeveringenDBGrid, 1);
     layout->addLayout(buttons);
-    resize(820, 480);
+    // Within the smallest screen the program accepts; the columns that do not fit scroll.
+    resize(780, 480);
 
     m_list = new ScratchListGrid(*m_db, PurchaseOrders::DeliveryTable, LeveringenDBGrid,
                                  {{"LeverWeek", "LevWk", PurchaseOrders::WeekFormat},

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -103,6 +105,9 @@ TInvoerenKassaMutatiesForm::TInvoerenKassaMutatiesForm() : engine(*RovenaDataMod
         face->setMinimumWidth(qMax(face->minimumWidth(), face->sizeHint().width()));
         paint(face, WindowsColour::toColor(button.knopKleur), WindowsColour::toColor(button.tekstKleur));
     }
+    // The main groups stay in view: Z or Ctrl+Z only takes the cashier into them.
+    fillChoices(HoofdGroepDBGrid, engine.mainGroups());
+    HoofdGroepDBGrid->show();
     fitToScreen();
 }
 
@@ -132,10 +137,12 @@ void TInvoerenKassaMutatiesForm::buildFace()
             auto *button = new QPushButton(this);
             button->setObjectName(QStringLiteral("Button%1").arg(knop));
             button->setFocusPolicy(Qt::NoFocus);
-            button->setMinimumSize(150, 40);
+            // Seven rows of them leave the receipt and the group search their room on an 800 x 600 screen.
+            button->setMinimumSize(150, 30);
             // Enabled when a row defines it.
             button->setEnabled(false);
-            connect(button, &QPushButton::clicked, this, [this, knop] { act([this, knop] { engine.tillButton(knop); }); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, knop] { act([this, knop] { engine.GroepKnoppenAfhandelen(knop); }); });
             grid->addWidget(button, row - 1, column - 1);
             Buttons.insert(knop, button);
         }
@@ -231,12 +238,19 @@ void TInvoerenKassaMutatiesForm::buildFace()
     m_lines = RovenaDataModule->KassaRglTable(this);
     m_lines->setRange({0}, {0});
     m_lines->open();
-    auto column = [](const char *field) {
-        return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(field), QString()};
+    auto column = [](const char *field, const char *title) {
+        return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString()};
     };
-    KassaRglDBGrid->setTableModel(new TableModel(
-        *m_lines, {column("Omschrijving"), column("Aantal"), column("Prijs"), column("Korting"), column("Totaal")},
-        this));
+    KassaRglDBGrid->setTableModel(
+        new TableModel(*m_lines,
+                       {column("Bonregel", "nr"), column("ArtikelCode", "Artikel"),
+                        column("Omschrijving", "Omschrijving"), column("Aantal", "Aantal"),
+                        column("Prijs", "Prijs"), column("Totaal", "Bedrag"), column("BtwCode", "Btw")},
+                       this));
+    // The figures take what they need, the description the rest of the grid, on one line.
+    KassaRglDBGrid->setWordWrap(false);
+    KassaRglDBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    KassaRglDBGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     // Every control keeps at least its own size: on a screen smaller than the till the face scrolls
     // instead of squeezing its buttons over each other.
@@ -250,7 +264,7 @@ void TInvoerenKassaMutatiesForm::buildFace()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-    auto *groupGrids = new QHBoxLayout;
+    auto *groupGrids = new QVBoxLayout;
     for (auto [grid, name, title, number] :
          {std::tuple{&HoofdGroepDBGrid, "HoofdGroepDBGrid", "Omschrijving hoofdgroep", "Nummer"},
           std::tuple{&GroepenDBGrid, "GroepenDBGrid", "Omschrijving groep", "Nummer"},
@@ -264,16 +278,32 @@ void TInvoerenKassaMutatiesForm::buildFace()
         (*grid)->setSelectionBehavior(QAbstractItemView::SelectRows);
         (*grid)->installEventFilter(this);
         (*grid)->hide();
+        (*grid)->setWordWrap(false);
+        // The number as wide as it needs, the name the rest; the grid never narrower than both titles.
+        QHeaderView *header = (*grid)->horizontalHeader();
+        header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(1, QHeaderView::Stretch);
+        (*grid)->setMinimumWidth(header->sectionSizeHint(0) + header->sectionSizeHint(1) +
+                                 2 * (*grid)->frameWidth() +
+                                 (*grid)->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         DataGrid *shown = *grid;
         connect(shown, &QAbstractItemView::doubleClicked, this, [this, shown] { groupGridChosen(shown); });
-        groupGrids->addWidget(shown);
+        groupGrids->addWidget(shown, shown == HoofdGroepDBGrid ? 2 : 3);
     }
+    // The receipt beside the search by group: the main groups always in view, under them a main
+    // group's groups, whose place a group's subgroups take.
+    auto *receipt = new QVBoxLayout;
+    receipt->addWidget(KassabonKopLabel);
+    receipt->addWidget(KassaRglDBGrid, 1);
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(receipt, 1);
+    middle->addLayout(groupGrids);
     auto *layout = new QVBoxLayout(face);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->addLayout(info);
     layout->addLayout(entry);
-    layout->addWidget(KassabonKopLabel);
-    layout->addWidget(KassaRglDBGrid, 1);
-    layout->addLayout(groupGrids);
+    layout->addLayout(middle, 1);
     auto *tillButtons = new QVBoxLayout;
     tillButtons->addWidget(KassagroepenKopLabel);
     tillButtons->addLayout(grid);
@@ -326,6 +356,9 @@ void TInvoerenKassaMutatiesForm::act(const std::function<void()> &step)
 void TInvoerenKassaMutatiesForm::showEntry()
 {
     InvoerEdit->setText(engine.invoer);
+    // The moment the receipt in hand was captured at: its header's date and time.
+    DatumLabel->setText(engine.moment.datumText());
+    TijdLabel->setText(engine.moment.tijdText());
     showTotals();
     InfoLabel->setText(engine.kopie    ? QStringLiteral("KOPIE")
                        : engine.retour ? QStringLiteral("RETOUR")
@@ -417,14 +450,19 @@ bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
     return true;
 }
 
-void TInvoerenKassaMutatiesForm::showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices)
+void TInvoerenKassaMutatiesForm::fillChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices)
 {
     auto *model = static_cast<QStandardItemModel *>(grid->model());
     model->removeRows(0, model->rowCount());
     for (const auto &[number, naam] : choices)
         model->appendRow({new QStandardItem(QString::number(number)), new QStandardItem(naam)});
+}
+
+void TInvoerenKassaMutatiesForm::showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices)
+{
+    fillChoices(grid, choices);
     grid->show();
-    grid->setCurrentIndex(model->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -444,9 +482,11 @@ void TInvoerenKassaMutatiesForm::groupGridChosen(DataGrid *grid)
     if (grid == HoofdGroepDBGrid) {
         SubGroepenDBGrid->hide();
         showChoices(GroepenDBGrid, engine.groupsOf(number));
-    } else if (grid == GroepenDBGrid)
+    } else if (grid == GroepenDBGrid) {
+        if (!groupGridsApart())
+            GroepenDBGrid->hide();
         showChoices(SubGroepenDBGrid, engine.subgroupsOf(number));
-    else
+    } else
         subgroupChosen(number);
 }
 
@@ -465,13 +505,15 @@ bool TInvoerenKassaMutatiesForm::groupGridKey(DataGrid *grid, QKeyEvent *event)
     if (key != Qt::Key_Escape && key != Qt::Key_Z)
         return false;
     if (grid == HoofdGroepDBGrid) {
-        // Back to entry: the keyboard till hides its grids again.
-        for (DataGrid *g : {HoofdGroepDBGrid, GroepenDBGrid, SubGroepenDBGrid})
-            g->hide();
+        // Back to entry; the main groups stay where they are (the touch face puts its pad back once
+        // the input field has the focus).
+        GroepenDBGrid->hide();
+        SubGroepenDBGrid->hide();
         InvoerEdit->setFocus(Qt::OtherFocusReason);
         engine.vers = true;
     } else if (grid == SubGroepenDBGrid && key == Qt::Key_Escape) {
         SubGroepenDBGrid->hide();
+        GroepenDBGrid->show();
         GroepenDBGrid->setFocus(Qt::OtherFocusReason);
     } else {
         GroepenDBGrid->hide();
@@ -530,7 +572,7 @@ void TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick()
     act([this, number] {
         if (!number.isEmpty())
             FactuurnummerLabel->setText(number);
-        engine.addInvoice(number);
+        engine.FactuurToevoegen(number);
     });
 }
 
@@ -692,6 +734,11 @@ void TInvoerenKassaMutatiesForm::keyPressEvent(QKeyEvent *event)
 }
 
 void TInvoerenKassaMutatiesForm::closeEvent(QCloseEvent *event)
+{
+    FormClose(event);
+}
+
+void TInvoerenKassaMutatiesForm::FormClose(QCloseEvent *event)
 {
     if (!m_closing && !ProgramEnd::wasRequested()) {
         event->ignore();

@@ -62,11 +62,16 @@ protected:
     virtual void subgroupChosen(int subgroep);
     // The receipt printer's state on F5.
     virtual QString bonprinterCaption(bool on) const;
+    // The touch face shows the three group grids side by side; the keyboard till shows a group's
+    // subgroups in its groups' place.
+    virtual bool groupGridsApart() const { return false; }
     Table *m_lines = nullptr;
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Only the end button, or the end of the program, closes the till; its tables go with the form.
+    void FormClose(QCloseEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -82,6 +87,7 @@ private:
     // Enter, a double click or a key in one of the group grids.
     void groupGridChosen(DataGrid *grid);
     bool groupGridKey(DataGrid *grid, QKeyEvent *event);
+    void fillChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices);
     void showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices);
     void buildFace();
     // The whole face when the screen has room for it, else as much as fits (the rest scrolls).

@@ -25,6 +25,8 @@ TInvoerenKassaMutatiesTouchForm::TInvoerenKassaMutatiesTouchForm(int screenWidth
     layOut();
     if (NietOpenen)
         return;
+    // The group grids show in the pad's place only when asked for.
+    HoofdGroepDBGrid->hide();
     setWindowTitle(QStringLiteral("Invoeren kassa mutaties TouchScreen                 KASSA ") +
                    QString::number(engine.context.KassaNummer));
     F5BitBtn->setText(bonprinterCaption(engine.settings.bon));

@@ -44,6 +44,7 @@ protected:
     void CtrlZBitBtnClick() override;
     void subgroupChosen(int subgroep) override;
     QString bonprinterCaption(bool on) const override;
+    bool groupGridsApart() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

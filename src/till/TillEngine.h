@@ -92,18 +92,18 @@ public:
     // Enter in the input field: a barcode when it holds more than seven characters.
     void enter();
     // A till button by number; a hot key by letter (false when no button has that hot key).
-    void tillButton(int knop);
+    void GroepKnoppenAfhandelen(int knop);
     bool hotKey(QChar letter);
     void manualLine();         // F2
     void toggleReturn();       // F6
     void searchByText();       // Home
     void correction();         // F11
     void moveLine(int step);   // Up and Down
-    void addInvoice(const QString &number); // F3's field
+    void FactuurToevoegen(const QString &number); // F3's field
     void cashInOut();          // F8
     // Adds the article by its key as a line of the current receipt (after the price question when
     // asked).
-    void addArticle(const QString &code, const QString &levKey, bool priceCheck);
+    void KassaRegelArtikelToevoegen(const QString &code, const QString &levKey, bool priceCheck);
 
     // The search by group: numbers and names of the main groups, a main group's groups and a
     // group's subgroups, in number order; then the article chosen from a subgroup.
@@ -165,7 +165,7 @@ public:
 private:
     struct ButtonRecord;
     std::optional<ButtonRecord> buttonRecord(const QString &where, const QVariant &key);
-    void groupButton(const ButtonRecord &button);
+    void KassaRegelGroepToevoegen(const ButtonRecord &button);
     // Adds the lines to the current receipt (a new one when there is none), then the totals.
     void addLines(const QList<ReceiptLine> &lines);
     // The same with the lines a source gives inside the write's transaction; nothing when it gives none.

@@ -146,7 +146,7 @@ void TillEngine::lineDone(const ReceiptLine &line)
     vers = true;
 }
 
-void TillEngine::addArticle(const QString &code, const QString &levKey, bool priceCheck)
+void TillEngine::KassaRegelArtikelToevoegen(const QString &code, const QString &levKey, bool priceCheck)
 {
     const auto select = [&] {
         return m_db.select(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %1 = ? AND %2 = ?")
@@ -214,7 +214,7 @@ void TillEngine::enter()
                                            q(QStringLiteral("ARTIKEL")), q(QStringLiteral("Barcode"))),
                                   {barcode});
     if (rows.size() == 1)
-        addArticle(rows.first()[0].toString(), rows.first()[1].toString(), true);
+        KassaRegelArtikelToevoegen(rows.first()[0].toString(), rows.first()[1].toString(), true);
     else if (rows.isEmpty())
         Prompts::information(QStringLiteral("Onbekende Barcode"));
     else {
@@ -222,7 +222,7 @@ void TillEngine::enter()
         lookup->BarcodeZoekveldEdit->setText(barcode);
         ModalForms::show(lookup.get());
         if (lookup->Geselecteerd)
-            addArticle(lookup->GekozenArtikelNr, lookup->GekozenLevKey, true);
+            KassaRegelArtikelToevoegen(lookup->GekozenArtikelNr, lookup->GekozenLevKey, true);
     }
     invoer.clear();
     aantal = 1;
@@ -265,10 +265,10 @@ bool TillEngine::isPaymentButton(int knop)
     return button && button->payment;
 }
 
-void TillEngine::tillButton(int knop)
+void TillEngine::GroepKnoppenAfhandelen(int knop)
 {
     if (const auto button = buttonRecord(q(QStringLiteral("Knop")) + QStringLiteral(" = ?"), knop))
-        groupButton(*button);
+        KassaRegelGroepToevoegen(*button);
 }
 
 bool TillEngine::hotKey(QChar letter)
@@ -279,11 +279,11 @@ bool TillEngine::hotKey(QChar letter)
         return false;
     // A group button's letter counts only on an input typed since the last line.
     if (!vers || button->payment)
-        groupButton(*button);
+        KassaRegelGroepToevoegen(*button);
     return true;
 }
 
-void TillEngine::groupButton(const ButtonRecord &button)
+void TillEngine::KassaRegelGroepToevoegen(const ButtonRecord &button)
 {
     if (button.blocked) {
         Prompts::information(QStringLiteral("Toets is geblokkeerd !"));
@@ -368,7 +368,7 @@ void TillEngine::searchByText()
     auto lookup = ModalForms::create<TZoekenTekstArtikelenForm>(m_db);
     ModalForms::show(lookup.get());
     if (lookup->Geselecteerd)
-        addArticle(lookup->GekozenArtikelNr, lookup->GekozenLevKey, false);
+        KassaRegelArtikelToevoegen(lookup->GekozenArtikelNr, lookup->GekozenLevKey, false);
 }
 
 void TillEngine::moveLine(int step)
@@ -444,7 +444,7 @@ void TillEngine::correction()
     }
 }
 
-void TillEngine::addInvoice(const QString &number)
+void TillEngine::FactuurToevoegen(const QString &number)
 {
     invoiceEntered = true;
     if (number.isEmpty()) {
@@ -625,5 +625,5 @@ void TillEngine::searchInSubgroup(int subgroep)
     lookup->TillSubgroup = subgroep;
     ModalForms::show(lookup.get());
     if (lookup->Geselecteerd)
-        addArticle(lookup->GekozenArtikelNr, lookup->GekozenLevKey, false);
+        KassaRegelArtikelToevoegen(lookup->GekozenArtikelNr, lookup->GekozenLevKey, false);
 }

@@ -80,7 +80,8 @@ TZoekenKassaHoofdForm::TZoekenKassaHoofdForm()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(KassaHfdDBGrid, 1);
     layout->addLayout(buttons);
-    resize(900, 400);
+    // Within the smallest screen the program accepts; the columns that do not fit scroll.
+    resize(760, 400);
 
     const auto current = [this] { return KassaHfdDBGrid->currentIndex().row(); };
     // The navigator reads the window it moves into: the first or last receipts, or the next rows.
@@ -104,7 +105,8 @@ TZoekenKassaHoofdForm::TZoekenKassaHoofdForm()
                     m_model->readLast();
                 moveTo(m_model->rowCount() - 1);
             }));
-    connect(KassaHfdDBGrid, &QAbstractItemView::doubleClicked, this,
+    // Enter and a double click on the list choose, as the button does.
+    connect(KassaHfdDBGrid, &DataGrid::activatedRow, this,
             guardedSlot(this, &TZoekenKassaHoofdForm::SelecterenBitBtnClick));
     connect(SelecterenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TZoekenKassaHoofdForm::SelecterenBitBtnClick));

@@ -499,10 +499,10 @@ protected:
             record(QStringLiteral("till: the text look-up"));
             till.engine.searchByText();
             record(QStringLiteral("till: a subgroup's button"));
-            till.engine.tillButton(13);
+            till.engine.GroepKnoppenAfhandelen(13);
             if (!invoice.isEmpty()) {
                 record(QStringLiteral("till: an invoice"));
-                till.engine.addInvoice(invoice);
+                till.engine.FactuurToevoegen(invoice);
             }
             record(QStringLiteral("till: the hand terminal"));
             till.engine.settings.handterminal = true;

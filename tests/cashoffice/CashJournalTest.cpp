@@ -206,7 +206,7 @@ TYPED_TEST(CashJournalTest, AnEmptyPeriodPrintsNothingAndBadDatesStopTheRun)
     }
 }
 
-TYPED_TEST(CashJournalTest, LeavingADateFieldCompletesTheYearOrRefusesTheText)
+TYPED_TEST(CashJournalTest, LeavingADateFieldCompletesTheYearPlacesBareDigitsOrRefusesTheText)
 {
     auto form = this->openForm();
     type(*form, "PeriodeVanafMaskEdit", "5-3");
@@ -214,6 +214,10 @@ TYPED_TEST(CashJournalTest, LeavingADateFieldCompletesTheYearOrRefusesTheText)
     EXPECT_EQ(text(*form, "PeriodeVanafMaskEdit"), "05-03-" + QString::number(QDate::currentDate().year()));
 
     PromptRecorder prompts;
+    type(*form, "PeriodeVanafMaskEdit", "01032026");
+    focus(*form, "PeriodeTotEnMetMaskEdit");
+    EXPECT_EQ(text(*form, "PeriodeVanafMaskEdit"), "01-03-2026");
+    EXPECT_EQ(focusedName(), "PeriodeTotEnMetMaskEdit");
     prompts.expect(Prompts::Kind::Error, "Ongeldige waarde voor dit veld.");
     type(*form, "PeriodeTotEnMetMaskEdit", "32-01-2025");
     focus(*form, "VolgordeComboBox");

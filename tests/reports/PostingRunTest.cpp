@@ -14,6 +14,7 @@
 #include "support/PrivateCups.h"
 #include "support/ReportLines.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <thread>
 
@@ -653,6 +655,32 @@ TYPED_TEST(PostingRunTest, AWrongSettingIsNamedAtOnceAndRefusesADefinitiveRun)
     this->run(*lbx, true);
     EXPECT_NE(this->shownOverview, nullptr);
     EXPECT_EQ(this->marks(), this->unposted);
+}
+
+// The tab key goes down each form as it reads, the target's own fields included.
+TYPED_TEST(PostingRunTest, TheTabKeyGoesDownTheForm)
+{
+    if (this->IsSkipped())
+        return;
+    const auto tabOrder = [](QDialog &form) {
+        activate(form);
+        focus(form, "PeriodeTotEnMetMaskEdit");
+        QStringList names{focusedName()};
+        for (int i = 0; i < 12 && names.size() < 2 * 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (focusedName() == names.first())
+                break;
+            names << focusedName();
+        }
+        return names;
+    };
+    auto lbx = ModalForms::create<TDoorboekingLBXForm>();
+    EXPECT_EQ(tabOrder(*lbx),
+              (QStringList{"PeriodeTotEnMetMaskEdit", "PeriodeEdit", "BoekjaarEdit", "DagboekEdit",
+                           "KeuzeCheckBox", "UitvoerComboBox", "DoorgaanBitBtn", "SluitenBitBtn"}));
+    auto adm = ModalForms::create<TDoorboekingADMForm>();
+    EXPECT_EQ(tabOrder(*adm), (QStringList{"PeriodeTotEnMetMaskEdit", "KeuzeCheckBox", "UitvoerComboBox",
+                                           "DoorgaanBitBtn", "SluitenBitBtn"}));
 }
 
 TYPED_TEST(PostingRunTest, TheMenuItemsOpenTheForms)

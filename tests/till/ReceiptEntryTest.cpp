@@ -6,6 +6,7 @@
 #include "till/ZknKasHf.h"
 
 #include "TillFormFixture.h"
+#include "platform/core/DutchFormat.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/SalesTables.h"
@@ -15,6 +16,8 @@
 #include "support/PromptRecorder.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -381,9 +384,69 @@ TEST_F(ReceiptEntryTest, ZSearchesByMainGroupGroupAndSubgroupAndAddsTheArticleCh
         pressKey(till, "SubGroepenDBGrid", Qt::Key_Return);
         EXPECT_EQ(subgroup, 11);
         EXPECT_EQ(lastLine()[3].toString(), "Lamp voor");
+        // Back in the input field, the main groups stay in view; a subgroup's Esc went back to the
+        // groups in the subgroups' place.
+        pressKey(till, "HoofdGroepDBGrid", Qt::Key_Return);
+        pressKey(till, "GroepenDBGrid", Qt::Key_Return);
+        EXPECT_FALSE(till.GroepenDBGrid->isVisible());
+        pressKey(till, "SubGroepenDBGrid", Qt::Key_Escape);
+        EXPECT_TRUE(till.GroepenDBGrid->isVisible());
+        EXPECT_EQ(focusedName(), "GroepenDBGrid");
+        pressKey(till, "GroepenDBGrid", Qt::Key_Z);
         pressKey(till, "HoofdGroepDBGrid", Qt::Key_Escape);
         EXPECT_EQ(focusedName(), "InvoerEdit");
-        EXPECT_FALSE(till.HoofdGroepDBGrid->isVisible());
+        EXPECT_TRUE(till.HoofdGroepDBGrid->isVisible());
+        EXPECT_FALSE(till.GroepenDBGrid->isVisible());
+        pressKey(till, "InvoerEdit", Qt::Key_Z);
+        EXPECT_EQ(focusedName(), "HoofdGroepDBGrid");
+        pressKey(till, "HoofdGroepDBGrid", Qt::Key_Z);
+        EXPECT_EQ(focusedName(), "InvoerEdit");
+        EXPECT_TRUE(till.HoofdGroepDBGrid->isVisible());
+    });
+}
+
+// The keyboard till's receipt grid: its columns under their titles, each title whole, a long
+// description on one line in a column as wide as the grid leaves; the main groups in view from the
+// start under their whole heading; the date and time shown are those the receipt was captured at.
+TEST_F(ReceiptEntryTest, TheKeyboardTillShowsItsGridsWholeAndTheReceiptsMoment)
+{
+    DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
+    addArticle("BB28", "Binnenband 28 inch hollandse ventiel", 6.95, "87111111");
+    ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        EXPECT_TRUE(till.HoofdGroepDBGrid->isVisible());
+        EXPECT_EQ(till.HoofdGroepDBGrid->model()->rowCount(), 1);
+        // What the log-on showed.
+        till.DatumLabel->setText("01-01-2000");
+        till.TijdLabel->setText("00:00:00");
+        type(till, "InvoerEdit", "87111111");
+        pressKey(till, "InvoerEdit", Qt::Key_Return);
+        ASSERT_EQ(lines(), 1);
+        QApplication::processEvents();
+
+        const SqlRow header = db().select("SELECT \"Datum\", \"Tijd\" FROM \"Kassahfd\"").value(0);
+        EXPECT_EQ(till.DatumLabel->text(),
+                  DutchFormat::date(Database::fromDb(FieldDef::date("Datum"), header.value(0)).toDate()));
+        EXPECT_EQ(till.TijdLabel->text(),
+                  DutchFormat::time(Database::fromDb(FieldDef::time("Tijd"), header.value(1)).toTime()));
+
+        const QAbstractItemModel *model = till.KassaRglDBGrid->model();
+        QStringList titles;
+        for (int c = 0; c < model->columnCount(); ++c)
+            titles << model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titles, (QStringList{"nr", "Artikel", "Omschrijving", "Aantal", "Prijs", "Bedrag", "Btw"}));
+        EXPECT_EQ(model->index(0, 1).data().toString(), "BB28");
+        for (DataGrid *grid : {till.KassaRglDBGrid, till.HoofdGroepDBGrid}) {
+            const QHeaderView *header = grid->horizontalHeader();
+            for (int c = 0; c < header->count(); ++c)
+                EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                    << grid->objectName().toStdString() << " " << c;
+            EXPECT_LE(header->length(), grid->viewport()->width()) << grid->objectName().toStdString();
+        }
+        const QString description = model->index(0, 2).data().toString();
+        EXPECT_EQ(description, "Binnenband 28 inch hollandse ventiel");
+        EXPECT_FALSE(till.KassaRglDBGrid->wordWrap());
+        EXPECT_GE(till.KassaRglDBGrid->columnWidth(2),
+                  till.KassaRglDBGrid->fontMetrics().horizontalAdvance(description) + 8);
     });
 }
 

@@ -147,7 +147,7 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
         // The grid shows the resumed receipt's lines, and only those.
         const QAbstractItemModel *lines = till.KassaRglDBGrid->model();
         EXPECT_EQ(lines->rowCount(), 2);
-        EXPECT_EQ(lines->index(1, 0).data().toString(), "Ventiel");
+        EXPECT_EQ(lines->index(1, 2).data().toString(), "Ventiel");
         // The cursor is on the last line, the one F11 corrects.
         EXPECT_EQ(till.KassaRglDBGrid->currentIndex().row(), 1);
         EXPECT_EQ(focusedName(), "InvoerEdit");

@@ -147,7 +147,7 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
     this->addBooking(100, 4, 5); // no line table: nothing
     TillEngine &till = *this->tills[0];
     PromptRecorder prompts;
-    till.addInvoice("100");
+    till.FactuurToevoegen("100");
     const QList<SqlRow> lines = this->receiptLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0][0].toString(), "Brake pads");
@@ -176,7 +176,7 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
         SCOPED_TRACE(number);
         PromptRecorder refused;
         refused.expect(Kind::Information, message);
-        this->tills[1]->addInvoice(number);
+        this->tills[1]->FactuurToevoegen(number);
         EXPECT_EQ(refused.shown().size(), 1u);
     }
     EXPECT_EQ(this->count("Kassargl"), 3);
@@ -189,7 +189,7 @@ TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpen)
     DocumentRows::insert(this->db(), SalesTables::LabourLines,
                          {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
     TillEngine &till = *this->tills[0];
-    till.addInvoice("103");
+    till.FactuurToevoegen("103");
     EXPECT_EQ(till.totals.total, Money::fromDouble(300));
     const QList<SqlRow> lines = this->receiptLines();
     ASSERT_EQ(lines.size(), 2);
@@ -307,7 +307,7 @@ TYPED_TEST(TillWritesTest, AnInvoiceEnteredAtTwoTillsAtOnceComesOnOneReceipt)
             till.printerName = "Niets";
             till.context.KassaNummer = 1;
             Transaction entering(*station);
-            till.addInvoice("100");
+            till.FactuurToevoegen("100");
             entered = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             entering.commit();
@@ -321,7 +321,7 @@ TYPED_TEST(TillWritesTest, AnInvoiceEnteredAtTwoTillsAtOnceComesOnOneReceipt)
     {
         PromptRecorder prompts;
         prompts.expect(Kind::Information, "Deze factuur staat al op een open kassabon!");
-        this->tills[1]->addInvoice("100");
+        this->tills[1]->FactuurToevoegen("100");
         EXPECT_EQ(prompts.pending(), 0);
     }
     first.join();

@@ -293,7 +293,18 @@ QString date(const QDate &d)
 
 std::optional<QDate> parseDate(const QString &input, const QDate &today)
 {
-    const QString text = input.trimmed();
+    QString text = input.trimmed();
+    // Digits alone fill the date fields' mask "!90/90/0099" from the left: two for the day, two for
+    // the month, then two or four for the year, or none for this year ("01032026" is 01-03-2026).
+    // An odd count leaves a place of the mask open and is no date.
+    const bool digitsOnly =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    if (digitsOnly && (text.size() == 4 || text.size() == 6 || text.size() == 8)) {
+        QString placed = text.left(2) + QLatin1Char('-') + text.mid(2, 2);
+        if (text.size() > 4)
+            placed += QLatin1Char('-') + text.mid(4);
+        text = placed;
+    }
     QStringList parts;
     QString current;
     for (int i = 0; i < text.size(); ++i) {

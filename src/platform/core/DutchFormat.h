@@ -35,9 +35,9 @@ std::optional<double> parseAmount(const QString &text);
 QString date(const QDate &d);
 
 // Reads "d-m-yyyy", "dd-mm-yy" and "dd-mm" (the year of today); the separator may be '-', '/', '.' or
-// blanks. A two-digit year falls in the hundred years that start fifty years before today's year
-// (in 2026: 76..99 → 1976..1999, 00..75 → 2000..2075). nullopt for an impossible date (31-02-2026) or
-// anything else.
+// blanks. Digits alone are placed as the date mask places them: "ddmm", "ddmmyy" or "ddmmyyyy". A two-digit
+// year falls in the hundred years that start fifty years before today's year (in 2026: 76..99 → 1976..1999,
+// 00..75 → 2000..2075). nullopt for an impossible date (31-02-2026) or anything else.
 std::optional<QDate> parseDate(const QString &text, const QDate &today = QDate::currentDate());
 
 // t as "hh:mm:ss"; shortTime as "hh:mm". An invalid time gives "".

@@ -150,6 +150,15 @@ TEST(DutchFormat, ParseDate)
         {"7--3-2026", QDate()},
         {"7-3-2026-1", QDate()},
         {"123-1-2026", QDate()},
+        // Digits alone, placed as the date mask places them.
+        {"01032026", QDate(2026, 3, 1)},
+        {"010326", QDate(2026, 3, 1)},
+        {"0103", QDate(2026, 3, 1)},
+        {"31022026", QDate()},
+        {"0103202", QDate()},
+        {"103", QDate()},
+        {"10", QDate()},
+        {"0103202611", QDate()},
     };
     for (const Case &c : cases) {
         const auto parsed = DutchFormat::parseDate(c.text, today);

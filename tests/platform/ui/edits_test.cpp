@@ -103,6 +103,8 @@ TEST(DateEdit, LeavingCompletesTheDateAndAMissingYearIsThisYear)
         {"5-3", QString("05-03-%1").arg(year), QDate(year, 3, 5)},
         {"31-12-2023", "31-12-2023", QDate(2023, 12, 31)},
         {"1-2-2024", "01-02-2024", QDate(2024, 2, 1)},
+        {"01032026", "01-03-2026", QDate(2026, 3, 1)}, // digits alone, as the mask places them
+        {"0103202", "0103202", QDate()},
         {"31-02", "31-02", QDate()}, // no such date: left as typed for the form to refuse
         {"ab", "", QDate()},
     };

@@ -1,0 +1,238 @@
+#include "DemoProgramFixture.h"
+
+#include "masterdata/ZknGroep.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/ProgramEnd.h"
+#include "sales/TeFact.h"
+#include "sales/ZknFact.h"
+#include "shell/MainMenuTree.h"
+#include "shell/MenuRegistry.h"
+#include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
+#include "till/AanmBed.h"
+#include "till/KasMutTouch.h"
+#include "till/ZknKasHf.h"
+#include "workshop/OndWerk.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <utility>
+
+using namespace FormDriver;
+
+namespace
+{
+
+// The smallest screen the program accepts, and what a window's title bar and borders take of it.
+const QSize SmallestScreen(800, 600);
+constexpr int TitleBar = 30;
+constexpr int Border = 4;
+
+// Forms whose layout does not fit that screen yet.
+const QStringList StillTooLarge = {
+    "TParametersForm",
+    "TOnderhoudLeverancierForm",
+    "TOnderhoudKlantGegevensForm",
+    "TOnderhoudVoorraadTweewielersForm",
+    "TVoorraadTweewielersOpnemenForm",
+    "TReparatiesForm",
+};
+
+// Looks at every window that runs its own event loop while it lives: keeps its class, size and
+// place, then closes it, so that the next one gets its turn.
+class WindowMeasurer
+{
+public:
+    struct Seen {
+        QString form;
+        QSize size;
+        QRect frame;
+    };
+
+    WindowMeasurer()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+    const QList<Seen> &seen() const { return m_seen; }
+
+    void measure(QWidget &window)
+    {
+        m_seen.append(
+            {QString::fromLatin1(window.metaObject()->className()), window.size(), window.frameGeometry()});
+    }
+
+private:
+    void tick()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || m_closing.contains(dialog))
+            return;
+        m_closing.insert(dialog);
+        measure(*dialog);
+        QTimer::singleShot(0, dialog, [dialog = QPointer<QDialog>(dialog)] {
+            if (dialog)
+                dialog->done(QDialog::Rejected);
+        });
+        QObject::connect(dialog, &QDialog::finished, &m_timer, [this, dialog] { m_closing.remove(dialog); });
+    }
+
+    QTimer m_timer;
+    QList<Seen> m_seen;
+    QSet<QDialog *> m_closing;
+};
+
+class WindowsTest : public DemoProgramFixture
+{
+};
+
+} // namespace
+
+// On the smallest screen the program accepts, every window the menu opens shows whole with its
+// title bar: the till and the side dialogs it opens included.
+TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
+{
+    // On a larger test screen the windows are measured as they lay themselves out, not placed.
+    const bool smallest = QGuiApplication::primaryScreen()->geometry().size() == SmallestScreen;
+    QuietPrompts prompts;
+    ModalFormScript forms;
+    // Karim logs on at the till.
+    forms.on<TAanmeldenBediendeForm>([](TAanmeldenBediendeForm &logon) {
+        logon.BediendeComboBox->setCurrentIndex(logon.BediendeComboBox->findData(3));
+        type(logon, "WachtwoordEdit", "karim");
+        pressKey(logon, "WachtwoordEdit", Qt::Key_Return);
+        return QDialog::Rejected;
+    });
+    WindowMeasurer measurer;
+    for (const MainMenuEntry &entry : mainMenuEntries()) {
+        const QString component = QString::fromLatin1(entry.component);
+        if (entry.kind != MenuEntryKind::Form || !MenuRegistry::isRegistered(component))
+            continue;
+        MenuRegistry::opener(component)();
+        QApplication::processEvents();
+        // The settings forms end the program as they close, so that it starts on the new settings.
+        ProgramEnd::resetForTesting();
+    }
+    // The receipt picker (F7) and the touch face, which the menu opens only on a touch till.
+    for (const auto &open : std::initializer_list<std::function<void()>>{
+             [] { ModalForms::show(ModalForms::create<TZoekenKassaHoofdForm>().get()); },
+             [&] {
+                 forms.on<TInvoerenKassaMutatiesTouchForm>([&](TInvoerenKassaMutatiesTouchForm &till) {
+                     measurer.measure(till);
+                     return QDialog::Rejected;
+                 });
+                 ModalForms::show(ModalForms::create<TInvoerenKassaMutatiesTouchForm>().get());
+             }})
+        open();
+
+    QStringList seen, tooLarge;
+    const QRect screen(QPoint(), SmallestScreen);
+    for (const WindowMeasurer::Seen &window : measurer.seen()) {
+        seen << window.form;
+        const bool fits = window.size.width() + 2 * Border <= SmallestScreen.width() &&
+                          window.size.height() + TitleBar + Border <= SmallestScreen.height();
+        if (!fits) {
+            tooLarge << window.form;
+            EXPECT_TRUE(StillTooLarge.contains(window.form))
+                << window.form.toStdString() << " is " << window.size.width() << " x "
+                << window.size.height();
+        }
+        EXPECT_TRUE(!smallest || !fits || screen.contains(window.frame))
+            << window.form.toStdString() << " at " << window.frame.x() << "," << window.frame.y() << " "
+            << window.frame.width() << "x" << window.frame.height();
+    }
+    // The list goes as the forms are laid out again; a form that fits now leaves it.
+    for (const QString &form : StillTooLarge)
+        EXPECT_TRUE(tooLarge.contains(form)) << form.toStdString() << " fits now: take it off the list";
+    for (const char *form :
+         {"TInvoerenKassaMutatiesForm", "TInvoerenKassaMutatiesTouchForm", "TZoekenKassaHoofdForm"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(form))) << form;
+}
+
+// Each dialog that chooses a row of its grid chooses it by Enter on the grid, by a double click on
+// the row, and by its own key where it has one.
+TEST_F(WindowsTest, EveryChoosingGridChoosesByEnterDoubleClickAndItsOwnKey)
+{
+    QuietPrompts prompts;
+    struct : RepairOrderTarget {
+        void repairOrderChosen(RepairOrderLookup, const ChosenRepairOrder &order) override
+        {
+            chosen = order.orderNummer;
+        }
+        int chosen = 0;
+    } target;
+    struct Dialog {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char *grid;
+        std::function<bool(QDialog &)> chosen;
+        std::optional<Qt::Key> ownKey;
+    };
+    const Dialog dialogs[] = {
+        {"receipt picker", [] { return std::make_unique<TZoekenKassaHoofdForm>(); }, "KassaHfdDBGrid",
+         [](QDialog &d) {
+             auto &picker = static_cast<TZoekenKassaHoofdForm &>(d);
+             return picker.Geselecteerd && picker.GekozenBonnummer > 0;
+         },
+         Qt::Key_F7},
+        {"invoice look-up", [] { return std::make_unique<TZoekenFactuurForm>(); }, "FactuurDBGrid",
+         [](QDialog &d) {
+             auto &lookup = static_cast<TZoekenFactuurForm &>(d);
+             return lookup.Geselecteerd && lookup.GekozenFactuur > 0;
+         },
+         std::nullopt},
+        {"open orders to invoice", [this] { return std::make_unique<TTeFactForm>(db(), QString()); },
+         "TeFactDBGrid",
+         [](QDialog &d) {
+             auto &picker = static_cast<TTeFactForm &>(d);
+             return picker.OrderGekozen && picker.OrderNummer > 0;
+         },
+         std::nullopt},
+        {"work in progress", [this, &target] { return std::make_unique<TOnderhandenWerkForm>(db(), target); },
+         "FactuurDBGrid", [&target](QDialog &) { return std::exchange(target.chosen, 0) > 0; }, std::nullopt},
+        {"group look-up", [] { return std::make_unique<TZoekenGroepenForm>(); }, "GroepDBGrid",
+         [](QDialog &d) {
+             auto &lookup = static_cast<TZoekenGroepenForm &>(d);
+             return lookup.Geselecteerd && lookup.GekozenNummer > 0;
+         },
+         std::nullopt},
+    };
+    for (const Dialog &dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        std::vector<std::pair<const char *, std::function<void(DataGrid &)>>> ways{
+            {"Enter", [](DataGrid &grid) { QTest::keyClick(&grid, Qt::Key_Return); }},
+            {"double click", [](DataGrid &grid) {
+                 const QPoint row = grid.visualRect(grid.model()->index(grid.currentRow(), 0)).center();
+                 // The first click of the two moves to the row.
+                 QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row);
+                 QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row);
+             }}};
+        if (dialog.ownKey)
+            ways.emplace_back("its own key",
+                              [key = *dialog.ownKey](DataGrid &grid) { QTest::keyClick(&grid, key); });
+        for (const auto &[way, choose] : ways) {
+            SCOPED_TRACE(way);
+            std::unique_ptr<QDialog> form = dialog.make();
+            activate(*form);
+            auto *grid = find<DataGrid>(*form, QString::fromLatin1(dialog.grid));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_GT(grid->model()->rowCount(), 0);
+            focus(*form, QString::fromLatin1(dialog.grid));
+            if (grid->currentRow() < 0)
+                grid->setCurrentIndex(grid->model()->index(0, 0));
+            choose(*grid);
+            EXPECT_TRUE(dialog.chosen(*form));
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_FALSE(form->isVisible());
+        }
+    }
+}
