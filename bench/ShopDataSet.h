@@ -57,7 +57,7 @@ namespace ShopDataSet
 {
 
 // Raise it whenever what is generated changes: a kept data set of another version is made again.
-constexpr int Version = 1;
+constexpr int Version = 2; // 2: the customers' name-and-place index
 
 // The divisor of every size: ROVENA_SHOP_SCALE, or the one settingsAt() makes the data set at.
 inline int &scaleOverride()

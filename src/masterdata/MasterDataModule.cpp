@@ -125,6 +125,12 @@ void registerTables()
                          IndexDef{QStringLiteral("Klant_Plaats"),
                                   {QStringLiteral("Plaats"), QStringLiteral("Naam")},
                                   true,
+                                  false},
+                         // A name narrowed by a place too: walked in the name's order, the place
+                         // is checked in the index, so only the rows shown are read from the table.
+                         IndexDef{QStringLiteral("Klant_NaamPlaats"),
+                                  {QStringLiteral("Naam"), QStringLiteral("Nummer"), QStringLiteral("Plaats")},
+                                  true,
                                   false}};
     TableDefs::add(customers);
 

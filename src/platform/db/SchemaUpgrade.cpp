@@ -1,6 +1,7 @@
 #include "platform/db/SchemaUpgrade.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
 #include "platform/db/SqlName.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 namespace
 {
 
-const QString ProbeName = QStringLiteral("rovena_probe");
 const QString NewPrefix = QStringLiteral("rovena_new_");
 
 // Index names carry the name of the table they were made on; the comparison leaves it out.
@@ -185,6 +185,55 @@ QString converted(Database &db, const QString &oldTable, const QString &column, 
     return QStringLiteral("CAST(%1 AS %2)").arg(c, db.columnType(to, false));
 }
 
+// The catalogue's spelling of the column types Database::columnType declares.
+QString catalogueType(bool pg, const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::String:
+        return pg ? QStringLiteral("CHARACTER VARYING(%1)").arg(qMax(f.size, 1)) : QStringLiteral("TEXT");
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    case FieldType::Number:
+        return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    case FieldType::Short:
+        return pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::AutoInc:
+        return pg ? QStringLiteral("INTEGER IDENTITY") : QStringLiteral("INTEGER");
+    case FieldType::Date:
+        return pg ? QStringLiteral("DATE") : QStringLiteral("TEXT");
+    case FieldType::Time:
+        return pg ? QStringLiteral("TIME WITHOUT TIME ZONE") : QStringLiteral("TEXT");
+    case FieldType::Timestamp:
+        return pg ? QStringLiteral("TIMESTAMP WITHOUT TIME ZONE") : QStringLiteral("TEXT");
+    case FieldType::Logical:
+        return pg ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
+    }
+    return QStringLiteral("TEXT");
+}
+
+// A column name as PostgreSQL writes it back in an index expression: quoted unless plain lower case.
+QString pgDeparsed(const QString &name)
+{
+    bool plain = !name.isEmpty() && !name.front().isDigit();
+    for (const QChar c : name)
+        plain = plain && ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_');
+    return plain ? name : q(name);
+}
+
+// PostgreSQL keeps at most 63 bytes of a name.
+QString engineName(bool pg, const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    if (!pg || utf8.size() <= 63)
+        return name;
+    qsizetype n = 63;
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+        --n;
+    return QString::fromUtf8(utf8.left(n));
+}
+
 } // namespace
 
 namespace SchemaUpgrade
@@ -206,17 +255,58 @@ Structure readWithIndexNames(Database &db, const QString &table, QHash<QString, 
 
 Structure expected(Database &db, const TableDef &def)
 {
-    TableDef probe = def.renamed(ProbeName);
-    db.createScratchTable(probe);
+    const bool pg = db.isPostgres();
     Structure s;
-    try {
-        s = db.isPostgres() ? readPostgres(db, QStringLiteral("pg_temp.") + q(ProbeName), ProbeName)
-                            : readSqlite(db, ProbeName, QStringLiteral("temp"));
-    } catch (...) {
-        db.dropScratchTable(ProbeName);
-        throw;
+    if (def.primaryKey.isEmpty()) {
+        s.columns.append({hiddenKeyName(), pg ? QStringLiteral("BIGINT IDENTITY") : QStringLiteral("INTEGER"), false});
+        s.primaryKey << hiddenKeyName();
     }
-    db.dropScratchTable(ProbeName);
+    for (const FieldDef &f : def.fields)
+        s.columns.append({f.name, catalogueType(pg, f), false});
+    for (const QString &name : foldedFields(def)) {
+        if (pg) {
+            s.columns.append({foldedColumnName(name), QStringLiteral("TEXT"), true});
+            continue;
+        }
+        for (int first = 0; first < DbValue::foldingCount(); first += DbValue::FoldStep) {
+            const bool last = first + DbValue::FoldStep >= DbValue::foldingCount();
+            s.columns.append({last ? foldedColumnName(name)
+                                   : foldedColumnName(name) + QString::number(first / DbValue::FoldStep + 1),
+                              QStringLiteral("TEXT"), true});
+        }
+    }
+    for (const QString &k : def.primaryKey)
+        s.primaryKey << (def.field(k) ? def.field(k)->name : k);
+
+    const QStringList keyCols = s.primaryKey;
+    for (const IndexDef &ix : def.indexes) {
+        QStringList fields;
+        QStringList used;
+        for (const QString &name : ix.fields) {
+            const FieldDef *f = def.field(name);
+            if (!f)
+                throw DatabaseError(QStringLiteral("Unknown field %1 in index %2").arg(name, ix.name));
+            const bool folded = ix.caseInsensitive && f->isText();
+            QString part = folded ? foldedColumnName(f->name) : f->name;
+            if (ix.upperCase && f->isText()) {
+                if (!pg)
+                    part = QStringLiteral("UPPER(%1)").arg(q(part));
+                else
+                    part = QStringLiteral("upper(%1%2)")
+                               .arg(pgDeparsed(part), !folded && f->type == FieldType::String ? u"::text" : u"");
+            }
+            if (pg && !keyCols.contains(f->name, Qt::CaseInsensitive))
+                part += QStringLiteral(" NULLS FIRST");
+            fields << part;
+            used << f->name;
+        }
+        if (!ix.unique)
+            for (const QString &k : keyCols)
+                if (!used.contains(k, Qt::CaseInsensitive))
+                    fields << k;
+        s.indexes << indexEntry(def.name, engineName(pg, def.name + u'_' + ix.name), ix.unique, fields);
+    }
+    s.indexes.sort();
     return s;
 }
 

@@ -28,7 +28,8 @@ struct Structure {
 
 // Throws DatabaseError when the table does not exist.
 Structure read(Database &db, const QString &table);
-// The structure a definition gives on this engine (made as a scratch table and read back).
+// The structure a definition gives on this engine, as the catalogue would tell it of a table made
+// from it (computed; nothing is made).
 Structure expected(Database &db, const TableDef &def);
 // Missing, or its structure differs from the definition.
 bool needsUpgrade(Database &db, const TableDef &def);
