@@ -1,7 +1,6 @@
 #include "sales/VerkPart.h"
 
 #include "masterdata/BrandDelegate.h"
-#include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableModel.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/DocumentMoves.h"
-#include "sales/LineDialogs.h"
 #include "sales/AfterSale.h"
 #include "sales/MemoInv.h"
 #include "sales/OrderFak.h"
@@ -26,13 +24,9 @@
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,6 +376,7 @@ QString TInvoerenVerkoopPartForm::MerkType() const
     return (brand + QStringLiteral(" / ") + Rgl2WielTable->field(QStringLiteral("Type")).asString()).left(60);
 }
 
+// A picked invoice keeps its number whatever its lines do.
 bool TInvoerenVerkoopPartForm::numberMayMove() const
 {
     return m_mode == Normaal && !m_hasLines;

@@ -1,7 +1,6 @@
 #include "workshop/Repar.h"
 
 #include "masterdata/KlHisTw.h"
-#include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/DocumentMoves.h"
-#include "sales/LineDialogs.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 #include "shell/Menu.h"
@@ -27,14 +25,10 @@
 #include "workshop/ZknOpBc.h"
 #include "workshop/ZknOpRep.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
