@@ -600,6 +600,17 @@ void InvoiceReport::placeAddressBlocks(ReportBand &address)
     }
 }
 
+ReportBand &InvoiceReport::startA4Pages()
+{
+    amounts.reset();
+    totalsPrinted = false;
+    ReportBand &address = *band(QStringLiteral("AdresBand"));
+    address.height = px(settings.adresBand);
+    band(QStringLiteral("VrijeRuimteBand"))->height = px(freeAreaHeight());
+    leftMargin = layoutNumber("Kantlijn_Links") * 10;
+    return address;
+}
+
 void InvoiceReport::growFreeAreaUnder(ReportBand &address, const std::function<bool(const ReportElement &)> &shown)
 {
     double bottom = 0;

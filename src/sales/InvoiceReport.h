@@ -153,6 +153,9 @@ protected:
     // ("VrijeRuimteBand") under it; where it would run past that too, the free area grows to hold
     // it and the number rows and the lines move down, so nothing prints over them.
     void growFreeAreaUnder(ReportBand &address, const std::function<bool(const ReportElement &)> &shown);
+    // The start of printing an A4 layout: the amounts and the carried total afresh, the address
+    // band and the free area at their set heights, the left margin; returns the address band.
+    ReportBand &startA4Pages();
     ReportBand &addDocumentBand(ReportBand &free, const QString &secondDateLabel);
     // "Te transporteren" at the foot of every page until the totals have printed (totalsPrinted).
     void addTransportFooter();

@@ -76,6 +76,27 @@ void LineDialog::finishSetUp()
     EnterNavigation::install(this, true);
 }
 
+bool LineDialog::amountEntered()
+{
+    if (!PrysDBEdit->text().isEmpty())
+        return true;
+    Prompts::information(QStringLiteral("Bedrag of 0 invoeren a.u.b. ! "));
+    PrysDBEdit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+SalesDocuments::Booking LineDialog::booking(const LineDialogSupport::BookingGroups &groups, Money price, int vat) const
+{
+    SalesDocuments::Booking booking;
+    booking.customer = m_owner.customerNumber();
+    booking.mainGroup = groups.mainGroup;
+    booking.group = groups.group;
+    booking.subGroup = groups.subGroup;
+    booking.price = price;
+    booking.vat = vat;
+    return booking;
+}
+
 bool LineDialog::saveAndClose(SalesDocuments::Line line, const LineDialogSupport::StockMove &moveStock)
 {
     line.sequence = m_sequence.value_or(0);

@@ -51,6 +51,11 @@ protected:
     // Wires the buttons and Enter's navigation; the last step of the dialog's constructor.
     void finishSetUp();
 
+    // The amount typed, 0 included; without one, says so and takes the focus.
+    bool amountEntered();
+    // The line's booking row: the owner's customer, the groups, the price and the VAT index.
+    SalesDocuments::Booking booking(const LineDialogSupport::BookingGroups &groups, Money price, int vat) const;
+
     // Saves the line (a new one when m_sequence is empty) and closes the dialog; false, after the
     // message, when nothing was saved.
     bool saveAndClose(SalesDocuments::Line line, const LineDialogSupport::StockMove &moveStock = {});

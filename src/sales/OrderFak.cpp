@@ -75,10 +75,10 @@ const QStringList TOrderFaktuurForm::Betaalwijzen{
     QStringLiteral("Bank"),    QStringLiteral("Giro"),    QStringLiteral("Kassa"),
     QStringLiteral("Kadobon"), QStringLiteral("Cheque"), QStringLiteral("Verzekering")};
 
-TOrderFaktuurForm::TOrderFaktuurForm(TInvoerenVerkoopPartForm &form) : m_form(form)
+TOrderFaktuurForm::TOrderFaktuurForm(TInvoerenVerkoopPartForm &form)
+    : FinishingDialog(form, QStringLiteral("OrderFaktuurForm"), QStringLiteral("Aanmaken orderbevestiging / faktuur")),
+      m_form(form)
 {
-    setObjectName(QStringLiteral("OrderFaktuurForm"));
-    setWindowTitle(QStringLiteral("Aanmaken orderbevestiging / faktuur"));
     m_danTrik = Hoofdmenu && Hoofdmenu->DanTrikLayout;
     buildControls();
     readSettings();
@@ -93,16 +93,10 @@ TOrderFaktuurForm::~TOrderFaktuurForm()
 void TOrderFaktuurForm::buildControls()
 {
     using FormWidgets::button;
-    const auto figure = [](const char *name) {
-        auto *edit = named(new QLineEdit, name);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setAlignment(Qt::AlignRight);
-        return edit;
-    };
-    OrdernummerEdit = figure("OrdernummerEdit");
-    BedragEdit = figure("BedragEdit");
+    OrdernummerEdit = figureEdit("OrdernummerEdit");
+    BedragEdit = figureEdit("BedragEdit");
     FaktuurdatumMaskEdit = named(new DateEdit, "FaktuurdatumMaskEdit");
+    setFirstDate(FaktuurdatumMaskEdit);
     AfleverdatumMaskEdit = named(new DateEdit, "AfleverdatumMaskEdit");
     AantalEdit = named(new DigitsEdit, "AantalEdit");
     AantalSpinUp = spinButton("AantalSpinUp", QStringLiteral("+"));
@@ -209,20 +203,13 @@ void TOrderFaktuurForm::fillFields()
     OntvangenBedrag = paid;
     m_paidShown = paid;
 
-    for (const SqlRow &row :
-         db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Tekst"), q("TEKST"), q("Nummer"))))
-        TekstComboBox->addItem(row.value(0).toString());
-    TekstComboBox->setCurrentIndex(-1);
-    TekstComboBox->setEditText(QString());
+    fillExtraTexts(db, TekstComboBox);
 
     if (mode == Normaal) {
         FaktuurdatumMaskEdit->setDate(m_form.FactuurDatum);
         AfleverdatumMaskEdit->setDate(m_form.AfleverDatum);
     } else {
-        if (const auto dates = SalesDocuments::storedDates(db, m_documentNumber)) {
-            FaktuurdatumMaskEdit->setDate(dates->datum);
-            AfleverdatumMaskEdit->setDate(dates->afleverdatum);
-        }
+        showStoredDates(db, m_documentNumber, FaktuurdatumMaskEdit, AfleverdatumMaskEdit);
         FactuurCheckBox->setChecked(true);
         m_form.NieuwFactuurNummer = m_documentNumber;
     }
@@ -244,13 +231,6 @@ void TOrderFaktuurForm::setDeclarationCopies(int copies)
     m_form.AantalInkoopverklaringen = copies;
 }
 
-bool TOrderFaktuurForm::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && FaktuurdatumMaskEdit->isEnabled())
-        FaktuurdatumMaskEdit->setFocus(Qt::OtherFocusReason);
-    return QDialog::event(event);
-}
-
 bool TOrderFaktuurForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == FaktuurdatumMaskEdit || watched == AfleverdatumMaskEdit))
@@ -266,17 +246,6 @@ bool TOrderFaktuurForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-bool TOrderFaktuurForm::datesAreValid()
-{
-    for (DateEdit *edit : {FaktuurdatumMaskEdit, AfleverdatumMaskEdit})
-        if (!edit->hasValidDate()) {
-            Prompts::error(InvalidValue);
-            edit->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    return true;
 }
 
 InvoiceData TOrderFaktuurForm::invoiceData() const
@@ -312,7 +281,7 @@ std::unique_ptr<InvoiceReport> TOrderFaktuurForm::makeReport() const
 
 void TOrderFaktuurForm::BitBtn1Click()
 {
-    if (!datesAreValid())
+    if (!datesAreValid({FaktuurdatumMaskEdit, AfleverdatumMaskEdit}, InvalidValue))
         return;
     // A setting the layout cannot read stops the step before anything is written.
     if (AantalFacturen > 0) {
@@ -337,9 +306,7 @@ void TOrderFaktuurForm::BitBtn1Click()
             m_invoiceTaken = SaleFinishing::commit(*RovenaDataModule->RovenaDataBase, finish);
         } catch (const SalesDocuments::FinishedElsewhere &gone) {
             // Nothing is left to finish here: the order form shows what is there now.
-            Prompts::error(gone.message());
-            m_form.documentFinishedElsewhere();
-            reject();
+            finishedElsewhere(gone);
             return;
         } catch (const SalesDocuments::DocumentRefused &refused) {
             Prompts::error(refused.message());

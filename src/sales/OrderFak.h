@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Money.h"
+#include "sales/FinishingDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <memory>
 
@@ -25,7 +25,7 @@ struct InvoiceData;
 // writes the payment row and the header's dates and re-keys the order onto the invoice number;
 // when that fails nothing prints and the dialog stays open. Then each copy prints. The preview
 // writes and numbers nothing. A posted document is only printed.
-class TOrderFaktuurForm : public QDialog
+class TOrderFaktuurForm : public FinishingDialog
 {
     Q_OBJECT
 public:
@@ -61,7 +61,6 @@ public:
     void AfsluitenBitBtnClick();
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
@@ -70,7 +69,6 @@ private:
     void readSettings();
     void fillFields();
     void setDeclarationCopies(int copies);
-    bool datesAreValid();
     InvoiceData invoiceData() const;
     std::unique_ptr<InvoiceReport> makeReport() const;
     void printCopies();

@@ -1,7 +1,6 @@
 #include "sales/VerkPart.h"
 
 #include "masterdata/BrandDelegate.h"
-#include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableModel.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/DocumentMoves.h"
-#include "sales/LineDialogs.h"
 #include "sales/AfterSale.h"
 #include "sales/MemoInv.h"
 #include "sales/OrderFak.h"
@@ -26,13 +24,9 @@
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,28 +47,10 @@ const QString Duplicaat = QStringLiteral("Duplicaat");
 const QString Credit = QStringLiteral("Credit");
 const QString Verkoop = QStringLiteral("Verkoop");
 const QString NoCustomerMessage = QStringLiteral("Eerst klantgegevens invoeren !");
-const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
 
 ModelColumn column(const char *field, const char *title)
 {
     return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString()};
-}
-
-QLineEdit *readOnlyEdit(const char *name)
-{
-    auto *edit = named(new QLineEdit, name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-// The document number and the total: right-aligned on pale yellow.
-QLineEdit *figureEdit(const char *name)
-{
-    QLineEdit *edit = readOnlyEdit(name);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffffe1; }"));
-    return edit;
 }
 
 // A limit of the settings file: trimmed, with decimal comma; empty (or not an amount) is 0.
@@ -84,20 +60,16 @@ Money limitSetting(const RovenaSettings &ini, const RovenaIni::Key &key)
     return value ? Money::fromDouble(*value) : Money();
 }
 
-// The main window's repeat settings; without a main window (a form opened on its own) a dialog
-// opens once.
-bool repeats(LineKind kind)
+DocumentForm::Settings formSettings()
 {
-    if (!Hoofdmenu)
-        return false;
-    return kind == LineKind::Part ? Hoofdmenu->HerhalenAccessoires : Hoofdmenu->HerhalenWerkplaats;
-}
-
-bool *stopFlag(LineKind kind)
-{
-    if (!Hoofdmenu)
-        return nullptr;
-    return kind == LineKind::Part ? &Hoofdmenu->StopHerhalenAccessoires : &Hoofdmenu->StopHerhalenWerkzaamheden;
+    DocumentForm::Settings settings;
+    settings.objectName = QStringLiteral("InvoerenVerkoopPartForm");
+    settings.caption = QStringLiteral("Verkoop particulier");
+    settings.zoekBron = Verkoop;
+    settings.normalMode = Normaal;
+    settings.repeatParts = &THoofdmenu::HerhalenAccessoires;
+    settings.repeatLabour = &THoofdmenu::HerhalenWerkplaats;
+    return settings;
 }
 } // namespace
 
@@ -109,20 +81,14 @@ TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm(PickedInvoice picked)
 }
 
 TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm(const QString &mode, PickedInvoice picked)
-    : KlantTable(RovenaDataModule->KlantTable(this)), MerkenTable(RovenaDataModule->MerkenTable(this)),
-      Rgl2WielTable(RovenaDataModule->Rgl2wielTable(this)), RglOnderTable(RovenaDataModule->RglOnderTable(this)),
-      RglWerkpTable(RovenaDataModule->RglWerkpTable(this)), m_db(RovenaDataModule->RovenaDataBase.get()),
-      m_mode(mode == Duplicaat || mode == Credit ? mode : Normaal), m_picked(std::move(picked))
+    : DocumentForm(mode == Duplicaat || mode == Credit ? mode : Normaal, formSettings()),
+      MerkenTable(RovenaDataModule->MerkenTable(this)), Rgl2WielTable(RovenaDataModule->Rgl2wielTable(this)),
+      m_picked(std::move(picked))
 {
-    setObjectName(QStringLiteral("InvoerenVerkoopPartForm"));
-    setWindowTitle(QStringLiteral("Verkoop particulier"));
     buildControls();
     readSettings();
-    ZoekBron = Verkoop;
-    CustomerFormOpener::install(Verkoop, this);
-
-    const bool opened = runGuarded([this] {
-        KlantTable->open();
+    install();
+    openDocument([this] {
         MerkenTable->open();
         m_brands = BrandDelegate::readBrands(*m_db);
         if (m_mode == Normaal)
@@ -130,19 +96,9 @@ TInvoerenVerkoopPartForm::TInvoerenVerkoopPartForm(const QString &mode, PickedIn
         else
             openPicked();
     });
-    if (!opened)
-        NietOpenen = true;
 }
 
-TInvoerenVerkoopPartForm::~TInvoerenVerkoopPartForm()
-{
-    if (ZoekBron == Verkoop) { // a form that never opened
-        ZoekBron.clear();
-        OpenVanuitOrder = false;
-    }
-    for (Table *table : {KlantTable, Rgl2WielTable, RglOnderTable, RglWerkpTable})
-        table->disconnect(this);
-}
+TInvoerenVerkoopPartForm::~TInvoerenVerkoopPartForm() = default;
 
 void TInvoerenVerkoopPartForm::buildControls()
 {
@@ -241,35 +197,21 @@ void TInvoerenVerkoopPartForm::buildControls()
     RglOnderDBGrid->setTableModel(m_partModel);
     RglWerkpDBGrid->setTableModel(m_labourModel);
 
+    addLineView(LineKind::TwoWheeler, Rgl2WielTable, Order2WielerDBGrid);
+    addLineView(LineKind::Part, RglOnderTable, RglOnderDBGrid);
+    addLineView(LineKind::Labour, RglWerkpTable, RglWerkpDBGrid);
+
     // Wiring.
     using Self = TInvoerenVerkoopPartForm;
-    connect(OnderhoudBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::OnderhoudBitButtonClick));
     connect(ParticulierRadioButton, &QRadioButton::toggled, this, guardedSlot(this, &Self::kindChanged));
     connect(TeFactBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::TeFactBitBtnClick));
-    connect(MemoBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::MemoBitBtnClick));
     connect(NieuweTweewielerBitButton, &QPushButton::clicked, this,
             guardedSlot([this] { twoWheelerButton(QStringLiteral("Nieuw")); }));
     connect(GebruikteTweewielerBitButton, &QPushButton::clicked, this,
             guardedSlot([this] { twoWheelerButton(QStringLiteral("Gebruikt")); }));
     connect(InruilenTweewielerBitButton, &QPushButton::clicked, this,
             guardedSlot([this] { twoWheelerButton(QStringLiteral("Inruil")); }));
-    connect(AccesssoiresBitButton, &QPushButton::clicked, this, guardedSlot([this] {
-                if (mayOpenLine(true))
-                    repeatLines(LineKind::Part);
-            }));
-    connect(WerkzaamhedenBitButton, &QPushButton::clicked, this, guardedSlot([this] {
-                if (mayOpenLine(false))
-                    repeatLines(LineKind::Labour);
-            }));
-    // Also a double click beside the rows: an empty grid says so.
-    for (LineKind kind : {LineKind::TwoWheeler, LineKind::Part, LineKind::Labour})
-        lineGrid(kind)->viewport()->installEventFilter(this);
-    connect(DoorgaanBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::DoorgaanBitButtonClick));
-    connect(NieuweOrderBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::NieuweOrderBitBtnClick));
-    connect(VerwijderenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::VerwijderenBitBtnClick));
-    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
-
-    routeFormKeys(this);
+    wireDocumentControls(AccesssoiresBitButton, DoorgaanBitButton);
 }
 
 void TInvoerenVerkoopPartForm::readSettings()
@@ -288,26 +230,13 @@ void TInvoerenVerkoopPartForm::openNormal()
 
 void TInvoerenVerkoopPartForm::openPicked()
 {
-    if (m_mode == Credit) {
-        if (!AanmakenCreditOrder()) {
-            NietOpenen = true;
-            return;
-        }
-    } else {
-        OrderNummer = m_picked.FactuurNummer.trimmed().toInt();
-    }
-    NieuwFactuurNummer = OrderNummer;
-    // An invoice that is gone takes no write either: it is expected as an invoice.
-    m_pickedStatus = SalesDocuments::status(*m_db, OrderNummer).value_or(1);
-    showDocument(OrderNummer);
-    setCustomerText(QString::number(m_picked.KlantNummer));
+    if (!showPicked(m_mode == Credit, m_picked.FactuurNummer.trimmed().toInt(), m_picked.KlantNummer))
+        return;
     const bool delivery = m_picked.FactuurSoort.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;
     (delivery ? DoorleveringRadioButton : ParticulierRadioButton)->setChecked(true);
     const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
     VolgNummer = totals.lastSequence;
-    TotaalPrijs = totals.price;
-    TotaalKorting = totals.discount;
-    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
+    showTotals(totals);
 
     setCustomerControlsEnabled(false);
     for (QWidget *w : {static_cast<QWidget *>(ParticulierRadioButton), static_cast<QWidget *>(DoorleveringRadioButton),
@@ -334,19 +263,36 @@ void TInvoerenVerkoopPartForm::lockLinesWhenCredited()
 
 bool TInvoerenVerkoopPartForm::AanmakenCreditOrder()
 {
-    bool ok = false;
-    const int invoice = m_picked.FactuurNummer.trimmed().toInt(&ok);
-    try {
+    return makeCredit([this] {
+        bool ok = false;
+        const int invoice = m_picked.FactuurNummer.trimmed().toInt(&ok);
         if (!ok)
             throw SalesDocuments::DocumentRefused(DocumentMoves::NoInvoiceMessage);
-        OrderNummer = DocumentMoves::makeCreditInvoice(*m_db, invoice);
-        return true;
-    } catch (const DatabaseError &error) {
-        Prompts::error(error.message());
-    } catch (const AmountOutOfRange &error) {
-        Prompts::error(error.message());
-    }
-    return false;
+        return DocumentMoves::makeCreditInvoice(*m_db, invoice);
+    });
+}
+
+void TInvoerenVerkoopPartForm::showTotals(const SalesDocuments::Totals &totals)
+{
+    TotaalPrijs = totals.price;
+    TotaalKorting = totals.discount;
+    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
+}
+
+// An invoice finished elsewhere shows as it is now, its lines locked when it was credited.
+void TInvoerenVerkoopPartForm::showPickedAgain()
+{
+    showDocument(OrderNummer);
+    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
+    VolgNummer = totals.lastSequence;
+    showTotals(totals);
+    lockLinesWhenCredited();
+}
+
+void TInvoerenVerkoopPartForm::continueWithNextOrder()
+{
+    setCustomerControlsEnabled(true);
+    NieuweOrderStap();
 }
 
 void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
@@ -372,60 +318,6 @@ void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
         ZoekEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TInvoerenVerkoopPartForm::showDocument(int number)
-{
-    m_shownNumber = number;
-    OrdernummerEdit->setText(QString::number(number));
-    for (Table *table : {Rgl2WielTable, RglOnderTable, RglWerkpTable}) {
-        table->clearFilters();
-        table->addFilter(QStringLiteral("FactuurNr"), Table::FilterOp::Equal, number);
-        if (table->isActive())
-            table->refresh();
-        else
-            table->open();
-    }
-}
-
-void TInvoerenVerkoopPartForm::refreshLines()
-{
-    for (Table *table : {Rgl2WielTable, RglOnderTable, RglWerkpTable})
-        table->refresh();
-}
-
-// Runs one write of the form's own on its document. One that another workstation finished
-// meanwhile refuses it: that is said once the write's transaction is gone, and the form shows what
-// is there now.
-bool TInvoerenVerkoopPartForm::writeOwn(const std::function<void()> &write)
-{
-    try {
-        write();
-        return true;
-    } catch (const SalesDocuments::FinishedElsewhere &gone) {
-        Prompts::error(gone.message());
-        showFinishedElsewhere();
-        return false;
-    }
-}
-
-// The document on screen was finished elsewhere (its message has been shown): an order makes way
-// for the next new one; an invoice shows as it is now, its lines locked when it was credited.
-void TInvoerenVerkoopPartForm::showFinishedElsewhere()
-{
-    m_finishedElsewhere = false;
-    if (m_mode == Normaal) {
-        setCustomerControlsEnabled(true);
-        NieuweOrderStap();
-        return;
-    }
-    showDocument(OrderNummer);
-    const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
-    VolgNummer = totals.lastSequence;
-    TotaalPrijs = totals.price;
-    TotaalKorting = totals.discount;
-    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
-    lockLinesWhenCredited();
-}
-
 void TInvoerenVerkoopPartForm::customerShown(bool found)
 {
     KlantNrDBEdit->setText(found ? QString::number(m_customer) : QString());
@@ -433,24 +325,14 @@ void TInvoerenVerkoopPartForm::customerShown(bool found)
 
 void TInvoerenVerkoopPartForm::OnderhoudBitButtonClick()
 {
-    OpenVanuitOrder = true;
-    KlantUitOnderhoud.clear();
-    {
-        auto form = ModalForms::create<TOnderhoudKlantGegevensForm>(*m_db);
-        ModalForms::show(form.get());
-    }
-    const QString text = KlantUitOnderhoud.isEmpty() ? ZoekEdit->text() : KlantUitOnderhoud;
+    const QString handedBack = openCustomerMaintenance();
+    const QString text = handedBack.isEmpty() ? ZoekEdit->text() : handedBack;
     bool whole = false;
     text.toInt(&whole);
     if (!whole)
         return; // neither a handed-back nor a typed number: the form stays as it was
     KlantTable->refresh();
     setCustomerText(text);
-}
-
-QString TInvoerenVerkoopPartForm::ZoekEditText() const
-{
-    return ZoekEdit->text();
 }
 
 void TInvoerenVerkoopPartForm::kindChanged()
@@ -475,15 +357,6 @@ bool TInvoerenVerkoopPartForm::isPosted() const
     return (m_mode == Duplicaat && m_picked.Doorgeboekt) || SalesDocuments::isPosted(*m_db, OrderNummer);
 }
 
-// An order has a header from its first line on (numberForSave confirms the number of that line);
-// a picked invoice is the one the picker showed.
-SalesDocuments::Loaded TInvoerenVerkoopPartForm::loaded() const
-{
-    if (m_mode != Normaal)
-        return SalesDocuments::Loaded::withStatus(m_pickedStatus);
-    return m_hasLines ? SalesDocuments::Loaded::withStatus(0) : SalesDocuments::Loaded::newOrder();
-}
-
 SalesDocuments::HeaderContext TInvoerenVerkoopPartForm::headerContext() const
 {
     SalesDocuments::HeaderContext context;
@@ -496,47 +369,28 @@ SalesDocuments::HeaderContext TInvoerenVerkoopPartForm::headerContext() const
     return context;
 }
 
-int TInvoerenVerkoopPartForm::numberForSave(Database &db)
-{
-    if (m_mode != Normaal || m_hasLines)
-        return OrderNummer;
-    OrderNummer = SalesDocuments::confirmNewOrderNumber(db, OrderNummer);
-    OrdernummerEdit->setText(QString::number(OrderNummer));
-    return OrderNummer;
-}
-
-void TInvoerenVerkoopPartForm::giveBackLineNumber(int sequence)
-{
-    if (sequence == VolgNummer)
-        --VolgNummer;
-}
-
-Table *TInvoerenVerkoopPartForm::lineTable(LineKind kind) const
-{
-    return kind == LineKind::TwoWheeler ? Rgl2WielTable : kind == LineKind::Part ? RglOnderTable : RglWerkpTable;
-}
-
-DataGrid *TInvoerenVerkoopPartForm::lineGrid(LineKind kind) const
-{
-    return kind == LineKind::TwoWheeler ? Order2WielerDBGrid
-           : kind == LineKind::Part     ? RglOnderDBGrid
-                                        : RglWerkpDBGrid;
-}
-
-std::optional<int> TInvoerenVerkoopPartForm::currentLine(LineKind kind) const
-{
-    Table *table = lineTable(kind);
-    if (!table->isActive() || table->isEmpty())
-        return std::nullopt;
-    return table->field(QStringLiteral("VolgNr")).asInteger();
-}
-
 QString TInvoerenVerkoopPartForm::MerkType() const
 {
     if (!Rgl2WielTable->isActive() || Rgl2WielTable->isEmpty())
         return QString();
     const QString brand = m_brands.value(Rgl2WielTable->field(QStringLiteral("Merk")).asInteger());
     return (brand + QStringLiteral(" / ") + Rgl2WielTable->field(QStringLiteral("Type")).asString()).left(60);
+}
+
+// A picked invoice keeps its number whatever its lines do.
+bool TInvoerenVerkoopPartForm::numberMayMove() const
+{
+    return m_mode == Normaal && !m_hasLines;
+}
+
+std::optional<QString> TInvoerenVerkoopPartForm::editMemo(const QString &memo)
+{
+    return askMemo<TMemoForm>(memo);
+}
+
+bool TInvoerenVerkoopPartForm::mayAddLines(LineKind kind)
+{
+    return mayOpenLine(kind == LineKind::Part);
 }
 
 bool TInvoerenVerkoopPartForm::mayOpenLine(bool partButton)
@@ -553,101 +407,44 @@ bool TInvoerenVerkoopPartForm::mayOpenLine(bool partButton)
     return true;
 }
 
-void TInvoerenVerkoopPartForm::openLineOnce(LineKind kind)
-{
-    openLineDialog(kind);
-    afterLineDialog(kind);
-}
-
-bool TInvoerenVerkoopPartForm::openLineDialog(LineKind kind)
-{
-    m_hadLinesBeforeDialog = m_hasLines;
-    m_volgNummerBeforeDialog = VolgNummer;
-    return LineDialogs::open(kind, this, *this);
-}
-
-// The first line may have moved the order onto another number (numberForSave).
-void TInvoerenVerkoopPartForm::afterLineDialog(LineKind kind)
-{
-    if (m_finishedElsewhere) {
-        showFinishedElsewhere();
-        return;
-    }
-    // Until a new order's first line is saved nothing under its number is this form's: rows there
-    // belong to a document re-keyed onto it meanwhile. A dialog that saved nothing leaves the screen
-    // as it was; a number its failed save moved on to went back to the counter with the rollback, so
-    // the order returns to its own number (the next save moves it again) rather than keep one that
-    // another workstation may be handed.
-    if (m_mode == Normaal && !m_hadLinesBeforeDialog && VolgNummer <= m_volgNummerBeforeDialog) {
-        OrderNummer = m_shownNumber;
-        OrdernummerEdit->setText(QString::number(OrderNummer));
-        return;
-    }
-    if (m_shownNumber != OrderNummer)
-        showDocument(OrderNummer);
-    else
-        lineTable(kind)->refresh();
-    SchrijfFactuurTable();
-}
-
 void TInvoerenVerkoopPartForm::twoWheelerButton(const QString &soort)
 {
     if (!mayOpenLine(false))
         return;
     TweewielerSoort = soort;
-    openLineOnce(LineKind::TwoWheeler);
+    openLineDialog(LineKind::TwoWheeler);
 }
 
-// The part and labour dialogs reopen after every save while the shop wants them to, until the
-// user cancels one (the dialog then sets the stop flag).
-void TInvoerenVerkoopPartForm::repeatLines(LineKind kind)
+bool TInvoerenVerkoopPartForm::mayChangeLine(LineKind kind)
 {
-    bool *stop = stopFlag(kind);
-    if (stop)
-        *stop = false;
-    for (;;) {
-        const bool shown = openLineDialog(kind);
-        afterLineDialog(kind);
-        if (!shown || !repeats(kind) || (stop && *stop))
-            break;
-    }
-}
-
-void TInvoerenVerkoopPartForm::gridDoubleClicked(LineKind kind)
-{
-    RegelWijzigen = false;
     if (ZoekEdit->text().isEmpty() || !KlantGevonden) {
         Prompts::information(NoCustomerMessage);
-        return;
+        return false;
     }
-    if (!currentLine(kind)) {
-        Prompts::information(NoLineMessage);
-        return;
-    }
+    if (!hasCurrentLine(kind))
+        return false;
     if (isPosted()) {
         Prompts::error(SalesDocuments::PostedMessage);
-        return;
+        return false;
     }
-    RegelWijzigen = true;
-    openLineOnce(kind);
+    return true;
 }
 
-void TInvoerenVerkoopPartForm::SchrijfFactuurTable()
+bool TInvoerenVerkoopPartForm::SchrijfFactuurTable()
 {
     InkoopverklaringNodig =
         SalesDocuments::needsPurchaseDeclaration(*m_db, OrderNummer, InkVerklGrensFiets, InkVerklGrensBromfiets);
     const SalesDocuments::Totals totals = SalesDocuments::totals(*m_db, OrderNummer);
-    TotaalPrijs = totals.price;
-    TotaalKorting = totals.discount;
-    TotaalEdit->setText(DutchFormat::amount(totals.amount().toDouble()));
+    showTotals(totals);
     if (!writeOwn([this] { SalesDocuments::rewriteHeader(*m_db, OrderNummer, headerContext(), loaded()); }))
-        return;
+        return false;
     m_hasLines = totals.bookingRows > 0;
     // A duplicate or credit keeps its memo and its picker switched off.
     if (m_mode != Normaal)
-        return;
+        return true;
     MemoBitBtn->setEnabled(totals.bookingRows > 0);
     TeFactBitBtn->setEnabled(totals.bookingRows == 0);
+    return true;
 }
 
 void TInvoerenVerkoopPartForm::TeFactBitBtnClick()
@@ -674,40 +471,7 @@ void TInvoerenVerkoopPartForm::TeFactBitBtnClick()
             TeFactBitBtn->setEnabled(false);
         }
     }
-    refreshLines();
-    VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
-    SchrijfFactuurTable();
-}
-
-void TInvoerenVerkoopPartForm::showMemoButton()
-{
-    const bool memo = !OrderMemo.isEmpty();
-    MemoBitBtn->setText(memo ? QStringLiteral("&Memo") : QStringLiteral("&Maak memo"));
-    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton:enabled { color: red; }")
-                                   : QStringLiteral("QPushButton:enabled { color: black; }"));
-}
-
-void TInvoerenVerkoopPartForm::MemoBitBtnClick()
-{
-    if (VolgNummer == 0)
-        return;
-    {
-        auto memo = ModalForms::create<TMemoForm>(OrderMemo);
-        if (ModalForms::show(memo.get()) == QDialog::Accepted)
-            OrderMemo = memo->tekst();
-    }
-    showMemoButton();
-    writeOwn([this] { SalesDocuments::writeMemo(*m_db, OrderNummer, OrderMemo, loaded()); });
-}
-
-void TInvoerenVerkoopPartForm::NieuweOrderBitBtnClick()
-{
-    setCustomerControlsEnabled(true);
-    if (VolgNummer == 0) {
-        Prompts::information(QStringLiteral("Er zijn nog geen orderregels ingevoerd"));
-        return;
-    }
-    NieuweOrderStap();
+    reloadOrder();
 }
 
 // Finishing: the dialog records and prints; only a document it recorded goes on to the after-sale
@@ -740,13 +504,8 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
         ModalForms::show(dialog.get());
         finished = dialog->Afgerond;
     }
-    if (!finished) {
-        if (m_finishedElsewhere)
-            showFinishedElsewhere();
-        else
-            refreshLines();
-        return;
-    }
+    if (!finished)
+        return afterUnfinishedDialog();
     if (m_mode != Credit)
         AfterSaleSteps();
     if (!RekeningnummerEdit->text().trimmed().isEmpty()) {
@@ -756,12 +515,10 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
             Prompts::error(error.message());
         }
     }
-    if (m_mode == Normaal) {
-        setCustomerControlsEnabled(true);
-        NieuweOrderStap();
-    } else {
+    if (m_mode == Normaal)
+        continueWithNextOrder();
+    else
         accept();
-    }
 }
 
 // Each two-wheeler line in turn, through the scratch table, to the purchase declaration, the
@@ -812,68 +569,3 @@ void TInvoerenVerkoopPartForm::AfterSaleSteps()
     scratch.VerwijderenTempTabel();
 }
 
-void TInvoerenVerkoopPartForm::VerwijderenBitBtnClick()
-{
-    if (VolgNummer == 0) {
-        Prompts::information(QStringLiteral("Er zijn geen orderregels ingevoerd"));
-        return;
-    }
-    if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
-        return;
-    try {
-        if (!writeOwn([this] { DocumentMoves::deleteOrder(*m_db, OrderNummer, loaded()); }))
-            return;
-    } catch (const SalesDocuments::DocumentRefused &refused) {
-        // Nothing was deleted: the order stays on screen as it was, a picked one with its customer.
-        Prompts::error(refused.message());
-        refreshLines();
-        return;
-    }
-    setCustomerControlsEnabled(true);
-    NieuweOrderStap();
-}
-
-bool TInvoerenVerkoopPartForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (LineKind kind : {LineKind::TwoWheeler, LineKind::Part, LineKind::Labour})
-            if (watched == lineGrid(kind)->viewport()) {
-                runGuarded([this, kind] { gridDoubleClicked(kind); });
-                return true;
-            }
-    }
-    if (event->type() == QEvent::KeyPress &&
-        handleCustomerKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TInvoerenVerkoopPartForm::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleCustomerKey(event, QApplication::focusWidget()))
-        QDialog::keyPressEvent(event);
-}
-
-void TInvoerenVerkoopPartForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    (m_mode == Normaal ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitButton)->setFocus(Qt::OtherFocusReason);
-    ClearRememberedCustomerSearch();
-}
-
-bool TInvoerenVerkoopPartForm::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate) {
-        ClearRememberedCustomerSearch();
-        (m_mode == Normaal ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitButton)->setFocus(Qt::OtherFocusReason);
-    }
-    return QDialog::event(event);
-}
-
-void TInvoerenVerkoopPartForm::done(int result)
-{
-    ZoekBron.clear();
-    OpenVanuitOrder = false;
-    CustomerFormOpener::install(Verkoop, nullptr);
-    QDialog::done(result);
-}

@@ -321,11 +321,8 @@ void TZoekenAccessoiresForm::OpslaanBitBtnClick()
         OmschrijvingDBEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (PrysDBEdit->text().isEmpty()) {
-        Prompts::information(QStringLiteral("Bedrag of 0 invoeren a.u.b. ! "));
-        PrysDBEdit->setFocus(Qt::OtherFocusReason);
+    if (!amountEntered())
         return;
-    }
     if (m_quantity < 1) {
         Prompts::information(QStringLiteral("Aantal moet minstens 1 zijn."));
         AantalEdit->setFocus(Qt::OtherFocusReason);
@@ -349,12 +346,7 @@ void TZoekenAccessoiresForm::OpslaanBitBtnClick()
                    {QStringLiteral("InkoopPrys"),
                     article ? (Money::fromDouble(article->inkoopprijs) * m_quantity).toDouble() : 0.0},
                    {QStringLiteral("Btw"), after.btwCode}};
-    line.booking.customer = m_owner.customerNumber();
-    line.booking.mainGroup = groups->mainGroup;
-    line.booking.group = groups->group;
-    line.booking.subGroup = groups->subGroup;
-    line.booking.price = Money::fromDouble(after.lineTotal);
-    line.booking.vat = after.btwCode;
+    line.booking = booking(*groups, Money::fromDouble(after.lineTotal), after.btwCode);
 
     const bool changing = m_sequence.has_value();
     saveAndClose(line, [&after, changing](Database &db, int number, int sequence) {

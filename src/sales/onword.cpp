@@ -70,12 +70,7 @@ bool TFaktuurQuickReport::logoShown(const ReportElement &logo) const
 
 void TFaktuurQuickReport::startPrint()
 {
-    amounts.reset();
-    totalsPrinted = false;
-    ReportBand &address = *band(QStringLiteral("AdresBand"));
-    address.height = px(settings.adresBand);
-    band(QStringLiteral("VrijeRuimteBand"))->height = px(freeAreaHeight());
-    leftMargin = layoutNumber("Kantlijn_Links") * 10;
+    ReportBand &address = startA4Pages();
 
     ReportElement &logo = *address.element(QStringLiteral("Logo"));
     logo.picture = logoImage(data.logoBestand);

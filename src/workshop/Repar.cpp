@@ -1,7 +1,6 @@
 #include "workshop/Repar.h"
 
 #include "masterdata/KlHisTw.h"
-#include "masterdata/klant.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/DocumentMoves.h"
-#include "sales/LineDialogs.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 #include "shell/Menu.h"
@@ -27,15 +25,11 @@
 #include "workshop/ZknOpBc.h"
 #include "workshop/ZknOpRep.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,28 +52,17 @@ ModelColumn column(const char *field, const char *title, const char *format = ""
     return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString::fromLatin1(format)};
 }
 
-QLineEdit *figureEdit(const char *name)
+DocumentForm::Settings formSettings()
 {
-    auto *edit = named(new QLineEdit, name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffffe1; }"));
-    return edit;
-}
-
-bool repeats(LineKind kind)
-{
-    if (!Hoofdmenu)
-        return false;
-    return kind == LineKind::Part ? Hoofdmenu->HerhalenOnderdelen : Hoofdmenu->HerhalenWerkzaamheden;
-}
-
-bool *stopFlag(LineKind kind)
-{
-    if (!Hoofdmenu)
-        return nullptr;
-    return kind == LineKind::Part ? &Hoofdmenu->StopHerhalenAccessoires : &Hoofdmenu->StopHerhalenWerkzaamheden;
+    DocumentForm::Settings settings;
+    settings.objectName = QStringLiteral("ReparatiesForm");
+    settings.caption = QStringLiteral("Reparaties");
+    settings.zoekBron = Reparaties;
+    settings.normalMode = NormaalRep;
+    settings.repeatParts = &THoofdmenu::HerhalenOnderdelen;
+    settings.repeatLabour = &THoofdmenu::HerhalenWerkzaamheden;
+    settings.focusCustomerWhenNothingToPark = true;
+    return settings;
 }
 
 // Enables a button again however the step that disabled it ends.
@@ -99,62 +82,37 @@ TReparatiesForm::TReparatiesForm(const PickedRepairNote &picked)
 }
 
 TReparatiesForm::TReparatiesForm(const QString &mode, const PickedRepairNote &picked)
-    : KlantTable(RovenaDataModule->KlantTable(this)), FactuurTable(RovenaDataModule->FactuurTable(this)),
-      FactrglTable(RovenaDataModule->FactrglTable(this)), RglOnderTable(RovenaDataModule->RglOnderTable(this)),
-      RglWerkpTable(RovenaDataModule->RglWerkpTable(this)), m_db(RovenaDataModule->RovenaDataBase.get()),
-      m_mode(mode), m_picked(picked)
+    : DocumentForm(mode, formSettings()), FactuurTable(RovenaDataModule->FactuurTable(this)),
+      FactrglTable(RovenaDataModule->FactrglTable(this)), m_picked(picked)
 {
-    setObjectName(QStringLiteral("ReparatiesForm"));
-    setWindowTitle(QStringLiteral("Reparaties"));
     buildControls();
-    ZoekBron = Reparaties;
-    CustomerFormOpener::install(Reparaties, this);
+    install();
     if (Hoofdmenu && Hoofdmenu->VerkoopBromfietsen == QLatin1String("NEE"))
         KentekenEdit->setEnabled(false);
 
-    const bool opened = runGuarded([this] {
-        KlantTable->open();
+    openDocument([this] {
         fillMechanics();
         if (normal())
             nextOrder();
         else
             openPicked();
     });
-    if (!opened)
-        NietOpenen = true;
 }
 
 bool TReparatiesForm::AanmakenCreditOrder()
 {
-    try {
-        OrderNummer = DocumentMoves::makeCreditInvoice(*m_db, m_picked.factuurNummer, QDate::currentDate(),
-                                                       DocumentMoves::Payment::Left);
-        return true;
-    } catch (const DatabaseError &error) {
-        Prompts::error(error.message());
-    } catch (const AmountOutOfRange &error) {
-        Prompts::error(error.message());
-    }
-    return false;
+    return makeCredit([this] {
+        return DocumentMoves::makeCreditInvoice(*m_db, m_picked.factuurNummer, QDate::currentDate(),
+                                                DocumentMoves::Payment::Left);
+    });
 }
 
 // The picked note, or its new credit note, on screen with its header's bike, mechanic, planning
 // and hourly rate; only what may change stays enabled.
 void TReparatiesForm::openPicked()
 {
-    if (m_mode == QLatin1String("CreditRep")) {
-        if (!AanmakenCreditOrder()) {
-            NietOpenen = true;
-            return;
-        }
-    } else {
-        OrderNummer = m_picked.factuurNummer;
-    }
-    NieuwFactuurNummer = OrderNummer;
-    // A note that is gone takes no write either: it is expected as an invoice.
-    m_pickedStatus = SalesDocuments::status(*m_db, OrderNummer).value_or(1);
-    showDocument(OrderNummer);
-    setCustomerText(QString::number(m_picked.klantNummer));
+    if (!showPicked(m_mode == QLatin1String("CreditRep"), m_picked.factuurNummer, m_picked.klantNummer))
+        return;
     showHeaderFields();
     if (!FactuurTable->isEmpty())
         UurTarief = Money::fromDouble(FactuurTable->field(QStringLiteral("UurTarief")).asFloat());
@@ -179,15 +137,7 @@ void TReparatiesForm::openPicked()
             w->setEnabled(false);
 }
 
-TReparatiesForm::~TReparatiesForm()
-{
-    if (ZoekBron == Reparaties) { // a form that never opened
-        ZoekBron.clear();
-        OpenVanuitOrder = false;
-    }
-    for (Table *table : {KlantTable, FactuurTable, FactrglTable, RglOnderTable, RglWerkpTable})
-        table->disconnect(this);
-}
+TReparatiesForm::~TReparatiesForm() = default;
 
 void TReparatiesForm::buildControls()
 {
@@ -294,31 +244,19 @@ void TReparatiesForm::buildControls()
         sizeColumns();
     }
 
+    addView(FactuurTable, "Nummer");
+    addView(FactrglTable, "VerkoopNr");
+    addLineView(LineKind::Part, RglOnderTable, RglOnderDBGrid);
+    addLineView(LineKind::Labour, RglWerkpTable, RglWerkpDBGrid);
+
     using Self = TReparatiesForm;
-    connect(OnderhoudBitButton, &QPushButton::clicked, this, guardedSlot(this, &Self::OnderhoudBitButtonClick));
     connect(TeFactBitBtn, &QPushButton::clicked, this, guardedSlot([this] { openOrderLookUp<TOnderhandenWerkForm>(WerkGekozen); }));
     connect(ZoekenRepnrBitBtn, &QPushButton::clicked, this,
             guardedSlot([this] { openOrderLookUp<TZoekenOpRepNrForm>(RepNrGekozen); }));
     connect(ZoekenBarcodeBitBtn, &QPushButton::clicked, this,
             guardedSlot([this] { openOrderLookUp<TZoekenOpBarcodeForm>(BarcodeGekozen); }));
-    connect(MemoBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::MemoBitBtnClick));
     connect(TweewielerButton, &QPushButton::clicked, this, guardedSlot(this, &Self::TweewielerButtonClick));
-    connect(OnderdelenBitButton, &QPushButton::clicked, this, guardedSlot([this] {
-                if (mayAddLines())
-                    repeatLines(LineKind::Part);
-            }));
-    connect(WerkzaamhedenBitButton, &QPushButton::clicked, this, guardedSlot([this] {
-                if (mayAddLines())
-                    repeatLines(LineKind::Labour);
-            }));
-    for (LineKind kind : {LineKind::Part, LineKind::Labour})
-        lineGrid(kind)->viewport()->installEventFilter(this);
-    connect(DoorgaanBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::DoorgaanBitBtnClick));
-    connect(NieuweOrderBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::NieuweOrderBitBtnClick));
-    connect(VerwijderenBitBtn, &QPushButton::clicked, this, guardedSlot(this, &Self::VerwijderenBitBtnClick));
-    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
-
-    routeFormKeys(this);
+    wireDocumentControls(OnderdelenBitButton, DoorgaanBitBtn);
 }
 
 // Every staff member in key order; the box carries each one's number.
@@ -360,77 +298,16 @@ void TReparatiesForm::nextOrder(bool evenMechanicWhenLeftEmpty)
     DoorgaanBitBtn->setEnabled(true);
 }
 
-void TReparatiesForm::showDocument(int number)
-{
-    m_shownNumber = number;
-    OrdernummerEdit->setText(QString::number(number));
-    const QList<QPair<Table *, const char *>> views{
-        {FactuurTable, "Nummer"}, {FactrglTable, "VerkoopNr"}, {RglOnderTable, "FactuurNr"}, {RglWerkpTable, "FactuurNr"}};
-    for (const auto &[table, field] : views) {
-        table->clearFilters();
-        table->addFilter(QString::fromLatin1(field), Table::FilterOp::Equal, number);
-        if (table->isActive())
-            table->refresh();
-        else
-            table->open();
-    }
-}
-
-void TReparatiesForm::refreshViews()
-{
-    for (Table *table : {FactuurTable, FactrglTable, RglOnderTable, RglWerkpTable})
-        table->refresh();
-}
-
-// Runs one write of the form's own on its order. One that another workstation finished meanwhile
-// refuses it: that is said once the write's transaction is gone, and the form shows what is there
-// now.
-bool TReparatiesForm::writeOwn(const std::function<void()> &write)
-{
-    try {
-        write();
-        return true;
-    } catch (const SalesDocuments::FinishedElsewhere &gone) {
-        Prompts::error(gone.message());
-        showFinishedElsewhere();
-        return false;
-    }
-}
-
-// The document on screen was finished elsewhere (its message has been shown): an order makes way
-// for the next new one; a note shows as it is now, its lines locked when it was credited.
-void TReparatiesForm::showFinishedElsewhere()
-{
-    m_finishedElsewhere = false;
-    if (normal()) {
-        nextOrder();
-        ZoekEdit->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    refreshViews();
-    VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
-    showTotals();
-    if (SalesDocuments::isCreditLocked(*m_db, OrderNummer))
-        for (QWidget *w : std::initializer_list<QWidget *>{OnderdelenBitButton, WerkzaamhedenBitButton, RglOnderDBGrid,
-                                                           RglWerkpDBGrid})
-            w->setEnabled(false);
-}
-
 void TReparatiesForm::OnderhoudBitButtonClick()
 {
     QString number = ZoekEdit->text();
-    OpenVanuitOrder = true;
-    KlantUitOnderhoud.clear();
-    {
-        auto form = ModalForms::create<TOnderhoudKlantGegevensForm>(*m_db);
-        ModalForms::show(form.get());
-    }
-    if (!KlantUitOnderhoud.isEmpty()) {
+    const QString handedBack = openCustomerMaintenance();
+    if (!handedBack.isEmpty()) {
         if (number.isEmpty())
-            number = KlantUitOnderhoud;
-        if (number != KlantUitOnderhoud &&
+            number = handedBack;
+        if (number != handedBack &&
             Prompts::yesNo(QStringLiteral("Klant gewijzigd, nieuwe klant in reparatie opnemen ??")))
-            number = KlantUitOnderhoud;
+            number = handedBack;
     }
     if (number.isEmpty())
         return;
@@ -455,27 +332,6 @@ void TReparatiesForm::TweewielerButtonClick()
     KentekenEdit->setText(history->GekozenKenteken);
 }
 
-void TReparatiesForm::showMemoButton()
-{
-    const bool memo = !MemoInhoud.isEmpty();
-    MemoBitBtn->setText(memo ? QStringLiteral("&Memo") : QStringLiteral("&Maak memo"));
-    MemoBitBtn->setStyleSheet(memo ? QStringLiteral("QPushButton:enabled { color: red; }")
-                                   : QStringLiteral("QPushButton:enabled { color: black; }"));
-}
-
-void TReparatiesForm::MemoBitBtnClick()
-{
-    if (VolgNummer == 0)
-        return;
-    {
-        auto memo = ModalForms::create<TMemoRepForm>(MemoInhoud);
-        if (ModalForms::show(memo.get()) == QDialog::Accepted)
-            MemoInhoud = memo->tekst();
-    }
-    showMemoButton();
-    writeOwn([this] { SalesDocuments::writeMemo(*m_db, OrderNummer, MemoInhoud, loaded()); });
-}
-
 // The look-ups continue an open order only while the current one has no line.
 template <class LookUp> void TReparatiesForm::openOrderLookUp(bool &flag)
 {
@@ -492,9 +348,7 @@ template <class LookUp> void TReparatiesForm::openOrderLookUp(bool &flag)
         m_chosen.reset();
         takeOpenOrder(chosen.orderNummer, chosen.klant, chosen.memo);
     } else {
-        refreshViews();
-        VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
-        SchrijfFactuurTable();
+        reloadOrder();
     }
 }
 
@@ -552,7 +406,7 @@ void TReparatiesForm::showHeaderFields()
     GereedTijdMaskEdit->setText(time.isValid() ? time.toString(TimeFormat) : QString());
 }
 
-bool TReparatiesForm::mayAddLines()
+bool TReparatiesForm::mayAddLines(LineKind)
 {
     if (!KlantGevonden) {
         Prompts::information(QStringLiteral("Eerst klantgegevens invoeren !"));
@@ -589,42 +443,6 @@ bool TReparatiesForm::bikeTextsFit()
     return false;
 }
 
-void TReparatiesForm::repeatLines(LineKind kind)
-{
-    bool *stop = stopFlag(kind);
-    if (stop)
-        *stop = false;
-    for (;;) {
-        openLineDialog(kind);
-        if (!repeats(kind) || (stop && *stop) || !LineDialogs::hasOpener(kind))
-            break;
-    }
-}
-
-void TReparatiesForm::openLineDialog(LineKind kind)
-{
-    m_hadLinesBeforeDialog = m_hasLines;
-    m_volgNummerBeforeDialog = VolgNummer;
-    LineDialogs::open(kind, this, *this);
-    if (m_finishedElsewhere) {
-        showFinishedElsewhere();
-        return;
-    }
-    // Until a new order's first line is saved nothing under its number is this form's. A dialog
-    // that saved nothing leaves the order on its own number (a number its failed save moved on to
-    // went back to the counter with the rollback).
-    if (!m_hadLinesBeforeDialog && VolgNummer <= m_volgNummerBeforeDialog) {
-        OrderNummer = m_shownNumber;
-        OrdernummerEdit->setText(QString::number(OrderNummer));
-        return;
-    }
-    if (m_shownNumber != OrderNummer)
-        showDocument(OrderNummer);
-    else
-        refreshViews();
-    SchrijfFactuurTable();
-}
-
 // A note's lines change only while it is not posted, and not once credited (nor a credit note's).
 bool TReparatiesForm::linesChangeable()
 {
@@ -641,17 +459,14 @@ bool TReparatiesForm::linesChangeable()
     return true;
 }
 
-void TReparatiesForm::gridDoubleClicked(LineKind kind)
+bool TReparatiesForm::mayChangeLine(LineKind kind)
 {
-    RegelWijzigen = false;
-    if (!currentLine(kind)) {
-        Prompts::information(QStringLiteral("Er is geen juiste regel geselecteerd"));
-        return;
-    }
-    if (!linesChangeable())
-        return;
-    RegelWijzigen = true;
-    openLineDialog(kind);
+    return hasCurrentLine(kind) && linesChangeable();
+}
+
+std::optional<QString> TReparatiesForm::editMemo(const QString &memo)
+{
+    return askMemo<TMemoRepForm>(memo);
 }
 
 bool TReparatiesForm::SchrijfFactuurTable()
@@ -726,53 +541,37 @@ void TReparatiesForm::DoorgaanBitBtnClick()
         ModalForms::show(dialog.get());
         written = dialog->Vastgelegd;
     }
-    if (!written) {
-        if (m_finishedElsewhere)
-            showFinishedElsewhere();
-        else
-            refreshViews();
-        return;
-    }
-    if (!normal()) {
+    if (!written)
+        return afterUnfinishedDialog();
+    if (normal())
+        continueWithNextOrder();
+    else
         accept();
-        return;
-    }
-    nextOrder();
-    ZoekEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TReparatiesForm::NieuweOrderBitBtnClick()
+void TReparatiesForm::continueWithNextOrder()
 {
-    setCustomerControlsEnabled(true);
-    if (VolgNummer == 0) {
-        Prompts::information(QStringLiteral("Er zijn nog geen orderregels ingevoerd"));
-        ZoekEdit->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (!bikeTextsFit() || !SchrijfFactuurTable())
-        return;
     nextOrder();
     ZoekEdit->setFocus(Qt::OtherFocusReason);
 }
 
+// A note finished elsewhere shows as it is now, its lines locked when it was credited.
+void TReparatiesForm::showPickedAgain()
+{
+    refreshViews();
+    VolgNummer = SalesDocuments::totals(*m_db, OrderNummer).lastSequence;
+    showTotals();
+    if (SalesDocuments::isCreditLocked(*m_db, OrderNummer))
+        for (QWidget *w : std::initializer_list<QWidget *>{OnderdelenBitButton, WerkzaamhedenBitButton, RglOnderDBGrid,
+                                                           RglWerkpDBGrid})
+            w->setEnabled(false);
+}
+
+// Deleting starts with the customer's number open again, whatever it ends in.
 void TReparatiesForm::VerwijderenBitBtnClick()
 {
     ZoekEdit->setEnabled(true);
-    if (VolgNummer == 0) {
-        Prompts::information(QStringLiteral("Er zijn geen orderregels ingevoerd"));
-        return;
-    }
-    if (!Prompts::yesNo(QStringLiteral("Wilt u alle regels verwijderen van de order ??")))
-        return;
-    try {
-        if (!writeOwn([this] { DocumentMoves::deleteOrder(*m_db, OrderNummer, loaded()); }))
-            return;
-    } catch (const SalesDocuments::DocumentRefused &refused) {
-        Prompts::error(refused.message());
-        refreshViews();
-        return;
-    }
-    nextOrder(true);
+    DocumentForm::VerwijderenBitBtnClick();
 }
 
 QString TReparatiesForm::monteurNaam() const
@@ -787,58 +586,6 @@ QTime TReparatiesForm::gereedTijd() const
     if (!time.isValid())
         time = QTime::fromString(text, QStringLiteral("HH:mm"));
     return time;
-}
-
-int TReparatiesForm::numberForSave(Database &db)
-{
-    if (m_hasLines)
-        return OrderNummer;
-    OrderNummer = SalesDocuments::confirmNewOrderNumber(db, OrderNummer);
-    OrdernummerEdit->setText(QString::number(OrderNummer));
-    return OrderNummer;
-}
-
-void TReparatiesForm::giveBackLineNumber(int sequence)
-{
-    if (sequence == VolgNummer)
-        --VolgNummer;
-}
-
-Table *TReparatiesForm::lineTable(LineKind kind) const
-{
-    return kind == LineKind::Part ? RglOnderTable : RglWerkpTable;
-}
-
-DataGrid *TReparatiesForm::lineGrid(LineKind kind) const
-{
-    return kind == LineKind::Part ? RglOnderDBGrid : RglWerkpDBGrid;
-}
-
-std::optional<int> TReparatiesForm::currentLine(LineKind kind) const
-{
-    Table *table = lineTable(kind);
-    if (kind == LineKind::TwoWheeler || !table->isActive() || table->isEmpty())
-        return std::nullopt;
-    return table->field(QStringLiteral("VolgNr")).asInteger();
-}
-
-QString TReparatiesForm::mode() const
-{
-    return m_mode;
-}
-
-bool TReparatiesForm::isPosted() const
-{
-    return SalesDocuments::isPosted(*m_db, OrderNummer);
-}
-
-// An order has a header from its first line on (numberForSave confirms the number of that line);
-// a picked note is the one the picker showed.
-SalesDocuments::Loaded TReparatiesForm::loaded() const
-{
-    if (!normal())
-        return SalesDocuments::Loaded::withStatus(m_pickedStatus);
-    return m_hasLines ? SalesDocuments::Loaded::withStatus(0) : SalesDocuments::Loaded::newOrder();
 }
 
 SalesDocuments::HeaderContext TReparatiesForm::headerContext() const
@@ -857,11 +604,6 @@ SalesDocuments::HeaderContext TReparatiesForm::headerContext() const
     repair.tijdGereed = gereedTijd();
     context.repair = repair;
     return context;
-}
-
-QString TReparatiesForm::ZoekEditText() const
-{
-    return ZoekEdit->text();
 }
 
 QString TReparatiesForm::zoekText() const
@@ -889,46 +631,3 @@ QString TReparatiesForm::monteurText() const
     return monteurNaam();
 }
 
-bool TReparatiesForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick)
-        for (LineKind kind : {LineKind::Part, LineKind::Labour})
-            if (watched == lineGrid(kind)->viewport()) {
-                runGuarded([this, kind] { gridDoubleClicked(kind); });
-                return true;
-            }
-    if (event->type() == QEvent::KeyPress &&
-        handleCustomerKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TReparatiesForm::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleCustomerKey(event, QApplication::focusWidget()))
-        QDialog::keyPressEvent(event);
-}
-
-void TReparatiesForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    (normal() ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitBtn)->setFocus(Qt::OtherFocusReason);
-    ClearRememberedCustomerSearch();
-}
-
-bool TReparatiesForm::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate) {
-        ClearRememberedCustomerSearch();
-        (normal() ? static_cast<QWidget *>(ZoekEdit) : DoorgaanBitBtn)->setFocus(Qt::OtherFocusReason);
-    }
-    return QDialog::event(event);
-}
-
-void TReparatiesForm::done(int result)
-{
-    ZoekBron.clear();
-    OpenVanuitOrder = false;
-    CustomerFormOpener::install(Reparaties, nullptr);
-    QDialog::done(result);
-}

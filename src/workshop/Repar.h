@@ -1,26 +1,17 @@
 #pragma once
 
 #include "masterdata/CustomerBikes.h"
-#include "masterdata/CustomerFormOpener.h"
 #include "platform/core/Money.h"
-#include "sales/CustomerPanel.h"
-#include "sales/LineDialogOwner.h"
+#include "sales/DocumentForm.h"
 #include "workshop/RepairOrderTarget.h"
 
-#include <QDate>
-#include <QDialog>
 #include <QString>
-#include <functional>
 #include <optional>
 
-class DataGrid;
-class Database;
 class DateEdit;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class RecordNavigator;
 class Table;
 class TableModel;
 
@@ -45,12 +36,7 @@ struct PickedRepairNote {
 // "DuplicaatRep" shows a repair note to reprint it and change its lines (not once posted);
 // "CreditRep" first makes the note's credit note, which then exists whatever the user does, and
 // shows it to print. Either closes once the document dialog has written the document.
-class TReparatiesForm : public QDialog,
-                        public CustomerPanel,
-                        public LineDialogOwner,
-                        public CustomerFormOpener,
-                        public RepairFormFields,
-                        public RepairOrderTarget
+class TReparatiesForm : public DocumentForm, public RepairFormFields, public RepairOrderTarget
 {
     Q_OBJECT
 public:
@@ -59,81 +45,46 @@ public:
     explicit TReparatiesForm(const PickedRepairNote &picked);
     ~TReparatiesForm() override;
 
-    // Set while the form is made when it cannot open (no order number could be taken, a credit
-    // refused or failed); its message has been shown.
-    bool NietOpenen = false;
-
-    int OrderNummer = 0;
-    int NieuwFactuurNummer = 0;
-    int VolgNummer = 0;
-    bool RegelWijzigen = false;
     QString ReparatieNummer;
-    QDate FactuurDatum;
-    QDate AfleverDatum;
     bool FactuurGenomen = false;
-    Money TotaalPrijs, TotaalKorting, TotaalMateriaal, TotaalArbeid;
+    Money TotaalMateriaal, TotaalArbeid;
     Money UurTarief; // with its cents
     QString MemoInhoud;
     bool WerkGekozen = false, RepNrGekozen = false, BarcodeGekozen = false;
 
-    Table *KlantTable;
     Table *FactuurTable;
     Table *FactrglTable;
-    Table *RglOnderTable;
-    Table *RglWerkpTable;
 
-    QPushButton *TeFactBitBtn, *ZoekenRepnrBitBtn, *ZoekenBarcodeBitBtn, *MemoBitBtn;
+    QPushButton *ZoekenRepnrBitBtn, *ZoekenBarcodeBitBtn;
     QPushButton *TweewielerButton;
     QLineEdit *MerkEdit, *TypeEdit, *FramenummerEdit, *KentekenEdit;
     QComboBox *MonteurComboBox;
     DateEdit *GereedDatumEdit;
     QLineEdit *GereedTijdMaskEdit;
-    QPushButton *OnderdelenBitButton, *WerkzaamhedenBitButton;
-    DataGrid *RglOnderDBGrid, *RglWerkpDBGrid;
-    QLabel *OrderLabel;
-    QLineEdit *OrdernummerEdit, *TotaalEdit;
-    QPushButton *DoorgaanBitBtn, *NieuweOrderBitBtn, *VerwijderenBitBtn, *AfsluitenBitBtn;
+    QPushButton *OnderdelenBitButton;
+    QPushButton *DoorgaanBitBtn;
 
-    // The totals, and the header written, inserted or deleted with the order's booking rows; false
-    // when the order was finished elsewhere meanwhile (said, and the form shows the next order).
-    bool SchrijfFactuurTable();
+    bool SchrijfFactuurTable() override;
     // An open repair order chosen in a look-up becomes the form's order (only while the current
     // order has no line).
     void takeOpenOrder(int order, int customer, const QString &memo);
 
     // "CreditRep": the credit note of the picked note, in one transaction; false (its message
     // shown) when it was refused or failed.
-    bool AanmakenCreditOrder();
+    bool AanmakenCreditOrder() override;
 
     void DoorgaanBitBtnClick();
-    void NieuweOrderBitBtnClick();
-    void VerwijderenBitBtnClick();
-    void MemoBitBtnClick();
+    void VerwijderenBitBtnClick() override;
     void TweewielerButtonClick();
-    void OnderhoudBitButtonClick();
+    void OnderhoudBitButtonClick() override;
 
     // The mechanic's name shown, the planned ready time typed (invalid when not a time).
     QString monteurNaam() const;
     QTime gereedTijd() const;
 
     // LineDialogOwner
-    int orderNumber() const override { return OrderNummer; }
-    int numberForSave(Database &db) override;
-    int takeLineNumber() override { return ++VolgNummer; }
-    void giveBackLineNumber(int sequence) override;
-    bool changesLine() const override { return RegelWijzigen; }
-    std::optional<int> currentLine(SalesDocuments::LineKind kind) const override;
-    int customerNumber() const override { return m_customer; }
     bool throughDelivery() const override { return false; }
-    QString mode() const override;
-    bool isPosted() const override;
-    SalesDocuments::Loaded loaded() const override;
-    void documentWritten(bool hasHeader) override { m_hasLines = hasHeader; }
-    void documentFinishedElsewhere() override { m_finishedElsewhere = true; }
     SalesDocuments::HeaderContext headerContext() const override;
-
-    // CustomerFormOpener
-    QString ZoekEditText() const override;
 
     // RepairOrderTarget: the look-up's choice, taken up when it has closed.
     void repairOrderChosen(RepairOrderLookup lookup, const ChosenRepairOrder &order) override;
@@ -146,11 +97,16 @@ public:
     QString monteurText() const override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void done(int result) override;
+    void showPickedAgain() override;
+    void continueWithNextOrder() override;
+    void orderDeleted() override { nextOrder(true); }
+    bool mayPark() override { return bikeTextsFit() && SchrijfFactuurTable(); }
+    void DoorgaanClick() override { DoorgaanBitBtnClick(); }
+    bool mayAddLines(SalesDocuments::LineKind kind) override;
+    bool mayChangeLine(SalesDocuments::LineKind kind) override;
+    void lineSaved(SalesDocuments::LineKind) override { refreshViews(); }
+    QString &memoText() override { return MemoInhoud; }
+    std::optional<QString> editMemo(const QString &memo) override;
 
 private:
     TReparatiesForm(const QString &mode, const PickedRepairNote &picked);
@@ -158,37 +114,16 @@ private:
     // The totals of the booking rows on screen; false when the document has none.
     bool showTotals();
     bool linesChangeable();
-    bool normal() const { return m_mode == QLatin1String("NormaalRep"); }
     void buildControls();
     void fillMechanics();
     void selectFirstMechanic(bool evenWhenLeftEmpty);
     void nextOrder(bool evenMechanicWhenLeftEmpty = false);
-    void showDocument(int number);
-    void refreshViews();
-    bool writeOwn(const std::function<void()> &write);
-    void showFinishedElsewhere();
-    void showMemoButton();
     template <class LookUp> void openOrderLookUp(bool &flag);
     bool &lookupFlag(RepairOrderLookup lookup);
     void showHeaderFields();
-    bool mayAddLines();
     bool bikeTextsFit();
-    void repeatLines(SalesDocuments::LineKind kind);
-    void openLineDialog(SalesDocuments::LineKind kind);
-    void gridDoubleClicked(SalesDocuments::LineKind kind);
-    void gereedDatumLeft();
-    Table *lineTable(SalesDocuments::LineKind kind) const;
-    DataGrid *lineGrid(SalesDocuments::LineKind kind) const;
 
-    Database *m_db;
-    QString m_mode;
     PickedRepairNote m_picked;
-    bool m_hasLines = false; // the order has lines of this form's: its number is confirmed
-    int m_pickedStatus = 1;  // "DuplicaatRep" and "CreditRep": the Status the note was loaded with
-    bool m_finishedElsewhere = false; // a dialog's write found the document finished elsewhere
-    int m_shownNumber = 0;
-    bool m_hadLinesBeforeDialog = false;
-    int m_volgNummerBeforeDialog = 0;
     TableModel *m_partModel = nullptr;
     TableModel *m_labourModel = nullptr;
     std::optional<ChosenRepairOrder> m_chosen;

@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,10 +51,9 @@ QList<RepairTicket::Line> ticketLines(const char *table, int number)
 }
 } // namespace
 
-TWerkplaatsFactuurForm::TWerkplaatsFactuurForm(TReparatiesForm &form) : m_form(form)
+TWerkplaatsFactuurForm::TWerkplaatsFactuurForm(TReparatiesForm &form)
+    : FinishingDialog(form, QStringLiteral("WerkplaatsFactuurForm"), QStringLiteral("Werkplaatsfactuur")), m_form(form)
 {
-    setObjectName(QStringLiteral("WerkplaatsFactuurForm"));
-    setWindowTitle(QStringLiteral("Werkplaatsfactuur"));
     m_normal = form.mode() == QLatin1String("NormaalRep");
     buildControls();
     runGuarded([this] { fillFields(); });
@@ -64,23 +62,17 @@ TWerkplaatsFactuurForm::TWerkplaatsFactuurForm(TReparatiesForm &form) : m_form(f
 void TWerkplaatsFactuurForm::buildControls()
 {
     using FormWidgets::button;
-    const auto figure = [](const char *name) {
-        auto *edit = named(new QLineEdit, name);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setAlignment(Qt::AlignRight);
-        return edit;
-    };
-    OrdernummerEdit = figure("OrdernummerEdit");
+    OrdernummerEdit = figureEdit("OrdernummerEdit");
     FactuurdatumEdit = named(new DateEdit, "FactuurdatumEdit");
+    setFirstDate(FactuurdatumEdit);
     ReparatiedatumEdit = named(new DateEdit, "ReparatiedatumEdit");
     for (DateEdit *edit : {FactuurdatumEdit, ReparatiedatumEdit})
         RepairDateRule::watch(edit);
     ReparatienummerEdit = named(new QLineEdit, "ReparatienummerEdit");
     ReparatienummerEdit->setMaxLength(6);
-    MateriaalEdit = figure("MateriaalEdit");
-    ArbeidsloonEdit = figure("ArbeidsloonEdit");
-    TotaalBedragEdit = figure("TotaalBedragEdit");
+    MateriaalEdit = figureEdit("MateriaalEdit");
+    ArbeidsloonEdit = figureEdit("ArbeidsloonEdit");
+    TotaalBedragEdit = figureEdit("TotaalBedragEdit");
     TekstComboBox = named(new QComboBox, "TekstComboBox");
     TekstComboBox->setEditable(true);
     GeenBonRadioButton = named(new QRadioButton(QStringLiteral("Geen bon")), "GeenBonRadioButton");
@@ -143,11 +135,7 @@ void TWerkplaatsFactuurForm::fillFields()
         if (preselected == QLatin1String(value))
             button->setChecked(true);
 
-    for (const SqlRow &row :
-         database().select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(q("Tekst"), q("TEKST"), q("Nummer"))))
-        TekstComboBox->addItem(row.value(0).toString());
-    TekstComboBox->setCurrentIndex(-1);
-    TekstComboBox->setEditText(QString());
+    fillExtraTexts(database(), TekstComboBox);
 
     if (m_normal) {
         FactuurdatumEdit->setDate(m_form.FactuurDatum);
@@ -157,10 +145,7 @@ void TWerkplaatsFactuurForm::fillFields()
     }
     // A repair note or credit note: its own number and what its header holds.
     const int number = m_form.OrderNummer;
-    if (const auto dates = SalesDocuments::storedDates(database(), number)) {
-        FactuurdatumEdit->setDate(dates->datum);
-        ReparatiedatumEdit->setDate(dates->afleverdatum);
-    }
+    showStoredDates(database(), number, FactuurdatumEdit, ReparatiedatumEdit);
     ReparatienummerEdit->setText(
         database()
             .selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("ReparatieNr"), q("FACTUUR"), q("Nummer")),
@@ -189,13 +174,6 @@ int TWerkplaatsFactuurForm::invoiceNumber() const
     return m_invoiced || !m_normal ? m_form.NieuwFactuurNummer : 0;
 }
 
-bool TWerkplaatsFactuurForm::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && FactuurdatumEdit->isEnabled())
-        FactuurdatumEdit->setFocus(Qt::OtherFocusReason);
-    return QDialog::event(event);
-}
-
 Kind TWerkplaatsFactuurForm::kind() const
 {
     if (OpdrachtbonRadioButton->isChecked())
@@ -211,13 +189,8 @@ Kind TWerkplaatsFactuurForm::kind() const
 
 bool TWerkplaatsFactuurForm::datesAreValid()
 {
-    for (DateEdit *edit : {FactuurdatumEdit, ReparatiedatumEdit})
-        if (!edit->hasValidDate()) {
-            Prompts::error(QString::fromLatin1(RepairDateRule::Message));
-            edit->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    return true;
+    return FinishingDialog::datesAreValid({FactuurdatumEdit, ReparatiedatumEdit},
+                                          QString::fromLatin1(RepairDateRule::Message));
 }
 
 // The dates and the repair number, for a "Nota" with its invoice number, in one transaction.
@@ -237,9 +210,7 @@ bool TWerkplaatsFactuurForm::write()
         invoice = RepairFinishing::commit(database(), finish);
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         // Nothing is left to write here: the repair form shows what is there now.
-        Prompts::error(gone.message());
-        m_form.documentFinishedElsewhere();
-        reject();
+        finishedElsewhere(gone);
         return false;
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());

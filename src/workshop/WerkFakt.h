@@ -1,8 +1,8 @@
 #pragma once
 
+#include "sales/FinishingDialog.h"
 #include "workshop/RepairTicket.h"
 
-#include <QDialog>
 #include <memory>
 
 class DateEdit;
@@ -25,7 +25,7 @@ class TWerkplaatsFaktuurA4QuickReport;
 // A repair note reprinted ("DuplicaatRep") or a credit note ("CreditRep") starts on "Nota" with its
 // own number and dates and takes no number; a credit note keeps its kind and repair date, and a
 // posted note only reprints what it shows.
-class TWerkplaatsFactuurForm : public QDialog
+class TWerkplaatsFactuurForm : public FinishingDialog
 {
     Q_OBJECT
 public:
@@ -51,9 +51,6 @@ public:
     RepairTicket::Kind kind() const;
     // The ticket's document as it prints now.
     RepairTicket::Document ticketDocument() const;
-
-protected:
-    bool event(QEvent *event) override;
 
 private:
     void buildControls();

@@ -158,11 +158,8 @@ void TZoekenWerkzaamhedenForm::OpslaanBitBtnClick()
         OmschrijvingDBEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (PrysDBEdit->text().isEmpty()) {
-        Prompts::information(QStringLiteral("Bedrag of 0 invoeren a.u.b. ! "));
-        PrysDBEdit->setFocus(Qt::OtherFocusReason);
+    if (!amountEntered())
         return;
-    }
     // No subgroup of that name leaves the booking groups as they were (none for a new line).
     const LineDialogSupport::BookingGroups groups = m_groups->chosen().value_or(m_storedGroups);
     const int vat = BtwComboBox->currentIndex();
@@ -175,11 +172,6 @@ void TZoekenWerkzaamhedenForm::OpslaanBitBtnClick()
                                                 : QVariant(TijdDBEdit->text().toInt())},
                    {QStringLiteral("Prys"), PrysDBEdit->value()},
                    {QStringLiteral("Btw"), vat}};
-    line.booking.customer = m_owner.customerNumber();
-    line.booking.mainGroup = groups.mainGroup;
-    line.booking.group = groups.group;
-    line.booking.subGroup = groups.subGroup;
-    line.booking.price = Money::fromDouble(PrysDBEdit->value());
-    line.booking.vat = vat;
+    line.booking = booking(groups, Money::fromDouble(PrysDBEdit->value()), vat);
     saveAndClose(line);
 }

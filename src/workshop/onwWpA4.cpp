@@ -133,12 +133,7 @@ void TWerkplaatsFaktuurA4QuickReport::buildTotals()
 
 void TWerkplaatsFaktuurA4QuickReport::startPrint()
 {
-    amounts.reset();
-    totalsPrinted = false;
-    ReportBand &address = *band(QStringLiteral("AdresBand"));
-    address.height = px(settings.adresBand);
-    band(QStringLiteral("VrijeRuimteBand"))->height = px(freeAreaHeight());
-    leftMargin = layoutNumber("Kantlijn_Links") * 10;
+    ReportBand &address = startA4Pages();
     placeAddressBlocks(address);
     growFreeAreaUnder(address, [](const ReportElement &e) { return e.visible; });
 }
