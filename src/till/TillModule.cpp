@@ -25,12 +25,15 @@
 void TillModule::declare()
 {
     TillTables::declare();
-    MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
-        if (touchFace())
-            OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
-        else
-            OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
-    });
+    MenuRegistry::registerItem(
+        QStringLiteral("InvoerenKassamutaties1"),
+        [] {
+            if (touchFace())
+                OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
+            else
+                OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
+        },
+        {QStringLiteral("TInvoerenKassaMutatiesForm"), QStringLiteral("TInvoerenKassaMutatiesTouchForm")});
 }
 
 bool TillModule::touchFace()
