@@ -1,7 +1,8 @@
 #pragma once
 
 // A statement through the engine's own C API (sqlite3 or libpq) on the layer's connection, for the
-// benchmarks' floor: no QtSql, no layer. '?' marks the parameters, as in the layer's statements;
+// benchmarks' floor: no QtSql, no layer. '?' marks the parameters, as in the layer's statements
+// (numbered for libpq by Database::numberedParameters, the one step taken from the layer);
 // every parameter goes as text (the engine converts it as for a typed-in literal) and every value
 // read comes back as a QString, as the layer's readers take them.
 #include "platform/db/Database.h"
@@ -27,10 +28,7 @@ public:
             m_pg = *static_cast<PGconn *const *>(handle.constData());
             static int statements = 0;
             m_name = "bench_capi_" + std::to_string(++statements);
-            QString numbered;
-            int n = 0;
-            for (QChar c : sql)
-                numbered += c == u'?' ? QStringLiteral("$%1").arg(++n) : QString(c);
+            const QString numbered = Database::numberedParameters(sql);
             PGresult *r = PQprepare(m_pg, m_name.c_str(), numbered.toUtf8().constData(), 0, nullptr);
             check(r, PGRES_COMMAND_OK);
         } else {
