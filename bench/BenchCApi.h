@@ -4,7 +4,8 @@
 // benchmarks' floor: no QtSql, no layer. '?' marks the parameters, as in the layer's statements, and
 // a parameter is bound as the layer binds it (on SQLite by its type, on PostgreSQL as text the
 // server reads as the type the statement gives it); every value is read, a text as a QString and on
-// SQLite a number as the number it holds. A statement the engine refuses throws, never reads nothing.
+// SQLite a number as the number it holds; numbered for libpq by Database::numberedParameters, the
+// one step taken from the layer. A statement the engine refuses throws, never reads nothing.
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 
@@ -31,7 +32,8 @@ public:
             m_pg = *static_cast<PGconn *const *>(handle.constData());
             static int statements = 0;
             m_name = "bench_capi_" + std::to_string(++statements);
-            PGresult *r = PQprepare(m_pg, m_name.c_str(), numbered(sql).toUtf8().constData(), 0, nullptr);
+            const QString numbered = Database::numberedParameters(sql);
+            PGresult *r = PQprepare(m_pg, m_name.c_str(), numbered.toUtf8().constData(), 0, nullptr);
             check(r, PGRES_COMMAND_OK);
         } else {
             m_lite = *static_cast<sqlite3 *const *>(handle.constData());
@@ -118,27 +120,6 @@ public:
             throw std::runtime_error(sqlite3_errmsg(m_lite));
         sqlite3_reset(m_stmt);
         return rows;
-    }
-
-    // '?' outside quotes and string literals becomes $1, $2, ... as the layer numbers them.
-    static QString numbered(const QString &sql)
-    {
-        QString out;
-        QChar quote;
-        int n = 0;
-        for (const QChar c : sql) {
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'\'' || c == u'"') {
-                quote = c;
-            } else if (c == u'?') {
-                out += u'$' + QString::number(++n);
-                continue;
-            }
-            out += c;
-        }
-        return out;
     }
 
 private:

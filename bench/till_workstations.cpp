@@ -25,8 +25,8 @@
 #include "app/Modules.h"
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/TableDef.h"
-#include "sales/DocumentRows.h"
 #include "till/ReceiptStore.h"
 #include "till/TillCheckout.h"
 #include "till/TillContext.h"
@@ -119,34 +119,36 @@ void createShop(Database &db)
     Transaction tx(db);
     const QDate today = QDate::currentDate();
     for (int p = 1; p <= 3; ++p)
-        DocumentRows::insert(db, QStringLiteral("PERSONL"),
-                             {{QStringLiteral("Nummer"), p}, {QStringLiteral("Naam"), QStringLiteral("Kassier %1").arg(p)}});
+        RowWriter::insert(
+            db, QStringLiteral("PERSONL"),
+            {{QStringLiteral("Nummer"), p}, {QStringLiteral("Naam"), QStringLiteral("Kassier %1").arg(p)}});
     for (int i = 0; i < Articles; ++i)
-        DocumentRows::insert(db, QStringLiteral("ARTIKEL"),
-                             {{QStringLiteral("Code"), articleCode(i)},
-                              {QStringLiteral("LevKey"), LevKey},
-                              {QStringLiteral("SubGroep"), 10 + i % 20},
-                              {QStringLiteral("Barcode"), QStringLiteral("8712%1").arg(i, 9, 10, QLatin1Char('0'))},
-                              {QStringLiteral("Omschryving"), QStringLiteral("Onderdeel %1").arg(i)},
-                              {QStringLiteral("VoorraadMuteren"), stockKept(i) ? 1 : 0},
-                              {QStringLiteral("Voorraad"), startStock(i)},
-                              {QStringLiteral("VerkPrys"), articlePrice(i).toDouble()},
-                              {QStringLiteral("Inkoopprijs1"), articlePrice(i).toDouble() * 0.6},
-                              {QStringLiteral("Groep"), 4},
-                              {QStringLiteral("Btw"), 1}});
+        RowWriter::insert(
+            db, QStringLiteral("ARTIKEL"),
+            {{QStringLiteral("Code"), articleCode(i)},
+             {QStringLiteral("LevKey"), LevKey},
+             {QStringLiteral("SubGroep"), 10 + i % 20},
+             {QStringLiteral("Barcode"), QStringLiteral("8712%1").arg(i, 9, 10, QLatin1Char('0'))},
+             {QStringLiteral("Omschryving"), QStringLiteral("Onderdeel %1").arg(i)},
+             {QStringLiteral("VoorraadMuteren"), stockKept(i) ? 1 : 0},
+             {QStringLiteral("Voorraad"), startStock(i)},
+             {QStringLiteral("VerkPrys"), articlePrice(i).toDouble()},
+             {QStringLiteral("Inkoopprijs1"), articlePrice(i).toDouble() * 0.6},
+             {QStringLiteral("Groep"), 4},
+             {QStringLiteral("Btw"), 1}});
     for (int f = FirstInvoice; f < FirstInvoice + Invoices; ++f) {
-        DocumentRows::insert(db, QStringLiteral("FACTUUR"),
-                             {{QStringLiteral("Nummer"), f},
-                              {QStringLiteral("Klant"), 100 + f - FirstInvoice},
-                              {QStringLiteral("Datum"), today},
-                              {QStringLiteral("Status"), 1},
-                              {QStringLiteral("Bedrag"), 99999.0}});
+        RowWriter::insert(db, QStringLiteral("FACTUUR"),
+                          {{QStringLiteral("Nummer"), f},
+                           {QStringLiteral("Klant"), 100 + f - FirstInvoice},
+                           {QStringLiteral("Datum"), today},
+                           {QStringLiteral("Status"), 1},
+                           {QStringLiteral("Bedrag"), 99999.0}});
         if (hasPaymentRow(f))
-            DocumentRows::insert(db, QStringLiteral("BETAAL"),
-                                 {{QStringLiteral("FactuurNr"), f},
-                                  {QStringLiteral("Datum"), today},
-                                  {QStringLiteral("Bedrag"), startPaid(f).toDouble()},
-                                  {QStringLiteral("Betaalwijze"), QStringLiteral("Pin")}});
+            RowWriter::insert(db, QStringLiteral("BETAAL"),
+                              {{QStringLiteral("FactuurNr"), f},
+                               {QStringLiteral("Datum"), today},
+                               {QStringLiteral("Bedrag"), startPaid(f).toDouble()},
+                               {QStringLiteral("Betaalwijze"), QStringLiteral("Pin")}});
     }
     tx.commit();
 }

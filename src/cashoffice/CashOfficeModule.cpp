@@ -11,7 +11,7 @@
 #include "cashoffice/KasPar.h"
 #include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
-#include "sales/DocumentRows.h"
+#include "platform/db/RowWriter.h"
 #include "shell/MenuForms.h"
 #include "till/ReceiptStore.h"
 #include "till/TillSessions.h"
@@ -42,12 +42,12 @@ void fillCashOfficeDemo(Database &db)
     TillSessions::open(db, Till, today, sanne.bediende, Money::fromDouble(100));
 
     const auto settle = [&db](int bon, const QString &kind, double given, double change) {
-        DocumentRows::update(db, TillTables::Headers,
-                             {{QStringLiteral("Status"), ReceiptStatus::Afgerekend},
-                              {QStringLiteral("Betaalwijze1"), kind},
-                              {QStringLiteral("BedrBetw1"), given},
-                              {QStringLiteral("Wisselgeld"), change}},
-                             {{QStringLiteral("Bonnummer"), bon}});
+        RowWriter::update(db, TillTables::Headers,
+                          {{QStringLiteral("Status"), ReceiptStatus::Afgerekend},
+                           {QStringLiteral("Betaalwijze1"), kind},
+                           {QStringLiteral("BedrBetw1"), given},
+                           {QStringLiteral("Wisselgeld"), change}},
+                          {{QStringLiteral("Bonnummer"), bon}});
     };
     // Two inner tubes paid with a note of 20, then a service paid by card.
     ReceiptLine tube;
@@ -78,14 +78,14 @@ void fillCashOfficeDemo(Database &db)
                                       {datum})
                            .toInt() +
                        1;
-    DocumentRows::insert(db, TillTables::CashMovements,
-                         {{QStringLiteral("Datum"), today},
-                          {QStringLiteral("Volgnr"), volgnr},
-                          {QStringLiteral("Tijd"), QStringLiteral("11:48:03")},
-                          {QStringLiteral("WeekNr"), WeekNummer(today)},
-                          {QStringLiteral("KassaNr"), Till},
-                          {QStringLiteral("Bediende"), sanne.bediende},
-                          {QStringLiteral("InUit"), QStringLiteral("Uit")},
-                          {QStringLiteral("Bedrag"), 7.5},
-                          {QStringLiteral("Omschrijving"), QStringLiteral("Postzegels")}});
+    RowWriter::insert(db, TillTables::CashMovements,
+                      {{QStringLiteral("Datum"), today},
+                       {QStringLiteral("Volgnr"), volgnr},
+                       {QStringLiteral("Tijd"), QStringLiteral("11:48:03")},
+                       {QStringLiteral("WeekNr"), WeekNummer(today)},
+                       {QStringLiteral("KassaNr"), Till},
+                       {QStringLiteral("Bediende"), sanne.bediende},
+                       {QStringLiteral("InUit"), QStringLiteral("Uit")},
+                       {QStringLiteral("Bedrag"), 7.5},
+                       {QStringLiteral("Omschrijving"), QStringLiteral("Postzegels")}});
 }

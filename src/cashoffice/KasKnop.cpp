@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/Table.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/FormRows.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "platform/ui/WindowsColour.h"
-#include "sales/DocumentRows.h"
 #include "sales/LineDialogSupport.h"
 #include "shell/ZomDatM.h"
 #include "till/PaymentKinds.h"
@@ -403,8 +403,8 @@ void TKassaGroepenKnoppenForm::OpslaanBitBtnClick()
     try {
         Transaction transaction(db);
         const FieldValues key{{QStringLiteral("Knop"), m_knop}};
-        if (DocumentRows::update(db, TillTables::Buttons, values, key) == 0)
-            DocumentRows::insert(db, TillTables::Buttons, key + values);
+        if (RowWriter::update(db, TillTables::Buttons, values, key) == 0)
+            RowWriter::insert(db, TillTables::Buttons, key + values);
         transaction.commit();
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
@@ -415,7 +415,7 @@ void TKassaGroepenKnoppenForm::OpslaanBitBtnClick()
 
 void TKassaGroepenKnoppenForm::LeegBitBtnClick()
 {
-    DocumentRows::remove(*RovenaDataModule->RovenaDataBase, TillTables::Buttons,
-                         {{QStringLiteral("Knop"), m_knop}});
+    RowWriter::remove(*RovenaDataModule->RovenaDataBase, TillTables::Buttons,
+                      {{QStringLiteral("Knop"), m_knop}});
     accept();
 }

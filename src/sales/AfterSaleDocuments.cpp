@@ -1,6 +1,7 @@
 #include "sales/AfterSaleDocuments.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/TableDef.h"
 #include "platform/ui/ModalForms.h"
 #include "sales/AfdInkVk.h"
@@ -8,7 +9,6 @@
 #include "sales/AfdServG.h"
 #include "sales/AfterSale.h"
 #include "sales/CardLayouts.h"
-#include "sales/DocumentRows.h"
 #include "sales/Garantie.h"
 #include "sales/Service.h"
 #include "sales/VerkPart.h"
@@ -58,7 +58,7 @@ void fillAfterSaleDemo(Database &db)
         }
         for (int n = 2; n <= 5; ++n)
             row.append({QStringLiteral("Maanden%1").arg(n), maanden.value(n - 2, 0)});
-        DocumentRows::insert(db, CardLayouts::TableName, row);
+        RowWriter::insert(db, CardLayouts::TableName, row);
     };
     const QStringList all{"J", "J", "J", "J", "J"};
     layout(1, QStringLiteral("Fiets"), QStringLiteral("Uw fiets verdient goed onderhoud."),

@@ -2,8 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
-#include "sales/DocumentRows.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesKinds.h"
@@ -46,7 +46,7 @@ void copyRows(Database &db, const QString &table, int from, int to, const QStrin
         });
         if (it != fixed.cend()) {
             values << QStringLiteral("?");
-            params << db.toDb(f, DocumentRows::stored(f, it->second));
+            params << db.toDb(f, RowWriter::stored(f, it->second));
         } else if (negated.contains(f.name, Qt::CaseInsensitive)) {
             values << QStringLiteral("-") + q(f.name);
         } else {
@@ -94,10 +94,10 @@ void changeQuantity(Database &db, const ArticleKey &article, int delta)
 
 bool specimenExists(Database &db, const ArticleKey &article, int specNr)
 {
-    return DocumentRows::exists(db, QStringLiteral("SPECIFIC"),
-                                {{QStringLiteral("ArtikelNr"), article.artikelNr},
-                                 {QStringLiteral("LevKey"), article.levKey},
-                                 {QStringLiteral("SpecNr"), specNr}});
+    return RowWriter::exists(db, QStringLiteral("SPECIFIC"),
+                             {{QStringLiteral("ArtikelNr"), article.artikelNr},
+                              {QStringLiteral("LevKey"), article.levKey},
+                              {QStringLiteral("SpecNr"), specNr}});
 }
 
 // As the shared specimen table posts: a number taken meanwhile moves on to the next free one.
@@ -183,30 +183,30 @@ bool removeSpecimen(Database &db, const BikeLine &line)
 // A sold bike's article made again from its line, as it was when it was sold.
 void recreateArticle(Database &db, const BikeLine &line)
 {
-    DocumentRows::insert(db, QStringLiteral("2WIELERS"),
-                         {{QStringLiteral("ArtikelNr"), line["ArtikelNr"]},
-                          {QStringLiteral("LevKey"), line["LevKey"]},
-                          {QStringLiteral("Merk"), line["Merk"]},
-                          {QStringLiteral("Type"), line["Type"]},
-                          {QStringLiteral("Framehoogte"), line["FrameHoogte"]},
-                          {QStringLiteral("Wielmaat"), line.text("Wielmaat")},
-                          {QStringLiteral("Kleur"), line["Kleur"]},
-                          {QStringLiteral("Inkoopprys"), line["InkoopPrys"]},
-                          {QStringLiteral("Soort"), line["Soort"]},
-                          {QStringLiteral("Btw"), line["Btw"]},
-                          {QStringLiteral("Artikelsoort"), line["ArtikelSoort"]},
-                          {QStringLiteral("Uitvoering"), line["Uitvoering"]},
-                          {QStringLiteral("RAIcode"), line["RaiCode"]},
-                          {QStringLiteral("Verkoopprys"), line["Prys"]},
-                          {QStringLiteral("GroepNr"), 1},
-                          {QStringLiteral("SubGroepNr"), 1},
-                          {QStringLiteral("Aantal"), 1},
-                          {QStringLiteral("Minimum"), 0},
-                          {QStringLiteral("LeverancierNr"), 1},
-                          {QStringLiteral("Barcode"), QString()},
-                          {QStringLiteral("VerkoopTeller1"), 0},
-                          {QStringLiteral("VerkoopTeller2"), 0},
-                          {QStringLiteral("ModelJaar"), 0}});
+    RowWriter::insert(db, QStringLiteral("2WIELERS"),
+                      {{QStringLiteral("ArtikelNr"), line["ArtikelNr"]},
+                       {QStringLiteral("LevKey"), line["LevKey"]},
+                       {QStringLiteral("Merk"), line["Merk"]},
+                       {QStringLiteral("Type"), line["Type"]},
+                       {QStringLiteral("Framehoogte"), line["FrameHoogte"]},
+                       {QStringLiteral("Wielmaat"), line.text("Wielmaat")},
+                       {QStringLiteral("Kleur"), line["Kleur"]},
+                       {QStringLiteral("Inkoopprys"), line["InkoopPrys"]},
+                       {QStringLiteral("Soort"), line["Soort"]},
+                       {QStringLiteral("Btw"), line["Btw"]},
+                       {QStringLiteral("Artikelsoort"), line["ArtikelSoort"]},
+                       {QStringLiteral("Uitvoering"), line["Uitvoering"]},
+                       {QStringLiteral("RAIcode"), line["RaiCode"]},
+                       {QStringLiteral("Verkoopprys"), line["Prys"]},
+                       {QStringLiteral("GroepNr"), 1},
+                       {QStringLiteral("SubGroepNr"), 1},
+                       {QStringLiteral("Aantal"), 1},
+                       {QStringLiteral("Minimum"), 0},
+                       {QStringLiteral("LeverancierNr"), 1},
+                       {QStringLiteral("Barcode"), QString()},
+                       {QStringLiteral("VerkoopTeller1"), 0},
+                       {QStringLiteral("VerkoopTeller2"), 0},
+                       {QStringLiteral("ModelJaar"), 0}});
 }
 
 // Undoes what the sale of one line did to the two-wheeler stock.
@@ -229,8 +229,8 @@ void creditStock(Database &db, const BikeLine &line, const QDate &today)
     if (specNr <= 0)
         return;
     const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
-    DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                         specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today, QStringLiteral("N")));
+    RowWriter::insert(db, QStringLiteral("SPECIFIC"),
+                      specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today, QStringLiteral("N")));
 }
 
 // Whether a line of another document sells the bike of this trade-in line.
@@ -294,7 +294,7 @@ Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
         if (table == SalesTables::Header)
             values.append({QStringLiteral("Status"), 1});
         try {
-            DocumentRows::update(db, table, values, {{SalesTables::numberField(table), orderNumber}});
+            RowWriter::update(db, table, values, {{SalesTables::numberField(table), orderNumber}});
         } catch (const KeyViolation &) {
             return Result::failure(collisionNotice(table));
         }
@@ -313,7 +313,7 @@ QString creditRefusal(Database &db, int invoiceNumber)
                        {invoiceNumber})
             .toInt() != 0)
         return CreditOfCreditMessage;
-    if (DocumentRows::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
+    if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
         return AlreadyCreditedMessage;
     return {};
 }
@@ -334,8 +334,7 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payme
         throw DocumentRefused(NoInvoiceMessage);
     if (header.first().value(1).toInt() != 0)
         throw DocumentRefused(CreditOfCreditMessage);
-    if (DocumentRows::exists(db, SalesTables::Header,
-                             {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
+    if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
         throw DocumentRefused(AlreadyCreditedMessage);
 
     // A trade-in sold on cannot leave stock a second time: its resale rests on it.
@@ -399,9 +398,9 @@ void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &lo
                 // it is gone; otherwise the bike would stand under no article.
                 if (!article)
                     recreateArticle(db, line);
-                DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                                     specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today,
-                                                QStringLiteral("N")));
+                RowWriter::insert(
+                    db, QStringLiteral("SPECIFIC"),
+                    specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today, QStringLiteral("N")));
             } catch (const DatabaseError &) {
                 throw DocumentRefused(RestoreFailedMessage);
             }
@@ -409,7 +408,7 @@ void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &lo
     }
     PartLineStock::returnDocumentParts(db, orderNumber);
     for (const QString &table : SalesNumbers::documentTables())
-        DocumentRows::remove(db, table, {{SalesTables::numberField(table), orderNumber}});
+        RowWriter::remove(db, table, {{SalesTables::numberField(table), orderNumber}});
     tx.commit();
 }
 

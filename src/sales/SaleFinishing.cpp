@@ -1,9 +1,9 @@
 #include "sales/SaleFinishing.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/DocumentMoves.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
@@ -37,10 +37,10 @@ int commit(Database &db, const Finish &finish)
     const FieldValues payment{{QStringLiteral("Datum"), finish.datum},
                               {QStringLiteral("Bedrag"), finish.paid.toDouble()},
                               {QStringLiteral("Betaalwijze"), finish.paymentKind}};
-    if (DocumentRows::update(db, SalesTables::Payments, payment, key) == 0) {
+    if (RowWriter::update(db, SalesTables::Payments, payment, key) == 0) {
         FieldValues row = key;
         row += payment;
-        DocumentRows::insert(db, SalesTables::Payments, row);
+        RowWriter::insert(db, SalesTables::Payments, row);
     }
     SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum, finish.loaded);
     if (invoice != 0) {

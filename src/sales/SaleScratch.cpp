@@ -1,9 +1,9 @@
 #include "sales/SaleScratch.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesTables.h"
 
@@ -129,7 +129,7 @@ void SaleScratchTable::fill(int lineNumber, int sequence, int documentNumber)
     row.append({QStringLiteral("MerkOmschrijving"), brand});
     row.append({QStringLiteral("MerkType"), brand + QStringLiteral(" / ") + line.value(3).toString()});
 
-    DocumentRows::insert(*m_db, Name, row);
+    RowWriter::insert(*m_db, Name, row);
     TempTabel->open();
     TempTabel->first();
 }

@@ -1,10 +1,10 @@
 #include "sales/SalesModule.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/AfterSaleDocuments.h"
 #include "sales/DocumentMoves.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
@@ -143,36 +143,36 @@ void sellBike(Database &db, Document &doc, double discount, const QString &artic
 void tradeIn(Database &db, Document &doc, double value, const QString &type, const QString &frameNr)
 {
     int number = 1;
-    while (DocumentRows::exists(db, QStringLiteral("2WIELERS"),
-                                {{QStringLiteral("ArtikelNr"), QString::number(number)},
-                                 {QStringLiteral("LevKey"), QStringLiteral("INR")}}))
+    while (RowWriter::exists(db, QStringLiteral("2WIELERS"),
+                             {{QStringLiteral("ArtikelNr"), QString::number(number)},
+                              {QStringLiteral("LevKey"), QStringLiteral("INR")}}))
         ++number;
     const QString artikelNr = QString::number(number);
-    DocumentRows::insert(db, QStringLiteral("2WIELERS"),
-                         {{QStringLiteral("ArtikelNr"), artikelNr},
-                          {QStringLiteral("LevKey"), QStringLiteral("INR")},
-                          {QStringLiteral("GroepNr"), 1},
-                          {QStringLiteral("SubGroepNr"), 1},
-                          {QStringLiteral("Merk"), 2},
-                          {QStringLiteral("Type"), type},
-                          {QStringLiteral("Inkoopprys"), value},
-                          {QStringLiteral("Verkoopprys"), 0.0},
-                          {QStringLiteral("Aantal"), 1},
-                          {QStringLiteral("Minimum"), 0},
-                          {QStringLiteral("LeverancierNr"), 1},
-                          {QStringLiteral("Btw"), 0},
-                          {QStringLiteral("Artikelsoort"), QStringLiteral("Gebruikt")},
-                          {QStringLiteral("VerkoopTeller1"), 0},
-                          {QStringLiteral("VerkoopTeller2"), 0},
-                          {QStringLiteral("ModelJaar"), 0}});
-    DocumentRows::insert(db, QStringLiteral("SPECIFIC"),
-                         {{QStringLiteral("ArtikelNr"), artikelNr},
-                          {QStringLiteral("LevKey"), QStringLiteral("INR")},
-                          {QStringLiteral("SpecNr"), 1},
-                          {QStringLiteral("FrameNr"), frameNr},
-                          {QStringLiteral("Datum"), QDate::currentDate()},
-                          {QStringLiteral("Afdruk"), QStringLiteral("N")},
-                          {QStringLiteral("Inkoopprys"), value}});
+    RowWriter::insert(db, QStringLiteral("2WIELERS"),
+                      {{QStringLiteral("ArtikelNr"), artikelNr},
+                       {QStringLiteral("LevKey"), QStringLiteral("INR")},
+                       {QStringLiteral("GroepNr"), 1},
+                       {QStringLiteral("SubGroepNr"), 1},
+                       {QStringLiteral("Merk"), 2},
+                       {QStringLiteral("Type"), type},
+                       {QStringLiteral("Inkoopprys"), value},
+                       {QStringLiteral("Verkoopprys"), 0.0},
+                       {QStringLiteral("Aantal"), 1},
+                       {QStringLiteral("Minimum"), 0},
+                       {QStringLiteral("LeverancierNr"), 1},
+                       {QStringLiteral("Btw"), 0},
+                       {QStringLiteral("Artikelsoort"), QStringLiteral("Gebruikt")},
+                       {QStringLiteral("VerkoopTeller1"), 0},
+                       {QStringLiteral("VerkoopTeller2"), 0},
+                       {QStringLiteral("ModelJaar"), 0}});
+    RowWriter::insert(db, QStringLiteral("SPECIFIC"),
+                      {{QStringLiteral("ArtikelNr"), artikelNr},
+                       {QStringLiteral("LevKey"), QStringLiteral("INR")},
+                       {QStringLiteral("SpecNr"), 1},
+                       {QStringLiteral("FrameNr"), frameNr},
+                       {QStringLiteral("Datum"), QDate::currentDate()},
+                       {QStringLiteral("Afdruk"), QStringLiteral("N")},
+                       {QStringLiteral("Inkoopprys"), value}});
     Booking booking;
     booking.mainGroup = 1;
     booking.group = 1;
@@ -274,11 +274,11 @@ Document newOrder(Database &db, int customerNumber)
 
 void pay(Database &db, const Document &doc, const QDate &date, double amount, const QString &kind)
 {
-    DocumentRows::insert(db, SalesTables::Payments,
-                         {{QStringLiteral("FactuurNr"), doc.number},
-                          {QStringLiteral("Datum"), date},
-                          {QStringLiteral("Bedrag"), amount},
-                          {QStringLiteral("Betaalwijze"), kind}});
+    RowWriter::insert(db, SalesTables::Payments,
+                      {{QStringLiteral("FactuurNr"), doc.number},
+                       {QStringLiteral("Datum"), date},
+                       {QStringLiteral("Bedrag"), amount},
+                       {QStringLiteral("Betaalwijze"), kind}});
 }
 
 int invoice(Database &db, const Document &doc, const QDate &date)
@@ -289,8 +289,8 @@ int invoice(Database &db, const Document &doc, const QDate &date)
     if (!moved)
         throw DatabaseError(moved.message);
     // The demo's sales are dated in the past; the stock journal tells the same day as the invoice.
-    DocumentRows::update(db, QStringLiteral("VoMut"), {{QStringLiteral("Datum"), date}},
-                         {{QStringLiteral("FactuurNr"), number}});
+    RowWriter::update(db, QStringLiteral("VoMut"), {{QStringLiteral("Datum"), date}},
+                      {{QStringLiteral("FactuurNr"), number}});
     return number;
 }
 
@@ -350,17 +350,17 @@ void fillSalesDemo(Database &db)
         "JOIN \"FACTUUR\" f ON f.\"Nummer\" = l.\"FactuurNr\" LEFT JOIN \"MERKEN\" m ON m.\"Nummer\" = l.\"Merk\" "
         "WHERE f.\"Klant\" = 1 AND l.\"ArtikelSoort\" = 'Nieuw'"));
     const auto bikeValue = [&bike](int i) { return bike.isEmpty() ? QVariant() : bike[0][i]; };
-    DocumentRows::update(db, SalesTables::Header,
-                         {{QStringLiteral("Soort"), QStringLiteral("Particulier")},
-                          {QStringLiteral("ReparatieNr"), QStringLiteral("R00001")},
-                          {QStringLiteral("FrameNr"), bikeValue(0)},
-                          {QStringLiteral("Type"), bikeValue(1)},
-                          {QStringLiteral("Kenteken"), bikeValue(2)},
-                          {QStringLiteral("Merk"), bikeValue(3)},
-                          {QStringLiteral("DatumGereed"), today.addDays(-2)},
-                          {QStringLiteral("TijdGereed"), QTime(16, 0)},
-                          {QStringLiteral("Gereed"), QStringLiteral("J")}},
-                         {{QStringLiteral("Nummer"), repair.number}});
+    RowWriter::update(db, SalesTables::Header,
+                      {{QStringLiteral("Soort"), QStringLiteral("Particulier")},
+                       {QStringLiteral("ReparatieNr"), QStringLiteral("R00001")},
+                       {QStringLiteral("FrameNr"), bikeValue(0)},
+                       {QStringLiteral("Type"), bikeValue(1)},
+                       {QStringLiteral("Kenteken"), bikeValue(2)},
+                       {QStringLiteral("Merk"), bikeValue(3)},
+                       {QStringLiteral("DatumGereed"), today.addDays(-2)},
+                       {QStringLiteral("TijdGereed"), QTime(16, 0)},
+                       {QStringLiteral("Gereed"), QStringLiteral("J")}},
+                      {{QStringLiteral("Nummer"), repair.number}});
     invoice(db, repair, today.addDays(-2));
 
     // Bikes of other brands sold earlier, paid at once: the sales overview and graph show a spread.
@@ -394,12 +394,12 @@ void fillSalesDemo(Database &db)
         if (bike[2].toInt() == 1)
             turns.append({today.addDays(-2), QStringLiteral("1e servicebeurt")});
         for (const auto &[date, kind] : turns)
-            DocumentRows::insert(db, QStringLiteral("Beurten"),
-                                 {{QStringLiteral("FrameNr"), bike[0]},
-                                  {QStringLiteral("Datum"), date},
-                                  {QStringLiteral("SoortBeurt"), kind},
-                                  {QStringLiteral("Werknemer"), mechanic},
-                                  {QStringLiteral("Opmerkingen"), QString()}});
+            RowWriter::insert(db, QStringLiteral("Beurten"),
+                              {{QStringLiteral("FrameNr"), bike[0]},
+                               {QStringLiteral("Datum"), date},
+                               {QStringLiteral("SoortBeurt"), kind},
+                               {QStringLiteral("Werknemer"), mechanic},
+                               {QStringLiteral("Opmerkingen"), QString()}});
     }
 
     fillAfterSaleDemo(db);

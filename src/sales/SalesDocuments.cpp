@@ -1,8 +1,8 @@
 #include "sales/SalesDocuments.h"
 
 #include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
@@ -62,7 +62,7 @@ void insertBooking(Database &db, int number, int sequence, const Booking &b)
     FieldValues booking = bookingKey(number, sequence);
     booking += bookingValues(b);
     booking.append(qMakePair(QStringLiteral("Boeking"), QVariant(QStringLiteral("N"))));
-    DocumentRows::insert(db, SalesTables::Bookings, booking);
+    RowWriter::insert(db, SalesTables::Bookings, booking);
 }
 
 const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
@@ -191,7 +191,7 @@ void insertLine(Database &db, int number, const Line &line, const Loaded &loaded
     requireChangeableLines(db, number, loaded);
     FieldValues values = lineKey(number, line.sequence);
     values += line.fields;
-    DocumentRows::insert(db, lineTable(line.kind), values);
+    RowWriter::insert(db, lineTable(line.kind), values);
     insertBooking(db, number, line.sequence, line.booking);
     tx.commit();
 }
@@ -202,12 +202,12 @@ void changeLine(Database &db, int number, const Line &line, const Loaded &loaded
     lockLoaded(db, number, loaded);
     requireChangeableLines(db, number, loaded);
     const QString table = lineTable(line.kind);
-    if (!DocumentRows::exists(db, table, lineKey(number, line.sequence)))
+    if (!RowWriter::exists(db, table, lineKey(number, line.sequence)))
         throw DocumentRefused(NoLineMessage);
-    DocumentRows::update(db, table, line.fields, lineKey(number, line.sequence));
+    RowWriter::update(db, table, line.fields, lineKey(number, line.sequence));
     // A line whose booking row went missing gets one again: every line has exactly one.
-    if (DocumentRows::update(db, SalesTables::Bookings, bookingValues(line.booking),
-                             bookingKey(number, line.sequence)) == 0)
+    if (RowWriter::update(db, SalesTables::Bookings, bookingValues(line.booking),
+                          bookingKey(number, line.sequence)) == 0)
         insertBooking(db, number, line.sequence, line.booking);
     tx.commit();
 }
@@ -218,7 +218,7 @@ void changeLineFields(Database &db, int number, LineKind kind, int sequence, con
     Transaction tx(db);
     lockLoaded(db, number, loaded);
     requireChangeableLines(db, number, loaded);
-    if (DocumentRows::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
+    if (RowWriter::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
         throw DocumentRefused(NoLineMessage);
     tx.commit();
 }
@@ -229,7 +229,7 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence, const Loa
     const std::optional<int> status = lockLoaded(db, number, loaded);
     requireChangeableLines(db, number, loaded);
     const QString table = lineTable(kind);
-    if (!DocumentRows::exists(db, table, lineKey(number, sequence)))
+    if (!RowWriter::exists(db, table, lineKey(number, sequence)))
         throw DocumentRefused(NoLineMessage);
     if (status.value_or(0) >= 1) {
         const int others = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
@@ -240,8 +240,8 @@ void deleteLine(Database &db, int number, LineKind kind, int sequence, const Loa
         if (others == 0)
             throw DocumentRefused(LastInvoiceLineMessage);
     }
-    DocumentRows::remove(db, table, lineKey(number, sequence));
-    DocumentRows::remove(db, SalesTables::Bookings, bookingKey(number, sequence));
+    RowWriter::remove(db, table, lineKey(number, sequence));
+    RowWriter::remove(db, SalesTables::Bookings, bookingKey(number, sequence));
     tx.commit();
 }
 
@@ -266,7 +266,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
     }
     if (t.bookingRows == 0) {
         if (!header.isEmpty()) {
-            DocumentRows::remove(db, SalesTables::Header, key);
+            RowWriter::remove(db, SalesTables::Header, key);
             change = HeaderChange::Deleted;
         }
         tx.commit();
@@ -299,7 +299,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
                               {QStringLiteral("Status"), 0},
                               {QStringLiteral("Soort"), context.repair ? RepairKind : context.kind},
                               {QStringLiteral("GecrediteerdeFactuur"), 0}};
-        DocumentRows::insert(db, SalesTables::Header, values);
+        RowWriter::insert(db, SalesTables::Header, values);
         change = HeaderChange::Inserted;
     } else {
         if (isPosted(db, number)) {
@@ -314,7 +314,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
             values += workshop;
         if (context.rewritesKind)
             values.append({QStringLiteral("Soort"), context.kind});
-        DocumentRows::update(db, SalesTables::Header, values, key);
+        RowWriter::update(db, SalesTables::Header, values, key);
         change = HeaderChange::Updated;
     }
     tx.commit();
@@ -336,8 +336,8 @@ void writeMemo(Database &db, int number, const QString &memo, const Loaded &load
     Transaction tx(db);
     lockLoaded(db, number, loaded);
     requireUnposted(db, number);
-    DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
-                         {{QStringLiteral("Nummer"), number}});
+    RowWriter::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
+                      {{QStringLiteral("Nummer"), number}});
     tx.commit();
 }
 
@@ -351,12 +351,12 @@ void writeDates(Database &db, int number, const QDate &datum, const QDate &aflev
         // Reprinting a posted invoice writes back the dates it shows; only a change is refused.
         FieldValues same = key;
         same += dates;
-        if (!DocumentRows::exists(db, SalesTables::Header, same))
+        if (!RowWriter::exists(db, SalesTables::Header, same))
             throw DocumentRefused(PostedMessage);
         tx.commit();
         return;
     }
-    DocumentRows::update(db, SalesTables::Header, dates, key);
+    RowWriter::update(db, SalesTables::Header, dates, key);
     tx.commit();
 }
 

@@ -1,8 +1,8 @@
 #include "sales/TwoWheelerSale.h"
 
 #include "platform/db/DbValue.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
-#include "sales/DocumentRows.h"
 #include "sales/LineDialogOwner.h"
 #include "sales/LineDialogSupport.h"
 #include "sales/SalesDocuments.h"
@@ -74,7 +74,7 @@ template <class Next> void insertMovingOn(Database &db, const QString &table, Fi
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction savepoint(db);
-            DocumentRows::insert(db, table, values);
+            RowWriter::insert(db, table, values);
             savepoint.commit();
             return;
         } catch (const KeyViolation &) {
@@ -181,14 +181,14 @@ Saved bookTradeInIn(Database &db, const SaleLine &line)
 // A changed trade-in: its article and bike follow the line while the bike is in stock.
 void followTradeIn(Database &db, const SaleLine &line, const ArticleKey &key, int specNr)
 {
-    if (!DocumentRows::exists(db, Bikes, bikeKey(key, specNr)))
+    if (!RowWriter::exists(db, Bikes, bikeKey(key, specNr)))
         return;
     FieldValues article = articleDescription(db, line);
     article.append(qMakePair(QStringLiteral("Inkoopprys"), QVariant(line.price.toDouble())));
-    DocumentRows::update(db, Articles, article, articleKey(key));
+    RowWriter::update(db, Articles, article, articleKey(key));
     FieldValues bike = bikeValues(line.bike);
     bike.append(qMakePair(QStringLiteral("Inkoopprys"), QVariant(line.price.toDouble())));
-    DocumentRows::update(db, Bikes, bike, bikeKey(key, specNr));
+    RowWriter::update(db, Bikes, bike, bikeKey(key, specNr));
 }
 
 // A sold bike out of stock. The bike chosen must still be there: sold on another order or at
@@ -355,7 +355,7 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
         // Sold on meanwhile: its purchase is what the resale's margin rests on.
         if (bike.isEmpty())
             throw DocumentRefused(TradeInSoldMessage);
-        DocumentRows::remove(db, Bikes, bikeKey({bike[0][0].toString(), bike[0][1].toString()}, specNr));
+        RowWriter::remove(db, Bikes, bikeKey({bike[0][0].toString(), bike[0][1].toString()}, specNr));
     } else if (!artikelNr.isEmpty() && !levKey.isEmpty()) {
         FieldValues bike{{QStringLiteral("Locatie"), QString()},
                          {QStringLiteral("Datum"), QDate::currentDate()},
@@ -386,7 +386,7 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
                               {QStringLiteral("Verkoopprys"), tradeIn ? 0.0 : price.toDouble()},
                               {QStringLiteral("Btw"), 1},
                               {QStringLiteral("Artikelsoort"), value("ArtikelSoort")}};
-        DocumentRows::insert(db, Articles, values);
+        RowWriter::insert(db, Articles, values);
     }
     const SalesDocuments::HeaderChange header = SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
     tx.commit();

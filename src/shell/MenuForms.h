@@ -64,5 +64,6 @@ template <class Form>
 bool registerMenuForm(const QString &componentName, Form **instance = nullptr, MenuFormOptions options = {})
 {
     return MenuRegistry::registerItem(componentName,
-                                      [instance, options] { OpenMenuForm<Form>(instance, options); });
+                                      [instance, options] { OpenMenuForm<Form>(instance, options); },
+                                      {QString::fromLatin1(Form::staticMetaObject.className())});
 }

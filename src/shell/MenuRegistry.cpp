@@ -13,20 +13,28 @@ QHash<QString, MenuRegistry::Opener> &openers()
     return map;
 }
 
+QHash<QString, QStringList> &formsOf()
+{
+    static QHash<QString, QStringList> map;
+    return map;
+}
+
 } // namespace
 
-bool MenuRegistry::registerItem(const QString &componentName, Opener opener)
+bool MenuRegistry::registerItem(const QString &componentName, Opener opener, QStringList forms)
 {
     const MainMenuEntry *entry = findMainMenuEntry(componentName);
     if (!entry || !opener)
         return false;
     openers().insert(componentName, std::move(opener));
+    formsOf().insert(componentName, std::move(forms));
     return true;
 }
 
 void MenuRegistry::unregisterItem(const QString &componentName)
 {
     openers().remove(componentName);
+    formsOf().remove(componentName);
 }
 
 bool MenuRegistry::isRegistered(const QString &componentName)
@@ -37,6 +45,11 @@ bool MenuRegistry::isRegistered(const QString &componentName)
 MenuRegistry::Opener MenuRegistry::opener(const QString &componentName)
 {
     return openers().value(componentName);
+}
+
+QStringList MenuRegistry::forms(const QString &componentName)
+{
+    return formsOf().value(componentName);
 }
 
 QStringList MenuRegistry::unwiredItems()

@@ -27,7 +27,7 @@
 //             OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
 //         else
 //             OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
-//     });
+//     }, {QStringLiteral("TInvoerenKassaMutatiesForm"), QStringLiteral("TInvoerenKassaMutatiesTouchForm")});
 //
 // Until then the item shows the not-released message, and the test of the whole program lists it
 // among the items still unbuilt; registering a form takes it off that list.
@@ -37,12 +37,15 @@ public:
     using Opener = std::function<void()>;
 
     // False (and nothing registered) when the menu tree has no item of that name. A second
-    // registration of the same name replaces the first.
-    static bool registerItem(const QString &componentName, Opener opener);
+    // registration of the same name replaces the first. forms names the form classes the opener
+    // may open, for the page that maps the menu to the code (docs/menu.md).
+    static bool registerItem(const QString &componentName, Opener opener, QStringList forms = {});
     static void unregisterItem(const QString &componentName);
     static bool isRegistered(const QString &componentName);
     // The registered opener, or an empty function.
     static Opener opener(const QString &componentName);
+    // The form classes named at registration, empty when none were.
+    static QStringList forms(const QString &componentName);
 
     // The items that open a form with no opener registered yet, as "component (form class)", in
     // the order of the menu.

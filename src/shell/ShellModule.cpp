@@ -95,7 +95,8 @@ void registerMenuOpeners()
     registerMenuForm<TUpdateTabellenForm>(QStringLiteral("UpdateTabellen1"));
     registerMenuForm<TReorganiserenDatabaseForm>(QStringLiteral("Reorganiserendatabase1"));
     registerMenuForm<TConsistentieControleForm>(QStringLiteral("Consistentiecontrole1"));
-    MenuRegistry::registerItem(QStringLiteral("SysMon1"), [] { OpenSysMon(); });
+    MenuRegistry::registerItem(QStringLiteral("SysMon1"), [] { OpenSysMon(); },
+                               {QStringLiteral("TSysMonForm")});
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include "platform/core/Money.h"
 #include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
-#include "sales/DocumentRows.h"
 #include "shell/ZomDatM.h"
 #include "till/TillContext.h"
 #include "till/TillTables.h"
@@ -130,16 +130,16 @@ void TInUitKasForm::OpslaanBitBtnClick()
                                       {db.toDb(FieldDef::date(QStringLiteral("Datum")), today)})
                            .toInt() +
                        1;
-    DocumentRows::insert(db, TillTables::CashMovements,
-                         {{QStringLiteral("Datum"), today},
-                          {QStringLiteral("Volgnr"), volgnr},
-                          {QStringLiteral("Tijd"), now.time().toString(QStringLiteral("HH:mm:ss"))},
-                          {QStringLiteral("WeekNr"), WeekNummer(today)},
-                          {QStringLiteral("KassaNr"), m_till.KassaNummer},
-                          {QStringLiteral("Bediende"), m_till.BediendeNummer},
-                          {QStringLiteral("InUit"), InUit},
-                          {QStringLiteral("Bedrag"), bedrag.toDouble()},
-                          {QStringLiteral("Omschrijving"), OmschrijvingEdit->text()}});
+    RowWriter::insert(db, TillTables::CashMovements,
+                      {{QStringLiteral("Datum"), today},
+                       {QStringLiteral("Volgnr"), volgnr},
+                       {QStringLiteral("Tijd"), now.time().toString(QStringLiteral("HH:mm:ss"))},
+                       {QStringLiteral("WeekNr"), WeekNummer(today)},
+                       {QStringLiteral("KassaNr"), m_till.KassaNummer},
+                       {QStringLiteral("Bediende"), m_till.BediendeNummer},
+                       {QStringLiteral("InUit"), InUit},
+                       {QStringLiteral("Bedrag"), bedrag.toDouble()},
+                       {QStringLiteral("Omschrijving"), OmschrijvingEdit->text()}});
     tx.commit();
     accept();
 }

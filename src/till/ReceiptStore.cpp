@@ -4,8 +4,8 @@
 #include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
-#include "sales/DocumentRows.h"
 #include "till/TillTables.h"
 
 #include <QDateTime>
@@ -67,7 +67,7 @@ int createHeader(Database &db, const ReceiptMoment &moment, const ReceiptOwner &
                        {QStringLiteral("Status"), noSale ? ReceiptStatus::NulBon : ReceiptStatus::Open}};
     if (noSale)
         values.append({QStringLiteral("Betaalwijze1"), ReceiptStatus::NulBon});
-    DocumentRows::insert(db, TillTables::Headers, values);
+    RowWriter::insert(db, TillTables::Headers, values);
     return number;
 }
 
@@ -152,33 +152,33 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
         added.bonregel = nextLineNumber(db, added.bonnummer) - 1;
         for (const ReceiptLine &line : lines) {
             ++added.bonregel;
-            DocumentRows::insert(db, TillTables::Lines,
-                                 {{QStringLiteral("Bonnummer"), added.bonnummer},
-                                  {QStringLiteral("Bonregel"), added.bonregel},
-                                  {QStringLiteral("Datum"), moment.datum},
-                                  {QStringLiteral("Tijd"), moment.tijd},
-                                  {QStringLiteral("Bediende"), owner.bediende},
-                                  {QStringLiteral("KassaNr"), owner.kassaNr},
-                                  {QStringLiteral("ArtikelCode"), line.artikelCode},
-                                  {QStringLiteral("LevKey"), line.levKey},
-                                  {QStringLiteral("Omschrijving"), line.omschrijving},
-                                  {QStringLiteral("Aantal"), line.aantal},
-                                  {QStringLiteral("Prijs"), line.prijs.toDouble()},
-                                  {QStringLiteral("Totaal"), line.totaal.toDouble()},
-                                  {QStringLiteral("Korting"), line.korting.toDouble()},
-                                  {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
-                                  {QStringLiteral("BtwCode"), line.btwCode},
-                                  {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
-                                  {QStringLiteral("Barcode"), line.barcode},
-                                  {QStringLiteral("HfdGroep"), line.hfdGroep},
-                                  {QStringLiteral("Groep"), line.groep},
-                                  {QStringLiteral("Subgroep"), line.subgroep},
-                                  {QStringLiteral("Kassagroep"), QStringLiteral("1")},
-                                  {QStringLiteral("Klant"), line.klant},
-                                  {QStringLiteral("FactuurNr"), line.factuurNr},
-                                  {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
-                                  {QStringLiteral("Grootboekrek"), QString()},
-                                  {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
+            RowWriter::insert(db, TillTables::Lines,
+                              {{QStringLiteral("Bonnummer"), added.bonnummer},
+                               {QStringLiteral("Bonregel"), added.bonregel},
+                               {QStringLiteral("Datum"), moment.datum},
+                               {QStringLiteral("Tijd"), moment.tijd},
+                               {QStringLiteral("Bediende"), owner.bediende},
+                               {QStringLiteral("KassaNr"), owner.kassaNr},
+                               {QStringLiteral("ArtikelCode"), line.artikelCode},
+                               {QStringLiteral("LevKey"), line.levKey},
+                               {QStringLiteral("Omschrijving"), line.omschrijving},
+                               {QStringLiteral("Aantal"), line.aantal},
+                               {QStringLiteral("Prijs"), line.prijs.toDouble()},
+                               {QStringLiteral("Totaal"), line.totaal.toDouble()},
+                               {QStringLiteral("Korting"), line.korting.toDouble()},
+                               {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
+                               {QStringLiteral("BtwCode"), line.btwCode},
+                               {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
+                               {QStringLiteral("Barcode"), line.barcode},
+                               {QStringLiteral("HfdGroep"), line.hfdGroep},
+                               {QStringLiteral("Groep"), line.groep},
+                               {QStringLiteral("Subgroep"), line.subgroep},
+                               {QStringLiteral("Kassagroep"), QStringLiteral("1")},
+                               {QStringLiteral("Klant"), line.klant},
+                               {QStringLiteral("FactuurNr"), line.factuurNr},
+                               {QStringLiteral("FactuurVolgNr"), line.factuurVolgNr},
+                               {QStringLiteral("Grootboekrek"), QString()},
+                               {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
         }
         added.totals = rewriteTotals(db, added.bonnummer);
     });
@@ -199,12 +199,12 @@ void correctLine(Database &db, int bonnummer, int bonregel, int aantal, Money pr
                                            {bonnummer, bonregel})
                                 .toInt();
         const Money totaal = prijs * aantal;
-        DocumentRows::update(db, TillTables::Lines,
-                             {{QStringLiteral("Aantal"), aantal},
-                              {QStringLiteral("Prijs"), prijs.toDouble()},
-                              {QStringLiteral("Totaal"), totaal.toDouble()},
-                              {QStringLiteral("BtwBedr"), rates.vatOf(btwCode, totaal).toDouble()}},
-                             {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
+        RowWriter::update(db, TillTables::Lines,
+                          {{QStringLiteral("Aantal"), aantal},
+                           {QStringLiteral("Prijs"), prijs.toDouble()},
+                           {QStringLiteral("Totaal"), totaal.toDouble()},
+                           {QStringLiteral("BtwBedr"), rates.vatOf(btwCode, totaal).toDouble()}},
+                          {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
         rewriteTotals(db, bonnummer);
     });
 }
@@ -213,10 +213,10 @@ void deleteReceipt(Database &db, int bonnummer)
 {
     db.runTransaction([&] {
         lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open en wordt niet verwijderd."));
-        DocumentRows::update(db, TillTables::Headers,
-                             {{QStringLiteral("Status"), ReceiptStatus::Verwijderd},
-                              {QStringLiteral("Betaalwijze1"), Lapsed}},
-                             {{QStringLiteral("Bonnummer"), bonnummer}});
+        RowWriter::update(
+            db, TillTables::Headers,
+            {{QStringLiteral("Status"), ReceiptStatus::Verwijderd}, {QStringLiteral("Betaalwijze1"), Lapsed}},
+            {{QStringLiteral("Bonnummer"), bonnummer}});
     });
 }
 
@@ -227,15 +227,15 @@ bool deleteLine(Database &db, int bonnummer, int bonregel)
         lockOpen(db, bonnummer, QStringLiteral("Bon %1 is niet meer open; de regel is niet verwijderd."));
         requireLine(db, bonnummer, bonregel,
                     QStringLiteral("Regel %2 van bon %1 is intussen verwijderd; er is niets verwijderd."));
-        DocumentRows::remove(db, TillTables::Lines,
-                             {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
+        RowWriter::remove(db, TillTables::Lines,
+                          {{QStringLiteral("Bonnummer"), bonnummer}, {QStringLiteral("Bonregel"), bonregel}});
         lapsed = rewriteTotals(db, bonnummer).lines == 0;
         if (lapsed) {
             writeTotals(db, bonnummer, ReceiptTotals{});
-            DocumentRows::update(db, TillTables::Headers,
-                                 {{QStringLiteral("Status"), ReceiptStatus::Vervallen},
-                                  {QStringLiteral("Betaalwijze1"), Lapsed}},
-                                 {{QStringLiteral("Bonnummer"), bonnummer}});
+            RowWriter::update(db, TillTables::Headers,
+                              {{QStringLiteral("Status"), ReceiptStatus::Vervallen},
+                               {QStringLiteral("Betaalwijze1"), Lapsed}},
+                              {{QStringLiteral("Bonnummer"), bonnummer}});
         }
     });
     return lapsed;
@@ -243,16 +243,16 @@ bool deleteLine(Database &db, int bonnummer, int bonregel)
 
 void writeTotals(Database &db, int bonnummer, const ReceiptTotals &t)
 {
-    DocumentRows::update(db, TillTables::Headers,
-                         {{QStringLiteral("TotBedrag"), t.total.toDouble()},
-                          {QStringLiteral("TotBasisNul"), t.basisNul.toDouble()},
-                          {QStringLiteral("TotBasisLaag"), t.basisLaag.toDouble()},
-                          {QStringLiteral("TotBasisHoog"), t.basisHoog.toDouble()},
-                          {QStringLiteral("TotBtwLaag"), t.btwLaag.toDouble()},
-                          {QStringLiteral("TotBtwHoog"), t.btwHoog.toDouble()},
-                          {QStringLiteral("TotKorting"), t.korting.toDouble()},
-                          {QStringLiteral("TotInkoop"), t.inkoop.toDouble()}},
-                         {{QStringLiteral("Bonnummer"), bonnummer}});
+    RowWriter::update(db, TillTables::Headers,
+                      {{QStringLiteral("TotBedrag"), t.total.toDouble()},
+                       {QStringLiteral("TotBasisNul"), t.basisNul.toDouble()},
+                       {QStringLiteral("TotBasisLaag"), t.basisLaag.toDouble()},
+                       {QStringLiteral("TotBasisHoog"), t.basisHoog.toDouble()},
+                       {QStringLiteral("TotBtwLaag"), t.btwLaag.toDouble()},
+                       {QStringLiteral("TotBtwHoog"), t.btwHoog.toDouble()},
+                       {QStringLiteral("TotKorting"), t.korting.toDouble()},
+                       {QStringLiteral("TotInkoop"), t.inkoop.toDouble()}},
+                      {{QStringLiteral("Bonnummer"), bonnummer}});
 }
 
 ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)

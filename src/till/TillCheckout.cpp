@@ -2,8 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
 #include "till/ReceiptStore.h"
@@ -35,11 +35,11 @@ void payInvoice(Database &db, int factuurNr, const InvoicePayment &payment, cons
                     .arg(q(SalesTables::Payments), q("Bedrag"), q("Datum"), q("Betaalwijze"), q("FactuurNr")),
                 {payment.bedrag.toDouble(), datum, kind, factuurNr});
     if (updated == 0)
-        DocumentRows::insert(db, SalesTables::Payments,
-                             {{QStringLiteral("FactuurNr"), factuurNr},
-                              {QStringLiteral("Datum"), payment.datum},
-                              {QStringLiteral("Bedrag"), payment.bedrag.toDouble()},
-                              {QStringLiteral("Betaalwijze"), kind}});
+        RowWriter::insert(db, SalesTables::Payments,
+                          {{QStringLiteral("FactuurNr"), factuurNr},
+                           {QStringLiteral("Datum"), payment.datum},
+                           {QStringLiteral("Bedrag"), payment.bedrag.toDouble()},
+                           {QStringLiteral("Betaalwijze"), kind}});
 }
 
 QList<SqlRow> receiptLines(Database &db, int bonnummer)
@@ -119,16 +119,16 @@ void settle(Database &db, int bonnummer, const TillContext &till, Money total)
         for (const StockMutations::TillLine &line : stock)
             StockMutations::bookTillLine(db, line);
         ReceiptStore::writeTotals(db, bonnummer, totals);
-        DocumentRows::update(db, TillTables::Headers,
-                             {{QStringLiteral("Betaalwijze1"), till.GekozenBetaalwijze1},
-                              {QStringLiteral("BedrBetw1"), till.GekozenBedrag1.toDouble()},
-                              {QStringLiteral("Betaalwijze2"), till.GekozenBetaalwijze2},
-                              {QStringLiteral("BedrBetw2"), till.GekozenBedrag2.toDouble()},
-                              {QStringLiteral("Betaalwijze3"), till.GekozenBetaalwijze3},
-                              {QStringLiteral("BedrBetw3"), till.GekozenBedrag3.toDouble()},
-                              {QStringLiteral("Wisselgeld"), till.WisselgeldBedrag.toDouble()},
-                              {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
-                             {{QStringLiteral("Bonnummer"), bonnummer}});
+        RowWriter::update(db, TillTables::Headers,
+                          {{QStringLiteral("Betaalwijze1"), till.GekozenBetaalwijze1},
+                           {QStringLiteral("BedrBetw1"), till.GekozenBedrag1.toDouble()},
+                           {QStringLiteral("Betaalwijze2"), till.GekozenBetaalwijze2},
+                           {QStringLiteral("BedrBetw2"), till.GekozenBedrag2.toDouble()},
+                           {QStringLiteral("Betaalwijze3"), till.GekozenBetaalwijze3},
+                           {QStringLiteral("BedrBetw3"), till.GekozenBedrag3.toDouble()},
+                           {QStringLiteral("Wisselgeld"), till.WisselgeldBedrag.toDouble()},
+                           {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
+                          {{QStringLiteral("Bonnummer"), bonnummer}});
     });
 }
 

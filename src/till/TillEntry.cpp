@@ -4,11 +4,11 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "platform/print/ReceiptPrinterJob.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
-#include "sales/DocumentRows.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesTables.h"
 #include "shell/RovenaIni.h"
@@ -169,9 +169,9 @@ void TillEngine::KassaRegelArtikelToevoegen(const QString &code, const QString &
         if (!typed.isEmpty()) {
             // Posted to the article at once: the back office sees the price the till entered.
             if (const std::optional<double> price = DutchFormat::parseAmount(typed)) {
-                DocumentRows::update(m_db, QStringLiteral("ARTIKEL"),
-                                     {{QStringLiteral("VerkPrys"), Money::fromDouble(*price).toDouble()}},
-                                     {{QStringLiteral("Code"), code}, {QStringLiteral("LevKey"), levKey}});
+                RowWriter::update(m_db, QStringLiteral("ARTIKEL"),
+                                  {{QStringLiteral("VerkPrys"), Money::fromDouble(*price).toDouble()}},
+                                  {{QStringLiteral("Code"), code}, {QStringLiteral("LevKey"), levKey}});
                 rows = select();
             } else
                 Prompts::error(QStringLiteral("Bedrag niet juist ingevoerd; verwijder regel en scan opnieuw!"));

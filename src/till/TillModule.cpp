@@ -1,14 +1,14 @@
 #include "till/TillModule.h"
 
+#include "platform/core/WeekNummer.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/ui/WindowsColour.h"
-#include "sales/DocumentRows.h"
 #include "shell/Menu.h"
 #include "shell/MenuForms.h"
-#include "platform/core/WeekNummer.h"
 #include "shell/Passwords.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
@@ -25,12 +25,15 @@
 void TillModule::declare()
 {
     TillTables::declare();
-    MenuRegistry::registerItem(QStringLiteral("InvoerenKassamutaties1"), [] {
-        if (touchFace())
-            OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
-        else
-            OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
-    });
+    MenuRegistry::registerItem(
+        QStringLiteral("InvoerenKassamutaties1"),
+        [] {
+            if (touchFace())
+                OpenMenuForm<TInvoerenKassaMutatiesTouchForm>(&InvoerenKassaMutatiesTouchForm);
+            else
+                OpenMenuForm<TInvoerenKassaMutatiesForm>(&InvoerenKassaMutatiesForm);
+        },
+        {QStringLiteral("TInvoerenKassaMutatiesForm"), QStringLiteral("TInvoerenKassaMutatiesTouchForm")});
 }
 
 bool TillModule::touchFace()
@@ -45,8 +48,9 @@ void fillTillDemo(Database &db)
     const QList<QPair<int, const char *>> passwords{{1, "1111"}, {2, "2222"}, {3, "3333"}};
     for (const auto &[nummer, password] : passwords) {
         QString typed = QString::fromLatin1(password);
-        DocumentRows::update(db, QStringLiteral("PERSONL"), {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
-                             {{QStringLiteral("Nummer"), nummer}});
+        RowWriter::update(db, QStringLiteral("PERSONL"),
+                          {{QStringLiteral("Paswoord"), Passwords::hash(typed)}},
+                          {{QStringLiteral("Nummer"), nummer}});
     }
 
     // Group buttons on the demo's subgroups, and two payment buttons.
@@ -67,21 +71,21 @@ void fillTillDemo(Database &db)
         {72, "Afrekenwijze", "Pin", "P", 0x00C00000, 0x00FFFFFF, 0, 0, 0, 0, "Pin"}};
     for (const DemoButton &b : buttons) {
         const bool group = QLatin1String(b.soort) == QLatin1String("Groep");
-        DocumentRows::insert(db, TillTables::Buttons,
-                             {{QStringLiteral("Knop"), b.knop},
-                              {QStringLiteral("Soort"), QString::fromLatin1(b.soort)},
-                              {QStringLiteral("KnopTekst"), QString::fromLatin1(b.tekst)},
-                              {QStringLiteral("KnopKleur"), b.kleur},
-                              {QStringLiteral("TekstKleur"), b.tekstKleur},
-                              {QStringLiteral("BonTekst"), group ? QString::fromLatin1(b.tekst) : QString()},
-                              {QStringLiteral("HoofdGroep"), b.hoofdgroep},
-                              {QStringLiteral("Groep"), b.groep},
-                              {QStringLiteral("SubGroep"), b.subgroep},
-                              {QStringLiteral("BtwCode"), b.btw},
-                              {QStringLiteral("Sneltoets"), QString::fromLatin1(b.sneltoets)},
-                              {QStringLiteral("Negatief"), QStringLiteral("N")},
-                              {QStringLiteral("Geblokkeerd"), QStringLiteral("N")},
-                              {QStringLiteral("AfrekenWijze"), QString::fromLatin1(b.afrekenWijze)}});
+        RowWriter::insert(db, TillTables::Buttons,
+                          {{QStringLiteral("Knop"), b.knop},
+                           {QStringLiteral("Soort"), QString::fromLatin1(b.soort)},
+                           {QStringLiteral("KnopTekst"), QString::fromLatin1(b.tekst)},
+                           {QStringLiteral("KnopKleur"), b.kleur},
+                           {QStringLiteral("TekstKleur"), b.tekstKleur},
+                           {QStringLiteral("BonTekst"), group ? QString::fromLatin1(b.tekst) : QString()},
+                           {QStringLiteral("HoofdGroep"), b.hoofdgroep},
+                           {QStringLiteral("Groep"), b.groep},
+                           {QStringLiteral("SubGroep"), b.subgroep},
+                           {QStringLiteral("BtwCode"), b.btw},
+                           {QStringLiteral("Sneltoets"), QString::fromLatin1(b.sneltoets)},
+                           {QStringLiteral("Negatief"), QStringLiteral("N")},
+                           {QStringLiteral("Geblokkeerd"), QStringLiteral("N")},
+                           {QStringLiteral("AfrekenWijze"), QString::fromLatin1(b.afrekenWijze)}});
     }
 
     // Yesterday's day on till 1: opened with 150,00, two receipts settled, cashed up and closed.
@@ -150,39 +154,39 @@ void fillTillDemo(Database &db)
     double movements = 0;
     for (const Movement &m : {Movement{1, QTime(9, 2, 40), "In", 50.0, "Wisselgeld van de bank"},
                               Movement{2, QTime(13, 15, 8), "Uit", 12.5, "Koffie en melk"}}) {
-        DocumentRows::insert(db, TillTables::CashMovements,
-                             {{QStringLiteral("Datum"), yesterday},
-                              {QStringLiteral("Volgnr"), m.volgnr},
-                              {QStringLiteral("Tijd"), m.tijd.toString(QStringLiteral("HH:mm:ss"))},
-                              {QStringLiteral("WeekNr"), WeekNummer(yesterday)},
-                              {QStringLiteral("KassaNr"), 1},
-                              {QStringLiteral("Bediende"), 3},
-                              {QStringLiteral("InUit"), QString::fromLatin1(m.inUit)},
-                              {QStringLiteral("Bedrag"), m.bedrag},
-                              {QStringLiteral("Omschrijving"), QString::fromLatin1(m.omschrijving)}});
+        RowWriter::insert(db, TillTables::CashMovements,
+                          {{QStringLiteral("Datum"), yesterday},
+                           {QStringLiteral("Volgnr"), m.volgnr},
+                           {QStringLiteral("Tijd"), m.tijd.toString(QStringLiteral("HH:mm:ss"))},
+                           {QStringLiteral("WeekNr"), WeekNummer(yesterday)},
+                           {QStringLiteral("KassaNr"), 1},
+                           {QStringLiteral("Bediende"), 3},
+                           {QStringLiteral("InUit"), QString::fromLatin1(m.inUit)},
+                           {QStringLiteral("Bedrag"), m.bedrag},
+                           {QStringLiteral("Omschrijving"), QString::fromLatin1(m.omschrijving)}});
         movements += QLatin1String(m.inUit) == QLatin1String("In") ? m.bedrag : -m.bedrag;
     }
     const double counted = 150 + cash + movements;
     TillSessions::open(db, 1, yesterday, 3, Money::fromDouble(150));
-    DocumentRows::update(db, TillTables::Sessions,
-                         {{QStringLiteral("Status"), TillSessions::Gesloten},
-                          {QStringLiteral("BediendeTelling"), 3},
-                          {QStringLiteral("ComputerSaldo"), counted},
-                          {QStringLiteral("GeteldSaldo"), counted},
-                          {QStringLiteral("EindSaldo"), 150.0}},
-                         {{QStringLiteral("Datum"), yesterday}, {QStringLiteral("KassaNr"), 1}});
+    RowWriter::update(db, TillTables::Sessions,
+                      {{QStringLiteral("Status"), TillSessions::Gesloten},
+                       {QStringLiteral("BediendeTelling"), 3},
+                       {QStringLiteral("ComputerSaldo"), counted},
+                       {QStringLiteral("GeteldSaldo"), counted},
+                       {QStringLiteral("EindSaldo"), 150.0}},
+                      {{QStringLiteral("Datum"), yesterday}, {QStringLiteral("KassaNr"), 1}});
 
     // An article the shop has not priced yet: the till asks its price when it is scanned.
-    DocumentRows::insert(db, QStringLiteral("ARTIKEL"),
-                         {{QStringLiteral("Code"), QStringLiteral("50-0090")},
-                          {QStringLiteral("LevKey"), QStringLiteral("JUN")},
-                          {QStringLiteral("Omschryving"), QStringLiteral("Spaakreflectoren set van 4")},
-                          {QStringLiteral("VerkPrys"), 0.0},
-                          {QStringLiteral("Barcode"), QStringLiteral("8712340009002")},
-                          {QStringLiteral("Btw"), 1},
-                          {QStringLiteral("Inkoopprijs1"), 1.20},
-                          {QStringLiteral("Groep"), 4},
-                          {QStringLiteral("SubGroep"), 13}});
+    RowWriter::insert(db, QStringLiteral("ARTIKEL"),
+                      {{QStringLiteral("Code"), QStringLiteral("50-0090")},
+                       {QStringLiteral("LevKey"), QStringLiteral("JUN")},
+                       {QStringLiteral("Omschryving"), QStringLiteral("Spaakreflectoren set van 4")},
+                       {QStringLiteral("VerkPrys"), 0.0},
+                       {QStringLiteral("Barcode"), QStringLiteral("8712340009002")},
+                       {QStringLiteral("Btw"), 1},
+                       {QStringLiteral("Inkoopprijs1"), 1.20},
+                       {QStringLiteral("Groep"), 4},
+                       {QStringLiteral("SubGroep"), 13}});
 
     // Karim's receipt of this morning on till 1, still open: it comes back when he logs on.
     const ReceiptMoment today{QDate::currentDate(), QTime(9, 31, 12)};

@@ -1,8 +1,8 @@
 #include "till/TillSessions.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
-#include "sales/DocumentRows.h"
 #include "till/TillTables.h"
 
 namespace
@@ -61,15 +61,15 @@ void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Mone
                              {QStringLiteral("EindSaldo"), 0.0},
                              {QStringLiteral("Reden"), QString()}};
     Transaction tx(db);
-    if (DocumentRows::update(db, TillTables::Sessions, values, key) == 0) {
+    if (RowWriter::update(db, TillTables::Sessions, values, key) == 0) {
         // Another workstation of the till may insert the day's row at the same moment: its row then
         // stands and takes these values, as an update would have.
         try {
             Transaction row(db);
-            DocumentRows::insert(db, TillTables::Sessions, key + values);
+            RowWriter::insert(db, TillTables::Sessions, key + values);
             row.commit();
         } catch (const KeyViolation &) {
-            DocumentRows::update(db, TillTables::Sessions, values, key);
+            RowWriter::update(db, TillTables::Sessions, values, key);
         }
     }
     tx.commit();
@@ -88,7 +88,7 @@ bool close(Database &db, int kassaNr, const QDate &datum, const Closing &closing
     const FieldValues key{{QStringLiteral("Datum"), datum},
                           {QStringLiteral("KassaNr"), kassaNr},
                           {QStringLiteral("Status"), Open}};
-    return DocumentRows::update(db, TillTables::Sessions, values, key) == 1;
+    return RowWriter::update(db, TillTables::Sessions, values, key) == 1;
 }
 
 } // namespace TillSessions

@@ -1,8 +1,8 @@
 #include "workshop/RepairFinishing.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
 #include "sales/DocumentMoves.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
@@ -24,8 +24,9 @@ int commit(Database &db, const Finish &finish)
         SalesNumbers::lockDocumentNumbers(db);
     const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
     SalesDocuments::writeDates(db, finish.orderNumber, finish.datum, finish.afleverdatum, finish.loaded);
-    DocumentRows::update(db, SalesTables::Header, {{QStringLiteral("ReparatieNr"), finish.reparatieNr.trimmed()}},
-                         {{QStringLiteral("Nummer"), finish.orderNumber}});
+    RowWriter::update(db, SalesTables::Header,
+                      {{QStringLiteral("ReparatieNr"), finish.reparatieNr.trimmed()}},
+                      {{QStringLiteral("Nummer"), finish.orderNumber}});
     if (invoice != 0) {
         const Result moved = DocumentMoves::rekeyToInvoice(db, finish.orderNumber, invoice);
         if (!moved.ok)

@@ -1,9 +1,9 @@
 #include "shell/Euroconv.h"
 
 #include "app/Modules.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SoleUse.h"
 #include "platform/ui/ModalForms.h"
-#include "sales/DocumentRows.h"
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "support/FormDriver.h"
@@ -46,7 +46,7 @@ protected:
     }
 
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
-    void add(const QString &table, const FieldValues &values) { DocumentRows::insert(db(), table, values); }
+    void add(const QString &table, const FieldValues &values) { RowWriter::insert(db(), table, values); }
 
     // A shop in guilders. Invoices 1 and 2 have three lines of 10,00 (each 4,54 in euros, together
     // 13,62) under a header of 30,00 (13,61): 1 is paid in full, 2 in part. Invoice 3 has a line with

@@ -198,27 +198,6 @@ QString literal(Database &db, const QVariant &value)
     return db.connection().driver()->formatValue(field);
 }
 
-// "?" placeholders outside quotes and string literals become $1, $2, ...
-QString numbered(const QString &sql)
-{
-    QString out;
-    int n = 0;
-    QChar quote;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'?') {
-            out += u'$' + QString::number(++n);
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 struct Scan {
     QString table;
     bool indexWalk = false; // walks a whole index in its order (no condition on it)
@@ -307,7 +286,7 @@ QList<Scan> postgresScans(Database &db, const Recorded &r)
         if (!q.exec(sql))
             throw DatabaseError(q.lastError().text());
     };
-    run(QStringLiteral("PREPARE rovena_plan AS ") + numbered(r.sql));
+    run(QStringLiteral("PREPARE rovena_plan AS ") + Database::numberedParameters(r.sql));
     QString execute = QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE rovena_plan");
     if (!r.params.isEmpty()) {
         QStringList literals;

@@ -3,9 +3,9 @@
 #include "cashoffice/CashOfficeModule.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/db/DbTestSupport.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/IniFile.h"
-#include "sales/DocumentRows.h"
 #include "support/ShellEngineFixture.h"
 #include "till/TillModule.h"
 #include "till/TillTables.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
-    void insert(const char *table, const FieldValues &values) { DocumentRows::insert(db(), table, values); }
+    void insert(const char *table, const FieldValues &values) { RowWriter::insert(db(), table, values); }
     void addButton(int knop, FieldValues values)
     {
         values.prepend({QStringLiteral("Knop"), knop});

@@ -2,7 +2,7 @@
 
 #include "masterdata/MasterDataModule.h"
 #include "platform/db/Database.h"
-#include "sales/DocumentRows.h"
+#include "platform/db/RowWriter.h"
 #include "sales/SalesTables.h"
 
 #include <QDate>
@@ -22,7 +22,7 @@ inline void addCustomer(Database &db, int nummer, const QString &naam, const Fie
 {
     FieldValues values{{QStringLiteral("Nummer"), nummer}, {QStringLiteral("Naam"), naam}};
     values += more;
-    DocumentRows::insert(db, QStringLiteral("KLANT"), values);
+    RowWriter::insert(db, QStringLiteral("KLANT"), values);
 }
 
 // A header of that kind ("P", "B" or "Particulier") and status, with more fields.
@@ -33,18 +33,18 @@ inline void addHeader(Database &db, int nummer, int klant, int status, const QSt
                        {QStringLiteral("Status"), status},   {QStringLiteral("Soort"), soort},
                        {QStringLiteral("Datum"), QDate(2026, 3, 1)}};
     values += more;
-    DocumentRows::insert(db, SalesTables::Header, values);
+    RowWriter::insert(db, SalesTables::Header, values);
 }
 
 // A booking row of the document under that sequence number.
 inline void addBooking(Database &db, int nummer, int volgNr, int klant, double prijs)
 {
-    DocumentRows::insert(db, SalesTables::Bookings,
-                         {{QStringLiteral("VerkoopNr"), nummer},
-                          {QStringLiteral("VolgNr"), volgNr},
-                          {QStringLiteral("Klant"), klant},
-                          {QStringLiteral("Prijs"), prijs},
-                          {QStringLiteral("Boeking"), QStringLiteral("N")}});
+    RowWriter::insert(db, SalesTables::Bookings,
+                      {{QStringLiteral("VerkoopNr"), nummer},
+                       {QStringLiteral("VolgNr"), volgNr},
+                       {QStringLiteral("Klant"), klant},
+                       {QStringLiteral("Prijs"), prijs},
+                       {QStringLiteral("Boeking"), QStringLiteral("N")}});
 }
 
 // A line of one of the three line tables, with its booking row.
@@ -54,7 +54,7 @@ inline void addLine(Database &db, const QString &table, int nummer, int volgNr, 
     FieldValues values{{QStringLiteral("FactuurNr"), nummer}, {QStringLiteral("VolgNr"), volgNr},
                        {QStringLiteral("Prys"), prys}};
     values += more;
-    DocumentRows::insert(db, table, values);
+    RowWriter::insert(db, table, values);
     addBooking(db, nummer, volgNr, klant, prys);
 }
 

@@ -1,7 +1,7 @@
 #include "SalesFixture.h"
 
+#include "platform/db/RowWriter.h"
 #include "sales/DocumentMoves.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
@@ -27,11 +27,11 @@ protected:
     }
     void pay(int number, double amount)
     {
-        DocumentRows::insert(this->database(), SalesTables::Payments,
-                             {{"FactuurNr", number},
-                              {"Bedrag", amount},
-                              {"Betaalwijze", "Pin"},
-                              {"Datum", QDate(2026, 3, 2)}});
+        RowWriter::insert(this->database(), SalesTables::Payments,
+                          {{"FactuurNr", number},
+                           {"Bedrag", amount},
+                           {"Betaalwijze", "Pin"},
+                           {"Datum", QDate(2026, 3, 2)}});
     }
     // Fails the statement that writes the table: a failure half-way through a step.
     void failWritesOf(const QString &table)
@@ -83,7 +83,7 @@ TYPED_TEST(DocumentMovesTest, ACollisionMovesNothingAndNamesTheFirstTableHolding
         FieldValues row{{SalesTables::numberField(tables[i]), 9001}};
         if (this->database().tableDef(tables[i])->field("VolgNr"))
             row.append({"VolgNr", 7});
-        DocumentRows::insert(this->database(), tables[i], row);
+        RowWriter::insert(this->database(), tables[i], row);
         const Result moved = rekeyToInvoice(this->database(), 501, 9001);
         EXPECT_FALSE(moved.ok);
         EXPECT_EQ(moved.message, notices[i]);

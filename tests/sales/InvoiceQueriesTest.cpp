@@ -1,6 +1,6 @@
 #include "SalesFixture.h"
 
-#include "sales/DocumentRows.h"
+#include "platform/db/RowWriter.h"
 #include "sales/InvBet.h"
 #include "sales/OnwBet.h"
 #include "sales/SalesTables.h"
@@ -35,14 +35,14 @@ protected:
             return;
         for (const auto &[nummer, naam, voorNaam] :
              {std::tuple{1234, "Jansen", "Piet"}, std::tuple{1001, "Bakker", ""}})
-            DocumentRows::insert(this->database(), QStringLiteral("KLANT"),
-                                 {{"Nummer", nummer},
-                                  {"Naam", naam},
-                                  {"VoorNaam", voorNaam},
-                                  {"Straat", "Dorpsstraat"},
-                                  {"Hsnr", "12"},
-                                  {"Pc", "9712AB"},
-                                  {"Plaats", "Groningen"}});
+            RowWriter::insert(this->database(), QStringLiteral("KLANT"),
+                              {{"Nummer", nummer},
+                               {"Naam", naam},
+                               {"VoorNaam", voorNaam},
+                               {"Straat", "Dorpsstraat"},
+                               {"Hsnr", "12"},
+                               {"Pc", "9712AB"},
+                               {"Plaats", "Groningen"}});
         const QDate last(2026, 3, 31);
         invoice(9001, 1234, 100, last, 100.0000001, "Pin");        // paid in full
         invoice(9002, 1234, 100, last.addDays(-1), 40, "Kontant"); // partly paid
@@ -58,19 +58,19 @@ protected:
     void invoice(int nummer, int klant, double bedrag, const QDate &datum, std::optional<double> paid = {},
                  const QString &wijze = {}, int status = 1)
     {
-        DocumentRows::insert(this->database(), SalesTables::Header,
-                             {{"Nummer", nummer},
-                              {"Klant", klant},
-                              {"Datum", datum},
-                              {"Status", status},
-                              {"Bedrag", bedrag},
-                              {"Soort", "P"},
-                              {"Korting_Arbeid", 0},
-                              {"Korting_Materiaal", 0},
-                              {"Korting_Tweewielers", 0},
-                              {"GecrediteerdeFactuur", 0}});
+        RowWriter::insert(this->database(), SalesTables::Header,
+                          {{"Nummer", nummer},
+                           {"Klant", klant},
+                           {"Datum", datum},
+                           {"Status", status},
+                           {"Bedrag", bedrag},
+                           {"Soort", "P"},
+                           {"Korting_Arbeid", 0},
+                           {"Korting_Materiaal", 0},
+                           {"Korting_Tweewielers", 0},
+                           {"GecrediteerdeFactuur", 0}});
         if (paid)
-            DocumentRows::insert(
+            RowWriter::insert(
                 this->database(), SalesTables::Payments,
                 {{"FactuurNr", nummer}, {"Datum", datum}, {"Bedrag", *paid}, {"Betaalwijze", wijze}});
     }

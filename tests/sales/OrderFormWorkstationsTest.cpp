@@ -1,10 +1,10 @@
 #include "LineDialogStandIn.h"
 #include "masterdata/MasterDataModule.h"
+#include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
-#include "platform/db/DocumentLock.h"
 #include "sales/DocumentMoves.h"
-#include "sales/DocumentRows.h"
 #include "sales/InvBet.h"
 #include "sales/SaleFinishing.h"
 #include "sales/SalesModule.h"
@@ -171,9 +171,11 @@ TYPED_TEST(OrderFormWorkstationsTest, APaymentSavedWhileATillPaysTheInvoiceShows
         [](Database &till) {
             // As the till's settlement pays an invoice: its header first, then its payment row.
             DocumentLock::lockHeader(till, "FACTUUR", "Nummer", 9001, "Status");
-            DocumentRows::insert(till, "BETAAL",
-                                 {{"FactuurNr", 9001}, {"Datum", QDate(2026, 3, 2)}, {"Bedrag", 200.0},
-                                  {"Betaalwijze", "Kontant"}});
+            RowWriter::insert(till, "BETAAL",
+                              {{"FactuurNr", 9001},
+                               {"Datum", QDate(2026, 3, 2)},
+                               {"Bedrag", 200.0},
+                               {"Betaalwijze", "Kontant"}});
         },
         [&] {
             PromptRecorder prompts;

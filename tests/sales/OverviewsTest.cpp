@@ -1,6 +1,6 @@
 #include "SalesFixture.h"
 
-#include "sales/DocumentRows.h"
+#include "platform/db/RowWriter.h"
 #include "sales/OnwAfl.h"
 #include "sales/OnwInr.h"
 #include "sales/SalesTables.h"
@@ -22,38 +22,38 @@ protected:
             return;
         customer(1, "Verkoper", "Utrecht");
         customer(2, "Koper", "Amsterdam");
-        DocumentRows::insert(this->database(), QStringLiteral("MERKEN"), {{"Nummer", 1}, {"Merk", "Gazelle"}});
+        RowWriter::insert(this->database(), QStringLiteral("MERKEN"), {{"Nummer", 1}, {"Merk", "Gazelle"}});
     }
     void customer(int nummer, const QString &naam, const QString &plaats, const FieldValues &more = {})
     {
         FieldValues values{{"Nummer", nummer}, {"Naam", naam}, {"Plaats", plaats}};
         values += more;
-        DocumentRows::insert(this->database(), QStringLiteral("KLANT"), values);
+        RowWriter::insert(this->database(), QStringLiteral("KLANT"), values);
     }
     void document(int nummer, int klant, const QDate &datum, int status = 1, const QDate &afleverdatum = {},
                   const QString &soort = QStringLiteral("P"))
     {
-        DocumentRows::insert(this->database(), SalesTables::Header,
-                             {{"Nummer", nummer},
-                              {"Klant", klant},
-                              {"Datum", datum},
-                              {"Afleverdatum", afleverdatum.isValid() ? afleverdatum : datum},
-                              {"Status", status},
-                              {"Soort", soort}});
+        RowWriter::insert(this->database(), SalesTables::Header,
+                          {{"Nummer", nummer},
+                           {"Klant", klant},
+                           {"Datum", datum},
+                           {"Afleverdatum", afleverdatum.isValid() ? afleverdatum : datum},
+                           {"Status", status},
+                           {"Soort", soort}});
     }
     void bike(int factuurNr, int volgNr, const QString &soort, double prys, double inkoop, const QString &frame,
               const QString &kenteken = QString())
     {
-        DocumentRows::insert(this->database(), SalesTables::TwoWheelerLines,
-                             {{"FactuurNr", factuurNr},
-                              {"VolgNr", volgNr},
-                              {"ArtikelSoort", soort},
-                              {"Prys", prys},
-                              {"InkoopPrys", inkoop},
-                              {"FrameNr", frame},
-                              {"Kenteken", kenteken},
-                              {"Merk", 1},
-                              {"Type", "Orange"}});
+        RowWriter::insert(this->database(), SalesTables::TwoWheelerLines,
+                          {{"FactuurNr", factuurNr},
+                           {"VolgNr", volgNr},
+                           {"ArtikelSoort", soort},
+                           {"Prys", prys},
+                           {"InkoopPrys", inkoop},
+                           {"FrameNr", frame},
+                           {"Kenteken", kenteken},
+                           {"Merk", 1},
+                           {"Type", "Orange"}});
     }
     ReportLines tradeIns(const QString &volgorde = QStringLiteral("Framenummer"), double btw = 19)
     {
@@ -147,9 +147,13 @@ TYPED_TEST(OverviewsTest, TheThreeOrdersSortTheSales)
     this->bike(402, 2, "Gebruikt", 100, 50, "b-frame", "22-bb-22");
     // A bicycle has no plate: it comes first by plate on either engine.
     this->bike(402, 3, "Gebruikt", 100, 50, "D-FRAME");
-    DocumentRows::insert(this->database(), SalesTables::TwoWheelerLines,
-                         {{"FactuurNr", 402}, {"VolgNr", 4}, {"ArtikelSoort", "Gebruikt"}, {"Prys", 100},
-                          {"FrameNr", QVariant()}, {"Kenteken", "44-DD-44"}});
+    RowWriter::insert(this->database(), SalesTables::TwoWheelerLines,
+                      {{"FactuurNr", 402},
+                       {"VolgNr", 4},
+                       {"ArtikelSoort", "Gebruikt"},
+                       {"Prys", 100},
+                       {"FrameNr", QVariant()},
+                       {"Kenteken", "44-DD-44"}});
     // Frames and plates sort as their indexes do, ignoring case.
     const QList<QPair<QString, QStringList>> cases = {
         {"Framenummer", {"", "A-FRAME", "b-frame", "C-FRAME", "D-FRAME"}},
@@ -172,12 +176,12 @@ TYPED_TEST(OverviewsTest, TheDeliveryOverviewListsTheChosenKindsOfDocumentWithTh
     this->document(503, 1, QDate(2026, 3, 1), 0, QDate(2026, 3, 4), "Particulier");     // open repair order
     this->document(504, 3, QDate(2026, 3, 1), 0, QDate(2026, 4, 1));                    // another period
     this->bike(501, 1, "Nieuw", 999, 600, "FR1");
-    DocumentRows::insert(this->database(), SalesTables::PartLines,
-                         {{"FactuurNr", 501}, {"VolgNr", 2}, {"Omschrijving", "Fietstas"}});
-    DocumentRows::insert(this->database(), SalesTables::LabourLines,
-                         {{"FactuurNr", 501}, {"VolgNr", 3}, {"Omschrijving", "Afleveren"}});
-    DocumentRows::insert(this->database(), SalesTables::LabourLines,
-                         {{"FactuurNr", 503}, {"VolgNr", 1}, {"Omschrijving", "Remmen stellen"}});
+    RowWriter::insert(this->database(), SalesTables::PartLines,
+                      {{"FactuurNr", 501}, {"VolgNr", 2}, {"Omschrijving", "Fietstas"}});
+    RowWriter::insert(this->database(), SalesTables::LabourLines,
+                      {{"FactuurNr", 501}, {"VolgNr", 3}, {"Omschrijving", "Afleveren"}});
+    RowWriter::insert(this->database(), SalesTables::LabourLines,
+                      {{"FactuurNr", 503}, {"VolgNr", 1}, {"Omschrijving", "Remmen stellen"}});
     auto run = [this](bool orders, bool facturen, bool werkplaats) {
         TAfleverOverzichtQuickReport report(this->database(), {From, To, orders, facturen, werkplaats});
         return ReportLines(*report.prepare());

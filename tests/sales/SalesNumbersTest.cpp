@@ -1,6 +1,6 @@
 #include "SalesFixture.h"
 
-#include "sales/DocumentRows.h"
+#include "platform/db/RowWriter.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 
@@ -23,7 +23,7 @@ TYPED_TEST(SalesNumbersTest, BothCountersPassOverANumberAnyDocumentTableCarries)
             FieldValues row{{SalesTables::numberField(table), carried}};
             if (db.tableDef(table)->field(QStringLiteral("VolgNr")))
                 row.append({QStringLiteral("VolgNr"), 1});
-            DocumentRows::insert(db, table, row);
+            RowWriter::insert(db, table, row);
             ASSERT_TRUE(setCounterIfUnchanged(db, counter, currentCounter(db, counter), carried - 1));
             EXPECT_EQ(SalesNumbers::takeDocumentNumber(db, counter), carried + 1);
             EXPECT_EQ(currentCounter(db, counter), carried + 1);

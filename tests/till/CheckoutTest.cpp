@@ -45,14 +45,14 @@ protected:
         this->openToday();
         this->addBell();
         for (auto [knop, key, kind] : {std::tuple{31, "P", "Pin"}, std::tuple{32, "K", "Kontant"}})
-            DocumentRows::insert(db(), TillTables::Buttons,
-                                 {{"Knop", knop},
-                                  {"Soort", "Afrekenwijze"},
-                                  {"KnopTekst", kind},
-                                  {"Sneltoets", key},
-                                  {"AfrekenWijze", kind},
-                                  {"Negatief", "N"},
-                                  {"Geblokkeerd", "N"}});
+            RowWriter::insert(db(), TillTables::Buttons,
+                              {{"Knop", knop},
+                               {"Soort", "Afrekenwijze"},
+                               {"KnopTekst", kind},
+                               {"Sneltoets", key},
+                               {"AfrekenWijze", kind},
+                               {"Negatief", "N"},
+                               {"Geblokkeerd", "N"}});
         writeIni("KASSA", "KOMMA", "JA");
         forms.template answer<TWisselgeldForm>(QDialog::Accepted);
     }
@@ -249,8 +249,7 @@ TYPED_TEST(CheckoutTest, AReceiptSettledAtAnotherWorkstationIsRefusedAndLeavesTh
         this->scan(till, "8712345678901");
         const int bon = till.engine.bonnummer;
         // The other workstation of this till settled it a moment ago.
-        DocumentRows::update(this->db(), TillTables::Headers, {{"Status", "Afgerekend"}},
-                             {{"Bonnummer", bon}});
+        RowWriter::update(this->db(), TillTables::Headers, {{"Status", "Afgerekend"}}, {{"Bonnummer", bon}});
         takeRawJobs(this->jobs());
         {
             PromptRecorder prompts;

@@ -113,16 +113,16 @@ protected:
     }
     void addArticle(const char *code, const char *text, double price, const char *barcode, int btw)
     {
-        DocumentRows::insert(this->db(), "ARTIKEL",
-                             {{"Code", code},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", text},
-                              {"VerkPrys", price},
-                              {"Barcode", barcode},
-                              {"Btw", btw},
-                              {"Inkoopprijs1", 2.0},
-                              {"Groep", 4},
-                              {"SubGroep", 11}});
+        RowWriter::insert(this->db(), "ARTIKEL",
+                          {{"Code", code},
+                           {"LevKey", "GAZ"},
+                           {"Omschryving", text},
+                           {"VerkPrys", price},
+                           {"Barcode", barcode},
+                           {"Btw", btw},
+                           {"Inkoopprijs1", 2.0},
+                           {"Groep", 4},
+                           {"SubGroep", 11}});
     }
     // Imports the file, answering the summary; the prompts shown.
     QStringList import(const QByteArray &file, Answer answer = Answer::Yes)
@@ -368,13 +368,13 @@ TEST_F(DataCollectorButtonTest, F9WorksOnlyWithTheTerminalInUse)
     QTemporaryDir cradle, work;
     DataCollector::setWorkFolderForTesting(work.path());
     EngineSettings::setValue("DataCollector", "Folder", cradle.path());
-    DocumentRows::insert(db(), "ARTIKEL",
-                         {{"Code", "A1"},
-                          {"LevKey", "GAZ"},
-                          {"Omschryving", "Bel"},
-                          {"VerkPrys", 4.95},
-                          {"Barcode", "8712345678901"},
-                          {"Btw", 1}});
+    RowWriter::insert(db(), "ARTIKEL",
+                      {{"Code", "A1"},
+                       {"LevKey", "GAZ"},
+                       {"Omschryving", "Bel"},
+                       {"VerkPrys", 4.95},
+                       {"Barcode", "8712345678901"},
+                       {"Btw", 1}});
     QFile sales(cradle.filePath("Verkoop.txt"));
     ASSERT_TRUE(sales.open(QIODevice::WriteOnly));
     sales.write("8712345678901;4.50;2;\r\n");

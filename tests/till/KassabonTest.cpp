@@ -221,13 +221,13 @@ TEST_F(TillReceiptTest, F10MakesANoSaleReceiptOpensTheDrawerAndLogsOff)
 TEST_F(TillReceiptTest, ACopyOfAnotherTillsReceiptShowsItsOwnDataAndNeverOpensTheDrawer)
 {
     addReceipt(40, 2, 2, "Afgerekend", Today.addDays(-3));
-    DocumentRows::update(db(), TillTables::Headers,
-                         {{"Tijd", QTime(9, 41)},
-                          {"TotBedrag", 100.0},
-                          {"Betaalwijze1", "Pin"},
-                          {"BedrBetw1", 100.0},
-                          {"Wisselgeld", 2.0}},
-                         {{"Bonnummer", 40}});
+    RowWriter::update(db(), TillTables::Headers,
+                      {{"Tijd", QTime(9, 41)},
+                       {"TotBedrag", 100.0},
+                       {"Betaalwijze1", "Pin"},
+                       {"BedrBetw1", 100.0},
+                       {"Wisselgeld", 2.0}},
+                      {{"Bonnummer", 40}});
     forms.on<TZoekenKassaHoofdForm>([](TZoekenKassaHoofdForm &picker) {
         EXPECT_EQ(picker.listedNumbers(), QList<int>{40});
         click(picker, "SelecterenBitBtn");

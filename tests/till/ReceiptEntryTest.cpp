@@ -46,17 +46,31 @@ protected:
     }
     void addArticle(const char *code, const char *text, double price, const char *barcode)
     {
-        DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", code}, {"LevKey", "GAZ"}, {"Omschryving", text}, {"VerkPrys", price},
-                              {"Barcode", barcode}, {"Btw", 1}, {"Inkoopprijs1", 2.0}, {"Groep", 4},
-                              {"SubGroep", 11}});
+        RowWriter::insert(db(), "ARTIKEL",
+                          {{"Code", code},
+                           {"LevKey", "GAZ"},
+                           {"Omschryving", text},
+                           {"VerkPrys", price},
+                           {"Barcode", barcode},
+                           {"Btw", 1},
+                           {"Inkoopprijs1", 2.0},
+                           {"Groep", 4},
+                           {"SubGroep", 11}});
     }
     void addButton(int knop, const char *key, const char *text, const char *negatief, const char *blocked)
     {
-        DocumentRows::insert(db(), TillTables::Buttons,
-                             {{"Knop", knop}, {"Soort", "Groep"}, {"KnopTekst", text}, {"BonTekst", text},
-                              {"Sneltoets", key}, {"Negatief", negatief}, {"Geblokkeerd", blocked},
-                              {"BtwCode", 1}, {"HoofdGroep", 3}, {"Groep", 6}, {"SubGroep", 16}});
+        RowWriter::insert(db(), TillTables::Buttons,
+                          {{"Knop", knop},
+                           {"Soort", "Groep"},
+                           {"KnopTekst", text},
+                           {"BonTekst", text},
+                           {"Sneltoets", key},
+                           {"Negatief", negatief},
+                           {"Geblokkeerd", blocked},
+                           {"BtwCode", 1},
+                           {"HoofdGroep", 3},
+                           {"Groep", 6},
+                           {"SubGroep", 16}});
     }
     // Runs body on the till (either face) once Anna is logged on.
     template <class Till = TInvoerenKassaMutatiesForm>
@@ -352,12 +366,12 @@ TEST_F(ReceiptEntryTest, ThePickerListsEverySettledReceiptWithItsCashier)
 
 TEST_F(ReceiptEntryTest, ZSearchesByMainGroupGroupAndSubgroupAndAddsTheArticleChosen)
 {
-    DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
-    DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 3}, {"Naam", "Werkplaats"}});
-    DocumentRows::insert(db(), "GROEP", {{"Nummer", 4}, {"Naam", "Verlichting"}, {"Hoofdgroep", 2}});
-    DocumentRows::insert(db(), "GROEP", {{"Nummer", 6}, {"Naam", "Banden"}, {"Hoofdgroep", 3}});
-    DocumentRows::insert(db(), "SUBGROEP", {{"Subgroepnr", 11}, {"Groepnr", 4}, {"Naam", "Lampen"}});
-    DocumentRows::insert(db(), "SUBGROEP", {{"Subgroepnr", 12}, {"Groepnr", 6}, {"Naam", "Plakken"}});
+    RowWriter::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
+    RowWriter::insert(db(), "HFDGROEP", {{"Nummer", 3}, {"Naam", "Werkplaats"}});
+    RowWriter::insert(db(), "GROEP", {{"Nummer", 4}, {"Naam", "Verlichting"}, {"Hoofdgroep", 2}});
+    RowWriter::insert(db(), "GROEP", {{"Nummer", 6}, {"Naam", "Banden"}, {"Hoofdgroep", 3}});
+    RowWriter::insert(db(), "SUBGROEP", {{"Subgroepnr", 11}, {"Groepnr", 4}, {"Naam", "Lampen"}});
+    RowWriter::insert(db(), "SUBGROEP", {{"Subgroepnr", 12}, {"Groepnr", 6}, {"Naam", "Plakken"}});
     std::optional<int> subgroup;
     forms.on<TZoekenOmschrijvingArtikelenForm>([&](TZoekenOmschrijvingArtikelenForm &lookup) {
         subgroup = lookup.TillSubgroup;

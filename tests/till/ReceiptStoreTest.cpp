@@ -75,8 +75,8 @@ TYPED_TEST(ReceiptStoreTest, NumbersCountOverEveryTillAndStatus)
 {
     Database &db = this->db();
     EXPECT_EQ(ReceiptStore::AanmakenLeegHoofd(db, Moment, Till1), 1);
-    DocumentRows::insert(db, TillTables::Headers,
-                         {{"Bonnummer", 57}, {"KassaNr", 2}, {"Status", ReceiptStatus::NulBon}});
+    RowWriter::insert(db, TillTables::Headers,
+                      {{"Bonnummer", 57}, {"KassaNr", 2}, {"Status", ReceiptStatus::NulBon}});
     const auto added = ReceiptStore::addLine(db, 0, Moment, Till1, line("Bel", 1, 4.95), Rates);
     EXPECT_EQ(added.bonnummer, 58);
     EXPECT_EQ(added.bonregel, 1);
@@ -284,8 +284,8 @@ TYPED_TEST(ReceiptStoreTest, ASettlementIsForTheTotalItWasShownAndAFinalReceiptK
     const int deleted = ReceiptStore::addLine(db, 0, Moment, Till1, line("Slot", 1, 24.95), Rates).bonnummer;
     ReceiptStore::deleteReceipt(db, deleted);
     for (const auto &[closed, total] : {std::pair{bon, 19.90}, std::pair{deleted, 24.95}}) {
-        DocumentRows::insert(db, TillTables::Lines,
-                             {{"Bonnummer", closed}, {"Bonregel", 9}, {"Totaal", -8.95}, {"BtwCode", 1}});
+        RowWriter::insert(db, TillTables::Lines,
+                          {{"Bonnummer", closed}, {"Bonregel", 9}, {"Totaal", -8.95}, {"BtwCode", 1}});
         EXPECT_DOUBLE_EQ(ReceiptStore::TotalenBerekenen(db, closed).total.toDouble(), total - 8.95);
         EXPECT_DOUBLE_EQ(this->header(closed, "TotBedrag").toDouble(), total);
     }

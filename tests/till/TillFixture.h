@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/db/DbTestSupport.h"
-#include "sales/DocumentRows.h"
-#include "shell/Passwords.h"
-#include "support/ShellEngineFixture.h"
 #include "masterdata/MasterDataModule.h"
+#include "platform/db/DbTestSupport.h"
+#include "platform/db/RowWriter.h"
 #include "sales/SalesModule.h"
+#include "shell/Passwords.h"
 #include "stock/StockModule.h"
+#include "support/ShellEngineFixture.h"
 #include "till/TillModule.h"
 
 #include <QDate>
@@ -35,16 +35,16 @@ protected:
         FieldValues values{{QStringLiteral("Nummer"), nummer}, {QStringLiteral("Naam"), naam}};
         if (!password.isEmpty())
             values.append({QStringLiteral("Paswoord"), Passwords::hash(password)});
-        DocumentRows::insert(db(), QStringLiteral("PERSONL"), values);
+        RowWriter::insert(db(), QStringLiteral("PERSONL"), values);
     }
     void addSession(const QDate &datum, int kassaNr, const QString &status, double start, double eind)
     {
-        DocumentRows::insert(db(), QStringLiteral("KasSaldo"),
-                             {{QStringLiteral("Datum"), datum},
-                              {QStringLiteral("KassaNr"), kassaNr},
-                              {QStringLiteral("Status"), status},
-                              {QStringLiteral("StartSaldo"), start},
-                              {QStringLiteral("EindSaldo"), eind}});
+        RowWriter::insert(db(), QStringLiteral("KasSaldo"),
+                          {{QStringLiteral("Datum"), datum},
+                           {QStringLiteral("KassaNr"), kassaNr},
+                           {QStringLiteral("Status"), status},
+                           {QStringLiteral("StartSaldo"), start},
+                           {QStringLiteral("EindSaldo"), eind}});
     }
 
     int count(const QString &table, const QString &where = QStringLiteral("1 = 1"), const QVariantList &params = {})

@@ -53,12 +53,15 @@ protected:
     void openToday(int kassaNr = 1) { addSession(Today, kassaNr, "Open", 100, 0); }
     void addReceipt(int bon, int kassaNr, int bediende, const QString &status = "Open", const QDate &datum = Today)
     {
-        DocumentRows::insert(db(), TillTables::Headers,
-                             {{"Bonnummer", bon}, {"Datum", datum}, {"KassaNr", kassaNr},
-                              {"Bediende", bediende}, {"Status", status}});
-        DocumentRows::insert(db(), TillTables::Lines,
-                             {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1},
-                              {"BtwBedr", 0.0}});
+        RowWriter::insert(db(), TillTables::Headers,
+                          {{"Bonnummer", bon},
+                           {"Datum", datum},
+                           {"KassaNr", kassaNr},
+                           {"Bediende", bediende},
+                           {"Status", status}});
+        RowWriter::insert(
+            db(), TillTables::Lines,
+            {{"Bonnummer", bon}, {"Bonregel", 1}, {"Totaal", 2.5 * bon}, {"BtwCode", 1}, {"BtwBedr", 0.0}});
     }
     // Logs cashier nummer on with the password when the log-on dialog is shown.
     void logOnAs(ModalFormScript &forms, int nummer, const QString &password)
@@ -73,18 +76,18 @@ protected:
     // A bell of 4,95 at VAT high whose stock the till keeps: 5 in stock.
     void addBell()
     {
-        DocumentRows::insert(db(), "ARTIKEL",
-                             {{"Code", "A1"},
-                              {"LevKey", "GAZ"},
-                              {"Omschryving", "Bel"},
-                              {"VerkPrys", 4.95},
-                              {"Barcode", "8712345678901"},
-                              {"Btw", 1},
-                              {"Inkoopprijs1", 2.0},
-                              {"Groep", 4},
-                              {"SubGroep", 11},
-                              {"VoorraadMuteren", 1},
-                              {"Voorraad", 5}});
+        RowWriter::insert(db(), "ARTIKEL",
+                          {{"Code", "A1"},
+                           {"LevKey", "GAZ"},
+                           {"Omschryving", "Bel"},
+                           {"VerkPrys", 4.95},
+                           {"Barcode", "8712345678901"},
+                           {"Btw", 1},
+                           {"Inkoopprijs1", 2.0},
+                           {"Groep", 4},
+                           {"SubGroep", 11},
+                           {"VoorraadMuteren", 1},
+                           {"Voorraad", 5}});
     }
     // Opens the till (the keyboard face unless Till names the touch face), logs Anna on and runs body on
     // it; args go to the till's constructor (the touch face takes a screen width).

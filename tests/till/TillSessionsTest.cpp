@@ -68,9 +68,15 @@ TYPED_TEST(TillSessionsTest, TheOldestOpenSessionOfThisTillDecidesTheStart)
 TYPED_TEST(TillSessionsTest, OpeningAgainResetsTheCashUpFiguresOfTheDay)
 {
     Database &db = this->db();
-    DocumentRows::insert(db, "KasSaldo",
-                         {{"Datum", Today}, {"KassaNr", 1}, {"Status", "Gesloten"}, {"StartSaldo", 100.0},
-                          {"EindSaldo", 80.0}, {"GeteldSaldo", 310.0}, {"Verschil", -2.5}, {"Reden", "Geteld"}});
+    RowWriter::insert(db, "KasSaldo",
+                      {{"Datum", Today},
+                       {"KassaNr", 1},
+                       {"Status", "Gesloten"},
+                       {"StartSaldo", 100.0},
+                       {"EindSaldo", 80.0},
+                       {"GeteldSaldo", 310.0},
+                       {"Verschil", -2.5},
+                       {"Reden", "Geteld"}});
     TillSessions::open(db, 1, Today, 7, Money::fromDouble(100.25));
     const SqlRow row = this->session(Today, 1);
     EXPECT_EQ(row[0].toString(), "Open");

@@ -96,13 +96,19 @@ TEST_F(TillStartTest, TheTillNumberAndTheVatRatesMustBeNumbers)
 TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
 {
     openToday();
-    DocumentRows::insert(db(), TillTables::Buttons,
-                         {{"Knop", 11}, {"Sneltoets", "B"}, {"KnopTekst", "Bandenplak"},
-                          {"KnopKleur", WindowsColour::ButtonFace}, {"TekstKleur", 0}});
-    DocumentRows::insert(db(), TillTables::Buttons,
-                         {{"Knop", 12}, {"Sneltoets", "P"}, {"KnopTekst", "Pin"}, {"KnopKleur", 0x000000FF},
-                          {"TekstKleur", 0x00FFFFFF}});
-    DocumentRows::insert(db(), TillTables::Buttons, {{"Knop", 14}, {"Sneltoets", "Q"}, {"KnopTekst", "Weg"}});
+    RowWriter::insert(db(), TillTables::Buttons,
+                      {{"Knop", 11},
+                       {"Sneltoets", "B"},
+                       {"KnopTekst", "Bandenplak"},
+                       {"KnopKleur", WindowsColour::ButtonFace},
+                       {"TekstKleur", 0}});
+    RowWriter::insert(db(), TillTables::Buttons,
+                      {{"Knop", 12},
+                       {"Sneltoets", "P"},
+                       {"KnopTekst", "Pin"},
+                       {"KnopKleur", 0x000000FF},
+                       {"TekstKleur", 0x00FFFFFF}});
+    RowWriter::insert(db(), TillTables::Buttons, {{"Knop", 14}, {"Sneltoets", "Q"}, {"KnopTekst", "Weg"}});
     TInvoerenKassaMutatiesForm till;
     ASSERT_FALSE(till.NietOpenen);
     EXPECT_EQ(till.Buttons.size(), 21);
@@ -132,8 +138,8 @@ TEST_F(TillStartTest, TheCashiersHighestOpenReceiptOfThisTillComesBack)
     openToday();
     addReceipt(5, 1, 2);
     addReceipt(8, 1, 2);
-    DocumentRows::insert(db(), TillTables::Lines,
-                         {{"Bonnummer", 8}, {"Bonregel", 2}, {"Omschrijving", "Ventiel"}, {"Totaal", 0.0}});
+    RowWriter::insert(db(), TillTables::Lines,
+                      {{"Bonnummer", 8}, {"Bonregel", 2}, {"Omschrijving", "Ventiel"}, {"Totaal", 0.0}});
     addReceipt(9, 2, 2);               // another till
     addReceipt(10, 1, 1);              // another cashier
     addReceipt(11, 1, 2, "Afgerekend"); // settled
@@ -210,9 +216,11 @@ TEST_F(TillStartTest, EveryButtonKeepsItsOwnPlaceAndWholeCaptionOnAnyScreen)
     openToday();
     writeIni("KASSA", "BON", "UIT");
     for (int knop : {11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63, 71, 72, 73})
-        DocumentRows::insert(db(), TillTables::Buttons,
-                             {{"Knop", knop}, {"Sneltoets", "B"},
-                              {"KnopTekst", knop == 42 ? "Reparatie en onderhoud van de achterrem" : "Bandenplak"}});
+        RowWriter::insert(
+            db(), TillTables::Buttons,
+            {{"Knop", knop},
+             {"Sneltoets", "B"},
+             {"KnopTekst", knop == 42 ? "Reparatie en onderhoud van de achterrem" : "Bandenplak"}});
     ModalFormScript forms;
     logOnAs(forms, 1, "anna1");
     forms.on<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &till) {

@@ -81,16 +81,21 @@ protected:
     void addInvoice(int nummer, int status, double paid = 0)
     {
         Database &db = this->db();
-        DocumentRows::insert(db, SalesTables::Header,
-                             {{"Nummer", nummer}, {"Klant", 8}, {"Status", status}, {"Bedrag", 500.0}});
+        RowWriter::insert(db, SalesTables::Header,
+                          {{"Nummer", nummer}, {"Klant", 8}, {"Status", status}, {"Bedrag", 500.0}});
         if (paid != 0)
-            DocumentRows::insert(db, SalesTables::Payments, {{"FactuurNr", nummer}, {"Bedrag", paid}});
+            RowWriter::insert(db, SalesTables::Payments, {{"FactuurNr", nummer}, {"Bedrag", paid}});
     }
     void addBooking(int nummer, int volgNr, int hoofdgroep, double korting = 0)
     {
-        DocumentRows::insert(this->db(), SalesTables::Bookings,
-                             {{"VerkoopNr", nummer}, {"VolgNr", volgNr}, {"Klant", 8}, {"Hoofdgroep", hoofdgroep},
-                              {"Groep", 10 + hoofdgroep}, {"SubGroep", 20 + hoofdgroep}, {"Korting", korting}});
+        RowWriter::insert(this->db(), SalesTables::Bookings,
+                          {{"VerkoopNr", nummer},
+                           {"VolgNr", volgNr},
+                           {"Klant", 8},
+                           {"Hoofdgroep", hoofdgroep},
+                           {"Groep", 10 + hoofdgroep},
+                           {"SubGroep", 20 + hoofdgroep},
+                           {"Korting", korting}});
     }
     QList<SqlRow> receiptLines()
     {
@@ -134,16 +139,26 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
     Database &db = this->db();
     this->addInvoice(100, 1);
     this->addBooking(100, 1, 2);
-    DocumentRows::insert(db, SalesTables::PartLines,
-                         {{"FactuurNr", 100}, {"VolgNr", 1}, {"ArtikelNr", "BP1"}, {"Omschrijving", "2xBrake pads"},
-                          {"Prys", 30.0}, {"InkoopPrys", 11.0}, {"Btw", 1}});
+    RowWriter::insert(db, SalesTables::PartLines,
+                      {{"FactuurNr", 100},
+                       {"VolgNr", 1},
+                       {"ArtikelNr", "BP1"},
+                       {"Omschrijving", "2xBrake pads"},
+                       {"Prys", 30.0},
+                       {"InkoopPrys", 11.0},
+                       {"Btw", 1}});
     this->addBooking(100, 2, 1, 20);
-    DocumentRows::insert(db, SalesTables::TwoWheelerLines,
-                         {{"FactuurNr", 100}, {"VolgNr", 2}, {"Type", "Stadsfiets"}, {"Prys", 450.0}, {"Btw", 1}});
+    RowWriter::insert(
+        db, SalesTables::TwoWheelerLines,
+        {{"FactuurNr", 100}, {"VolgNr", 2}, {"Type", "Stadsfiets"}, {"Prys", 450.0}, {"Btw", 1}});
     this->addBooking(100, 3, 3);
-    DocumentRows::insert(db, SalesTables::LabourLines,
-                         {{"FactuurNr", 100}, {"VolgNr", 3}, {"CodeNr", 4}, {"Omschrijving", "Afstellen"},
-                          {"Prys", 40.0}, {"Btw", 1}});
+    RowWriter::insert(db, SalesTables::LabourLines,
+                      {{"FactuurNr", 100},
+                       {"VolgNr", 3},
+                       {"CodeNr", 4},
+                       {"Omschrijving", "Afstellen"},
+                       {"Prys", 40.0},
+                       {"Btw", 1}});
     this->addBooking(100, 4, 5); // no line table: nothing
     TillEngine &till = *this->tills[0];
     PromptRecorder prompts;
@@ -186,8 +201,9 @@ TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpen)
 {
     this->addInvoice(103, 1, 200);
     this->addBooking(103, 1, 3);
-    DocumentRows::insert(this->db(), SalesTables::LabourLines,
-                         {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
+    RowWriter::insert(
+        this->db(), SalesTables::LabourLines,
+        {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
     TillEngine &till = *this->tills[0];
     till.FactuurToevoegen("103");
     EXPECT_EQ(till.totals.total, Money::fromDouble(300));
@@ -270,7 +286,8 @@ TYPED_TEST(TillWritesTest, TwoSettlementsBookingTheSameArticlesInOppositeOrdersB
     if (!db.isPostgres())
         GTEST_SKIP() << "row locks of their own: PostgreSQL";
     for (const char *code : {"A1", "A2"})
-        DocumentRows::insert(db, "ARTIKEL", {{"Code", code}, {"LevKey", "GAZ"}, {"VoorraadMuteren", 1}, {"Voorraad", 50}});
+        RowWriter::insert(db, "ARTIKEL",
+                          {{"Code", code}, {"LevKey", "GAZ"}, {"VoorraadMuteren", 1}, {"Voorraad", 50}});
     // Each journal row takes a while: the other settlement has locked its first article by then.
     db.exec("CREATE FUNCTION traag() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.1); RETURN NEW; END $$ "
             "LANGUAGE plpgsql");
@@ -294,8 +311,9 @@ TYPED_TEST(TillWritesTest, AnInvoiceEnteredAtTwoTillsAtOnceComesOnOneReceipt)
 {
     this->addInvoice(100, 1);
     this->addBooking(100, 1, 3);
-    DocumentRows::insert(this->db(), SalesTables::LabourLines,
-                         {{"FactuurNr", 100}, {"VolgNr", 1}, {"Omschrijving", "Afstellen"}, {"Prys", 500.0}, {"Btw", 1}});
+    RowWriter::insert(
+        this->db(), SalesTables::LabourLines,
+        {{"FactuurNr", 100}, {"VolgNr", 1}, {"Omschrijving", "Afstellen"}, {"Prys", 500.0}, {"Btw", 1}});
     // Till 1 has entered it and not committed yet when till 2 enters it.
     std::atomic<bool> entered = false;
     QString failed;

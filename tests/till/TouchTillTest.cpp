@@ -29,31 +29,31 @@ protected:
     {
         TillFormFixture::SetUp();
         openToday();
-        DocumentRows::insert(db(), TillTables::Buttons,
-                             {{"Knop", 11},
-                              {"Soort", "Groep"},
-                              {"KnopTekst", "Bandenplak"},
-                              {"BonTekst", "Bandenplak"},
-                              {"Sneltoets", "B"},
-                              {"Negatief", "N"},
-                              {"Geblokkeerd", "N"},
-                              {"BtwCode", 1},
-                              {"HoofdGroep", 3},
-                              {"Groep", 6},
-                              {"SubGroep", 16}});
-        DocumentRows::insert(db(), SalesTables::Header,
-                             {{"Nummer", 42}, {"Klant", 8}, {"Status", 1}, {"Bedrag", 30.0}});
-        DocumentRows::insert(db(), SalesTables::Bookings,
-                             {{"VerkoopNr", 42},
-                              {"VolgNr", 1},
-                              {"Klant", 8},
-                              {"Hoofdgroep", 3},
-                              {"Groep", 7},
-                              {"SubGroep", 18}});
-        DocumentRows::insert(
+        RowWriter::insert(db(), TillTables::Buttons,
+                          {{"Knop", 11},
+                           {"Soort", "Groep"},
+                           {"KnopTekst", "Bandenplak"},
+                           {"BonTekst", "Bandenplak"},
+                           {"Sneltoets", "B"},
+                           {"Negatief", "N"},
+                           {"Geblokkeerd", "N"},
+                           {"BtwCode", 1},
+                           {"HoofdGroep", 3},
+                           {"Groep", 6},
+                           {"SubGroep", 16}});
+        RowWriter::insert(db(), SalesTables::Header,
+                          {{"Nummer", 42}, {"Klant", 8}, {"Status", 1}, {"Bedrag", 30.0}});
+        RowWriter::insert(db(), SalesTables::Bookings,
+                          {{"VerkoopNr", 42},
+                           {"VolgNr", 1},
+                           {"Klant", 8},
+                           {"Hoofdgroep", 3},
+                           {"Groep", 7},
+                           {"SubGroep", 18}});
+        RowWriter::insert(
             db(), SalesTables::LabourLines,
             {{"FactuurNr", 42}, {"VolgNr", 1}, {"Omschrijving", "Band plakken"}, {"Prys", 30.0}, {"Btw", 1}});
-        DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
+        RowWriter::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
     }
     void ringUp(const std::function<void(TInvoerenKassaMutatiesTouchForm &)> &body, int screenWidth = 1024)
     {
@@ -117,13 +117,13 @@ TEST_F(TouchTillTest, ThePadWritesIntoTheInputOrTheInvoiceField)
 
 TEST_F(TouchTillTest, EnterOnThePadScansTheBarcodeInTheInputField)
 {
-    DocumentRows::insert(db(), "ARTIKEL",
-                         {{"Code", "A1"},
-                          {"LevKey", "GAZ"},
-                          {"Omschryving", "Bel"},
-                          {"VerkPrys", 4.95},
-                          {"Barcode", "12345678"},
-                          {"Btw", 1}});
+    RowWriter::insert(db(), "ARTIKEL",
+                      {{"Code", "A1"},
+                       {"LevKey", "GAZ"},
+                       {"Omschryving", "Bel"},
+                       {"VerkPrys", 4.95},
+                       {"Barcode", "12345678"},
+                       {"Btw", 1}});
     ringUp([&](TInvoerenKassaMutatiesTouchForm &till) {
         tap(till,
             {"DrieColorBtn", "KeerColorBtn", "EenColorBtn", "TweeColorBtn", "DrieColorBtn", "VierColorBtn",
@@ -137,9 +137,9 @@ TEST_F(TouchTillTest, EnterOnThePadScansTheBarcodeInTheInputField)
 
 TEST_F(TouchTillTest, TheGroupSearchTakesThePadsPlaceUntilTheInputFieldIsEntered)
 {
-    DocumentRows::insert(db(), "GROEP", {{"Nummer", 4}, {"Naam", "Verlichting"}, {"Hoofdgroep", 2}});
-    DocumentRows::insert(db(), "SUBGROEP", {{"Subgroepnr", 11}, {"Groepnr", 4}, {"Naam", "Bellen"}});
-    DocumentRows::insert(
+    RowWriter::insert(db(), "GROEP", {{"Nummer", 4}, {"Naam", "Verlichting"}, {"Hoofdgroep", 2}});
+    RowWriter::insert(db(), "SUBGROEP", {{"Subgroepnr", 11}, {"Groepnr", 4}, {"Naam", "Bellen"}});
+    RowWriter::insert(
         db(), "ARTIKEL",
         {{"Code", "A1"}, {"LevKey", "GAZ"}, {"Omschryving", "Bel"}, {"VerkPrys", 4.95}, {"Btw", 1}});
     forms.on<TZoekenOmschrijvingArtikelenForm>([](TZoekenOmschrijvingArtikelenForm &lookup) {
@@ -220,14 +220,14 @@ TEST_F(TouchTillTest, TheTouchFaceSettlesThroughTheWideCheckoutAndThePaymentButt
 {
     writeIni("KASSA", "TOUCH", "JA");
     writeIni("KASSA", "KOMMA", "NEE");
-    DocumentRows::insert(db(), TillTables::Buttons,
-                         {{"Knop", 71},
-                          {"Soort", "Afrekenwijze"},
-                          {"KnopTekst", "Kontant"},
-                          {"AfrekenWijze", "Kontant"},
-                          {"Sneltoets", "K"},
-                          {"Negatief", "N"},
-                          {"Geblokkeerd", "N"}});
+    RowWriter::insert(db(), TillTables::Buttons,
+                      {{"Knop", 71},
+                       {"Soort", "Afrekenwijze"},
+                       {"KnopTekst", "Kontant"},
+                       {"AfrekenWijze", "Kontant"},
+                       {"Sneltoets", "K"},
+                       {"Negatief", "N"},
+                       {"Geblokkeerd", "N"}});
     forms.answer<TWisselgeldForm>(QDialog::Accepted);
     forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
         EXPECT_EQ(dialog.width(), 640);

@@ -1,9 +1,9 @@
 #include "sales/SalesFixture.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/RowWriter.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/DocumentMoves.h"
-#include "sales/DocumentRows.h"
 #include "sales/SalesTables.h"
 #include "support/FormDriver.h"
 #include "support/PromptRecorder.h"
@@ -48,9 +48,10 @@ protected:
         if (this->IsSkipped())
             return;
         Database &db = this->database();
-        DocumentRows::insert(db, QStringLiteral("KLANT"), {{"Nummer", 1234}, {"Naam", "Jansen"}, {"VoorNaam", "Piet"}});
-        DocumentRows::insert(db, QStringLiteral("PERSONL"), {{"Nummer", 1}, {"Naam", "Henk"}});
-        DocumentRows::insert(db, QStringLiteral("PERSONL"), {{"Nummer", 2}, {"Naam", "Karin"}});
+        RowWriter::insert(db, QStringLiteral("KLANT"),
+                          {{"Nummer", 1234}, {"Naam", "Jansen"}, {"VoorNaam", "Piet"}});
+        RowWriter::insert(db, QStringLiteral("PERSONL"), {{"Nummer", 1}, {"Naam", "Henk"}});
+        RowWriter::insert(db, QStringLiteral("PERSONL"), {{"Nummer", 2}, {"Naam", "Karin"}});
         const QDate today = QDate::currentDate();
         order(101, 1234, 1, today.addDays(-1), QTime(16, 0), "R3", "Ketting slipt");
         order(102, 999, 2, today, QTime(10, 0), "R1", LongMemo);
@@ -62,19 +63,19 @@ protected:
     void order(int nummer, int klant, int werknemer, const QDate &gereed, const QTime &tijd, const QString &repNr,
                const QString &memo, const QString &soort = QStringLiteral("Particulier"), int status = 0)
     {
-        DocumentRows::insert(this->database(), SalesTables::Header,
-                             {{"Nummer", nummer},
-                              {"Klant", klant},
-                              {"Datum", QDate::currentDate()},
-                              {"Status", status},
-                              {"Soort", soort},
-                              {"Bedrag", 57.5},
-                              {"Werknemer", werknemer},
-                              {"DatumGereed", gereed},
-                              {"TijdGereed", tijd},
-                              {"ReparatieNr", repNr},
-                              {"Gereed", "N"},
-                              {"Memo", memo}});
+        RowWriter::insert(this->database(), SalesTables::Header,
+                          {{"Nummer", nummer},
+                           {"Klant", klant},
+                           {"Datum", QDate::currentDate()},
+                           {"Status", status},
+                           {"Soort", soort},
+                           {"Bedrag", 57.5},
+                           {"Werknemer", werknemer},
+                           {"DatumGereed", gereed},
+                           {"TijdGereed", tijd},
+                           {"ReparatieNr", repNr},
+                           {"Gereed", "N"},
+                           {"Memo", memo}});
     }
     static QStringList row(RepairOrderList &list, int r)
     {

@@ -61,6 +61,9 @@ public:
     QSqlDatabase connection() const;
 
     static QString quoteIdentifier(const QString &identifier);
+    // The statement with its '?' parameters numbered $1, $2, ... as libpq takes them (and QtSql's
+    // driver prepares them); a '?' in a quoted text or name is none.
+    static QString numberedParameters(const QString &sql);
 
     // Bound-parameter helpers; they throw KeyViolation / DatabaseError.
     int exec(const QString &sql, const QVariantList &params = {});

@@ -185,3 +185,16 @@ TYPED_TEST(WindowReadTest, AWindowReadLeavesNoLockAndSeesItsOwnTransaction)
     this->db->dropTable(QStringLiteral("ALLTYPES"));
     EXPECT_THROW(this->db->selectWindow(count, {QStringLiteral("Nieuw")}), DatabaseError);
 }
+
+// libpq takes its parameters numbered; a '?' inside a quoted text or name is no parameter.
+TEST(NumberedParameters, NumbersTheMarksOutsideQuotes)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"SELECT 1", "SELECT 1"},
+        {"SELECT * FROM t WHERE a = ? AND b > ?", "SELECT * FROM t WHERE a = $1 AND b > $2"},
+        {"SELECT '?', \"a?b\" FROM t WHERE c = ?", "SELECT '?', \"a?b\" FROM t WHERE c = $1"},
+        {"SELECT 'it''s ?' WHERE x IN (?, ?)", "SELECT 'it''s ?' WHERE x IN ($1, $2)"},
+    };
+    for (const auto &[sql, numbered] : cases)
+        EXPECT_EQ(Database::numberedParameters(sql), numbered) << sql.toStdString();
+}

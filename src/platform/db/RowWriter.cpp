@@ -1,10 +1,10 @@
-#include "sales/DocumentRows.h"
+#include "platform/db/RowWriter.h"
 
 #include "platform/core/Money.h"
 
 #include <QStringList>
 
-namespace DocumentRows
+namespace RowWriter
 {
 
 namespace
@@ -114,4 +114,4 @@ bool exists(Database &db, const QString &table, const FieldValues &where)
                 .isEmpty();
 }
 
-} // namespace DocumentRows
+} // namespace RowWriter

@@ -8,7 +8,7 @@
 // table cursor would store them: text cut to the field's size, and amounts (number fields)
 // rounded to whole cents. Field names are checked against the table's definition before they
 // reach a statement. Each runs as one statement inside the caller's transaction, if any.
-namespace DocumentRows
+namespace RowWriter
 {
 void insert(Database &db, const QString &table, const FieldValues &values);
 // Sets fields on the rows matching every condition; returns the rows changed.
@@ -19,4 +19,4 @@ bool exists(Database &db, const QString &table, const FieldValues &where);
 QVariant stored(const FieldDef &def, const QVariant &value);
 // The quoted name of a declared field; throws DatabaseError for a name the table lacks.
 QString column(Database &db, const QString &table, const QString &field);
-} // namespace DocumentRows
+} // namespace RowWriter

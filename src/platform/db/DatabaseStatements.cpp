@@ -1,0 +1,253 @@
+// Statements through QtSql: the statement cache, exec and select, and forEachRow's long reads
+// (SQLite steps its rows, PostgreSQL reads a server-side cursor a batch at a time).
+#include "platform/db/Database.h"
+
+#include "platform/db/DatabaseEngine.h"
+#include "platform/db/DbValue.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using DatabaseEngine::engineHandle;
+using DatabaseEngine::StatementCacheLimit;
+
+namespace
+{
+
+// Rows a cursor hands over at a time: few round trips, and little held.
+constexpr int CursorBatch = 500;
+
+// A bound value (not NULL) in libpq's text form, which the server reads as the type the statement
+// gives the parameter: the forms Qt's driver writes for the same values.
+QByteArray parameterText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "true" : "false";
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (qIsNaN(d))
+            return "NaN";
+        if (qIsInf(d))
+            return d < 0 ? "-Infinity" : "Infinity";
+        return value.toString().toLatin1();
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+} // namespace
+
+Database::Statement &Database::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return it->second;
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    if (m_statements.size() >= StatementCacheLimit)
+        forgetStatements();
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(q.lastError());
+    return m_statements.emplace(sql, Statement{std::move(q)}).first->second;
+}
+
+Database::Statement &Database::run(const QString &sql, const QVariantList &params)
+{
+    if (m_observer)
+        m_observer(sql, params);
+    Statement &st = prepared(sql);
+    QSqlQuery &q = st.query;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, DbValue::bindable(params[i], isPostgres()));
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        raise(e);
+    }
+    return st;
+}
+
+int Database::exec(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty() && !sql.contains(u'?')) {
+        QSqlQuery q(connection());
+        if (!q.exec(sql))
+            raise(q.lastError());
+        return q.numRowsAffected();
+    }
+    QSqlQuery &q = run(sql, params).query;
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+bool Database::needsOwnTransaction(const QString &sql) const
+{
+    static const QRegularExpression writing(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !isPostgres() && writing.match(sql).hasMatch();
+}
+
+QList<SqlRow> Database::readRows(QSqlQuery &q, int columns) const
+{
+    QList<SqlRow> rows;
+    if (columns < 0)
+        columns = q.record().count();
+    while (q.next()) {
+        SqlRow row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
+        rows.append(row);
+    }
+    // A statement can fail after its rows: SQLite commits a writing statement when its last row
+    // has been read, and that commit can be refused.
+    const QSqlError error = q.lastError();
+    // Finishing releases the engine's read lock at once, so other workstations can write.
+    q.finish();
+    if (error.type() != QSqlError::NoError)
+        raise(error);
+    return rows;
+}
+
+QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
+{
+    // Without a transaction of its own, an UPDATE ... RETURNING on SQLite hands out its row before
+    // the engine commits; a commit refused then (another workstation still reading) undoes the
+    // change the caller already holds. In a transaction the write lock is taken first and a
+    // failed commit raises before the rows are returned.
+    std::optional<Transaction> own;
+    if (needsOwnTransaction(sql))
+        own.emplace(*this);
+    Statement &st = run(sql, params);
+    if (st.columns < 0)
+        st.columns = st.query.record().count();
+    QList<SqlRow> rows = readRows(st.query, st.columns);
+    if (own)
+        own->commit();
+    return rows;
+}
+
+void Database::forEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<void(const SqlRow &)> &row)
+{
+    if (m_observer)
+        m_observer(sql, params);
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    // A cursor lives in a transaction. Outside the caller's, the read and what `row` writes are
+    // one of their own on both engines: it commits after the last row, and nothing `row` wrote
+    // stands when the read or `row` fails.
+    std::optional<Transaction> own;
+    if (m_txDepth == 0)
+        own.emplace(Transaction(*this, Transaction::Deferred{}));
+    if (isPostgres())
+        fetchRows(sql, params, row);
+    else
+        stepRows(sql, params, row);
+    if (own)
+        own->commit();
+}
+
+void Database::stepRows(const QString &sql, const QVariantList &params,
+                        const std::function<void(const SqlRow &)> &row)
+{
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(q.lastError());
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, DbValue::bindable(params[i], false));
+    if (!q.exec())
+        raise(q.lastError());
+    const int columns = q.record().count();
+    SqlRow values(columns);
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = q.value(c);
+        row(values);
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.type() != QSqlError::NoError)
+        raise(error);
+}
+
+// Qt's driver reads a forward-only result a row at a time off the connection, which then runs no
+// other statement until the last row is in; a server-side cursor, read a batch at a time into
+// memory, leaves the connection free for `row` between its rows.
+void Database::fetchRows(const QString &sql, const QVariantList &params,
+                         const std::function<void(const SqlRow &)> &row)
+{
+    const QString cursor = QStringLiteral("rovena_rows%1").arg(++m_cursorCount);
+    declareCursor(cursor, sql, params);
+    try {
+        QSqlQuery batch(connection()); // not forward-only: the whole batch arrives before `row` runs
+        const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(CursorBatch).arg(cursor);
+        SqlRow values;
+        int columns = -1;
+        int rows;
+        do {
+            if (!batch.exec(fetch))
+                raise(batch.lastError());
+            if (columns < 0) {
+                columns = batch.record().count();
+                values.resize(columns);
+            }
+            for (rows = 0; batch.next(); ++rows) {
+                for (int c = 0; c < columns; ++c)
+                    values[c] = batch.value(c);
+                row(values);
+            }
+        } while (rows == CursorBatch);
+    } catch (...) {
+        // Fails only in a transaction an error has aborted, whose rollback closes the cursor.
+        QSqlQuery(connection()).exec(QStringLiteral("CLOSE ") + cursor);
+        throw;
+    }
+    exec(QStringLiteral("CLOSE ") + cursor);
+}
+
+// Qt's driver prepares with PREPARE, which takes no DECLARE; libpq binds the parameters itself.
+void Database::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+    texts.reserve(size_t(params.size()));
+    for (const QVariant &param : params) {
+        const QVariant value = DbValue::bindable(param, true);
+        texts.push_back(value.isNull() ? QByteArray() : parameterText(value));
+        values.push_back(value.isNull() ? nullptr : texts.back().constData());
+    }
+    const QByteArray statement =
+        (QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + numberedParameters(sql)).toUtf8();
+    PGconn *connection = engineHandle<PGconn>(this->connection());
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexecParams(connection, statement.constData(), int(values.size()), nullptr, values.data(), nullptr,
+                     nullptr, 0),
+        PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        raise(QSqlError(QStringLiteral("Unable to declare a cursor"),
+                        QString::fromUtf8(PQerrorMessage(connection)), QSqlError::StatementError,
+                        QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE))));
+}
+
+QVariant Database::selectValue(const QString &sql, const QVariantList &params)
+{
+    const QList<SqlRow> rows = select(sql, params);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}

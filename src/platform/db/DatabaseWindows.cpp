@@ -1,0 +1,404 @@
+// Windows straight through sqlite3 and libpq (selectWindow), and the dropping of every prepared
+// statement of the connection, QtSql's and these.
+//
+// A window is a few rows, and QtSql's drivers copy each of them several times (SQLite: its row
+// cache, the text as UTF-16 made by the engine, the value handed out; PostgreSQL: a result of the
+// client library per row). The statements below read the same values off the same connection, in
+// the same transaction: every value as the driver gives it, parameters bound as it binds them.
+#include "platform/db/Database.h"
+
+#include "platform/db/DatabaseEngine.h"
+#include "platform/db/DbValue.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QVarLengthArray>
+#include <atomic>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+using DatabaseEngine::engineHandle;
+using DatabaseEngine::StatementCacheLimit;
+
+namespace
+{
+// QtSql's rule for a parameter that goes as NULL: a null variant, a null text or byte array, an
+// invalid date or time.
+bool boundAsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+// Binds as QtSql's driver does; false for a parameter type this path leaves to it.
+bool bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
+{
+    if (boundAsNull(v))
+        return sqlite3_bind_null(stmt, i) == SQLITE_OK;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, i, v.toInt()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, i, v.toDouble()) == SQLITE_OK;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, i, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
+    default:
+        return false;
+    }
+}
+
+// A column's value as QtSql's driver reads it: integer qlonglong, real double, blob QByteArray,
+// NULL a null QString, text QString. ASCII text is taken as the engine stores it; other text goes
+// through the engine's own UTF-16, as the driver's does, so that even bytes that are no UTF-8
+// read the same.
+QVariant columnLikeQtSql(sqlite3_stmt *stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, c));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c)));
+    default:
+        break;
+    }
+    const auto *text = sqlite3_column_text(stmt, c);
+    const int bytes = sqlite3_column_bytes(stmt, c);
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; ++i)
+        ascii = text[i] < 0x80;
+    if (ascii)
+        return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(text), bytes));
+    return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
+                            sqlite3_column_bytes16(stmt, c) / int(sizeof(QChar))));
+}
+
+QString sqliteMessage(sqlite3 *handle)
+{
+    return QString(static_cast<const QChar *>(sqlite3_errmsg16(handle)));
+}
+
+// PostgreSQL's type numbers that QtSql's driver reads as something other than text.
+enum PgType : Oid {
+    PgBool = 16,
+    PgBytea = 17,
+    PgInt8 = 20,
+    PgInt2 = 21,
+    PgInt4 = 23,
+    PgFloat4 = 700,
+    PgFloat8 = 701,
+    PgDate = 1082,
+};
+
+// Whether a result column of that type is read here as QtSql's driver reads it. The driver's
+// own readings of moments, times, numerics and byte arrays (and its few other numeric types) are
+// left to it.
+bool readHere(Oid type)
+{
+    switch (type) {
+    case PgBool:
+    case PgInt8:
+    case PgInt2:
+    case PgInt4:
+    case PgFloat4:
+    case PgFloat8:
+    case PgDate:
+        return true;
+    case PgBytea:
+    case 24:   // regproc
+    case 28:   // xid
+    case 29:   // cid
+    case 702:  // abstime
+    case 703:  // reltime
+    case 1083: // time
+    case 1114: // timestamp
+    case 1184: // timestamptz
+    case 1266: // timetz
+    case 1700: // numeric
+    case 2278: // read as a whole number by the driver
+        return false;
+    default:
+        return true; // text of every kind
+    }
+}
+
+QMetaType pgMetaType(Oid type)
+{
+    switch (type) {
+    case PgBool:
+        return QMetaType::fromType<bool>();
+    case PgInt8:
+        return QMetaType::fromType<qlonglong>();
+    case PgInt2:
+    case PgInt4:
+        return QMetaType::fromType<int>();
+    case PgFloat4:
+    case PgFloat8:
+        return QMetaType::fromType<double>();
+    case PgDate:
+        return QMetaType::fromType<QDate>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+// A value as QtSql's driver reads it from the text the server sends: NULL of the column's type,
+// a bool from "t", int8 as qulonglong unless negative, int2 and int4 as int, floats as double
+// (the server's words for the non-numbers included), a date in ISO form, anything else as text.
+QVariant pgValueLikeQtSql(const PGresult *result, int row, int column, Oid type)
+{
+    if (PQgetisnull(result, row, column))
+        return QVariant(pgMetaType(type), nullptr);
+    const char *value = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
+    switch (type) {
+    case PgBool:
+        return QVariant(value[0] == 't');
+    case PgInt8:
+        if (value[0] == '-')
+            return QByteArray::fromRawData(value, length).toLongLong();
+        return QByteArray::fromRawData(value, length).toULongLong();
+    case PgInt2:
+    case PgInt4:
+        return atoi(value);
+    case PgFloat4:
+    case PgFloat8: {
+        bool ok = false;
+        const double number = QByteArray::fromRawData(value, length).toDouble(&ok);
+        if (ok)
+            return number;
+        if (qstricmp(value, "NaN") == 0)
+            return qQNaN();
+        if (qstricmp(value, "Infinity") == 0)
+            return qInf();
+        if (qstricmp(value, "-Infinity") == 0)
+            return -qInf();
+        return QVariant();
+    }
+    case PgDate:
+        return QVariant(QDate::fromString(QString::fromLatin1(value, length), Qt::ISODate));
+    default:
+        return QString::fromUtf8(value, length);
+    }
+}
+
+PGconn *pgHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid()) // a connection of QtSql's PostgreSQL driver, whose handle is its PGconn*
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+std::atomic<int> pgStatementCounter{0};
+} // namespace
+
+void Database::forgetStatements()
+{
+    m_statements.clear();
+    for (auto &entry : m_direct)
+        sqlite3_finalize(entry.second);
+    m_direct.clear();
+    PGconn *pg = m_directPostgres.empty() || m_connectionName.isEmpty() ? nullptr : pgHandle(connection());
+    const auto status = pg ? PQtransactionStatus(pg) : PQTRANS_UNKNOWN;
+    // In a failed transaction the server refuses DEALLOCATE; the names are never used again.
+    if (status == PQTRANS_IDLE || status == PQTRANS_INTRANS)
+        for (const auto &entry : m_directPostgres)
+            if (!entry.second.isEmpty())
+                PQclear(PQexec(pg, ("DEALLOCATE " + entry.second).constData()));
+    m_directPostgres.clear();
+}
+
+// The name of the server's prepared statement for that text, prepared as QtSql's driver prepares
+// it; empty when a result column is of a type QtSql reads in its own way, or the parameters do not
+// match. Not kept when the server refuses it, so that select() gives QtSql's error for it.
+QByteArray Database::directStatementPostgres(const QString &sql, int params)
+{
+    if (auto it = m_directPostgres.find(sql); it != m_directPostgres.end())
+        return it->second;
+    if (m_directPostgres.size() >= StatementCacheLimit)
+        forgetStatements();
+    PGconn *pg = pgHandle(connection());
+    const QByteArray name = "rovena_window_" + QByteArray::number(++pgStatementCounter);
+    PGresult *prepared =
+        PQexec(pg, ("PREPARE " + name + " AS " + numberedParameters(sql).toUtf8()).constData());
+    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    if (!ok)
+        return {};
+    PGresult *described = PQdescribePrepared(pg, name.constData());
+    bool usable = PQresultStatus(described) == PGRES_COMMAND_OK && PQnparams(described) == params;
+    for (int c = 0; usable && c < PQnfields(described); ++c)
+        usable = readHere(PQftype(described, c));
+    PQclear(described);
+    if (!usable)
+        PQclear(PQexec(pg, ("DEALLOCATE " + name).constData()));
+    return m_directPostgres.emplace(sql, usable ? name : QByteArray()).first->second;
+}
+
+// QtSql's driver runs a prepared statement as EXECUTE with its parameters written out as literals
+// and then takes the rows one result at a time; the same EXECUTE text here, with the rows taken in
+// one result, gives the same rows and the same errors.
+QList<SqlRow> Database::selectWindowPostgres(const QString &sql, const QVariantList &params)
+{
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    PGconn *pg = pgHandle(connection());
+    // Every QtSql statement has been read to its end (forEachRow reads its cursor a whole batch at
+    // a time), and what the client library may still hold of it is dropped by the next command, as
+    // QtSql's next statement would drop it.
+    if (!pg)
+        return select(sql, params);
+    const QByteArray name = directStatementPostgres(sql, int(params.size()));
+    if (name.isEmpty())
+        return select(sql, params);
+    QString text = QStringLiteral("EXECUTE ") + QString::fromLatin1(name);
+    if (!params.isEmpty()) {
+        QStringList literals;
+        for (const QVariant &p : params) {
+            const QVariant v = DbValue::bindable(p, true);
+            QSqlField field;
+            field.setMetaType(v.metaType());
+            if (boundAsNull(v))
+                field.clear();
+            else
+                field.setValue(v);
+            literals << connection().driver()->formatValue(field);
+        }
+        text += QStringLiteral(" (") + literals.join(QStringLiteral(", ")) + u')';
+    }
+    if (m_observer)
+        m_observer(sql, params);
+    PGresult *result = PQexec(pg, text.toUtf8().constData());
+    const struct Clear {
+        PGresult *result;
+        ~Clear() { PQclear(result); }
+    } clear{result};
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const QString code =
+            result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+        raise(QSqlError(QStringLiteral("QPSQL: Unable to create query"),
+                        QString::fromUtf8(PQerrorMessage(pg)) + QStringLiteral("(%1)").arg(code),
+                        QSqlError::StatementError, code));
+    }
+    const int columns = PQnfields(result), count = PQntuples(result);
+    QVarLengthArray<Oid, 32> types(columns);
+    for (int c = 0; c < columns; ++c)
+        types[c] = PQftype(result, c);
+    QList<SqlRow> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        SqlRow row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = pgValueLikeQtSql(result, r, c, types[c]);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+// The statement for that text, prepared once; nullptr when the engine refuses it or it holds more
+// than one statement, so that select() gives QtSql's error for it.
+sqlite3_stmt *Database::directStatement(const QString &sql)
+{
+    if (auto it = m_direct.find(sql); it != m_direct.end())
+        return it->second;
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    if (m_direct.size() >= StatementCacheLimit)
+        forgetStatements();
+    sqlite3 *handle = engineHandle<sqlite3>(connection());
+    sqlite3_stmt *stmt = nullptr;
+    const void *tail = nullptr;
+    if (sqlite3_prepare16_v2(handle, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &stmt, &tail) !=
+            SQLITE_OK ||
+        !stmt) {
+        sqlite3_finalize(stmt);
+        return nullptr; // select() reports it; a table made later is found on the next call
+    }
+    if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    m_direct.emplace(sql, stmt);
+    return stmt;
+}
+
+QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params)
+{
+    const QStringView statement = QStringView(sql).trimmed();
+    const bool reading =
+        statement.startsWith(u"SELECT", Qt::CaseInsensitive) &&
+        (statement.size() == 6 || (!statement[6].isLetterOrNumber() && statement[6] != u'_'));
+    if (!reading)
+        return select(sql, params);
+    if (isPostgres())
+        return selectWindowPostgres(sql, params);
+    sqlite3_stmt *stmt = directStatement(sql);
+    if (!stmt || sqlite3_bind_parameter_count(stmt) != params.size())
+        return select(sql, params);
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant &p : params)
+        bound.append(DbValue::bindable(p, false));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (int i = 0; i < bound.size(); ++i)
+        if (!bindLikeQtSql(stmt, i + 1, bound[i]))
+            return select(sql, params);
+    if (m_observer)
+        m_observer(sql, params);
+    // Reset on every way out: a statement left stepping holds the engine's read lock.
+    struct Reset {
+        sqlite3_stmt *stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    } reset{stmt};
+    const int columns = sqlite3_column_count(stmt);
+    QList<SqlRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        SqlRow row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = columnLikeQtSql(stmt, c);
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        // As the driver reports it: the generic error's own code comes from the reset.
+        sqlite3 *handle = sqlite3_db_handle(stmt);
+        if (rc == SQLITE_ERROR)
+            rc = sqlite3_reset(stmt);
+        raise(QSqlError(QStringLiteral("Unable to fetch row"), sqliteMessage(handle),
+                        QSqlError::ConnectionError, QString::number(rc)));
+    }
+    return rows;
+}
