@@ -7,6 +7,7 @@
 
 #include "TillFormFixture.h"
 #include "platform/core/DutchFormat.h"
+#include "platform/db/RowWriter.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/SalesTables.h"
@@ -424,7 +425,7 @@ TEST_F(ReceiptEntryTest, ZSearchesByMainGroupGroupAndSubgroupAndAddsTheArticleCh
 // start under their whole heading; the date and time shown are those the receipt was captured at.
 TEST_F(ReceiptEntryTest, TheKeyboardTillShowsItsGridsWholeAndTheReceiptsMoment)
 {
-    DocumentRows::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
+    RowWriter::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
     addArticle("BB28", "Binnenband 28 inch hollandse ventiel", 6.95, "87111111");
     ringUp([&](TInvoerenKassaMutatiesForm &till) {
         EXPECT_TRUE(till.HoofdGroepDBGrid->isVisible());
