@@ -3,9 +3,9 @@
 // The floor of a writing step: the statements the layer sent for it, recorded with their bound
 // values and whether a transaction was open, sent again through the engine's C API (BenchCApi.h) to
 // a second copy of the same data, in the same transactions. The two copies start alike and take the
-// same statements, so every key the layer picked is free on the second copy too. Also the minimum,
-// median and maximum of a run's samples.
+// same statements, so every key the layer picked is free on the second copy too.
 #include "BenchCApi.h"
+#include "Spread.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 
@@ -102,18 +102,8 @@ private:
     std::map<QString, std::unique_ptr<CApiStatement>> m_prepared;
 };
 
-struct Spread {
-    double low = 0, median = 0, high = 0;
-};
-
-inline Spread spread(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
-}
+using ::Spread;
+using ::spread;
 
 // One line of a summary: the layer's and the floor's min / median / max in milliseconds, the ratio
 // of the medians and whether it keeps within the limit.

@@ -4,6 +4,7 @@
 // alternate, run after run, so that a busy moment of a shared machine falls on both, and the
 // summary gives the medians, the ranges and the ratio of each pair. Times are wall-clock seconds.
 #include "BenchCApi.h"
+#include "Spread.h"
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
@@ -21,18 +22,8 @@ namespace Interleaved
 
 constexpr int Repetitions = 5;
 
-struct Spread {
-    double median = 0, low = 0, high = 0;
-};
-
-inline Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    const double m = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    return {m, v.front(), v.back()};
-}
+using ::Spread;
+using ::spread;
 
 inline double seconds(const std::function<void()> &run)
 {

@@ -8,6 +8,7 @@
 // bikes with their service turns.
 #include "BenchDemoShop.h"
 #include "CApiReplay.h"
+#include "PrintedPrompts.h"
 #include "ShopDataSet.h"
 #include "BenchLineDialogs.h"
 #include "BenchLookups.h"
@@ -87,41 +88,6 @@ namespace
 {
 
 constexpr int Repetitions = 5;
-
-// A message during the run is printed once per text, answered with no, never waited for.
-class PrintedPrompts : public PromptHandler
-{
-public:
-    void message(Prompts::Kind, const QString &text) override
-    {
-        if (!m_seen.contains(text))
-            std::fprintf(stderr, "prompt: %s\n", qPrintable(text));
-        m_seen.insert(text);
-    }
-    bool yesNo(const QString &text) override
-    {
-        message(Prompts::Kind::YesNo, text);
-        return false;
-    }
-    Prompts::Answer yesNoCancel(const QString &text) override
-    {
-        message(Prompts::Kind::YesNoCancel, text);
-        return Prompts::Answer::Cancel;
-    }
-    bool okCancel(const QString &text) override
-    {
-        message(Prompts::Kind::OkCancel, text);
-        return false;
-    }
-    std::optional<QString> inputBox(const QString &, const QString &text, const QString &) override
-    {
-        message(Prompts::Kind::Input, text);
-        return std::nullopt;
-    }
-
-private:
-    QSet<QString> m_seen;
-};
 
 // Per engine a copy of the shop data set with the data module on it; the benchmark's engine
 // becomes the program's data module while it runs.

@@ -6,6 +6,7 @@
 // ratio (it should stay at 2 or below) and the peak resident memory of each child, beside the size
 // of each executable.
 // Run: build/bench/bench_startup (offscreen unless QT_QPA_PLATFORM names another platform).
+#include "Spread.h"
 #include "app/Modules.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/sys/SessionBus.h"
@@ -101,18 +102,6 @@ Sample runChild(const QString &program, const QStringList &arguments, const QPro
     if (!child.waitForFinished(10000))
         child.kill();
     return s;
-}
-
-struct Spread {
-    double median = -1, low = -1, high = -1;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    return {v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2, v.front(), v.back()};
 }
 
 double megabytes(const QString &file)

@@ -13,6 +13,7 @@
 // step by step. Every figure is wall time: min, median and max of the run.
 //   bench_till [sqlite-disk] [sqlite-memory] [postgres] [--quick]
 #include "CApiReplay.h"
+#include "PrintedPrompts.h"
 #include "ShopDataSet.h"
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
@@ -42,33 +43,6 @@
 
 namespace
 {
-
-// A message during the run is a fault of the set-up: it is printed, never waited for.
-class PrintedPrompts : public PromptHandler
-{
-public:
-    void message(Prompts::Kind, const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool yesNo(const QString &text) override
-    {
-        message(Prompts::Kind::YesNo, text);
-        return false;
-    }
-    Prompts::Answer yesNoCancel(const QString &text) override
-    {
-        message(Prompts::Kind::YesNoCancel, text);
-        return Prompts::Answer::Cancel;
-    }
-    bool okCancel(const QString &text) override
-    {
-        message(Prompts::Kind::OkCancel, text);
-        return false;
-    }
-    std::optional<QString> inputBox(const QString &, const QString &text, const QString &) override
-    {
-        message(Prompts::Kind::Input, text);
-        return std::nullopt;
-    }
-};
 
 QTemporaryDir &settingsDir()
 {
