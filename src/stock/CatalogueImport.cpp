@@ -4,11 +4,11 @@
 #include "platform/core/TextRecord.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlName.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace CatalogueLayouts;
 
@@ -246,10 +246,10 @@ CatalogueImportResult importFile(Database &db, const Layout &layout, const QStri
     }
     const QString text = result.leftOutLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const bool ansi = TextEncoding::representableInWindows1252(text);
-    QSaveFile out(errorFile);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(ansi ? TextEncoding::toWindows1252(text) : text.toUtf8()) < 0 || !out.commit())
-        result.errorFileFailure = QStringLiteral("foutbestand %1 kan niet worden geschreven").arg(errorFile);
+    if (const ::Result written = WholeFile::write(errorFile, ansi ? TextEncoding::toWindows1252(text) : text.toUtf8());
+        !written)
+        result.errorFileFailure =
+            QStringLiteral("foutbestand %1 kan niet worden geschreven: %2").arg(errorFile, written.message);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/DutchFormat.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/RovenaIni.h"
 #include "support/FormDriver.h"
@@ -17,6 +18,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -414,6 +416,25 @@ TEST_F(KruitboschExportTest, AnExistingRowKeepsItsDescriptionAndLosesItsSalePric
     EXPECT_EQ(rows("KRU"), QStringList({"K-1|Ketting 9-speed|12,10|0,00|8715560009999|W", "K-2|Pomp|5,00|0,00||N"}));
     EXPECT_EQ(readFile(exportFolder() + "/Artikelen-Fout.txt"),
               "Regel 4: inkoopprijs \"vijf\" is geen getal: K-3^Bel^vijf^x^8715560001453^\r\n");
+}
+
+TEST_F(KruitboschExportTest, AnErrorFileThatCannotBeWrittenSaysWhy)
+{
+    // The rejects' file cannot take the place of a folder of that name: the report says so with the
+    // system's reason, the folder and the imported line stay.
+    QDir().mkpath(exportFolder() + "/Artikelen-Fout.txt/oud");
+    writeFile(exportFolder() + "/Artikelen.txt", "Artikelnr^Omschrijving^Prijs^x^EAN^\r\n"
+                                                 "K-2^Pomp^5,00^x^8715560001452\r\n"
+                                                 "K-3^Bel^vijf^x^8715560001453^\r\n");
+    PromptRecorder prompts;
+    prompts.expect(Kind::Warning, "Kruitbosch: 1 regel niet ingelezen, zie " + exportFolder() +
+                                      "/Artikelen-Fout.txt (foutbestand " + exportFolder() +
+                                      "/Artikelen-Fout.txt kan niet worden geschreven: " +
+                                      WholeFile::systemReason(EISDIR) + ")");
+    prompts.expect(Kind::Information, "Kruitbosch is ingelezen");
+    EXPECT_EQ(start(), QDialog::Accepted);
+    EXPECT_EQ(rows("KRU"), QStringList({"K-2|Pomp|5,00|0,00||N"}));
+    EXPECT_TRUE(QFileInfo(exportFolder() + "/Artikelen-Fout.txt/oud").isDir());
 }
 
 TEST_F(KruitboschExportTest, AMissingExportChangesNeitherCatalogueNorSetting)
