@@ -241,16 +241,21 @@ void TInvoerenKassaMutatiesForm::buildFace()
     auto column = [](const char *field, const char *title) {
         return ModelColumn{QString::fromLatin1(field), QString::fromLatin1(title), QString()};
     };
-    KassaRglDBGrid->setTableModel(
-        new TableModel(*m_lines,
-                       {column("Bonregel", "nr"), column("ArtikelCode", "Artikel"),
-                        column("Omschrijving", "Omschrijving"), column("Aantal", "Aantal"),
-                        column("Prijs", "Prijs"), column("Totaal", "Bedrag"), column("BtwCode", "Btw")},
-                       this));
+    auto *lineModel = new TableModel(*m_lines,
+                                     {column("Bonregel", "nr"), column("ArtikelCode", "Artikel"),
+                                      column("Omschrijving", "Omschrijving"), column("Aantal", "Aantal"),
+                                      column("Prijs", "Prijs"), column("Totaal", "Bedrag"), column("BtwCode", "Btw")},
+                                     this);
+    KassaRglDBGrid->setTableModel(lineModel);
     // The figures take what they need, the description the rest of the grid, on one line.
     KassaRglDBGrid->setWordWrap(false);
-    KassaRglDBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    KassaRglDBGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    QHeaderView *lineHeader = KassaRglDBGrid->horizontalHeader();
+    lineHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lineHeader->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The header sizes its columns to their contents only when its own sections change, not when
+    // the rows do: a receipt's first line with a code or a price wider than its title was cut.
+    connect(lineModel, &TableModel::reloaded, lineHeader,
+            [lineHeader] { QMetaObject::invokeMethod(lineHeader, "resizeSections"); });
 
     // Every control keeps at least its own size: on a screen smaller than the till the face scrolls
     // instead of squeezing its buttons over each other.

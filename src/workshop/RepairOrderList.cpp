@@ -178,6 +178,9 @@ RepairOrderList::RepairOrderList(Database &database, RepairOrderTarget &target, 
             break;
         }
     }
+    // Never narrower than its title ("Nummer" is wider than an order number).
+    for (int i = 0; i < settings.columns.size(); ++i)
+        header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
     header->setStretchLastSection(true);
     FactuurDBGrid->setWordWrap(false);
 

@@ -426,7 +426,8 @@ TEST_F(ReceiptEntryTest, ZSearchesByMainGroupGroupAndSubgroupAndAddsTheArticleCh
 TEST_F(ReceiptEntryTest, TheKeyboardTillShowsItsGridsWholeAndTheReceiptsMoment)
 {
     RowWriter::insert(db(), "HFDGROEP", {{"Nummer", 2}, {"Naam", "Onderdelen"}});
-    addArticle("BB28", "Binnenband 28 inch hollandse ventiel", 6.95, "87111111");
+    // A code and a price wider than their columns' titles.
+    addArticle("B40622", "Binnenband 28 inch hollandse ventiel", 39.95, "87111111");
     ringUp([&](TInvoerenKassaMutatiesForm &till) {
         EXPECT_TRUE(till.HoofdGroepDBGrid->isVisible());
         EXPECT_EQ(till.HoofdGroepDBGrid->model()->rowCount(), 1);
@@ -449,12 +450,16 @@ TEST_F(ReceiptEntryTest, TheKeyboardTillShowsItsGridsWholeAndTheReceiptsMoment)
         for (int c = 0; c < model->columnCount(); ++c)
             titles << model->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(titles, (QStringList{"nr", "Artikel", "Omschrijving", "Aantal", "Prijs", "Bedrag", "Btw"}));
-        EXPECT_EQ(model->index(0, 1).data().toString(), "BB28");
+        EXPECT_EQ(model->index(0, 1).data().toString(), "B40622");
         for (DataGrid *grid : {till.KassaRglDBGrid, till.HoofdGroepDBGrid}) {
             const QHeaderView *header = grid->horizontalHeader();
-            for (int c = 0; c < header->count(); ++c)
+            for (int c = 0; c < header->count(); ++c) {
+                // Its title and what its rows hold, whole.
                 EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
                     << grid->objectName().toStdString() << " " << c;
+                EXPECT_GE(header->sectionSize(c), grid->sizeHintForIndex(grid->model()->index(0, c)).width())
+                    << grid->objectName().toStdString() << " " << c;
+            }
             EXPECT_LE(header->length(), grid->viewport()->width()) << grid->objectName().toStdString();
         }
         const QString description = model->index(0, 2).data().toString();

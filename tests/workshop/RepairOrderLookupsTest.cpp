@@ -206,12 +206,14 @@ TYPED_TEST(RepairOrderLookupsTest, TheMemoColumnIsInViewAtTheListsOwnSize)
         EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
         EXPECT_LE(header->sectionViewportPosition(memo) + header->sectionSize(memo), grid.viewport()->width());
         EXPECT_GE(header->sectionSize(memo), grid.fontMetrics().horizontalAdvance(LongMemo.left(25)));
-        // The rest keep their texts whole.
-        for (int c = 0; c < memo; ++c)
+        // The rest keep their titles and texts whole.
+        for (int c = 0; c < memo; ++c) {
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
             for (int r = 0; r < grid.model()->rowCount(); ++r)
                 EXPECT_LE(grid.fontMetrics().horizontalAdvance(grid.model()->index(r, c).data().toString()),
                           header->sectionSize(c) - 6)
                     << r << "," << c;
+        }
     }
 }
 
