@@ -19,6 +19,7 @@
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
@@ -157,6 +158,7 @@ TOnderhoudKlantGegevensForm::TOnderhoudKlantGegevensForm(Database &database)
         searchLayout->addWidget(b);
     auto *formLayout = static_cast<QVBoxLayout *>(layout());
     formLayout->insertWidget(formLayout->indexOf(GegevensPanel) + 1, searchPanel);
+    scrollInPlace(GegevensPanel);
 
     Settings settings;
     settings.nameEdit = VoorNaamDBEdit;

@@ -270,7 +270,7 @@ void TReparatiesForm::buildControls()
     layout->addWidget(customer);
     layout->addLayout(middle);
     layout->addWidget(bottom, 1);
-    resize(900, 700);
+    resize(790, 560);
 
     m_partModel = new TableModel(
         *RglOnderTable, {column("Omschrijving", "omschrijving"), column("Prys", "prijs", "0.00")}, this);

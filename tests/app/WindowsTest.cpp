@@ -38,11 +38,7 @@ constexpr int Border = 4;
 
 // Forms whose layout does not fit that screen yet.
 const QStringList StillTooLarge = {
-    "TParametersForm",
-    "TOnderhoudLeverancierForm",
     "TOnderhoudKlantGegevensForm",
-    "TOnderhoudVoorraadTweewielersForm",
-    "TVoorraadTweewielersOpnemenForm",
     "TReparatiesForm",
 };
 
