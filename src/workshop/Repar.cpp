@@ -205,6 +205,11 @@ void TReparatiesForm::buildControls()
         side->addWidget(b);
     side->addStretch();
     QGroupBox *customer = customerGroup(side);
+    // The short search captions do with less than a button's usual width, so that the customer's
+    // row fits the smallest screen.
+    for (QPushButton *b : {ZoekenNaamBitBtn, ZoekenTelefoonBitBtn, ZoekenPostcodeBitBtn, ZoekenFrameNrBitBtn,
+                           ZoekenKentekenBitBtn})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 16);
 
     // The two-wheeler and the planning.
     TweewielerButton = button("TweewielerButton", QStringLiteral("&Tweewieler / servicebeurt"), this);
