@@ -267,8 +267,14 @@ void TReparatiesForm::buildControls()
     parts->addWidget(RglOnderDBGrid);
     auto *figures = orderFiguresLayout(OrderLabel, OrdernummerEdit, TotaalEdit,
                                        {DoorgaanBitBtn, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn});
-    bottomLayout->addLayout(labour, 2);
-    bottomLayout->addLayout(parts, 2);
+    // The labour above the parts: side by side, at the width of the smallest screen, neither grid
+    // has room for a description on one row.
+    auto *lines = new QVBoxLayout;
+    for (QBoxLayout *box : std::initializer_list<QBoxLayout *>{lines, labour, parts})
+        box->setSpacing(2);
+    lines->addLayout(labour);
+    lines->addLayout(parts);
+    bottomLayout->addLayout(lines, 4);
     bottomLayout->addLayout(figures, 1);
 
     auto *layout = new QVBoxLayout(this);
