@@ -8,6 +8,7 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "shell/Menu.h"
@@ -99,6 +100,7 @@ TOnderhoudLeverancierForm::TOnderhoudLeverancierForm(Database &database)
     catalogueRows.row(QStringLiteral("Verk.prijs incl. Btw"), VerkBtwSoortDBComboBox);
     binder().bind(VerkBtwSoortDBComboBox, QStringLiteral("VerkBtwSoort"));
     rows.row(QString(), catalogue);
+    scrollInPlace(GegevensPanel);
 
     AdreslabelBitBtn = FormWidgets::button("AdreslabelBitBtn", QStringLiteral("Adres label"), ZoekPanel);
     ZoekPanel->layout()->addWidget(AdreslabelBitBtn);

@@ -19,6 +19,7 @@
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
@@ -133,7 +134,8 @@ TOnderhoudKlantGegevensForm::TOnderhoudKlantGegevensForm(Database &database)
             guardedSlot(this, &TOnderhoudKlantGegevensForm::HistorieTweeBitBtnClick));
 
     auto *searchPanel = FormWidgets::named(new QGroupBox(QStringLiteral("Zoeken op")), "ZoekenGroupBox");
-    auto *searchLayout = new QHBoxLayout(searchPanel);
+    // Two rows of buttons: nine beside each other are wider than the smallest screen.
+    auto *searchLayout = new QGridLayout(searchPanel);
     using Self = TOnderhoudKlantGegevensForm;
     ZoekNaamBitBtn = searchButton("ZoekNaamBitBtn", QStringLiteral("Naa&m"), &Self::search<TZoekenKlantenForm>);
     ZoekTelefoonBitBtn = searchButton("ZoekTelefoonBitBtn", QStringLiteral("&Telefoonnummer"),
@@ -151,12 +153,16 @@ TOnderhoudKlantGegevensForm::TOnderhoudKlantGegevensForm(Database &database)
     ZoekTypeBitBtn = searchButton("ZoekTypeBitBtn", QStringLiteral("T&ype"), &Self::search<TZoekenKlantenTypeForm>);
     ZoekBarcodeBitBtn =
         searchButton("ZoekBarcodeBitBtn", QStringLiteral("&Barcode"), &Self::search<TZoekenKlantenBarcodeForm>);
+    int place = 0;
     for (QPushButton *b : {ZoekNaamBitBtn, ZoekTelefoonBitBtn, ZoekPostcodeBitBtn, ZoekFramenummerBitBtn,
                            ZoekKentekenBitBtn, ZoekSleutelnummerBitBtn, ZoekSlotnummerBitBtn, ZoekTypeBitBtn,
-                           ZoekBarcodeBitBtn})
-        searchLayout->addWidget(b);
+                           ZoekBarcodeBitBtn}) {
+        searchLayout->addWidget(b, place / 5, place % 5);
+        ++place;
+    }
     auto *formLayout = static_cast<QVBoxLayout *>(layout());
     formLayout->insertWidget(formLayout->indexOf(GegevensPanel) + 1, searchPanel);
+    scrollInPlace(GegevensPanel);
 
     Settings settings;
     settings.nameEdit = VoorNaamDBEdit;

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordSource.h"
+#include "platform/ui/ScrollPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +83,7 @@ TParametersForm::TParametersForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GegevensPanel);
     layout->addWidget(controlPanel);
+    scrollInPlace(GegevensPanel);
 
     connect(LogoFaktuurSpeedButton, &QToolButton::clicked, this, [this] { choosePicture(LogoFaktuurEdit); });
     connect(LogoServiceSpeedButton, &QToolButton::clicked, this, [this] { choosePicture(LogoServiceEdit); });

@@ -9,6 +9,7 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
@@ -169,6 +170,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
         BtwComboBox->addItem(settingsFile.read(rate));
     BtwComboBox->setCurrentIndex(-1);
     rows.row(QStringLiteral("Btw"), BtwComboBox);
+    scrollInPlace(GegevensPanel);
 
     // The bikes: outside the data panel, so that a double click answers while browsing too.
     auto *bikePanel = named(new QWidget, "SpecificatiePanel");

@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/SlotGuard.h"
 #include "shell/ZomDatM.h"
 #include "stock/ZknBarcd.h"
@@ -45,6 +46,7 @@ TVoorraadTweewielersOpnemenForm::TVoorraadTweewielersOpnemenForm()
         *SpecificTable, {{"SpecNr", "Nr", {}}, {"FrameNr", "FrameNr", {}}, {"Kenteken", "Kenteken", {}}},
         this));
     addShownWidget(SpecificDBGrid);
+    scrollInPlace(GegevensPanel);
 
     ZoekenTypeBitBtn = addLookupButton("ZoekenTypeBitBtn", QStringLiteral("op &type"));
     ZoekenMerkBitBtn = addLookupButton("ZoekenMerkBitBtn", QStringLiteral("op &merk"));

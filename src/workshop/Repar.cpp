@@ -155,6 +155,11 @@ void TReparatiesForm::buildControls()
         side->addWidget(b);
     side->addStretch();
     QGroupBox *customer = customerGroup(side);
+    // The short search captions do with less than a button's usual width, so that the customer's
+    // row fits the smallest screen.
+    for (QPushButton *b : {ZoekenNaamBitBtn, ZoekenTelefoonBitBtn, ZoekenPostcodeBitBtn, ZoekenFrameNrBitBtn,
+                           ZoekenKentekenBitBtn})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 16);
 
     // The two-wheeler and the planning.
     TweewielerButton = button("TweewielerButton", QStringLiteral("&Tweewieler / servicebeurt"), this);
@@ -212,15 +217,21 @@ void TReparatiesForm::buildControls()
     parts->addWidget(RglOnderDBGrid);
     auto *figures = orderFiguresLayout(OrderLabel, OrdernummerEdit, TotaalEdit,
                                        {DoorgaanBitBtn, NieuweOrderBitBtn, VerwijderenBitBtn, AfsluitenBitBtn});
-    bottomLayout->addLayout(labour, 2);
-    bottomLayout->addLayout(parts, 2);
+    // The labour above the parts: side by side, at the width of the smallest screen, neither grid
+    // has room for a description on one row.
+    auto *lines = new QVBoxLayout;
+    for (QBoxLayout *box : std::initializer_list<QBoxLayout *>{lines, labour, parts})
+        box->setSpacing(2);
+    lines->addLayout(labour);
+    lines->addLayout(parts);
+    bottomLayout->addLayout(lines, 4);
     bottomLayout->addLayout(figures, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(customer);
     layout->addLayout(middle);
     layout->addWidget(bottom, 1);
-    resize(900, 700);
+    resize(790, 560);
 
     m_partModel = new TableModel(
         *RglOnderTable, {column("Omschrijving", "omschrijving"), column("Prys", "prijs", "0.00")}, this);

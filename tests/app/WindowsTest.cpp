@@ -36,16 +36,6 @@ const QSize SmallestScreen(800, 600);
 constexpr int TitleBar = 30;
 constexpr int Border = 4;
 
-// Forms whose layout does not fit that screen yet.
-const QStringList StillTooLarge = {
-    "TParametersForm",
-    "TOnderhoudLeverancierForm",
-    "TOnderhoudKlantGegevensForm",
-    "TOnderhoudVoorraadTweewielersForm",
-    "TVoorraadTweewielersOpnemenForm",
-    "TReparatiesForm",
-};
-
 // Looks at every window that runs its own event loop while it lives: keeps its class, size and
 // place, then closes it, so that the next one gets its turn.
 class WindowMeasurer
@@ -134,27 +124,22 @@ TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
              }})
         open();
 
-    QStringList seen, tooLarge;
+    QStringList seen;
     const QRect screen(QPoint(), SmallestScreen);
     for (const WindowMeasurer::Seen &window : measurer.seen()) {
         seen << window.form;
         const bool fits = window.size.width() + 2 * Border <= SmallestScreen.width() &&
                           window.size.height() + TitleBar + Border <= SmallestScreen.height();
-        if (!fits) {
-            tooLarge << window.form;
-            EXPECT_TRUE(StillTooLarge.contains(window.form))
-                << window.form.toStdString() << " is " << window.size.width() << " x "
-                << window.size.height();
-        }
-        EXPECT_TRUE(!smallest || !fits || screen.contains(window.frame))
+        EXPECT_TRUE(fits) << window.form.toStdString() << " is " << window.size.width() << " x "
+                          << window.size.height();
+        EXPECT_TRUE(!smallest || screen.contains(window.frame))
             << window.form.toStdString() << " at " << window.frame.x() << "," << window.frame.y() << " "
             << window.frame.width() << "x" << window.frame.height();
     }
-    // The list goes as the forms are laid out again; a form that fits now leaves it.
-    for (const QString &form : StillTooLarge)
-        EXPECT_TRUE(tooLarge.contains(form)) << form.toStdString() << " fits now: take it off the list";
     for (const char *form :
-         {"TInvoerenKassaMutatiesForm", "TInvoerenKassaMutatiesTouchForm", "TZoekenKassaHoofdForm"})
+         {"TInvoerenKassaMutatiesForm", "TInvoerenKassaMutatiesTouchForm", "TZoekenKassaHoofdForm",
+          "TParametersForm", "TOnderhoudLeverancierForm", "TOnderhoudKlantGegevensForm",
+          "TOnderhoudVoorraadTweewielersForm", "TVoorraadTweewielersOpnemenForm", "TReparatiesForm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(form))) << form;
 }
 
