@@ -2,10 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "shell/BackupArchive.h"
+#include "shell/BackupLeftovers.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 // Backup and restore of the shop's data without widgets: the backup and restore windows and the
@@ -51,7 +51,7 @@ public:
 
 private:
     ConnectionSettings m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<BackupLeftovers::WorkFolder> m_folder;
     QStringList m_names;
 };
 
