@@ -104,11 +104,11 @@ public:
     bool mounted() const { return m_mounted; }
     QString path() const { return m_folder; }
     // Its entries apart from the archive: what a backup left behind.
-    QStringList leftovers() const
+    std::string leftovers() const
     {
         QStringList names = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.removeAll(Archive);
-        return names;
+        return names.join(", ").toStdString();
     }
 
 private:
@@ -180,11 +180,11 @@ ConnectionSettings childSettings()
 
 // What a backup or restore may leave in TempUpd when it is done: the database a SQLite restore
 // replaced, kept as a safety copy.
-QStringList workLeftovers(const QString &dataFolder)
+std::string workLeftovers(const QString &dataFolder)
 {
     QStringList names = QDir(dataFolder + "/TempUpd").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.removeAll(QStringLiteral("rovena.sqlite"));
-    return names;
+    return names.join(", ").toStdString();
 }
 
 // A medium that holds one archive of this shop with a little room to spare, never two.
@@ -767,8 +767,8 @@ TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTh
         } catch (const DataBackup::Failure &f) {
             ADD_FAILURE() << f.message.toStdString();
         }
-        EXPECT_EQ(workLeftovers(data), QStringList{});
-        EXPECT_EQ(medium.leftovers(), QStringList{});
+        EXPECT_EQ(workLeftovers(data), "");
+        EXPECT_EQ(medium.leftovers(), "");
     }
     EXPECT_TRUE(finished);
     EXPECT_EQ(outcomes, QSet<QString>({"oud", "nieuw"}));
@@ -803,9 +803,9 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
                                                    {{"ROVENA_BACKUP_DRIVE", medium.path()}});
         SCOPED_TRACE(QString("stopped after %1 steps, at \"%2\"").arg(stop).arg(child.lastStep).toStdString());
         finished = child.finished;
-        if (!medium.leftovers().isEmpty())
+        if (!medium.leftovers().empty())
             leftBehind << "medium, " + child.lastStep;
-        if (!workLeftovers(data).isEmpty())
+        if (!workLeftovers(data).empty())
             leftBehind << "TempUpd, " + child.lastStep;
         // A whole archive on the medium is the one the stopped backup finished: it would leave no
         // room for the next.
@@ -815,8 +815,8 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
         this->makeBackupOn("B:");
         EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
             << prompts.texts().join('|').toStdString();
-        EXPECT_EQ(medium.leftovers(), QStringList{});
-        EXPECT_EQ(workLeftovers(data), QStringList{});
+        EXPECT_EQ(medium.leftovers(), "");
+        EXPECT_EQ(workLeftovers(data), "");
     }
     EXPECT_TRUE(finished);
     // The harness saw what a stop leaves: a full temporary archive on the medium (the next backup
@@ -836,8 +836,8 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
         << told.toStdString();
     EXPECT_TRUE(told.contains("De vorige reservekopie (")) << told.toStdString();
     EXPECT_EQ(readFile(medium.path() + "/" + Archive), last);
-    EXPECT_EQ(medium.leftovers(), QStringList{});
-    EXPECT_EQ(workLeftovers(data), QStringList{});
+    EXPECT_EQ(medium.leftovers(), "");
+    EXPECT_EQ(workLeftovers(data), "");
 }
 
 // Workstations of one data folder may back up at the same time, to one share: what a stopped
@@ -882,9 +882,9 @@ TEST_F(RestoreTest, ABackupOrRestoreRemovesWhatAStoppedOneLeftButNotWhatARunning
         c.run();
         ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, c.told)) << prompts.texts().join('|').toStdString();
         const QString runningName = QFileInfo(running.path()).fileName();
-        EXPECT_EQ(workLeftovers(dataFolder()), QStringList({runningName, runningName + ".eigenaar"}));
+        EXPECT_EQ(workLeftovers(dataFolder()), (runningName + ", " + runningName + ".eigenaar").toStdString());
         EXPECT_EQ(readFile(running.filePath("rovena.sqlite")), "kopie");
-        EXPECT_EQ(QDir(driveA).entryList(QDir::Files | QDir::Hidden), QStringList({Archive, Archive + ".tmp-bezig"}));
+        EXPECT_EQ(QDir(driveA).entryList(QDir::Files | QDir::Hidden).join(", "), Archive + ", " + Archive + ".tmp-bezig");
         if (std::strcmp(c.name, "backup") == 0) {
             // The restore stopped after it had replaced the database: that one is the safety copy.
             EXPECT_EQ(readFile(work + "/rovena.sqlite"), "vervangen");
