@@ -85,7 +85,7 @@ QStringList contents(const QString &folder)
 }
 
 // A medium of a given size, as a small stick is: a tmpfs mounted for the test (as root; a test
-// that needs one is skipped where it cannot be mounted).
+// that needs one falls back to a plain folder where none can be mounted).
 class SmallMedium
 {
 public:
@@ -789,9 +789,8 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
     prompts.allowUnscriptedMessages();
     this->makeBackupOn("A:");
     ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt")) << prompts.texts().join('|').toStdString();
+    // Without a tmpfs a plain folder: what is left is checked all the same.
     SmallMedium medium(data + "/../B", oneArchiveMedium(this->driveA + "/" + Archive));
-    if (!medium.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
     EngineSettings::setDriveFolder(QLatin1Char('B'), medium.path());
 
     QSet<QString> leftBehind;
@@ -824,6 +823,8 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
     EXPECT_TRUE(leftBehind.contains("medium, drive: geschreven")) << QStringList(leftBehind.values()).join('|').toStdString();
     EXPECT_TRUE(leftBehind.contains("TempUpd, kopie van de database")) << QStringList(leftBehind.values()).join('|').toStdString();
 
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here for a medium that is full";
     // With the last archive on it, the medium has no room for a second: the backup says what it
     // needs and what is free, and the last archive stays.
     const QByteArray last = readFile(medium.path() + "/" + Archive);
