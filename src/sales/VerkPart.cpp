@@ -298,7 +298,7 @@ void TInvoerenVerkoopPartForm::continueWithNextOrder()
 void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
 {
     OrderNummer = SalesNumbers::takeOrderNumber(*m_db);
-    OrderUurtarief = Money::fromDouble(systemHourlyRate(*m_db));
+    OrderUurtarief = Money::fromDouble(wholeHourlyRate(*m_db));
     m_repairOrder = false;
     m_hasLines = false;
     showDocument(OrderNummer);
@@ -417,12 +417,13 @@ void TInvoerenVerkoopPartForm::twoWheelerButton(const QString &soort)
 
 bool TInvoerenVerkoopPartForm::mayChangeLine(LineKind kind)
 {
+    // An empty grid has no line to change, whoever the customer is.
+    if (!hasCurrentLine(kind))
+        return false;
     if (ZoekEdit->text().isEmpty() || !KlantGevonden) {
         Prompts::information(NoCustomerMessage);
         return false;
     }
-    if (!hasCurrentLine(kind))
-        return false;
     if (isPosted()) {
         Prompts::error(SalesDocuments::PostedMessage);
         return false;

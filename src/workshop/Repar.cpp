@@ -289,7 +289,7 @@ void TReparatiesForm::selectFirstMechanic(bool evenWhenLeftEmpty)
 void TReparatiesForm::nextOrder(bool evenMechanicWhenLeftEmpty)
 {
     OrderNummer = SalesNumbers::takeOrderNumber(*m_db);
-    UurTarief = Money::fromDouble(systemHourlyRate(*m_db));
+    UurTarief = Money::fromDouble(wholeHourlyRate(*m_db));
     m_hasLines = false;
     VolgNummer = 0;
     showDocument(OrderNummer);
