@@ -31,10 +31,8 @@ TMemoForm::TMemoForm(const QString &memo)
     layout->addWidget(new QLabel(QStringLiteral("Memotekst")));
     layout->addWidget(MemoTekst);
     layout->addLayout(buttons);
-    // Staff type first: the text has the focus, after the memo as it stands, and Tab leads on to the
-    // buttons (a space typed on "&Opslaan" would save the memo).
-    setTabOrder(MemoTekst, OpslaanBitBtn);
-    setTabOrder(OpslaanBitBtn, AnnulerenBitBtn);
+    // Staff type first: the text has the focus, after the memo as it stands (a space typed on
+    // "&Opslaan" would save the memo).
     MemoTekst->moveCursor(QTextCursor::End);
     MemoTekst->setFocus(Qt::OtherFocusReason);
 }

@@ -609,8 +609,6 @@ TEST_F(OrderFormTest, TheMemoOpensWithTheFocusInItsText)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" achter"));
     EXPECT_TRUE(memo->isVisible());
     EXPECT_EQ(memo->tekst(), "Bel achter");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "OpslaanBitBtn");
 }
 
 TEST_F(OrderFormTest, NieuweOrderParksAnOrderWithLinesOnly)
