@@ -393,6 +393,7 @@ TCatalogiNaarVoorraadForm::TCatalogiNaarVoorraadForm(Database &database)
     CatalogiExtraTable->open();
     m_model = new CatalogueGridModel(*CatalogiTable, GridColumns, this);
     CatalogiDBGrid->setTableModel(m_model);
+    CatalogiDBGrid->widenToHeadings();
     CatalogiDBGrid->horizontalHeader()->setStretchLastSection(true);
     CatalogiDBNavigator->drive(*CatalogiTable);
     connect(CatalogiTable, &Dataset::recordChanged, this, [this] {

@@ -224,6 +224,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
                                                   {"Inkoopprys", "Ink.prijs", {}},
                                                   {"MotorNr", "Motornummer", {}}},
                                                  this));
+    SpecificDBGrid->widenToHeadings();
     SpecificDBGrid->installEventFilter(this);
     GroepComboBox->installEventFilter(this);
     SubGroepComboBox->installEventFilter(this);
