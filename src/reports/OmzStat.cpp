@@ -166,9 +166,8 @@ TOmzetStatistiekTweewielersForm::TOmzetStatistiekTweewielersForm()
     VulScherm();
 }
 
-void TOmzetStatistiekTweewielersForm::showEvent(QShowEvent *event)
+void TOmzetStatistiekTweewielersForm::FormShow()
 {
-    SalesReportForm::showEvent(event);
     GroepComboBox->setFocus(Qt::OtherFocusReason);
 }
 

@@ -48,6 +48,14 @@ SalesReportForm::SalesReportForm(const char *objectName, const QString &caption,
     SelectionLayout->addWidget(OptiesGroupBox);
 }
 
+void SalesReportForm::FormClose(QCloseEvent *)
+{
+    if (!m_groups)
+        return;
+    m_groups->GroepenTable->close();
+    m_groups->SubGroepenTable->close();
+}
+
 QCheckBox *SalesReportForm::addOption(const char *objectName, const QString &caption, bool checked)
 {
     auto *box = FormWidgets::named(new QCheckBox(caption), objectName);

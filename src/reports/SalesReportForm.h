@@ -62,6 +62,9 @@ protected:
     // Both period ends are dates; otherwise the form's bad-date message.
     bool selectionIsValid();
 
+    // Closing: the group and subgroup tables of the lists are closed.
+    void FormClose(QCloseEvent *event) override;
+
 private:
     QString m_badDateMessage;
     int m_shownKinds;
