@@ -30,7 +30,7 @@ void ComboBoxenUitschakelen(QWidget *form, bool enable)
 
 SalesReportForm::SalesReportForm(const char *objectName, const QString &caption, int helpTopic, Kinds kinds,
                                  QString badDateMessage)
-    : PeriodReportDialog(objectName, caption, helpTopic), m_badDateMessage(std::move(badDateMessage)),
+    : FormEvents<PeriodReportDialog>(objectName, caption, helpTopic), m_badDateMessage(std::move(badDateMessage)),
       m_shownKinds(kinds.shown)
 {
     useUitvoerComboBox();

@@ -176,7 +176,7 @@ QString repairHeaderProblem(Database &db, const RepairHeader &repair);
 struct HeaderContext {
     int customer = 0;                   // the current customer; 0 (none found) keeps the header's
     QString kind = QStringLiteral("P"); // Soort of a new header: "P" Particulier, "B" Doorlevering
-    Money hourlyRate;                   // the order's hourly rate, as the form took it with the number
+    Money hourlyRate;                   // the order's hourly rate: SYSTEEM.Uurtarief with its cents
     // Mode "Duplicaat": the workshop fields of an existing header (Werknemer, UurTarief, FrameNr,
     // Kenteken, Merk, Type, DocumentSoort, ReparatieNr) stay as they are.
     bool keepWorkshopFields = false;

@@ -19,6 +19,7 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 #include "sales/TeFact.h"
+#include "shell/HourlyRate.h"
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "shell/SystemNumbers.h"

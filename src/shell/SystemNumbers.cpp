@@ -1,4 +1,5 @@
 #include "shell/SystemNumbers.h"
+#include "shell/HourlyRate.h"
 
 #include "platform/db/Database.h"
 #include "shell/ZomDatM.h"

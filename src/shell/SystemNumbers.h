@@ -28,9 +28,6 @@ int takeNextNumber(Database &db, const QString &counterField);
 // The workshop's hourly rate (Uurtarief of the SYSTEEM record); 0 when there is no record.
 double systemHourlyRate();
 double systemHourlyRate(Database &db);
-// The same as a whole number, as an order or repair header stores it: rounded, a half to the even
-// number (44,50 gives 44, 45,50 gives 46).
-double wholeHourlyRate(Database &db);
 
 // The value a counter holds now; nothing when there is no SYSTEEM record or the counter is empty.
 std::optional<int> currentCounter(Database &db, const QString &counterField);

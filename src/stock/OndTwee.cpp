@@ -5,6 +5,7 @@
 #include "platform/print/PrcPrn.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridHeadings.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
@@ -224,7 +225,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
                                                   {"Inkoopprys", "Ink.prijs", {}},
                                                   {"MotorNr", "Motornummer", {}}},
                                                  this));
-    SpecificDBGrid->widenToHeadings();
+    widenToHeadings(SpecificDBGrid);
     SpecificDBGrid->installEventFilter(this);
     GroepComboBox->installEventFilter(this);
     SubGroepComboBox->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "sales/DocumentMoves.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
+#include "shell/HourlyRate.h"
 #include "shell/Menu.h"
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"

@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ModalForms.h"
+#include "shell/HourlyRate.h"
 #include "shell/SystemNumbers.h"
 #include "shell/TwoWorkstations.h"
 #include "shell/ZomDatM.h"

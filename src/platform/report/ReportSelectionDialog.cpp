@@ -29,7 +29,7 @@ ReportSelectionDialog::Printer ReportSelectionDialog::setPrinter(Printer printer
     return std::exchange(currentPrinter(), std::move(printer));
 }
 
-ReportSelectionDialog::ReportSelectionDialog(QWidget *parent) : FormEvents<QDialog>(parent)
+ReportSelectionDialog::ReportSelectionDialog(QWidget *parent) : QDialog(parent)
 {
     SelectionLayout = new QVBoxLayout;
 
@@ -145,18 +145,8 @@ void ReportSelectionDialog::done(int result)
     // the report under the layout.
     if (m_running)
         return;
-    FormEvents<QDialog>::done(result);
-    if (!isVisible()) // FormClose let it close
-        release();
-}
-
-void ReportSelectionDialog::closeEvent(QCloseEvent *event)
-{
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    FormEvents<QDialog>::closeEvent(event);
+    release();
+    QDialog::done(result);
 }
 
 void ReportSelectionDialog::release()

@@ -4,8 +4,6 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
-#include "platform/ui/FormEvents.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -23,7 +21,7 @@ class QVBoxLayout;
 // is disabled while the report runs. The report and the preview window are freed when the
 // dialog closes; it does not close while the report runs. A dialog puts its own fields in
 // SelectionLayout and builds its report in createReport().
-class ReportSelectionDialog : public FormEvents<QDialog>
+class ReportSelectionDialog : public QDialog
 {
     Q_OBJECT
 
@@ -68,8 +66,6 @@ protected:
     // Not called when there was no report or its output failed.
     virtual void afterOutput() {}
     void done(int result) override;
-    // Not while the report runs: the form's FormClose is not even asked then.
-    void closeEvent(QCloseEvent *event) override;
     // "&Afsluiten" (SluitenBitBtn) beside "&Doorgaan": closes the dialog.
     QPushButton *addSluitenButton();
 

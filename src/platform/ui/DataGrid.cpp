@@ -113,13 +113,6 @@ void DataGrid::setTableModel(TableModel *model)
     showTableRecord();
 }
 
-void DataGrid::widenToHeadings()
-{
-    QHeaderView *header = horizontalHeader();
-    for (int i = 0; i < header->count(); ++i)
-        header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
-}
-
 void DataGrid::showTableRecord()
 {
     if (m_following || !m_tableModel)

@@ -29,9 +29,6 @@ public:
     void setTableModel(TableModel *model);
     TableModel *tableModel() const;
 
-    // Widens every column narrower than its heading, so that no title is cut.
-    void widenToHeadings();
-
     // On a RowWindowModel with rows before those held: reads them, keeping the rows in view where
     // they are; returns how many came.
     int fetchBefore();

@@ -11,7 +11,8 @@
 // window is first shown (laid out, before the user can act), and FormClose whenever the window is
 // asked to close: its close box, Alt+F4 and close(), and for a dialog also accept, reject and Esc.
 // FormClose keeps the window open by ignoring the event. (FormCreate is the constructor's work.)
-// A form base derives from FormEvents<its Qt class>; a form overrides the routines it has.
+// A form, or the base of its family, derives from FormEvents<the class it builds on> and overrides
+// the routines it has.
 template <class Base> class WindowFormEvents : public Base
 {
 public:
