@@ -44,6 +44,8 @@ public:
     void VulScherm();
 
 protected:
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
     // The focus on the group list.
     void FormShow() override;
     // "&Berekenen": the figures on the screen; there is no report.
