@@ -10,7 +10,8 @@
 // The window routines a form's design names, called from Qt's own events: FormShow once, when the
 // window is first shown (laid out, before the user can act), and FormClose whenever the window is
 // asked to close: its close box, Alt+F4 and close(), and for a dialog also accept, reject and Esc.
-// FormClose keeps the window open by ignoring the event. (FormCreate is the constructor's work.)
+// FormClose keeps the window open by ignoring the event. (FormCreate has no event: the constructor
+// calls it.)
 // A form, or the base of its family, derives from FormEvents<the class it builds on> and overrides
 // the routines it has.
 template <class Base> class WindowFormEvents : public Base
