@@ -30,8 +30,8 @@ void ComboBoxenUitschakelen(QWidget *form, bool enable)
 
 SalesReportForm::SalesReportForm(const char *objectName, const QString &caption, int helpTopic, Kinds kinds,
                                  QString badDateMessage)
-    : FormEvents<PeriodReportDialog>(objectName, caption, helpTopic), m_badDateMessage(std::move(badDateMessage)),
-      m_shownKinds(kinds.shown)
+    : FormEvents<PeriodReportDialog>(objectName, caption, helpTopic),
+      m_badDateMessage(std::move(badDateMessage)), m_shownKinds(kinds.shown)
 {
     useUitvoerComboBox();
     UitvoerComboBox->setProperty(TagProperty, 1);

@@ -215,7 +215,8 @@ TEST_F(OrderFormTest, OnlyANumberFoundInKlantIsTheCustomer)
     for (DataGrid *grid : {form->Order2WielerDBGrid, form->RglOnderDBGrid, form->RglWerkpDBGrid}) {
         prompts.clear();
         doubleClick(grid);
-        EXPECT_EQ(prompts.texts(), QStringList{"Er is geen juiste regel geselecteerd"}) << grid->objectName().toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList{"Er is geen juiste regel geselecteerd"})
+            << grid->objectName().toStdString();
     }
     EXPECT_TRUE(dialogs.openings.empty());
 }

@@ -185,7 +185,6 @@ bool panelTakesInput(QWidget *panel)
     return false;
 }
 
-
 testing::AssertionResult showsWholeText(QWidget &form, const QString &name)
 {
     auto *edit = find<QLineEdit>(form, name);
@@ -196,12 +195,14 @@ testing::AssertionResult showsWholeText(QWidget &form, const QString &name)
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
-    const QRect room =
-        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+    const QRect room = edit->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                           .marginsRemoved(edit->textMargins());
     const int has = room.width() - 2 * 2;
     const int needs = edit->fontMetrics().horizontalAdvance(edit->text());
     if (needs <= has)
@@ -224,10 +225,11 @@ testing::AssertionResult showsWholeHeading(QWidget &form, const QString &gridNam
         const int has = header->sectionSize(i);
         if (needs <= has)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << gridName.toStdString() << "'s \"" << heading.toStdString() << "\" needs "
-                                           << needs << " px in a column of " << has;
+        return testing::AssertionFailure() << gridName.toStdString() << "'s \"" << heading.toStdString()
+                                           << "\" needs " << needs << " px in a column of " << has;
     }
-    return testing::AssertionFailure() << gridName.toStdString() << " has no heading \"" << heading.toStdString() << "\"";
+    return testing::AssertionFailure()
+           << gridName.toStdString() << " has no heading \"" << heading.toStdString() << "\"";
 }
 
 } // namespace FormDriver

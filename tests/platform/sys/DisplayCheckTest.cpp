@@ -29,7 +29,8 @@ public:
     }
 
 private:
-    static constexpr const char *Names[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"};
+    static constexpr const char *Names[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                            "QT_QPA_PLATFORM"};
     std::vector<QByteArray> m_saved;
 };
 
