@@ -13,6 +13,7 @@
 #include "stock/VoOndOpn.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
+#include "support/WholeText.h"
 #include "till/AanmBed.h"
 #include "till/KasMutTouch.h"
 #include "till/ZknKasHf.h"
@@ -155,21 +156,21 @@ TEST_F(WindowsTest, LongFieldsAndHeadingsShowWholeOnTheSmallestScreen)
         auto form = ModalForms::create<TVoorraadOnderdelenOpnemenForm>();
         activate(*form);
         type(*form, "ZoekEditArt", "10-2815");
-        EXPECT_TRUE(showsWholeText(*form, "ZoekEditArt"));
+        EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditArt"));
         type(*form, "ZoekEditArt", "123456789012345");
-        EXPECT_TRUE(showsWholeText(*form, "ZoekEditArt"));
+        EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditArt"));
     }
     {
         auto form = ModalForms::create<TCatalogiNaarVoorraadForm>();
         activate(*form);
         for (const char *heading : {"Ink.prijs (excl.)", "Verk.prijs (incl.)", "Omschijving", "leverancier"})
-            EXPECT_TRUE(showsWholeHeading(*form, "CatalogiDBGrid", heading));
+            EXPECT_TRUE(WholeText::ofHeading(*form, "CatalogiDBGrid", heading));
     }
     {
         auto form = ModalForms::create<TOnderhoudVoorraadTweewielersForm>();
         activate(*form);
         for (const char *heading : {"Sleutelnummer", "Slotnummer", "Motornummer"})
-            EXPECT_TRUE(showsWholeHeading(*form, "SpecificDBGrid", heading));
+            EXPECT_TRUE(WholeText::ofHeading(*form, "SpecificDBGrid", heading));
     }
 }
 

@@ -50,9 +50,4 @@ QString focusedName();
 // Whether any field of the panel takes input (browsing forms show theirs without taking any).
 bool panelTakesInput(QWidget *panel);
 
-// Whether the line edit shows its whole text: the text as wide as the room inside its frame at most.
-testing::AssertionResult showsWholeText(QWidget &form, const QString &name);
-// Whether the grid's column of this heading is as wide as the heading's text and the header's margins.
-testing::AssertionResult showsWholeHeading(QWidget &form, const QString &gridName, const QString &heading);
-
 } // namespace FormDriver
