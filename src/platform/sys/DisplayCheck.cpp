@@ -34,7 +34,8 @@ bool hasWaylandDisplay()
 // Whether one platform of a list has its display; one that shows on no display always has.
 bool platformHasDisplay(const QByteArray &platform)
 {
-    const QByteArray name = platform.left(platform.indexOf(':')).trimmed();
+    const qsizetype options = platform.indexOf(':');
+    const QByteArray name = (options < 0 ? platform : platform.left(options)).trimmed();
     if (name == "xcb")
         return hasX11Display();
     if (name.startsWith("wayland"))
