@@ -134,12 +134,22 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
                 breakAt(PostingStep::MarksCommit);
         });
     } catch (...) {
-        // The marks decide here too: a commit whose answer was lost (the server gone during it)
-        // may have gone through, and then the target must follow. When that cannot be told the
-        // journal stays for the next run.
+        // A commit whose answer was lost (the server gone during it) may have gone through; the
+        // marks tell, and then the target must follow. When that cannot be told the journal stays
+        // for the next run. Every other failure rolled the marks back for certain: rows another
+        // run marked meanwhile are no sign of this run's commit.
         const std::exception_ptr failure = std::current_exception();
+        bool uncertain = false;
+        try {
+            throw;
+        } catch (const KeyViolation &) {
+        } catch (const TransactionConflict &) {
+        } catch (const DatabaseError &) {
+            uncertain = true;
+        } catch (...) {
+        }
         bool marked = false;
-        if (journaled) {
+        if (journaled && uncertain) {
             try {
                 marked = PostingJournal::committed(db, journal);
             } catch (...) {

@@ -2,9 +2,11 @@
 
 #include "platform/db/ParadoxTable.h"
 #include "reports/AdmFile.h"
+#include "reports/DoorbADM.h"
 #include "reports/LbxTables.h"
 #include "reports/PostingJournal.h"
 #include "support/FileSizeLimit.h"
+#include "support/ModalFormScript.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -305,6 +307,43 @@ TYPED_TEST(PostingKillTest, ARecoveryLeavesATableTheBookkeepingChangedMeanwhile)
     }
     EXPECT_EQ(this->contents("lbx"), before);
     EXPECT_TRUE(QFile::exists(target->journalPath()));
+}
+
+// The posting form, opened after a run was stopped once its marks were committed, finishes that run
+// before anything else and says so; a definitive run then finds nothing left to post.
+TYPED_TEST(PostingKillTest, TheFormFinishesAStoppedRunWhenItOpens)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("adm");
+    this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+    AdmFile target(AdmFile::Settings{this->admPath, {}, {}});
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+    target.prepare(lines);
+    PostingJournal::setStepObserver([](const QString &step) {
+        if (step == "vastgelegd")
+            throw std::runtime_error("gestopt");
+    });
+    EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, target), std::runtime_error);
+    PostingJournal::setStepObserver({});
+    EXPECT_EQ(readFile(this->admPath), "het bestand van vorige maand\r\n");
+
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Warning,
+                   "Een doorboeking naar het ADM-bestand " + QDir::toNativeSeparators(this->admPath) +
+                       " is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: de 3 "
+                       "doorgeboekte facturen staan in het ADM-bestand");
+    auto form = ModalForms::create<TDoorboekingADMForm>();
+    FormDriver::activate(*form);
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(readFile(this->admPath).startsWith("9001       1   1001"));
+    EXPECT_EQ(this->files("adm"), QStringList{"REGEL.ASC"});
+
+    FormDriver::type(*form, "PeriodeTotEnMetMaskEdit", "31-03-2026");
+    FormDriver::setChecked(*form, "KeuzeCheckBox", false);
+    prompts.expect(Prompts::Kind::Information, "Er zijn geen factuurregels om door te boeken");
+    FormDriver::click(*form, "DoorgaanBitBtn");
+    EXPECT_EQ(prompts.pending(), 0);
 }
 
 // A disk that fills up while the journal is written: nothing is marked, nothing is left beside
