@@ -293,7 +293,6 @@ QString markSql(const Database &db, int rows)
     const QString datum = pg ? QStringLiteral("F.%1").arg(q("Datum")) : QStringLiteral("substr(F.%1, 1, 10)").arg(q("Datum"));
     QStringList conditions{
         QStringLiteral("R.%1 = L.column1 AND R.%2 = L.column2").arg(q("VerkoopNr"), q("VolgNr")),
-        QStringLiteral("COALESCE(R.%1, '') NOT IN (?, ?)").arg(q("Boeking")),
         QStringLiteral("R.%1 %2 L.column3").arg(q("Klant"), same),
         QStringLiteral("COALESCE(R.%1, 0) = L.column4").arg(q("Hoofdgroep")),
         QStringLiteral("R.%1 %2 L.column5").arg(q("Groep"), same),
@@ -303,10 +302,14 @@ QString markSql(const Database &db, int rows)
         sameMoney(QStringLiteral("R.") + q("InkoopPrijs"), 9),
         QStringLiteral("R.%1 %2 L.column10").arg(q("BTW"), same),
         QStringLiteral("%1 %2 L.column11").arg(datum, same),
-        QStringLiteral("F.%1 > 0 AND (F.%2 IS NULL OR F.%2 < ?)").arg(q("Status"), q("Afleverdatum")),
         // An empty payment kind may come bound as NULL.
         QStringLiteral("(L.column12 IS NULL OR (%1 AND COALESCE(B.%2, '') = COALESCE(L.column13, '')))")
-            .arg(sameMoney(QStringLiteral("B.") + q("Bedrag"), 12), q("Betaalwijze"))};
+            .arg(sameMoney(QStringLiteral("B.") + q("Bedrag"), 12), q("Betaalwijze")),
+        // Unposted and still taken, as one term over the row and its header: a term on one of them
+        // alone has SQLite's planner build a Bloom filter of that whole table for every statement.
+        QStringLiteral("CASE WHEN COALESCE(R.%1, '') NOT IN (?, ?) AND F.%2 > 0 AND (F.%3 IS NULL OR F.%3 < ?)"
+                       " THEN 1 ELSE 0 END = 1")
+            .arg(q("Boeking"), q("Status"), q("Afleverdatum"))};
     return QStringLiteral("UPDATE %1 AS R SET %2 = ? FROM %3 JOIN %4 AS F ON F.%5 = L.column1"
                           " LEFT JOIN %6 AS B ON B.%7 = L.column1 WHERE ")
                .arg(t(SalesTables::Bookings), q("Boeking"), list, t(SalesTables::Header), q("Nummer"),
