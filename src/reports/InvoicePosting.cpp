@@ -256,8 +256,10 @@ void lockHeaders(Database &db, const QVector<Line> &lines)
     ArrayLiteral list;
     for (const int nummer : numbers)
         list.add(nummer);
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 WHERE %1 = ANY(?::integer[])"
-                                       " ORDER BY %1%3) AS locked")
+    // A join with the list rather than a search of it per header: a plan the server keeps for the
+    // statement finds each header by its key.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT F.%1 FROM unnest(?::integer[]) AS N(nummer)"
+                                       " JOIN %2 AS F ON F.%1 = N.nummer ORDER BY F.%1%3 OF F) AS locked")
                             .arg(q("Nummer"), t(SalesTables::Header), db.forUpdate());
     if (DbValue::wholeOf(db.selectValue(sql, {list.text()})) != qint64(numbers.size()))
         throw ChangedMeanwhile();
