@@ -582,8 +582,14 @@ void TOnderhoudVoorraadTweewielersForm::deleteGridRow()
     if (!Prompts::yesNo(QStringLiteral("Wilt U deze specificatie verwijderen ?")))
         return;
     try {
-        deleteBike(*m_database, SpecificTable->field(LevKey).asString(), SpecificTable->field(ArtikelNr).asString(),
-                   SpecificTable->field(QStringLiteral("SpecNr")).asInteger());
+        // The bike as the grid shows it: another workstation may have sold it and booked a new one in
+        // under its number since.
+        const ShownBike shown{SpecificTable->field(QStringLiteral("SpecNr")).asInteger(),
+                              SpecificTable->field(QStringLiteral("FrameNr")).asString(),
+                              SpecificTable->field(QStringLiteral("Datum")).asDate()};
+        if (!deleteBike(*m_database, SpecificTable->field(LevKey).asString(),
+                        SpecificTable->field(ArtikelNr).asString(), shown))
+            Prompts::information(BikeChangedMessage);
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }

@@ -358,7 +358,7 @@ TEST_F(TwoWheelerLineTest, ABikeSoldElsewhereMeanwhileRefusesTheSave)
     openDialog([&](Dialog &f) {
         click(f, "TypeBitButton");
         Database other(ConnectionSettings::sqlite(dataFolder()));
-        deleteBike(other, "GAZ", "A1", 2);
+        deleteBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 2));
         click(f, "OpslaanBitButton");
         EXPECT_EQ(f.result(), QDialog::Rejected);
     });
@@ -573,7 +573,7 @@ TEST_F(TwoWheelerLineTest, ATradeInLineFollowsItsBikeUntilTheBikeIsSold)
     tradeIn("TR2");
     const int sequence = owner->volgNummer;
     const QString artikelNr = line(sequence, "ArtikelNr").toString();
-    deleteBike(db(), "INR", artikelNr, 1);
+    deleteBike(db(), "INR", artikelNr, *readBike(db(), "INR", artikelNr, 1));
     owner->standOn(sequence);
     prompts.expect(Kind::YesNo, "verwijderen ??", Prompts::Answer::Yes);
     openDialog([&](Dialog &f) {
@@ -818,7 +818,7 @@ TEST_F(OrderFormBikeLineTest, ASaveThatFailsTakesNoLineNumberFromTheForm)
         {"sold elsewhere",
          [this](Dialog &) {
              Database other(ConnectionSettings::sqlite(dataFolder()));
-             deleteBike(other, "GAZ", "A1", 2);
+             deleteBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 2));
          },
          TwoWheelerSale::SoldMessage},
     };
