@@ -544,6 +544,9 @@ std::optional<QString> TOnderhoudVoorraadTweewielersForm::deleteRefusal()
 
 bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
 {
+    // The article's row before its bikes, as on every road.
+    lockBikeArticle(*m_database, TweewielersTable->field(ArtikelNr).asString(),
+                    TweewielersTable->field(LevKey).asString(), KeyCase::AsStored);
     m_database->exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()});
     return true;
