@@ -34,26 +34,6 @@ struct ArticleKey {
     QString artikelNr, levKey;
 };
 
-// The article of a line, found without regard to case: its key as stored.
-std::optional<ArticleKey> findArticle(Database &db, const QString &artikelNr, const QString &levKey)
-{
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
-                                 "ORDER BY %1, %2 LIMIT 1")
-                      .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(Articles)),
-                  {artikelNr.trimmed(), levKey.trimmed()});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return ArticleKey{rows.first().value(0).toString(), rows.first().value(1).toString()};
-}
-
-FieldValues bikeKey(const ArticleKey &article, int specNr)
-{
-    return {{QStringLiteral("ArtikelNr"), article.artikelNr},
-            {QStringLiteral("LevKey"), article.levKey},
-            {QStringLiteral("SpecNr"), specNr}};
-}
-
 FieldValues articleKey(const ArticleKey &article)
 {
     return {{QStringLiteral("ArtikelNr"), article.artikelNr}, {QStringLiteral("LevKey"), article.levKey}};
