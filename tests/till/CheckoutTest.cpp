@@ -21,6 +21,7 @@
 #include "sales/InvoicePayments.h"
 #include "support/UncommittedChange.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/LockTimeout.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -8,6 +8,7 @@
 #include "platform/db/AliasSettings.h"
 #include "platform/db/DatabaseEngine.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/LockTimeout.h"
 
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"

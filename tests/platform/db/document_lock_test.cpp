@@ -1,5 +1,6 @@
 #include "platform/db/DbTestSupport.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/db/SqlName.h"
 #include "platform/db/TestTables.h"
 
@@ -187,8 +188,9 @@ TYPED_TEST(DocumentLockTest, ALockWaitThatRunsOutIsToldInDutchWithoutTheEngineTe
             EXPECT_EQ(e.message(), QStringLiteral("Een andere werkplek houdt deze gegevens bezet. Er is niets "
                                                   "opgeslagen; probeer het over een ogenblik opnieuw."));
             EXPECT_FALSE(e.engineText().isEmpty());
-            if (TypeParam::postgres)
+            if (TypeParam::postgres) {
                 EXPECT_EQ(e.nativeCode(), QStringLiteral("55P03"));
+            }
         }
     }
     EXPECT_EQ(this->db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '5014'")
