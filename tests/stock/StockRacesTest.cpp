@@ -44,6 +44,17 @@ protected:
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
     int value(const char *sql) { return db().selectValue(QString::fromLatin1(sql)).toInt(); }
     int aantal() { return value("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'"); }
+    // The article form on P1 after "&Wijzigen".
+    ModalForms::Holder<TOnderhoudVoorraadArtikelenForm> changingArticle()
+    {
+        auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+        activate(*form);
+        type(*form, "ZoekEditLev", "GAZ");
+        type(*form, "ZoekEditArt", "P1");
+        click(*form, "WijzigenBitBtn");
+        EXPECT_EQ(form->state(), MaintenanceForm::State::Changing);
+        return form;
+    }
 };
 TYPED_TEST_SUITE(StockRacesTest, Engines, EngineNames);
 
@@ -145,12 +156,7 @@ TYPED_TEST(StockRacesTest, TheArticleFormLeavesTheStockItDidNotChange)
 {
     if (this->IsSkipped())
         return;
-    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
-    activate(*form);
-    type(*form, "ZoekEditLev", "GAZ");
-    type(*form, "ZoekEditArt", "P1");
-    click(*form, "WijzigenBitBtn");
-    ASSERT_EQ(form->state(), MaintenanceForm::State::Changing);
+    auto form = this->changingArticle();
     type(*form, "OmschrijvingDBEdit", "Bel chroom");
     StockMutations::bookTillLine(*this->otherWorkstation(), tillSale());
     click(*form, "OpslaanBitBtn");
@@ -171,12 +177,7 @@ TYPED_TEST(StockRacesTest, TheArticleFormWritesTheTypedStockAsAChangeOnTopOfTheS
     for (const Case &c : {Case{"sale committed before the save", false}, Case{"sale committing during the save", true}}) {
         SCOPED_TRACE(c.name);
         this->db().exec("UPDATE \"ARTIKEL\" SET \"Voorraad\" = 10");
-        auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
-        activate(*form);
-        type(*form, "ZoekEditLev", "GAZ");
-        type(*form, "ZoekEditArt", "P1");
-        click(*form, "WijzigenBitBtn");
-        ASSERT_EQ(form->state(), MaintenanceForm::State::Changing);
+        auto form = this->changingArticle();
         EXPECT_EQ(text(*form, "VoorraadDBEdit"), "10");
         type(*form, "VoorraadDBEdit", "12");
         const auto sale = [](Database &other) { StockMutations::bookTillLine(other, tillSale()); };
@@ -191,11 +192,7 @@ TYPED_TEST(StockRacesTest, TheArticleFormWritesTheTypedStockAsAChangeOnTopOfTheS
         EXPECT_EQ(text(*form, "VoorraadDBEdit"), "11");
     }
     // A minimum is a setting: saved as typed.
-    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
-    activate(*form);
-    type(*form, "ZoekEditLev", "GAZ");
-    type(*form, "ZoekEditArt", "P1");
-    click(*form, "WijzigenBitBtn");
+    auto form = this->changingArticle();
     type(*form, "MinimumDBEdit", "4");
     this->otherWorkstation()->exec("UPDATE \"ARTIKEL\" SET \"Minimum\" = 2");
     click(*form, "OpslaanBitBtn");
