@@ -4,6 +4,7 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
+#include "sales/InvoicePayments.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesKinds.h"
@@ -290,6 +291,8 @@ QString creditRefusal(Database &db, int invoiceNumber)
         return CreditOfCreditMessage;
     if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
         return AlreadyCreditedMessage;
+    if (const auto receipt = InvoicePayments::openTillReceipt(db, invoiceNumber))
+        return InvoicePayments::onTillReceiptMessage(invoiceNumber, *receipt, InvoicePayments::CreditRefused);
     return {};
 }
 
@@ -312,6 +315,9 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payme
             throw DocumentRefused(CreditOfCreditMessage);
         if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
             throw DocumentRefused(AlreadyCreditedMessage);
+        // The till is paying it: a credit now would leave the receipt paying a credited invoice. The
+        // till takes an invoice onto a receipt under this header's lock, so that receipt is seen here.
+        InvoicePayments::refuseOnTillReceipt(db, invoiceNumber, InvoicePayments::CreditRefused);
 
         // A trade-in sold on cannot leave stock a second time: its resale rests on it.
         for (const BikeLine &line : bikeLines(db, invoiceNumber))

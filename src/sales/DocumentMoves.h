@@ -49,11 +49,13 @@ inline const QString InvoiceDeleteMessage =
 // the next free specimen number when its own is taken); a trade-in's specimen is removed when still
 // there, and then its article gets Aantal - 1. Part stock stays as it is. Refused (SalesDocuments::
 // DocumentRefused, nothing written, no number taken) for an unknown number or an open order, for
-// an invoice credited before, for a credit invoice, and for an invoice whose traded-in bike another
+// an invoice credited before, for a credit invoice, for an invoice that stands on an open till
+// receipt (InvoicePayments::OnTillReceipt), and for an invoice whose traded-in bike another
 // document has sold on (SoldTradeInCreditMessage); any other failure rolls everything back and
 // raises with the engine's message.
 // Why an invoice cannot be credited, asked before the user is: a credit invoice
-// (CreditOfCreditMessage) or one credited before (AlreadyCreditedMessage); empty when it can.
+// (CreditOfCreditMessage), one credited before (AlreadyCreditedMessage) or one on an open till
+// receipt; empty when it can.
 QString creditRefusal(Database &db, int invoiceNumber);
 
 // The payment row is copied negated too, unless it is Left (a repair credit copies none).
