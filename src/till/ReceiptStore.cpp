@@ -56,7 +56,7 @@ int createHeader(Database &db, const ReceiptMoment &moment, const ReceiptOwner &
     lockReceiptNumbers(db);
     static const QString highestSql =
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(q(QStringLiteral("Bonnummer")), q(TillTables::Headers));
-    const int number = db.selectValue(highestSql).toInt() + 1;
+    const int number = db.selectWindow(highestSql).value(0).value(0).toInt() + 1;
     FieldValues values{{QStringLiteral("Bonnummer"), number},
                        {QStringLiteral("Datum"), moment.datum},
                        {QStringLiteral("Tijd"), moment.tijd},
@@ -120,7 +120,8 @@ int nextLineNumber(Database &db, int bonnummer)
     static const QString highestSql =
         QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
             .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer")));
-    return db.selectValue(highestSql, {bonnummer}).toInt() + 1;
+    // Read on every line, like the totals: straight on the engine's handle, as a window is read.
+    return db.selectWindow(highestSql, {bonnummer}).value(0).value(0).toInt() + 1;
 }
 
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
@@ -261,7 +262,7 @@ ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)
             .arg(q(QStringLiteral("Totaal")), q(QStringLiteral("BtwCode")), q(QStringLiteral("BtwBedr")),
                  q(QStringLiteral("Korting")), q(QStringLiteral("Inkoopprijs")), q(QStringLiteral("Aantal")),
                  q(TillTables::Lines), q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel")));
-    const auto rows = db.select(linesSql, {bonnummer});
+    const auto rows = db.selectWindow(linesSql, {bonnummer});
     for (const SqlRow &row : rows) {
         const Money totaal = money(row[0]);
         t.total += totaal;

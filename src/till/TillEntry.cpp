@@ -154,7 +154,8 @@ void TillEngine::KassaRegelArtikelToevoegen(const QString &code, const QString &
                  q(QStringLiteral("VerkPrys")), q(QStringLiteral("Btw")), q(QStringLiteral("Inkoopprijs1")),
                  q(QStringLiteral("Barcode")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")))
             .arg(q(QStringLiteral("ARTIKEL")));
-    const auto select = [&] { return m_db.select(articleSql, {code, levKey}); };
+    // Every scanned line reads these: straight on the engine's handle, as a window is read.
+    const auto select = [&] { return m_db.selectWindow(articleSql, {code, levKey}); };
     auto rows = select();
     if (rows.isEmpty())
         return;
@@ -209,7 +210,7 @@ void TillEngine::enter()
     static const QString barcodeSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
                                           .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")),
                                                q(QStringLiteral("ARTIKEL")), q(QStringLiteral("Barcode")));
-    const auto rows = m_db.select(barcodeSql, {barcode});
+    const auto rows = m_db.selectWindow(barcodeSql, {barcode});
     if (rows.size() == 1)
         KassaRegelArtikelToevoegen(rows.first()[0].toString(), rows.first()[1].toString(), true);
     else if (rows.isEmpty())
