@@ -84,6 +84,13 @@ bool boundAlike(const QVariant &bound, const QVariant &value)
     }
 }
 
+// The statements that begin, mark and end the layer's transactions.
+bool transactionControl(const QString &sql)
+{
+    return sql.startsWith(QLatin1String("BEGIN")) || sql == QLatin1String("COMMIT") ||
+           sql.startsWith(QLatin1String("SAVEPOINT ")) || sql.startsWith(QLatin1String("RELEASE SAVEPOINT "));
+}
+
 } // namespace
 
 Database::Statement &Database::prepared(const QString &sql)
@@ -127,6 +134,18 @@ Database::Statement &Database::run(const QString &sql, const QVariantList &param
 
 int Database::exec(const QString &sql, const QVariantList &params)
 {
+    if (params.isEmpty() && !isPostgres() && transactionControl(sql)) {
+        // Every write begins and ends one: prepared once, as the other statements are (PostgreSQL
+        // prepares none of these). Not shown to the statement observer, like the others below.
+        QSqlQuery &q = prepared(sql).query;
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            q.finish();
+            raise(e);
+        }
+        q.finish();
+        return 0;
+    }
     if (params.isEmpty() && !sql.contains(u'?')) {
         QSqlQuery q(connection());
         if (!q.exec(sql))
