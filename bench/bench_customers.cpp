@@ -6,11 +6,14 @@
 // through the C API.
 //
 // Each iteration types one letter into the dialog offscreen, as a user types (key event, search
-// field, narrowing, grid), until the grid has painted the rows it shows; the bare cases run the
+// field, narrowing, grid), then lets the event loop run as it would next (the view's delayed layout,
+// the update requests, the painting of the edit and of the grid's changed rows) until it has
+// nothing left to do; the bare cases run the
 // statements the dialog ran for that letter (recorded once, before the timing), prepared, and read
 // every value they give; the typing case types the same letters into a bare line edit of the same
-// dialog size, what a key costs Qt before any narrowing; the typed C API case types them into that
-// bare edit and runs the C API statements on each change, a look-up written by hand. The five
+// dialog size, painted the same way, what a key costs Qt before any narrowing; the typed C API case
+// types them into that bare edit and runs the C API statements on each change, a look-up written by
+// hand. The five
 // alternate, REPETITIONS times; the summary gives the medians per letter.
 //
 // Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
@@ -121,21 +124,68 @@ struct OpenDialog {
     }
 };
 
-// The painting the event loop does next, done now: the regions the letter made dirty (the edit, the
-// grid's changed rows) and one pixel, not a forced repaint of the whole grid, which no user waits for.
+// Counts what the event loop delivers, so that paintPending knows when it has nothing left to do.
+struct Deliveries : QObject {
+    int events = 0;
+    int gridPaints = 0;
+    QObject *grid = nullptr;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        ++events;
+        if (event->type() == QEvent::Paint && watched == grid)
+            ++gridPaints;
+        return false;
+    }
+};
+
+Deliveries &deliveries()
+{
+    static Deliveries *d = [] {
+        auto *made = new Deliveries;
+        QApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    return *d;
+}
+
+// The painting the event loop does after a letter, done as the loop does it: the view's delayed
+// layout, then the update requests of what the letter made dirty (the edit, the grid's changed
+// rows), painted, round after round until a round of the loop delivers nothing more.
 void paintPending(QWidget &grid)
 {
-    grid.repaint(QRect(0, 0, 1, 1));
+    Deliveries &d = deliveries();
+    d.grid = &grid;
+    for (int round = 0; round < 16; ++round) {
+        const int before = d.events;
+        QApplication::processEvents();
+        if (d.events == before)
+            break;
+    }
+}
+
+// Per case, the letters typed into the painted dialog and how many of them painted its grid.
+struct GridPaints {
+    long letters = 0, painted = 0;
+};
+std::map<std::string, GridPaints> &gridPaints()
+{
+    static std::map<std::string, GridPaints> counts;
+    return counts;
 }
 
 void lettersIntoDialog(benchmark::State &state, const QString &engine, const Case &c, bool paint)
 {
     OpenDialog open(*engines().at(engine), c);
+    GridPaints &counted = gridPaints()[engine.toStdString() + "/" + c.name];
     int step = c.fixedLetters;
     for (auto _ : state) {
         QTest::keyClick(open.edit, c.typed[step].toLatin1());
-        if (paint)
+        if (paint) {
+            const int before = deliveries().gridPaints;
             paintPending(*open.dialog->Grid->viewport());
+            ++counted.letters;
+            counted.painted += deliveries().gridPaints > before;
+        }
         BenchLookups::readScreen(*open.dialog->Grid->model(), open.visible);
         if (++step == c.typed.size()) {
             state.PauseTiming();
@@ -180,9 +230,11 @@ void typeIntoBareEdit(benchmark::State &state, const Case &c, const std::functio
         });
     for (auto _ : state) {
         QTest::keyClick(edit, c.typed[step].toLatin1());
+        paintPending(*edit);
         if (++step == c.typed.size()) {
             state.PauseTiming();
             edit->setText(start);
+            paintPending(*edit);
             step = c.fixedLetters;
             state.ResumeTiming();
         }
@@ -416,7 +468,8 @@ int main(int argc, char **argv)
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(
-        "\nmedians of %d interleaved repetitions, %d customers, the grid painted per letter\n"
+        "\nmedians of %d interleaved repetitions, %d customers, each letter until the event loop has painted\n"
+        "what it changed (the edit, and the grid when its visible rows changed)\n"
         "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
         "run from a bare line edit as the letter is typed into it; typing: the letter alone; unpainted: the\n"
         "dialog until its model holds the rows, the grid not painted)\n",
@@ -445,10 +498,11 @@ int main(int argc, char **argv)
         const double u = reporter.median(base + "/unpainted");
         if (d >= 0 && b > 0 && c > 0 && tc > 0)
             std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s  dialog %.1f-%.1f, "
-                        "unpainted %.1f (%.2f x C API)%s\n",
+                        "grid painted on %ld of %ld letters, unpainted %.1f (%.2f x C API)%s\n",
                         base.c_str(), d, b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
                         range(base, "/typedcapi").c_str(), *std::min_element(dialogs.begin(), dialogs.end()),
-                        *std::max_element(dialogs.begin(), dialogs.end()), u, u / c,
+                        *std::max_element(dialogs.begin(), dialogs.end()), gridPaints()[base].painted,
+                        gridPaints()[base].letters, u, u / c,
                         d > 1000 || d > 2 * c ? "  MISSED (<= 1 ms, <= 2 x C API)" : "");
     }
     std::printf("\n%-26s %9s %9s %8s %9s %9s   (statements: %s)\n", "choose with Enter (us)", "dialog", "C API",

@@ -42,6 +42,7 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/ProgramEnd.h"
 #include "sales/DuplFact.h"
 #include "sales/FacCred.h"
 #include "sales/InvBet.h"
@@ -73,7 +74,9 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +129,46 @@ void dropShops()
     shops().clear();
 }
 
+// The windows painted since they were last shown, watched on every event the program delivers.
+struct PaintedWindows : QObject {
+    QSet<QWidget *> painted;
+    int paints = 0; // windows painted for the first time since their show
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && widget->isWindow())
+            painted.remove(widget);
+        else if (event->type() == QEvent::Paint && !painted.contains(widget->window())) {
+            painted.insert(widget->window());
+            ++paints;
+        }
+        return false;
+    }
+};
+
+PaintedWindows &paintedWindows()
+{
+    static PaintedWindows *watch = [] {
+        auto *made = new PaintedWindows;
+        QApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    return *watch;
+}
+
+// Shows a form and lets the event loop run until it has painted (offscreen, at once).
+void showPainted(QWidget &form)
+{
+    form.show();
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QApplication::processEvents();
+    while (!paintedWindows().painted.contains(&form) && waited.elapsed() < 2000);
+}
+
 // A look-up is chosen with Enter, as the user takes the record the grid shows; it closes with it.
 void chooseWithEnter(QDialog &form)
 {
@@ -136,18 +179,39 @@ void chooseWithEnter(QDialog &form)
     QApplication::processEvents();
 }
 
+// Per menu item, the openings that painted no window at all.
+std::map<QString, int> &unshownItems()
+{
+    static std::map<QString, int> items;
+    return items;
+}
+
 // A menu item's whole road: its opener runs as the menu's action does; each form it shows
-// modally (and any it opens in turn) is let in, a look-up chosen with Enter, and closed.
+// modally (and any it opens in turn) is let in, painted once, a look-up chosen with Enter, and
+// closed. A form the item leaves open is painted before it closes. Closing a parameters form asks
+// the program to end, after which no form shows: each opening starts as a running program.
 void BM_MenuItem(benchmark::State &state, QString engine, QString component)
 {
     useShop(engine);
     const MenuRegistry::Opener opener = MenuRegistry::opener(component);
+    PaintedWindows &watch = paintedWindows();
     for (auto _ : state) {
+        ProgramEnd::resetForTesting();
+        const int paintsBefore = watch.paints;
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
+        QPointer<QDialog> waitingFor;
+        QElapsedTimer waiting;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
             auto *dialog = qobject_cast<QDialog *>(modal);
             if (!dialog)
+                return;
+            if (dialog != waitingFor) {
+                waitingFor = dialog;
+                waiting.start();
+            }
+            // Answered once it has painted; one that never paints is answered after two seconds.
+            if (!watch.painted.contains(dialog) && waiting.elapsed() < 2000)
                 return;
             chooseWithEnter(*dialog);
             if (dialog->isVisible())
@@ -156,10 +220,23 @@ void BM_MenuItem(benchmark::State &state, QString engine, QString component)
         closer.start(0);
         opener();
         closer.stop();
+        QElapsedTimer waited;
+        waited.start();
+        const auto unpainted = [&watch] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !watch.painted.contains(w))
+                    return true;
+            return false;
+        };
+        while (unpainted() && waited.elapsed() < 2000)
+            QApplication::processEvents();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
+        if (watch.paints == paintsBefore)
+            ++unshownItems()[component];
     }
+    ProgramEnd::resetForTesting();
 }
 
 template <class Form> void BM_OpenForm(benchmark::State &state, QString engine)
@@ -167,8 +244,7 @@ template <class Form> void BM_OpenForm(benchmark::State &state, QString engine)
     useShop(engine);
     for (auto _ : state) {
         auto form = ModalForms::create<Form>();
-        form->show();
-        QApplication::processEvents();
+        showPainted(*form);
         chooseWithEnter(*form);
         form->close();
     }
@@ -182,8 +258,7 @@ void BM_OpenHistory(benchmark::State &state, QString engine)
     customers->ZoekEdit->setText(QStringLiteral("1"));
     for (auto _ : state) {
         auto form = ModalForms::create<THistorischForm>(*customers);
-        form->show();
-        QApplication::processEvents();
+        showPainted(*form);
         form->close();
     }
 }
@@ -196,8 +271,7 @@ void BM_OpenBikeHistory(benchmark::State &state, QString engine)
     customers->ZoekEdit->setText(QStringLiteral("1"));
     for (auto _ : state) {
         auto form = ModalForms::create<THistorischTweewielersForm>(*customers);
-        form->show();
-        QApplication::processEvents();
+        showPainted(*form);
         form->close();
     }
 }
@@ -219,8 +293,7 @@ void BM_OpenCustomerBikes(benchmark::State &state, QString engine)
                        .toString();
     for (auto _ : state) {
         auto form = ModalForms::create<TKlantTweewielerForm>(db, repair);
-        form->show();
-        QApplication::processEvents();
+        showPainted(*form);
         form->close();
     }
 }
@@ -238,8 +311,7 @@ void BM_OpenPolicyForm(benchmark::State &state, QString engine)
     scratch.fill(bike.value(0).value(0).toInt(), bike.value(0).value(1).toInt(), 1);
     for (auto _ : state) {
         auto form = ModalForms::create<TAanmakenVerzekeringForm>(*sale, *scratch.TempTabel, 1, false);
-        form->show();
-        QApplication::processEvents();
+        showPainted(*form);
         form->close();
     }
     scratch.VerwijderenTempTabel();
@@ -294,8 +366,7 @@ void BM_BareDialog(benchmark::State &state, QString engine)
         for (const char *text : {"&Nieuw", "&Wijzigen", "&Verwijderen", "&Afsluiten"})
             buttons->addWidget(new QPushButton(QString::fromLatin1(text), &dialog));
         layout->addLayout(buttons);
-        dialog.show();
-        QApplication::processEvents();
+        showPainted(dialog);
         dialog.close();
     }
 }
@@ -393,6 +464,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("\n%d forms over 100 ms\n", missed);
+    for (const auto &[component, openings] : unshownItems())
+        std::printf("NOTHING SHOWN: %s (%d openings)\n", qPrintable(component), openings);
     useShop(engines.front());
     policyLayoutRates();
     benchmark::Shutdown();

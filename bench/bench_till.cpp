@@ -3,8 +3,9 @@
 // disk and in memory (/dev/shm), and PostgreSQL with ROVENA_TEST_PG set.
 //   - the till from the menu to its cashier log-on dialog, with today's session open (<= 150 ms);
 //   - a scanned barcode (a different article each time, a new receipt every fifth line) from Enter
-//     to the committed line and totals with the display's jobs sent: <= 2 x the same statements
-//     through the engine's C API;
+//     to the committed line and totals with the display's jobs sent: <= 1.5 x the same statements
+//     through the engine's C API with the data folder in memory, where the disk's flush does not
+//     hide the layer, and <= 2 x on the disk and on PostgreSQL;
 //   - settling a receipt of 20 lines (19 articles booking stock, one paying an invoice): <= 2 x
 //     the same statements through the C API with the data folder in memory, where the disk's
 //     flush does not hide the layer, and <= 1.25 x on the disk.
@@ -54,7 +55,7 @@ QTemporaryDir &settingsDir()
 struct Figures {
     std::string engine;
     std::vector<double> logOn, line, bareLine, checkout, bareCheckout;
-    double checkoutLimit = 2;
+    double lineLimit = 2, checkoutLimit = 2;
 };
 
 // The till from the menu's creation to its cashier log-on dialog.
@@ -162,10 +163,12 @@ void checkoutTimes(Figures &f, Database &till, CApiReplay::Player &floor, int ru
 }
 
 // One engine's copies: the till's, with the data module on it, and the floor's.
-Figures runEngine(const std::string &name, bool postgres, const QString &parent, double checkoutLimit, bool quick)
+Figures runEngine(const std::string &name, bool postgres, const QString &parent, double lineLimit,
+                  double checkoutLimit, bool quick)
 {
     Figures f;
     f.engine = name;
+    f.lineLimit = lineLimit;
     f.checkoutLimit = checkoutLimit;
     std::fprintf(stderr, "%s: copying the shop data set twice\n", name.c_str());
     const ConnectionSettings tillCopy = ShopDataSet::copyOf(postgres, parent, QStringLiteral("bench_till"));
@@ -238,11 +241,11 @@ int main(int argc, char **argv)
         // The copies on the disk go beside the kept data folder; those in memory on /dev/shm.
         const QString disk = QFileInfo(ShopDataSet::settings(false)->dataFolder).absolutePath();
         if (wanted("sqlite-disk"))
-            all.push_back(runEngine("SQLite, disk", false, disk, 1.25, quick));
+            all.push_back(runEngine("SQLite, disk", false, disk, 2, 1.25, quick));
         if (wanted("sqlite-memory"))
-            all.push_back(runEngine("SQLite, /dev/shm", false, QStringLiteral("/dev/shm"), 2, quick));
+            all.push_back(runEngine("SQLite, /dev/shm", false, QStringLiteral("/dev/shm"), 1.5, 2, quick));
         if (wanted("postgres") && ShopDataSet::settings(true))
-            all.push_back(runEngine("PostgreSQL", true, QString(), 2, quick));
+            all.push_back(runEngine("PostgreSQL", true, QString(), 2, 2, quick));
         ShopDataSet::close();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_till: %s\n", e.what());
@@ -255,7 +258,7 @@ int main(int argc, char **argv)
         std::printf("%-40s %8.3f %8.3f %8.3f   (<= 150 ms %s)\n", (f.engine + ": till to log-on").c_str(),
                     logOn.low * 1e3, logOn.median * 1e3, logOn.high * 1e3, logOn.median <= 0.150 ? "ok" : "MISSED");
         ok &= logOn.median <= 0.150;
-        ok &= CApiReplay::printPair(f.engine + ": scanned line", f.line, f.bareLine, 2);
+        ok &= CApiReplay::printPair(f.engine + ": scanned line", f.line, f.bareLine, f.lineLimit);
         ok &= CApiReplay::printPair(f.engine + ": checkout of 20 lines", f.checkout, f.bareCheckout, f.checkoutLimit);
     }
     std::printf("\n%s\n", ok ? "every figure within its limit" : "a figure missed its limit");

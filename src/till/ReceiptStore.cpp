@@ -54,10 +54,9 @@ ReceiptTotals rewriteTotals(Database &db, int bonnummer)
 int createHeader(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale)
 {
     lockReceiptNumbers(db);
-    const int number = db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2")
-                                          .arg(q(QStringLiteral("Bonnummer")), q(TillTables::Headers)))
-                           .toInt() +
-                       1;
+    static const QString highestSql =
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(q(QStringLiteral("Bonnummer")), q(TillTables::Headers));
+    const int number = db.selectWindow(highestSql).value(0).value(0).toInt() + 1;
     FieldValues values{{QStringLiteral("Bonnummer"), number},
                        {QStringLiteral("Datum"), moment.datum},
                        {QStringLiteral("Tijd"), moment.tijd},
@@ -118,11 +117,11 @@ int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOw
 
 int nextLineNumber(Database &db, int bonnummer)
 {
-    return db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
-                              .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer"))),
-                          {bonnummer})
-               .toInt() +
-           1;
+    static const QString highestSql =
+        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+            .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer")));
+    // Read on every line, like the totals: straight on the engine's handle, as a window is read.
+    return db.selectWindow(highestSql, {bonnummer}).value(0).value(0).toInt() + 1;
 }
 
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
@@ -258,12 +257,12 @@ void writeTotals(Database &db, int bonnummer, const ReceiptTotals &t)
 ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)
 {
     ReceiptTotals t;
-    const auto rows = db.select(
+    static const QString linesSql =
         QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? ORDER BY %9")
             .arg(q(QStringLiteral("Totaal")), q(QStringLiteral("BtwCode")), q(QStringLiteral("BtwBedr")),
                  q(QStringLiteral("Korting")), q(QStringLiteral("Inkoopprijs")), q(QStringLiteral("Aantal")),
-                 q(TillTables::Lines), q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel"))),
-        {bonnummer});
+                 q(TillTables::Lines), q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel")));
+    const auto rows = db.selectWindow(linesSql, {bonnummer});
     for (const SqlRow &row : rows) {
         const Money totaal = money(row[0]);
         t.total += totaal;

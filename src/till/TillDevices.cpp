@@ -22,9 +22,9 @@ QString format(const char *mask, Money amount)
     return DutchFormat::formatFloat(QString::fromLatin1(mask), amount.toDouble());
 }
 
-ReceiptColumns row()
+ReceiptColumns row(ReceiptCodePage codePage = configuredReceiptCodePage())
 {
-    return ReceiptColumns(configuredReceiptCodePage());
+    return ReceiptColumns(codePage);
 }
 
 // The display's own sign before the amounts of a line (byte 133 of its character table).
@@ -42,8 +42,11 @@ ReceiptPrinterJob DisplayGroet(const QTime &now)
 
 ReceiptPrinterJob DisplayRegel(int aantal, const QString &omschrijving, Money prijs, Money totaal)
 {
-    const QByteArray first = row().right(QString::number(aantal), 3).label(QStringLiteral("x ")).left(omschrijving, 13).bytes();
-    const QByteArray second = row()
+    // The settings file read once for both rows.
+    const ReceiptCodePage codePage = configuredReceiptCodePage();
+    const QByteArray first =
+        row(codePage).right(QString::number(aantal), 3).label(QStringLiteral("x ")).left(omschrijving, 13).bytes();
+    const QByteArray second = row(codePage)
                                   .command(AmountSign)
                                   .label(QStringLiteral(" "))
                                   .right(format("###0.00", prijs), 7)

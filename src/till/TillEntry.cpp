@@ -148,16 +148,14 @@ void TillEngine::lineDone(const ReceiptLine &line)
 
 void TillEngine::KassaRegelArtikelToevoegen(const QString &code, const QString &levKey, bool priceCheck)
 {
-    const auto select = [&] {
-        return m_db.select(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %1 = ? AND %2 = ?")
-                               .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")),
-                                    q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
-                                    q(QStringLiteral("Btw")), q(QStringLiteral("Inkoopprijs1")),
-                                    q(QStringLiteral("Barcode")), q(QStringLiteral("Groep")),
-                                    q(QStringLiteral("SubGroep")))
-                               .arg(q(QStringLiteral("ARTIKEL"))),
-                           {code, levKey});
-    };
+    static const QString articleSql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %1 = ? AND %2 = ?")
+            .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")), q(QStringLiteral("Omschryving")),
+                 q(QStringLiteral("VerkPrys")), q(QStringLiteral("Btw")), q(QStringLiteral("Inkoopprijs1")),
+                 q(QStringLiteral("Barcode")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")))
+            .arg(q(QStringLiteral("ARTIKEL")));
+    // Every scanned line reads these: straight on the engine's handle, as a window is read.
+    const auto select = [&] { return m_db.selectWindow(articleSql, {code, levKey}); };
     auto rows = select();
     if (rows.isEmpty())
         return;
@@ -209,10 +207,10 @@ void TillEngine::enter()
     }
     aantal = prefix.aantal;
     const QString barcode = prefix.rest.trimmed();
-    const auto rows = m_db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                      .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")),
-                                           q(QStringLiteral("ARTIKEL")), q(QStringLiteral("Barcode"))),
-                                  {barcode});
+    static const QString barcodeSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                          .arg(q(QStringLiteral("Code")), q(QStringLiteral("LevKey")),
+                                               q(QStringLiteral("ARTIKEL")), q(QStringLiteral("Barcode")));
+    const auto rows = m_db.selectWindow(barcodeSql, {barcode});
     if (rows.size() == 1)
         KassaRegelArtikelToevoegen(rows.first()[0].toString(), rows.first()[1].toString(), true);
     else if (rows.isEmpty())

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cstring>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
@@ -48,6 +49,48 @@ QByteArray parameterText(const QVariant &value)
     }
 }
 
+// The value already bound at that place is this one, as the driver would bind it: the same type,
+// null alike, and equal (a number to the bit, a text with its null-ness). QtSql keeps a prepared
+// statement's values from one run to the next, and binding one anew costs it a formatted name.
+bool boundAlike(const QVariant &bound, const QVariant &value)
+{
+    if (bound.metaType() != value.metaType() || bound.isNull() != value.isNull())
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::Double: {
+        const double a = *static_cast<const double *>(bound.constData());
+        const double b = *static_cast<const double *>(value.constData());
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    case QMetaType::QString: {
+        const auto &a = *static_cast<const QString *>(bound.constData());
+        const auto &b = *static_cast<const QString *>(value.constData());
+        return a.isNull() == b.isNull() && a == b;
+    }
+    case QMetaType::QByteArray: {
+        const auto &a = *static_cast<const QByteArray *>(bound.constData());
+        const auto &b = *static_cast<const QByteArray *>(value.constData());
+        return a.isNull() == b.isNull() && a == b;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return bound == value;
+    default:
+        return false;
+    }
+}
+
+// The statements that begin, mark and end the layer's transactions.
+bool transactionControl(const QString &sql)
+{
+    return sql.startsWith(QLatin1String("BEGIN")) || sql == QLatin1String("COMMIT") ||
+           sql.startsWith(QLatin1String("SAVEPOINT ")) || sql.startsWith(QLatin1String("RELEASE SAVEPOINT "));
+}
+
 } // namespace
 
 Database::Statement &Database::prepared(const QString &sql)
@@ -72,8 +115,15 @@ Database::Statement &Database::run(const QString &sql, const QVariantList &param
         m_observer(sql, params);
     Statement &st = prepared(sql);
     QSqlQuery &q = st.query;
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, DbValue::bindable(params[i], isPostgres()));
+    // A value bound alike on the last run stays (the till writes the same moment and owner on
+    // every line); the count taken apart, so that the list is not shared while it changes.
+    const qsizetype alreadyBound = q.boundValues().size();
+    for (int i = 0; i < params.size(); ++i) {
+        QVariant value = DbValue::bindable(params[i], isPostgres());
+        if (i < alreadyBound && boundAlike(q.boundValue(i), value))
+            continue;
+        q.bindValue(i, std::move(value));
+    }
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         q.finish();
@@ -84,6 +134,18 @@ Database::Statement &Database::run(const QString &sql, const QVariantList &param
 
 int Database::exec(const QString &sql, const QVariantList &params)
 {
+    if (params.isEmpty() && !isPostgres() && transactionControl(sql)) {
+        // Every write begins and ends one: prepared once, as the other statements are (PostgreSQL
+        // prepares none of these). Not shown to the statement observer, like the others below.
+        QSqlQuery &q = prepared(sql).query;
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            q.finish();
+            raise(e);
+        }
+        q.finish();
+        return 0;
+    }
     if (params.isEmpty() && !sql.contains(u'?')) {
         QSqlQuery q(connection());
         if (!q.exec(sql))

@@ -16,10 +16,11 @@ std::optional<QVariant> lockHeader(Database &db, const QString &table, const QSt
         db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ?").arg(q(table), q(statusField), q(keyField)),
                 {key});
     }
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(statusField), q(table), q(keyField)) +
-                      db.forUpdate(),
-                  {key});
+    // Read straight on the engine's handle, in the same transaction: a till locks its receipt on
+    // every line.
+    const QList<SqlRow> rows = db.selectWindow(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(statusField), q(table), q(keyField)) + db.forUpdate(),
+        {key});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first().value(0);

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -52,6 +55,46 @@ Document load(const QString &path)
     doc.lines = text.split(QLatin1Char('\n'));
     if (doc.finalLineEnd)
         doc.lines.removeLast();
+    return doc;
+}
+
+// What a file's status tells of its contents: the file itself (a write of this program replaces it,
+// so another file), its size and the times of its last change.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const Stamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The file as its readers see it: parsed once and kept while its status stays the same, since a
+// till reads the engine settings on every line it shows. A write under the lock reads the file
+// itself (load). A missing file is not kept.
+Document loadForReading(const QString &path)
+{
+    struct ::stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return load(path);
+    const Stamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+    static QMutex mutex;
+    static QHash<QString, std::pair<Stamp, Document>> kept;
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = kept.constFind(path);
+        if (it != kept.constEnd() && it->first == stamp)
+            return it->second;
+    }
+    Document doc = load(path);
+    QMutexLocker lock(&mutex);
+    if (kept.size() >= 64)
+        kept.clear();
+    kept.insert(path, {stamp, doc});
     return doc;
 }
 
@@ -257,7 +300,7 @@ IniFile::IniFile(QString path, QFileDevice::Permissions newFilePermissions)
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Document doc = load(m_path);
+    const Document doc = loadForReading(m_path);
     const int at = findKey(doc, findSection(doc, section), key);
     if (at < 0)
         return defaultValue;
@@ -273,18 +316,18 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    const Document doc = load(m_path);
+    const Document doc = loadForReading(m_path);
     return findKey(doc, findSection(doc, section), key) >= 0;
 }
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return findSection(load(m_path), section).header >= 0;
+    return findSection(loadForReading(m_path), section).header >= 0;
 }
 
 QList<IniValue> IniFile::readSectionValues(const QString &section) const
 {
-    const Document doc = load(m_path);
+    const Document doc = loadForReading(m_path);
     const Range r = findSection(doc, section);
     QList<IniValue> result;
     if (r.header < 0)
@@ -314,7 +357,7 @@ QStringList IniFile::readSection(const QString &section) const
 QStringList IniFile::readSections() const
 {
     QStringList names;
-    for (const QString &line : load(m_path).lines) {
+    for (const QString &line : loadForReading(m_path).lines) {
         const auto name = sectionName(line);
         if (!name)
             continue;

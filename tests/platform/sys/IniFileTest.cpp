@@ -364,3 +364,34 @@ TEST_F(IniFileTest, TwoProgramsCountingOnOneKeyNeverGetTheSameNumber)
     EXPECT_EQ(numbers, expected); // each number once, none skipped
     EXPECT_EQ(IniFile(path).readString("ONDERDELEN", "BARCODE"), "141");
 }
+
+// A reader keeps the parsed file only while it is unchanged: a value written by another IniFile of
+// the same file (of the same length), a file written over in place by another program, removed,
+// or made again, is read as it now stands.
+TEST_F(IniFileTest, ReadsTheFileAsItNowStandsAfterEveryKindOfChange)
+{
+    writeBytes("[KASSA]\r\nNummer=1\r\n");
+    const IniFile reader(path);
+    ASSERT_EQ(reader.readString("KASSA", "Nummer"), "1");
+    IniFile writer(path);
+    writer.writeString("KASSA", "Nummer", "2");
+    EXPECT_EQ(reader.readString("KASSA", "Nummer"), "2");
+
+    const struct {
+        const char *what;
+        QByteArray bytes; // empty: the file removed
+        const char *expected;
+    } changes[] = {
+        {"written over in place", "[KASSA]\r\nNummer=33\r\n", "33"},
+        {"removed", {}, ""},
+        {"made again", "[KASSA]\r\nNummer=4\r\n", "4"},
+    };
+    for (const auto &c : changes) {
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QFile::remove(path));
+        else
+            writeBytes(c.bytes);
+        EXPECT_EQ(reader.readString("KASSA", "Nummer"), c.expected) << c.what;
+        EXPECT_EQ(reader.sectionExists("KASSA"), !c.bytes.isEmpty()) << c.what;
+    }
+}
