@@ -4,9 +4,9 @@
 // the rows and write the ADM file or the two Paradox tables in one unit; each should take 2 s or
 // less. BM_PostingOverview selects the overview of a month, lays it out and draws it to PDF, at 50
 // pages a second or more on wall time (counter pages_per_s). BM_PostingSelection (the lines as the
-// posting reads them) should take at most twice BM_PostingSelectionBare (the same statement through
-// the engine's C API); the two run in interleaved repetitions and the summary gives their medians
-// and ranges.
+// posting reads them) should take at most 1.5 times BM_PostingSelectionBare (the same statement
+// through the engine's C API); the two run in interleaved repetitions and the summary gives their
+// medians and ranges.
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"
