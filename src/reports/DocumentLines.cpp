@@ -30,6 +30,10 @@ QVariant DocumentLines::value(const QString &field) const
 {
     if (m_row >= m_end)
         return {};
+    // A report asks by the names it was given, mostly as written: that is found at once.
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c] == field)
+            return m_rows[m_row].value(c);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].compare(field, Qt::CaseInsensitive) == 0)
             return m_rows[m_row].value(c);

@@ -305,3 +305,27 @@ TEST(NumberedParameters, NumbersTheMarksOutsideQuotes)
     for (const auto &[sql, numbered] : cases)
         EXPECT_EQ(Database::numberedParameters(sql), numbered) << sql.toStdString();
 }
+
+// SQLite holds dates as text; a long selection reads one per row, so the usual form is read at
+// once, and every other form as before.
+TEST(StoredDateText, ReadsAsTheDateItHolds)
+{
+    const QList<QPair<QString, QDate>> cases = {
+        {"2025-03-04", QDate(2025, 3, 4)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2025-12-31T00:00:00", QDate(2025, 12, 31)},
+        {"2025-12-31 23:59:59.999", QDate(2025, 12, 31)},
+        {" 2025-03-04 ", QDate(2025, 3, 4)},
+        {"04-03-2025", QDate(2025, 3, 4)},
+        {"4-3-2025", QDate(2025, 3, 4)},
+        {"2025-02-30", QDate()},
+        {"2025-13-01", QDate()},
+        {"2025-0a-01", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &[text, date] : cases) {
+        const QVariant value = DbValue::fromDb(FieldDef::date(QStringLiteral("Datum")), text);
+        EXPECT_EQ(value.toDate(), date) << text.toStdString();
+        EXPECT_EQ(value.isNull(), !date.isValid()) << text.toStdString();
+    }
+}
