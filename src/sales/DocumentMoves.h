@@ -62,6 +62,8 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDat
                       Payment payment = Payment::Copied);
 inline const QString SoldTradeInCreditMessage =
     QStringLiteral("De ingeruilde tweewieler is al verkocht; de factuur kan niet worden gecrediteerd.");
+// A trade-in's bike is known by the number and frame number its line stored: another bike under that
+// number (the trade-in sold, another booked in) counts as gone, and is never taken out in its place.
 
 inline const QString RestoreFailedMessage =
     QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db");

@@ -1,7 +1,10 @@
 #include "shell/BackupArchive.h"
 
+#include "platform/core/DutchFormat.h"
+#include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/sys/WholeFile.h"
+#include "shell/RestoreJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +77,11 @@ bool syncPath(const QString &path, int flags)
 [[noreturn]] void fail(const QString &message)
 {
     throw Failure{message};
+}
+
+QString sizeText(qint64 bytes)
+{
+    return DutchFormat::amount(double(std::max<qint64>(bytes, 0)) / (1024 * 1024), 1) + QStringLiteral(" MB");
 }
 
 void removeTaken(const QString &folder, const QStringList &taken)
@@ -174,6 +182,7 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
                 abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
             left -= buffer.size();
         }
+        RestoreJournal::reachedStep(QStringLiteral("archief: ") + name);
     }
     if (archive_write_close(out.get()) != ARCHIVE_OK)
         abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
@@ -183,6 +192,78 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
     check(temporary); // a Failure leaves the writer to remove the copy
     if (!file.commit())
         fail(QStringLiteral("Het archief %1 kan niet worden opgeslagen:\r%2").arg(path, file.reason()));
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile left(a);
+    QFile right(b);
+    if (!left.open(QIODevice::ReadOnly) || !right.open(QIODevice::ReadOnly) || left.size() != right.size())
+        return false;
+    constexpr qint64 Block = 1024 * 1024;
+    while (!left.atEnd()) {
+        const QByteArray bytes = left.read(Block);
+        if (bytes.isEmpty() || bytes != right.read(Block))
+            return false;
+    }
+    return right.atEnd();
+}
+
+void place(const QString &archive, const QString &path)
+{
+    const qint64 size = QFileInfo(archive).size();
+    const QStorageInfo medium(QFileInfo(path).absolutePath());
+    const qint64 block = std::max<qint64>(medium.blockSize(), 512);
+    // The copy in whole blocks, and a block for its entry in the folder.
+    const qint64 needed = (size + block - 1) / block * block + block;
+    const qint64 free = medium.bytesAvailable();
+    if (free >= 0 && needed > free) {
+        QString message = QStringLiteral("De reservekopie past niet op %1: ze vraagt %2 en er is %3 vrij.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), sizeText(needed),
+                                   sizeText(free));
+        if (QFileInfo::exists(path))
+            message += QStringLiteral("\rDe vorige reservekopie (%1) blijft staan tot de nieuwe er helemaal op staat. Maak "
+                                      "ruimte vrij of kies een andere drive.")
+                           .arg(sizeText(QFileInfo(path).size()));
+        fail(message);
+    }
+
+    QFile in(archive);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Het archief %1 kan niet worden gelezen:\r%2").arg(archive, in.errorString()));
+    WholeFile::Writer file(path, FilePermissions::privateFile(), WholeFile::Permissions::Always);
+    FileClaim claim;
+    // A backup on another workstation that took the new copy for a leftover in the instant it was
+    // made: a new one.
+    for (int attempt = 0; attempt < 5 && !claim.held(); ++attempt) {
+        if (!file.open())
+            fail(QStringLiteral("Het archief %1 kan niet worden aangemaakt:\r%2").arg(path, file.reason()));
+        if (!claim.hold(file.temporaryPath()))
+            file.cancel();
+    }
+    if (!claim.held())
+        fail(QStringLiteral("Het archief %1 kan niet worden aangemaakt: de tijdelijke kopie kan niet worden vastgehouden.")
+                 .arg(path));
+    const QString temporary = file.temporaryPath();
+    bool first = true;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(Chunk);
+        if (bytes.isEmpty())
+            fail(QStringLiteral("Het archief %1 kan niet helemaal worden gelezen.").arg(archive));
+        if (!file.write(bytes))
+            fail(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, file.reason()));
+        if (first)
+            RestoreJournal::reachedStep(QStringLiteral("drive: begonnen"));
+        first = false;
+    }
+    if (!file.finish())
+        fail(QStringLiteral("Het archief %1 kan niet worden weggeschreven:\r%2").arg(temporary, file.reason()));
+    RestoreJournal::reachedStep(QStringLiteral("drive: geschreven"));
+    if (!sameBytes(archive, temporary))
+        fail(QStringLiteral("Het teruglezen van de reservekopie %1 gaf andere gegevens dan er zijn geschreven.").arg(temporary));
+    if (!file.commit())
+        fail(QStringLiteral("Het archief %1 kan niet worden opgeslagen:\r%2").arg(path, file.reason()));
+    RestoreJournal::reachedStep(QStringLiteral("drive: geplaatst"));
 }
 
 QStringList extract(const QString &path, const QString &folder)

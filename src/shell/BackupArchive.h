@@ -43,6 +43,16 @@ QStringList ordinaryFiles(const QString &dataFolder);
 void write(const QString &path, const QList<QPair<QString, QString>> &entries,
            const std::function<void(const QString &written)> &check);
 
+// Puts the finished archive at path on the medium: a temporary copy beside path, claimed while it
+// is written (so another workstation's backup leaves it alone), synced, read back and compared
+// byte for byte, then renamed over path; a failure leaves what was at path. An archive that does
+// not fit beside what the medium holds is refused before anything is written there, saying what
+// it needs and what is free.
+void place(const QString &archive, const QString &path);
+
+// The two files hold the same bytes.
+bool sameBytes(const QString &a, const QString &b);
+
 // Extracts the archive into folder, which must be empty, and returns the names taken. The whole
 // archive is refused, with what was written removed again, when an entry is not a plain file
 // with a backup name (an absolute path, "..", a folder, a link, a device), or a name comes twice.

@@ -2,10 +2,12 @@
 
 #include "platform/db/LiveTables.h"
 #include "platform/sys/FilePermissions.h"
+#include "shell/BackupLeftovers.h"
 #include "shell/RestoreJournal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <csignal>
@@ -105,18 +107,24 @@ void dumpPostgres(const ConnectionSettings &s, const QString &file)
     if (!s.schema.isEmpty())
         arguments << QStringLiteral("--schema=\"%1\"").arg(QString(s.schema).replace(u'"', QStringLiteral("\"\"")));
     arguments << QStringLiteral("--dbname=") + conninfo(s);
-    runClient(QStringLiteral("pg_dump"), arguments, QStringLiteral("Het maken van de kopie van de database is mislukt"));
+    runClient(QStringLiteral("pg_dump"), arguments, QStringLiteral("Het maken van de kopie van de database is mislukt"),
+              QStringLiteral("pg_dump gestart"));
 }
 
-std::unique_ptr<QTemporaryDir> freshFolder(const QString &dataFolder, const QString &prefix)
+std::unique_ptr<BackupLeftovers::WorkFolder> freshFolder(const QString &dataFolder, const char *prefix)
 {
-    const QString work = workFolder(dataFolder);
-    if (!FilePermissions::makePrivateFolder(work))
-        fail(QStringLiteral("De map %1 kan niet worden aangemaakt.").arg(work));
-    auto folder = std::make_unique<QTemporaryDir>(QDir(work).filePath(prefix + QStringLiteral("-XXXXXX")));
-    if (!folder->isValid())
-        fail(QStringLiteral("In de map %1 kan geen tijdelijke map worden aangemaakt:\r%2").arg(work, folder->errorString()));
-    return folder;
+    try {
+        return std::make_unique<BackupLeftovers::WorkFolder>(dataFolder, QLatin1String(prefix));
+    } catch (const BackupArchive::Failure &f) {
+        fail(f.message);
+    }
+}
+
+// A restore tidies up first too: what a stopped one left takes room on the data folder's disk.
+std::unique_ptr<BackupLeftovers::WorkFolder> restoreFolder(const ConnectionSettings &s, const QString &archive)
+{
+    BackupLeftovers::remove(s.dataFolder, QFileInfo(archive).absolutePath());
+    return freshFolder(s.dataFolder, BackupLeftovers::RestorePrefix);
 }
 
 QString schemaOf(const ConnectionSettings &s)
@@ -164,7 +172,7 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump, const QSt
 {
     const QString what = QStringLiteral("Het terugzetten van de database is mislukt");
     // A folder of its own: the extracted backup's folder may hold a file of any backup name.
-    const std::unique_ptr<QTemporaryDir> folder = freshFolder(s.dataFolder, QStringLiteral("script"));
+    const std::unique_ptr<BackupLeftovers::WorkFolder> folder = freshFolder(s.dataFolder, BackupLeftovers::ScriptPrefix);
     const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
     runClient(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump},
               what);
@@ -263,24 +271,6 @@ QString checkMade(const ConnectionSettings &settings)
                                 "en elke indexregel).");
 }
 
-// The file read back from the archive holds the bytes of the one written into it: the archive's
-// reader does not verify the gzip checksum, and a value changed on the way passes any check of
-// the snapshot's form.
-bool sameBytes(const QString &written, const QString &readBack)
-{
-    QFile a(written);
-    QFile b(readBack);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
-        return false;
-    constexpr qint64 Chunk = 1024 * 1024;
-    while (!a.atEnd()) {
-        const QByteArray left = a.read(Chunk);
-        if (left.isEmpty() || left != b.read(Chunk))
-            return false;
-    }
-    return b.atEnd();
-}
-
 } // namespace
 
 QString workFolder(const QString &dataFolder)
@@ -290,17 +280,19 @@ QString workFolder(const QString &dataFolder)
 
 Made make(const ConnectionSettings &settings, const QString &driveFolder)
 {
-    const std::unique_ptr<QTemporaryDir> work = freshFolder(settings.dataFolder, QStringLiteral("reservekopie"));
+    if (driveFolder.isEmpty() || !FilePermissions::makePrivateFolder(driveFolder))
+        fail(QStringLiteral("De map %1 van de drive bestaat niet en kan niet worden aangemaakt.").arg(driveFolder));
+    // What a stopped backup or restore left takes room on the medium and in the data folder.
+    BackupLeftovers::remove(settings.dataFolder, driveFolder);
+    RestoreJournal::reachedStep(QStringLiteral("opgeruimd"));
+    const std::unique_ptr<BackupLeftovers::WorkFolder> work = freshFolder(settings.dataFolder, BackupLeftovers::BackupPrefix);
+    RestoreJournal::reachedStep(QStringLiteral("werkmap"));
     const QString snapshot = work->filePath(snapshotName(settings));
-    try {
-        if (isPostgres(settings))
-            dumpPostgres(settings, snapshot);
-        else
-            copySqlite(settings, snapshot);
-    } catch (const Failure &) {
-        QFile::remove(snapshot);
-        throw;
-    }
+    if (isPostgres(settings))
+        dumpPostgres(settings, snapshot);
+    else
+        copySqlite(settings, snapshot);
+    RestoreJournal::reachedStep(QStringLiteral("kopie van de database"));
 
     QList<QPair<QString, QString>> entries = {{snapshotName(settings), snapshot}};
     QStringList expected = {snapshotName(settings)};
@@ -309,11 +301,12 @@ Made make(const ConnectionSettings &settings, const QString &driveFolder)
         expected << name;
     }
 
-    if (driveFolder.isEmpty() || !FilePermissions::makePrivateFolder(driveFolder))
-        fail(QStringLiteral("De map %1 van de drive bestaat niet en kan niet worden aangemaakt.").arg(driveFolder));
+    // The archive is made and checked in the work folder first: its size is then known before
+    // the medium is written, and the medium gets only a whole, checked archive.
+    const QString made = work->filePath(QString::fromLatin1(BackupArchive::FileName));
     const QString archive = QDir(driveFolder).filePath(QString::fromLatin1(BackupArchive::FileName));
     try {
-        BackupArchive::write(archive, entries, [&](const QString &written) {
+        BackupArchive::write(made, entries, [&](const QString &written) {
             const QString readBack = work->filePath(QStringLiteral("controle"));
             QDir().mkpath(readBack);
             QStringList names = BackupArchive::extract(written, readBack);
@@ -322,15 +315,18 @@ Made make(const ConnectionSettings &settings, const QString &driveFolder)
             if (names != expected)
                 throw BackupArchive::Failure{
                     QStringLiteral("Het teruglezen van de reservekopie %1 gaf andere bestanden dan er zijn geschreven.")
-                        .arg(written)};
+                        .arg(archive)};
             const QString copy = QDir(readBack).filePath(snapshotName(settings));
-            if (!sameBytes(snapshot, copy))
+            if (!BackupArchive::sameBytes(snapshot, copy))
                 throw BackupArchive::Failure{
                     QStringLiteral("Het teruglezen van de reservekopie %1 gaf een andere kopie van de database dan er "
                                    "is geschreven.")
-                        .arg(written)};
+                        .arg(archive)};
             checkSnapshot(settings, copy);
+            QDir(readBack).removeRecursively();
         });
+        RestoreJournal::reachedStep(QStringLiteral("archief gecontroleerd"));
+        BackupArchive::place(made, archive);
     } catch (const BackupArchive::Failure &f) {
         fail(f.message);
     }
@@ -338,7 +334,7 @@ Made make(const ConnectionSettings &settings, const QString &driveFolder)
 }
 
 Restore::Restore(const ConnectionSettings &settings, const QString &archive)
-    : m_settings(settings), m_folder(freshFolder(settings.dataFolder, QStringLiteral("terugzetten")))
+    : m_settings(settings), m_folder(restoreFolder(settings, archive))
 {
     try {
         if (!QFile::exists(archive))

@@ -2,10 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "shell/BackupArchive.h"
+#include "shell/BackupLeftovers.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 // Backup and restore of the shop's data without widgets: the backup and restore windows and the
@@ -27,8 +27,11 @@ struct Made {
 
 // Makes <driveFolder>/zomback.tar.gz while the shop keeps working: a consistent snapshot of the
 // database (SQLite's online backup, or pg_dump in its custom format), rovena.ini and the other
-// ordinary files of the data folder. The archive is read back, its snapshot compared with the one
-// written and checked, before it takes the place of the previous one.
+// ordinary files of the data folder. The archive is made in the work folder and read back, its
+// snapshot compared with the one written and checked; then it is copied beside the previous one
+// on the medium, compared again and takes its place. What a stopped backup or restore left goes
+// first; an archive that does not fit on the medium beside the previous one is refused before the
+// medium is written, with what it needs and what is free.
 Made make(const ConnectionSettings &settings, const QString &driveFolder);
 
 // A backup extracted into a fresh folder and checked, not yet used.
@@ -36,7 +39,8 @@ class Restore
 {
 public:
     // Extracts and checks the archive: only plain files with backup names, the engine's snapshot
-    // present and sound. Nothing of the data folder or the database is touched.
+    // present and sound. Nothing of the data folder or the database is touched, apart from what a
+    // stopped backup or restore left, which goes first.
     Restore(const ConnectionSettings &settings, const QString &archive);
     ~Restore();
 
@@ -51,7 +55,7 @@ public:
 
 private:
     ConnectionSettings m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<BackupLeftovers::WorkFolder> m_folder;
     QStringList m_names;
 };
 

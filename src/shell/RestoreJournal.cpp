@@ -243,7 +243,24 @@ void rollBack(const Paths &p, const Journal &j)
                  .arg(failed.join(QStringLiteral(", ")), native(p.kept)));
 }
 
-// The journal goes first: what follows is tidying up, which a stop may leave half done.
+// The old files a finished restore kept aside: the replaced SQLite database becomes the safety copy
+// in TempUpd (once the journal is gone, nothing else in the folder is wanted), the rest goes.
+void tidyKept(const QString &dataFolder, const QString &kept, bool keepSafetyCopy)
+{
+    const QString old = QDir(kept).filePath(SqliteFile);
+    const QString safety = QDir(workFolder(dataFolder)).filePath(SqliteFile);
+    if (keepSafetyCopy && QFileInfo::exists(old)) {
+        for (const QString &suffix : QStringList{QString()} + Sidecars)
+            QFile::remove(safety + suffix);
+        for (const QString &suffix : QStringList{QString()} + Sidecars)
+            if (QFileInfo::exists(old + suffix))
+                renameOver(old + suffix, safety + suffix);
+    }
+    QDir(kept).removeRecursively();
+}
+
+// The journal goes first: what follows is tidying up, which a stop may leave half done for the next
+// backup or restore to finish (removeLeftovers).
 void cleanUp(const QString &dataFolder, const Paths &p, bool keepSafetyCopy)
 {
     if (!QFile::remove(journalFile(dataFolder)))
@@ -251,15 +268,8 @@ void cleanUp(const QString &dataFolder, const Paths &p, bool keepSafetyCopy)
     BackupArchive::syncFolder(workFolder(dataFolder));
     reachedStep(QStringLiteral("klaar"));
     QDir(p.staging).removeRecursively();
-    const QString safety = QDir(workFolder(dataFolder)).filePath(SqliteFile);
-    if (keepSafetyCopy && QFileInfo::exists(p.old(SqliteFile))) {
-        for (const QString &suffix : QStringList{QString()} + Sidecars)
-            QFile::remove(safety + suffix);
-        for (const QString &suffix : QStringList{QString()} + Sidecars)
-            if (QFileInfo::exists(p.old(SqliteFile) + suffix))
-                renameOver(p.old(SqliteFile) + suffix, safety + suffix);
-    }
-    QDir(p.kept).removeRecursively();
+    reachedStep(QStringLiteral("uitgepakte map weg"));
+    tidyKept(dataFolder, p.kept, keepSafetyCopy);
 }
 
 QString markText(const QString &token)
@@ -417,6 +427,18 @@ void Swap::abandon()
 {
     if (const std::optional<Journal> j = readJournal(m_settings.dataFolder))
         cleanUp(m_settings.dataFolder, Paths(m_settings.dataFolder, *j), false);
+}
+
+void removeLeftovers(const QString &dataFolder)
+{
+    if (QFileInfo::exists(journalFile(dataFolder)))
+        return;
+    QFile::remove(journalFile(dataFolder) + QStringLiteral(".tmp"));
+    // Only a restore stopped after its journal went leaves a kept folder: it was finished (its
+    // database is the one kept aside) or rolled back (nothing of the database is in it).
+    const QDir work(workFolder(dataFolder));
+    for (const QString &name : work.entryList({QStringLiteral("oud-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        tidyKept(dataFolder, work.filePath(name), true);
 }
 
 QString recover(const ConnectionSettings &settings)

@@ -25,7 +25,7 @@ struct Failure {
     QString message;
 };
 
-// Tests stop a restore at each point between two steps through this; the program sets none.
+// Tests stop a backup or a restore at each point between two steps through this; the program sets none.
 using StepObserver = std::function<void(const QString &step)>;
 void setStepObserver(StepObserver observer);
 void reachedStep(const QString &step);
@@ -61,6 +61,10 @@ private:
 // so the start stops, when the data folder lacks its database while TempUpd holds one (a new
 // empty shop would take its place) or a journal cannot be carried out.
 QString recover(const ConnectionSettings &settings);
+
+// What a restore stopped after its journal went left aside in TempUpd: the replaced SQLite
+// database becomes the safety copy, the rest goes. Nothing while a journal waits for the next start.
+void removeLeftovers(const QString &dataFolder);
 
 // The comment the restore's transaction puts on the company table: the mark of its commit.
 QString databaseMark(const QString &token);

@@ -9,10 +9,11 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
-#include "platform/ui/ScrollPanel.h"
+#include "platform/ui/GridHeadings.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/SlotGuard.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
@@ -224,6 +225,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
                                                   {"Inkoopprys", "Ink.prijs", {}},
                                                   {"MotorNr", "Motornummer", {}}},
                                                  this));
+    widenToHeadings(SpecificDBGrid);
     SpecificDBGrid->installEventFilter(this);
     GroepComboBox->installEventFilter(this);
     SubGroepComboBox->installEventFilter(this);
@@ -544,6 +546,9 @@ std::optional<QString> TOnderhoudVoorraadTweewielersForm::deleteRefusal()
 
 bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
 {
+    // The article's row before its bikes, as on every road.
+    lockBikeArticle(*m_database, TweewielersTable->field(ArtikelNr).asString(),
+                    TweewielersTable->field(LevKey).asString(), KeyCase::AsStored);
     m_database->exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()});
     return true;
@@ -582,8 +587,14 @@ void TOnderhoudVoorraadTweewielersForm::deleteGridRow()
     if (!Prompts::yesNo(QStringLiteral("Wilt U deze specificatie verwijderen ?")))
         return;
     try {
-        deleteBike(*m_database, SpecificTable->field(LevKey).asString(), SpecificTable->field(ArtikelNr).asString(),
-                   SpecificTable->field(QStringLiteral("SpecNr")).asInteger());
+        // The bike as the grid shows it: another workstation may have sold it and booked a new one in
+        // under its number since.
+        const ShownBike shown{SpecificTable->field(QStringLiteral("SpecNr")).asInteger(),
+                              SpecificTable->field(QStringLiteral("FrameNr")).asString(),
+                              SpecificTable->field(QStringLiteral("Datum")).asDate()};
+        if (!deleteBike(*m_database, SpecificTable->field(LevKey).asString(),
+                        SpecificTable->field(ArtikelNr).asString(), shown))
+            Prompts::information(BikeChangedMessage);
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }

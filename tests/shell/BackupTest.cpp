@@ -4,12 +4,14 @@
 
 #include "platform/db/SoleUse.h"
 #include "platform/sys/EngineSettings.h"
+#include "platform/sys/FileClaim.h"
 #include "platform/sys/Volumes.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/BackupArchive.h"
 #include "shell/BackupDriveComboBox.h"
+#include "shell/BackupLeftovers.h"
 #include "shell/DataBackup.h"
 #include "shell/RestoreJournal.h"
 #include "shell/Startup.h"
@@ -28,6 +30,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -37,7 +40,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +82,116 @@ QStringList contents(const QString &folder)
     }
     found.sort();
     return found;
+}
+
+// A medium of a given size, as a small stick is: a tmpfs mounted for the test (as root; a test
+// that needs one falls back to a plain folder where none can be mounted).
+class SmallMedium
+{
+public:
+    SmallMedium(const QString &folder, qint64 bytes) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0770";
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            options.constData()) == 0;
+    }
+    ~SmallMedium()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_folder; }
+    // Its entries apart from the archive: what a backup left behind.
+    std::string leftovers() const
+    {
+        QStringList names = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeAll(Archive);
+        return names.join(", ").toStdString();
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// What a child that does a real backup or restore and kills itself (SIGKILL: nothing of it runs
+// on) after the given number of steps went through: whether it ran to its end, the last step.
+struct StoppedChild {
+    bool finished = false;
+    QString lastStep;
+    QString output;
+    qint64 pid = 0;
+};
+
+StoppedChild runStoppedChild(const char *test, int stop, const ConnectionSettings &s, bool postgres,
+                             const QList<QPair<QString, QString>> &environment)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROVENA_CHILD_STOP", QString::number(stop));
+    env.insert("ROVENA_CHILD_DATA", s.dataFolder);
+    if (postgres) {
+        env.insert("ROVENA_CHILD_PG",
+                   QString("host=%1;port=%2;database=%3;user=%4").arg(s.host).arg(s.port).arg(s.database, s.user));
+        env.insert("ROVENA_CHILD_SCHEMA", s.schema);
+    }
+    for (const auto &[name, value] : environment)
+        env.insert(name, value);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    StoppedChild result;
+    if (!child.waitForFinished(120000)) {
+        ADD_FAILURE() << "the child did not end";
+        child.kill();
+        child.waitForFinished();
+    }
+    result.pid = child.processId();
+    result.output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    for (const QString &line : result.output.split('\n'))
+        if (line.startsWith("stap "))
+            result.lastStep = line.mid(5);
+    result.finished = child.exitStatus() == QProcess::NormalExit;
+    if (result.finished) {
+        EXPECT_EQ(child.exitCode(), 0) << result.output.toStdString();
+    }
+    return result;
+}
+
+// In the child: the connection the parent named, and the observer that stops it.
+ConnectionSettings childSettings()
+{
+    ConnectionSettings s = qEnvironmentVariableIsEmpty("ROVENA_CHILD_PG")
+                               ? ConnectionSettings::sqlite(qEnvironmentVariable("ROVENA_CHILD_DATA"))
+                               : ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_CHILD_PG"));
+    s.dataFolder = qEnvironmentVariable("ROVENA_CHILD_DATA");
+    s.schema = qEnvironmentVariable("ROVENA_CHILD_SCHEMA");
+    static int left = 0;
+    left = qEnvironmentVariableIntValue("ROVENA_CHILD_STOP");
+    RestoreJournal::setStepObserver([](const QString &step) {
+        std::printf("stap %s\n", qPrintable(step));
+        std::fflush(stdout);
+        if (--left == 0)
+            ::kill(::getpid(), SIGKILL);
+    });
+    return s;
+}
+
+// What a backup or restore may leave in TempUpd when it is done: the database a SQLite restore
+// replaced, kept as a safety copy.
+std::string workLeftovers(const QString &dataFolder)
+{
+    QStringList names = QDir(dataFolder + "/TempUpd").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("rovena.sqlite"));
+    return names.join(", ").toStdString();
+}
+
+// A medium that holds one archive of this shop with a little room to spare, never two.
+qint64 oneArchiveMedium(const QString &archive)
+{
+    const qint64 pages = (QFileInfo(archive).size() + 4095) / 4096;
+    return (pages * 3 / 2 + 2) * 4096;
 }
 
 template <class Engine> class BackupTest : public ShellEngineFixture<Engine>
@@ -510,29 +625,31 @@ struct FolderState {
     bool operator==(const FolderState &) const = default;
 };
 
-// The parent runs this test binary again as the child that does the real restore and kills
-// itself (SIGKILL: nothing of it runs on) at the step given.
+// The parent runs this test binary again as the child that does the real restore and stops at
+// the step given.
 TEST(RestoreChild, DoesTheRestoreAndStopsAtTheGivenStep)
 {
-    const QByteArray stopAt = qgetenv("ROVENA_RESTORE_STOP");
-    if (stopAt.isEmpty())
+    if (qEnvironmentVariableIsEmpty("ROVENA_RESTORE_ARCHIVE"))
         GTEST_SKIP() << "only as the child of a stopped restore";
-    ConnectionSettings s = qEnvironmentVariableIsEmpty("ROVENA_RESTORE_PG")
-                               ? ConnectionSettings::sqlite(qEnvironmentVariable("ROVENA_RESTORE_DATA"))
-                               : ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_RESTORE_PG"));
-    s.dataFolder = qEnvironmentVariable("ROVENA_RESTORE_DATA");
-    s.schema = qEnvironmentVariable("ROVENA_RESTORE_SCHEMA");
-    int left = stopAt.toInt();
-    RestoreJournal::setStepObserver([&](const QString &step) {
-        std::printf("stap %s\n", qPrintable(step));
-        std::fflush(stdout);
-        if (--left == 0)
-            ::kill(::getpid(), SIGKILL);
-    });
+    const ConnectionSettings s = childSettings();
     Database db(s);
     try {
         DataBackup::Restore restore(s, qEnvironmentVariable("ROVENA_RESTORE_ARCHIVE"));
         restore.swapIn(db);
+    } catch (const DataBackup::Failure &f) {
+        FAIL() << f.message.toStdString();
+    }
+    RestoreJournal::setStepObserver({});
+}
+
+// The same for a backup onto the drive folder given.
+TEST(BackupChild, MakesTheBackupAndStopsAtTheGivenStep)
+{
+    if (qEnvironmentVariableIsEmpty("ROVENA_BACKUP_DRIVE"))
+        GTEST_SKIP() << "only as the child of a stopped backup";
+    const ConnectionSettings s = childSettings();
+    try {
+        DataBackup::make(s, qEnvironmentVariable("ROVENA_BACKUP_DRIVE"));
     } catch (const DataBackup::Failure &f) {
         FAIL() << f.message.toStdString();
     }
@@ -584,41 +701,23 @@ TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTh
     const FolderState old = state();
     ASSERT_NE(old, fresh);
 
+    // Without a tmpfs a plain folder: what is left is checked all the same.
+    SmallMedium medium(data + "/../B", oneArchiveMedium(this->driveA + "/" + Archive));
     QSet<QString> outcomes;
     bool finished = false;
     for (int stop = 1; stop < 40 && !finished; ++stop) {
         makeOld();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ROVENA_RESTORE_STOP", QString::number(stop));
-        env.insert("ROVENA_RESTORE_DATA", data);
-        env.insert("ROVENA_RESTORE_ARCHIVE", this->driveA + "/" + Archive);
-        if constexpr (TypeParam::postgres) {
-            env.insert("ROVENA_RESTORE_PG", QString("host=%1;port=%2;database=%3;user=%4")
-                                                .arg(this->settings.host)
-                                                .arg(this->settings.port)
-                                                .arg(this->settings.database, this->settings.user));
-            env.insert("ROVENA_RESTORE_SCHEMA", this->settings.schema);
-        }
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=RestoreChild.DoesTheRestoreAndStopsAtTheGivenStep"});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-        QString lastStep;
-        for (const QString &line : output.split('\n'))
-            if (line.startsWith("stap "))
-                lastStep = line.mid(5);
+        const StoppedChild child = runStoppedChild("RestoreChild.DoesTheRestoreAndStopsAtTheGivenStep", stop,
+                                                   this->settings, TypeParam::postgres,
+                                                   {{"ROVENA_RESTORE_ARCHIVE", this->driveA + "/" + Archive}});
+        const QString &lastStep = child.lastStep;
         SCOPED_TRACE(QString("stopped after %1 steps, at \"%2\"").arg(stop).arg(lastStep).toStdString());
-        finished = child.exitStatus() == QProcess::NormalExit;
-        if (finished) {
-            ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
-        }
+        finished = child.finished;
 
         if constexpr (TypeParam::postgres) {
             // The killed program's psql went with it: no session of its restore stays on the server.
             Database server(this->settings);
-            const QString name = QString("rovena-%1").arg(child.processId());
+            const QString name = QString("rovena-%1").arg(child.pid);
             int sessions = 1;
             for (int i = 0; i < 100 && sessions > 0; ++i) {
                 sessions = server.selectValue("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?", {name}).toInt();
@@ -652,16 +751,147 @@ TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTh
             EXPECT_EQ(after, old);
             EXPECT_TRUE(message.contains("Niet alle bestanden uit de reservekopie waren heel (rovena.ini)")) << message.toStdString();
         }
-        if (!finished && lastStep != "klaar" && lastStep != "uitgepakt") {
+        if (!finished && lastStep != "klaar" && lastStep != "uitgepakte map weg" && lastStep != "uitgepakt") {
             EXPECT_TRUE(message.startsWith("Het terugzetten van een reservekopie is onderbroken.")) << message.toStdString();
         }
         if constexpr (!TypeParam::postgres) {
             Database reopened(this->settings);
             EXPECT_EQ(reopened.selectValue("PRAGMA integrity_check").toString(), "ok");
         }
+
+        // The next backup removes what the stopped restore left, and fits on a medium that holds
+        // one archive.
+        QFile::remove(medium.path() + "/" + Archive);
+        try {
+            DataBackup::make(this->settings, medium.path());
+        } catch (const DataBackup::Failure &f) {
+            ADD_FAILURE() << f.message.toStdString();
+        }
+        EXPECT_EQ(workLeftovers(data), "");
+        EXPECT_EQ(medium.leftovers(), "");
     }
     EXPECT_TRUE(finished);
     EXPECT_EQ(outcomes, QSet<QString>({"oud", "nieuw"}));
+}
+
+TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoesNotRemove)
+{
+    const QString data = this->dataFolder();
+    {
+        // Random bytes, so that the archive is as large as they are and is written in several pieces.
+        QByteArray bytes(600 * 1024, '\0');
+        std::mt19937 random(78);
+        for (char &c : bytes)
+            c = char(random());
+        writeFile(data + "/bijlage.bin", bytes);
+    }
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->makeBackupOn("A:");
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt")) << prompts.texts().join('|').toStdString();
+    // Without a tmpfs a plain folder: what is left is checked all the same.
+    SmallMedium medium(data + "/../B", oneArchiveMedium(this->driveA + "/" + Archive));
+    EngineSettings::setDriveFolder(QLatin1Char('B'), medium.path());
+
+    QSet<QString> leftBehind;
+    bool finished = false;
+    for (int stop = 1; stop < 40 && !finished; ++stop) {
+        QFile::remove(medium.path() + "/" + Archive);
+        const StoppedChild child = runStoppedChild("BackupChild.MakesTheBackupAndStopsAtTheGivenStep", stop,
+                                                   this->settings, TypeParam::postgres,
+                                                   {{"ROVENA_BACKUP_DRIVE", medium.path()}});
+        SCOPED_TRACE(QString("stopped after %1 steps, at \"%2\"").arg(stop).arg(child.lastStep).toStdString());
+        finished = child.finished;
+        if (!medium.leftovers().empty())
+            leftBehind << "medium, " + child.lastStep;
+        if (!workLeftovers(data).empty())
+            leftBehind << "TempUpd, " + child.lastStep;
+        // A whole archive on the medium is the one the stopped backup finished: it would leave no
+        // room for the next.
+        QFile::remove(medium.path() + "/" + Archive);
+
+        prompts.clear();
+        this->makeBackupOn("B:");
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
+            << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(medium.leftovers(), "");
+        EXPECT_EQ(workLeftovers(data), "");
+    }
+    EXPECT_TRUE(finished);
+    // The harness saw what a stop leaves: a full temporary archive on the medium (the next backup
+    // fits only because it removed that first), the work folder with the copy of the database.
+    EXPECT_TRUE(leftBehind.contains("medium, drive: geschreven")) << QStringList(leftBehind.values()).join('|').toStdString();
+    EXPECT_TRUE(leftBehind.contains("TempUpd, kopie van de database")) << QStringList(leftBehind.values()).join('|').toStdString();
+
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here for a medium that is full";
+    // With the last archive on it, the medium has no room for a second: the backup says what it
+    // needs and what is free, and the last archive stays.
+    const QByteArray last = readFile(medium.path() + "/" + Archive);
+    prompts.clear();
+    this->makeBackupOn("B:");
+    ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
+    const QString told = prompts.texts()[0];
+    EXPECT_TRUE(told.contains(QRegularExpression("past niet op .*: ze vraagt \\d+,\\d MB en er is \\d+,\\d MB vrij\\.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("De vorige reservekopie (")) << told.toStdString();
+    EXPECT_EQ(readFile(medium.path() + "/" + Archive), last);
+    EXPECT_EQ(medium.leftovers(), "");
+    EXPECT_EQ(workLeftovers(data), "");
+}
+
+// Workstations of one data folder may back up at the same time, to one share: what a stopped
+// backup or restore left goes, what a running one holds stays.
+TEST_F(RestoreTest, ABackupOrRestoreRemovesWhatAStoppedOneLeftButNotWhatARunningOneWrites)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    const QString work = dataFolder() + "/TempUpd";
+    const QString writing = driveA + "/" + Archive + ".tmp-bezig";
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        const char *told;
+    } cases[] = {
+        {"backup", [&] { makeBackupOn("A:"); }, "De reservekopie is gemaakt en gecontroleerd"},
+        {"restore", [&] { restore(prompts); }, "is teruggezet"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Running now on another workstation: a work folder and a temporary archive, each held.
+        BackupLeftovers::WorkFolder running(dataFolder(), BackupLeftovers::BackupPrefix);
+        writeFile(running.filePath("rovena.sqlite"), "kopie");
+        writeFile(writing, "half");
+        FileClaim held;
+        ASSERT_TRUE(held.hold(writing));
+        // Left by stopped ones: claims nobody holds, a folder of an older program without one, a
+        // temporary archive, a restore's kept folder with the database it replaced.
+        for (const char *name : {"reservekopie-dood", "script-dood", "terugzetten-ouder"}) {
+            QDir().mkpath(work + "/" + name);
+            writeFile(work + "/" + name + "/rovena.sqlite", "kopie");
+        }
+        writeFile(work + "/reservekopie-dood.eigenaar", "");
+        writeFile(work + "/script-dood.eigenaar", "");
+        writeFile(driveA + "/" + Archive + ".tmp-dood", "half");
+        QDir().mkpath(work + "/oud-1234");
+        writeFile(work + "/oud-1234/rovena.sqlite", "vervangen");
+        writeFile(work + "/oud-1234/rovena.ini", "oud");
+
+        prompts.clear();
+        c.run();
+        ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, c.told)) << prompts.texts().join('|').toStdString();
+        const QString runningName = QFileInfo(running.path()).fileName();
+        EXPECT_EQ(workLeftovers(dataFolder()), (runningName + ", " + runningName + ".eigenaar").toStdString());
+        EXPECT_EQ(readFile(running.filePath("rovena.sqlite")), "kopie");
+        EXPECT_EQ(QDir(driveA).entryList(QDir::Files | QDir::Hidden).join(", "), Archive + ", " + Archive + ".tmp-bezig");
+        if (std::strcmp(c.name, "backup") == 0) {
+            // The restore stopped after it had replaced the database: that one is the safety copy.
+            EXPECT_EQ(readFile(work + "/rovena.sqlite"), "vervangen");
+        }
+        QFile::remove(writing);
+    }
 }
 
 TEST_F(RestoreTest, AStartWithoutTheDatabaseWhileTempUpdHoldsOneStopsInsteadOfMakingANewShop)
@@ -1162,4 +1392,21 @@ TEST(BackupArchiveTest, TheArchiveAndTheFilesTakenFromItArePrivateAndAFullDiskKe
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "de vorige reservekopie");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"rovena.ini", "zomback.tar.gz"}));
+
+    // The same for the copy of a finished archive onto the medium.
+    const QString finished = dir.filePath("af/zomback.tar.gz");
+    QDir().mkpath(dir.filePath("af"));
+    BackupArchive::write(finished, {{"rovena.ini", source}}, [](const QString &) {});
+    try {
+        const FileSizeLimit full(4096);
+        BackupArchive::place(finished, archive);
+        ADD_FAILURE() << "a short write went through";
+    } catch (const BackupArchive::Failure &f) {
+        EXPECT_TRUE(f.message.contains(WholeFile::systemReason(EFBIG))) << f.message.toStdString();
+    }
+    EXPECT_EQ(readFile(archive), "de vorige reservekopie");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"rovena.ini", "zomback.tar.gz"}));
+    BackupArchive::place(finished, archive);
+    EXPECT_EQ(readFile(archive), readFile(finished));
+    EXPECT_EQ(modeOf(archive), 0660u);
 }

@@ -83,8 +83,8 @@ TYPED_TEST(StockRacesTest, AStepThatRewritesACountKeepsWhatAnotherWorkstationIsW
          "SELECT 10 + SUM(\"Aantal\") FROM \"VoMut\" WHERE \"ArtikelCode\" = 'P1'"},
         // The article form's delete of a bike sets Aantal to the bikes left.
         {"bike deleted while another is sold",
-         [](Database &other) { ASSERT_TRUE(sellBike(other, "GAZ", "A1", 2)); },
-         [](Database &db) { deleteBike(db, "GAZ", "A1", 1); },
+         [](Database &other) { ASSERT_TRUE(sellBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 2))); },
+         [](Database &db) { deleteBike(db, "GAZ", "A1", *readBike(db, "GAZ", "A1", 1)); },
          "SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'",
          "SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1'"},
     };
@@ -127,7 +127,7 @@ TYPED_TEST(StockRacesTest, TheTwoWheelerFormMovesAantalByItsOwnChangeOnly)
         type(*form, "KleurDBEdit", "Zwart");
         if (c.typedAantal)
             type(*form, "AantalDBEdit", c.typedAantal);
-        ASSERT_TRUE(sellBike(*this->otherWorkstation(), "GAZ", "A1", 2));
+        ASSERT_TRUE(sellBike(*this->otherWorkstation(), "GAZ", "A1", *readBike(*this->otherWorkstation(), "GAZ", "A1", 2)));
         click(*form, "OpslaanBitBtn");
         EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
         EXPECT_EQ(this->aantal(), c.aantal);

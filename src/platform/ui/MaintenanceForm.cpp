@@ -502,12 +502,18 @@ void MaintenanceForm::VerwijderenBitBtnClick()
                 ZoekEdit->selectAll();
                 return;
             }
-            Transaction transaction = m_table->database().transaction();
-            if (const std::optional<QString> refusal = deleteRefusal())
-                throw DatabaseError(*refusal);
-            if (beforeDelete()) {
-                m_table->deleteRecord();
-                transaction.commit();
+            // Run once more when the server breaks it off for a conflict; a step that stops undoes
+            // what it wrote.
+            struct Stopped {};
+            try {
+                m_table->database().runTransaction([&] {
+                    if (const std::optional<QString> refusal = deleteRefusal())
+                        throw DatabaseError(*refusal);
+                    if (!beforeDelete())
+                        throw Stopped{};
+                    m_table->deleteRecord();
+                });
+            } catch (const Stopped &) {
             }
         } catch (const DatabaseError &error) {
             Prompts::error(error.message());
@@ -542,11 +548,19 @@ void MaintenanceForm::OpslaanBitBtnClick()
     try {
         if (!mayPost())
             return;
-        Transaction transaction = m_table->database().transaction();
-        if (!beforePost())
+        // Run once more when the server breaks it off for a conflict, which comes before the post has
+        // gone through (a write waits, a commit does not): the record is still as the user typed it.
+        // A step that stops undoes what it wrote.
+        struct Stopped {};
+        try {
+            m_table->database().runTransaction([&] {
+                if (!beforePost())
+                    throw Stopped{};
+                m_table->post();
+            });
+        } catch (const Stopped &) {
             return;
-        m_table->post();
-        transaction.commit();
+        }
     } catch (const KeyViolation &) {
         if (m_settings.duplicateKeyAsNotice)
             Prompts::information(duplicateKeyMessage());
