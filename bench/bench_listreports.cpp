@@ -4,7 +4,7 @@
 // the whole year, lay it out and draw it to PDF, at 50 pages a second or more on wall time (counter
 // pages_per_s). BM_VatSelection (the invoices of the year with their three kinds of lines) and
 // BM_PartsSelection (the parts overview's lines), selected and stepped through the query layer,
-// should each take at most twice their Bare twin, which sends the same statements through the
+// should each take at most 1.5 times their Bare twin, which sends the same statements through the
 // engine's C API; each pair runs in interleaved repetitions and the summary gives their medians and
 // ranges.
 #include "BareSelection.h"

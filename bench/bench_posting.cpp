@@ -2,11 +2,11 @@
 // booking rows) to the bookkeeping, on SQLite and on PostgreSQL, each on a copy of its own that the
 // run drops at its end: BM_PostingAdm and BM_PostingLbx select the lines, work out the target, mark
 // the rows and write the ADM file or the two Paradox tables in one unit; each should take at most
-// twice BM_PostingSelectionBare (the posting's statement through the engine's C API), and so should
-// BM_PostingSelection (the lines as the posting reads them). The four run in interleaved
-// repetitions and the summary gives their medians and ranges and each one's ratio to the bare
-// selection. BM_PostingOverview selects the overview of a month, lays it out and draws it to PDF, at
-// 50 pages a second or more on wall time (counter pages_per_s).
+// twice BM_PostingSelectionBare (the posting's statement through the engine's C API), and
+// BM_PostingSelection (the lines as the posting reads them) at most 1.5 times. The four run in
+// interleaved repetitions and the summary gives their medians and ranges and each one's ratio to
+// the bare selection. BM_PostingOverview selects the overview of a month, lays it out and draws it
+// to PDF, at 50 pages a second or more on wall time (counter pages_per_s).
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"

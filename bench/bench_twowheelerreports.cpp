@@ -1,13 +1,16 @@
 // The two-wheeler reports over a busy shop's year on SQLite (about 8,300 two-wheeler lines), with
 // 20,000 bikes in stock: BM_PostcodeDetails lays the postcode list of the whole year out and
 // BM_SpecimenList the list of every bike, each at 50 pages a second or more (counter pages_per_s).
-// BM_PostcodeSelection (the postcode lines, selected and stepped through the query layer) should
-// take at most twice BM_PostcodeSelectionBare (the same statement stepped through bare); the two
-// run in interleaved repetitions and the summary gives their medians. BM_TurnoverStatistics, the
-// whole calculation of the statistics over the year, should take 1 s or less.
+// BM_TurnoverStatistics, the whole calculation of the statistics over the year, should take 1 s or
+// less. BM_PostcodeSelection (the postcode lines of the shop data set's year, ShopDataSet.h,
+// selected into the rows the postcode reports read) should take at most 1.5 times
+// BM_PostcodeSelectionBare (the same statement stepped through the engine's C API), on SQLite and on
+// PostgreSQL; each pair runs in interleaved repetitions and the summary gives their medians and
+// ranges.
 #include "BareSelection.h"
 #include "BenchSalesYear.h"
 #include "MedianReporter.h"
+#include "ShopReports.h"
 #include "platform/db/Query.h"
 #include "reports/OmzStat.h"
 #include "reports/OnwSpec.h"
@@ -87,18 +90,30 @@ void BM_TurnoverStatistics(benchmark::State &state)
 }
 BENCHMARK(BM_TurnoverStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void selection(benchmark::State &state)
+SalesReportSelection shopYear()
 {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(selectPostcodeLines(db(), wholeYear()).size());
-    }
+    SalesReportSelection s = ShopReports::salesPeriod();
+    s.gebruiktIngenomen = true;
+    return s;
 }
 
-void selectionBare(benchmark::State &state)
+template <bool Postgres> void selection(benchmark::State &state)
 {
-    Query statement(db());
-    selectPostcodeLines(statement, db(), wholeYear());
-    stepSalesLinesBare(state, db(), statement, wholeYear());
+    Database *shop = ShopReports::shopOrSkip(state, Postgres);
+    if (!shop)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(selectPostcodeLines(*shop, shopYear()).size());
+}
+
+template <bool Postgres> void selectionBare(benchmark::State &state)
+{
+    Database *shop = ShopReports::shopOrSkip(state, Postgres);
+    if (!shop)
+        return;
+    Query statement(*shop);
+    selectPostcodeLines(statement, *shop, shopYear());
+    stepSalesLinesBare(state, *shop, statement, shopYear());
 }
 
 } // namespace
@@ -110,6 +125,12 @@ int main(int argc, char **argv)
         [] {
             BenchSalesYear::instance();
             fillStock();
+            ShopDataSet::database(false);
+            ShopDataSet::database(true);
         },
-        {{"BM_PostcodeSelection", selection, "BM_PostcodeSelectionBare", selectionBare}}, Repetitions);
+        {{"BM_PostcodeSelection/SQLite", selection<false>, "BM_PostcodeSelectionBare/SQLite",
+          selectionBare<false>},
+         {"BM_PostcodeSelection/PostgreSQL", selection<true>, "BM_PostcodeSelectionBare/PostgreSQL",
+          selectionBare<true>}},
+        Repetitions, [] { ShopDataSet::close(); });
 }

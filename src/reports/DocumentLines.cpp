@@ -1,17 +1,21 @@
 #include "reports/DocumentLines.h"
 
+#include "platform/db/DbValue.h"
+
 DocumentLines::DocumentLines(Database &db, const QString &sql, const QVariantList &params,
                              QStringList columns)
-    : m_columns(std::move(columns)), m_rows(db.select(sql, params))
+    : m_columns(std::move(columns))
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const qint64 number = m_rows[i].value(0).toLongLong();
+    db.selectRows(sql, params, [this](SqlRow &row) {
+        const int i = static_cast<int>(m_rows.size());
+        const qint64 number = DbValue::wholeOf(row.value(0));
         auto found = m_documents.find(number);
         if (found == m_documents.end())
             m_documents.insert(number, {i, i + 1});
         else
             found->second = i + 1;
-    }
+        m_rows.append(std::move(row));
+    });
 }
 
 DocumentLines *DocumentLines::of(const QVariant &number)
@@ -26,6 +30,10 @@ QVariant DocumentLines::value(const QString &field) const
 {
     if (m_row >= m_end)
         return {};
+    // A report asks by the names it was given, mostly as written: that is found at once.
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c] == field)
+            return m_rows[m_row].value(c);
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].compare(field, Qt::CaseInsensitive) == 0)
             return m_rows[m_row].value(c);

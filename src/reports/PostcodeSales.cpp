@@ -22,9 +22,8 @@ QString whole(const QVariant &value)
     return value.isNull() ? QString() : QString::number(value.toLongLong());
 }
 
-} // namespace
-
-void selectPostcodeLines(Query &query, Database &db, const SalesReportSelection &selection)
+// The statement of the postcode lines, bound and not yet run.
+void preparePostcodeLines(Query &query, Database &db, const SalesReportSelection &selection)
 {
     const SalesLineFilter filter(db, selection, SalesLineFilter::upTo(SalesLineFilter::Type),
                                  SalesLineFilter::PrivateSales::PAndRepairNotes);
@@ -45,6 +44,13 @@ void selectPostcodeLines(Query &query, Database &db, const SalesReportSelection 
     query.setSql(sql);
     for (const QVariant &value : filter.params())
         query.addBindValue(value);
+}
+
+} // namespace
+
+void selectPostcodeLines(Query &query, Database &db, const SalesReportSelection &selection)
+{
+    preparePostcodeLines(query, db, selection);
     query.open();
 }
 
@@ -73,19 +79,14 @@ PostcodeRows selectPostcodeLines(Database &db, const SalesReportSelection &selec
                                  const std::function<void()> &step)
 {
     Query query(db);
-    selectPostcodeLines(query, db, selection);
+    preparePostcodeLines(query, db, selection);
     PostcodeRows lines;
-    lines.names = query.fieldNames();
-    const int columns = lines.names.size();
-    lines.rows.reserve(query.recordCount());
-    for (query.first(); !query.eof(); query.next()) {
+    query.read([&lines, &step](SqlRow &row) {
         if (step)
             step();
-        QVector<QVariant> row(columns);
-        for (int i = 0; i < columns; ++i)
-            row[i] = query.fieldValue(i);
         lines.rows << std::move(row);
-    }
+    });
+    lines.names = query.fieldNames();
     return lines;
 }
 

@@ -36,6 +36,7 @@ struct ConnectionSettings {
 };
 
 struct sqlite3_stmt;
+class QSqlRecord;
 
 using SqlRow = QVector<QVariant>;
 using FieldValues = QList<QPair<QString, QVariant>>;
@@ -75,11 +76,18 @@ public:
     // parameters or result types QtSql's driver treats otherwise, and a PostgreSQL connection
     // still handing out another result go through select().
     QList<SqlRow> selectWindow(const QString &sql, const QVariantList &params = {});
+    // The rows select() gives, read as selectWindow() reads them and handed to `row` one at a
+    // time in one SqlRow, which `row` may keep by moving it away; `columns` is told the result's
+    // columns first, named and typed as QtSql's record of the statement has them. `row` may run
+    // other statements on this connection; on PostgreSQL the whole result is held while it runs
+    // (a result too long for that is read with forEachRow).
+    void selectRows(const QString &sql, const QVariantList &params, const std::function<void(SqlRow &)> &row,
+                    const std::function<void(const QSqlRecord &)> &columns = {});
     // Steps through the rows of a reading statement and hands each to `row`, in one SqlRow that
     // is reused, so a long result is never held whole (PostgreSQL reads it through a cursor, a
-    // batch at a time). `row` may run other statements on this connection. Outside a transaction
-    // the read and what `row` writes are one transaction: committed after the last row, undone
-    // whole when the read or `row` fails.
+    // batch at a time); the values are read as selectRows() reads them. `row` may run other
+    // statements on this connection. Outside a transaction the read and what `row` writes are one
+    // transaction: committed after the last row, undone whole when the read or `row` fails.
     void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const SqlRow &)> &row);
 
     // Table definitions and tables
@@ -151,6 +159,12 @@ private:
                   const std::function<void(const SqlRow &)> &row);
     void fetchRows(const QString &sql, const QVariantList &params,
                    const std::function<void(const SqlRow &)> &row);
+    bool fetchRowsDirect(const QString &cursor, const QString &fetch,
+                         const std::function<void(const SqlRow &)> &row);
+    // select() through QtSql's driver; record, when given, is told the result's columns.
+    QList<SqlRow> selectThroughQtSql(const QString &sql, const QVariantList &params, QSqlRecord *record);
+    bool stepDirect(const QString &sql, const QVariantList &params, const std::function<void(SqlRow &)> &row,
+                    const std::function<void(const QSqlRecord &)> &columns);
     void declareCursor(const QString &name, const QString &sql, const QVariantList &params);
     void begin(bool deferred = false);
     void commit();
@@ -158,14 +172,17 @@ private:
     void openConnection(QSqlDatabase &db);
     void forgetStatements();
     sqlite3_stmt *directStatement(const QString &sql);
-    QList<SqlRow> selectWindowPostgres(const QString &sql, const QVariantList &params);
+    bool selectRowsPostgres(const QString &sql, const QVariantList &params,
+                            const std::function<void(SqlRow &)> &row,
+                            const std::function<void(const QSqlRecord &)> &columns);
     QByteArray directStatementPostgres(const QString &sql, int params);
     void registerFoldFunction();
 
     ConnectionSettings m_settings;
     QString m_connectionName;
     std::unordered_map<QString, Statement> m_statements;
-    // selectWindow's statements (nullptr or an empty name: through QtSql)
+    // selectRows' statements (nullptr or an empty name: through QtSql); a statement stepping is
+    // out of the cache until its last row
     std::unordered_map<QString, sqlite3_stmt *> m_direct;
     std::unordered_map<QString, QByteArray> m_directPostgres;
     QSet<QString> m_existingTables; // upper-cased names this connection has seen exist

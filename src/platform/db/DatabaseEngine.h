@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QDateTime>
 #include <QVariant>
 
 namespace DatabaseEngine
@@ -13,6 +14,31 @@ namespace DatabaseEngine
 
 // Prepared statements a connection keeps per cache before it drops them all.
 inline constexpr int StatementCacheLimit = 256;
+
+// Rows a PostgreSQL cursor hands over at a time (forEachRow): few round trips, and little held.
+inline constexpr int CursorBatch = 500;
+
+// QtSql's rule for a parameter that goes as NULL: a null variant, a null text or byte array, an
+// invalid date or time.
+inline bool boundAsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
 
 // The engine's own connection under Qt's driver: sqlite3 or PGconn.
 template <class Handle> Handle *engineHandle(const QSqlDatabase &db)

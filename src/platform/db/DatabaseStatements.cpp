@@ -15,14 +15,12 @@
 #include <optional>
 #include <vector>
 
+using DatabaseEngine::CursorBatch;
 using DatabaseEngine::engineHandle;
 using DatabaseEngine::StatementCacheLimit;
 
 namespace
 {
-
-// Rows a cursor hands over at a time: few round trips, and little held.
-constexpr int CursorBatch = 500;
 
 // A bound value (not NULL) in libpq's text form, which the server reads as the type the statement
 // gives the parameter: the forms Qt's driver writes for the same values.
@@ -188,6 +186,11 @@ QList<SqlRow> Database::readRows(QSqlQuery &q, int columns) const
 
 QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
 {
+    return selectThroughQtSql(sql, params, nullptr);
+}
+
+QList<SqlRow> Database::selectThroughQtSql(const QString &sql, const QVariantList &params, QSqlRecord *record)
+{
     // Without a transaction of its own, an UPDATE ... RETURNING on SQLite hands out its row before
     // the engine commits; a commit refused then (another workstation still reading) undoes the
     // change the caller already holds. In a transaction the write lock is taken first and a
@@ -196,6 +199,8 @@ QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
     if (needsOwnTransaction(sql))
         own.emplace(*this);
     Statement &st = run(sql, params);
+    if (record)
+        *record = st.query.record();
     if (st.columns < 0)
         st.columns = st.query.record().count();
     QList<SqlRow> rows = readRows(st.query, st.columns);
@@ -207,8 +212,6 @@ QList<SqlRow> Database::select(const QString &sql, const QVariantList &params)
 void Database::forEachRow(const QString &sql, const QVariantList &params,
                           const std::function<void(const SqlRow &)> &row)
 {
-    if (m_observer)
-        m_observer(sql, params);
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
     // A cursor lives in a transaction. Outside the caller's, the read and what `row` writes are
@@ -217,10 +220,15 @@ void Database::forEachRow(const QString &sql, const QVariantList &params,
     std::optional<Transaction> own;
     if (m_txDepth == 0)
         own.emplace(Transaction(*this, Transaction::Deferred{}));
-    if (isPostgres())
+    if (isPostgres()) {
+        if (m_observer)
+            m_observer(sql, params);
         fetchRows(sql, params, row);
-    else
+    } else if (!stepDirect(sql, params, [&row](SqlRow &values) { row(values); }, {})) {
+        if (m_observer)
+            m_observer(sql, params);
         stepRows(sql, params, row);
+    }
     if (own)
         own->commit();
 }
@@ -258,24 +266,27 @@ void Database::fetchRows(const QString &sql, const QVariantList &params,
     const QString cursor = QStringLiteral("rovena_rows%1").arg(++m_cursorCount);
     declareCursor(cursor, sql, params);
     try {
-        QSqlQuery batch(connection()); // not forward-only: the whole batch arrives before `row` runs
         const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(CursorBatch).arg(cursor);
-        SqlRow values;
-        int columns = -1;
-        int rows;
-        do {
-            if (!batch.exec(fetch))
-                raise(batch.lastError());
-            if (columns < 0) {
-                columns = batch.record().count();
-                values.resize(columns);
-            }
-            for (rows = 0; batch.next(); ++rows) {
-                for (int c = 0; c < columns; ++c)
-                    values[c] = batch.value(c);
-                row(values);
-            }
-        } while (rows == CursorBatch);
+        // Through QtSql when a column is of a type it reads in its own way.
+        if (!fetchRowsDirect(cursor, fetch, row)) {
+            QSqlQuery batch(connection()); // not forward-only: the whole batch arrives before `row` runs
+            SqlRow values;
+            int columns = -1;
+            int rows;
+            do {
+                if (!batch.exec(fetch))
+                    raise(batch.lastError());
+                if (columns < 0) {
+                    columns = batch.record().count();
+                    values.resize(columns);
+                }
+                for (rows = 0; batch.next(); ++rows) {
+                    for (int c = 0; c < columns; ++c)
+                        values[c] = batch.value(c);
+                    row(values);
+                }
+            } while (rows == CursorBatch);
+        }
     } catch (...) {
         // Fails only in a transaction an error has aborted, whose rollback closes the cursor.
         QSqlQuery(connection()).exec(QStringLiteral("CLOSE ") + cursor);
@@ -292,8 +303,9 @@ void Database::declareCursor(const QString &name, const QString &sql, const QVar
     texts.reserve(size_t(params.size()));
     for (const QVariant &param : params) {
         const QVariant value = DbValue::bindable(param, true);
-        texts.push_back(value.isNull() ? QByteArray() : parameterText(value));
-        values.push_back(value.isNull() ? nullptr : texts.back().constData());
+        const bool null = DatabaseEngine::boundAsNull(value);
+        texts.push_back(null ? QByteArray() : parameterText(value));
+        values.push_back(null ? nullptr : texts.back().constData());
     }
     const QByteArray statement =
         (QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + numberedParameters(sql)).toUtf8();

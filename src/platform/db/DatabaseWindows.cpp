@@ -1,10 +1,11 @@
-// Windows straight through sqlite3 and libpq (selectWindow), and the dropping of every prepared
-// statement of the connection, QtSql's and these.
+// Reads straight through sqlite3 and libpq (selectRows, selectWindow and forEachRow's batches), and
+// the dropping of every prepared statement of the connection, QtSql's and these.
 //
-// A window is a few rows, and QtSql's drivers copy each of them several times (SQLite: its row
-// cache, the text as UTF-16 made by the engine, the value handed out; PostgreSQL: a result of the
-// client library per row). The statements below read the same values off the same connection, in
-// the same transaction: every value as the driver gives it, parameters bound as it binds them.
+// QtSql's drivers copy every row several times (SQLite: its row cache, the text as UTF-16 made by
+// the engine, the value handed out; PostgreSQL: a result of the client library per row), which
+// costs a window little and a report's selection more than the engine's own work. The statements
+// below read the same values off the same connection, in the same transaction: every value as the
+// driver gives it, parameters bound as it binds them.
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseEngine.h"
@@ -13,38 +14,19 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlRecord>
 #include <QVarLengthArray>
 #include <atomic>
 #include <libpq-fe.h>
+#include <memory>
 #include <sqlite3.h>
 
+using DatabaseEngine::boundAsNull;
 using DatabaseEngine::engineHandle;
 using DatabaseEngine::StatementCacheLimit;
 
 namespace
 {
-// QtSql's rule for a parameter that goes as NULL: a null variant, a null text or byte array, an
-// invalid date or time.
-bool boundAsNull(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return !v.toDateTime().isValid();
-    case QMetaType::QDate:
-        return !v.toDate().isValid();
-    case QMetaType::QTime:
-        return !v.toTime().isValid();
-    default:
-        return false;
-    }
-}
-
 // Binds as QtSql's driver does; false for a parameter type this path leaves to it.
 bool bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
 {
@@ -222,6 +204,85 @@ PGconn *pgHandle(const QSqlDatabase &db)
 }
 
 std::atomic<int> pgStatementCounter{0};
+
+using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// A statement the server refused, as QtSql's driver reports it.
+QSqlError pgStatementError(PGconn *pg, const PGresult *result)
+{
+    const QString code =
+        result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+    return QSqlError(QStringLiteral("QPSQL: Unable to create query"),
+                     QString::fromUtf8(PQerrorMessage(pg)) + QStringLiteral("(%1)").arg(code),
+                     QSqlError::StatementError, code);
+}
+
+// The result's columns as QtSql's driver names and types them.
+QSqlRecord pgRecord(const PGresult *result)
+{
+    QSqlRecord record;
+    for (int c = 0; c < PQnfields(result); ++c)
+        record.append(QSqlField(QString::fromUtf8(PQfname(result, c)), pgMetaType(PQftype(result, c))));
+    return record;
+}
+
+// The type QtSql's driver gives a result column: by the column's declared type, else by the first
+// row's value, and none without a row.
+QMetaType sqliteColumnType(sqlite3_stmt *stmt, int c, bool rowRead)
+{
+    const QString declared =
+        QString(static_cast<const QChar *>(sqlite3_column_decltype16(stmt, c))).toLower();
+    if (!declared.isEmpty()) {
+        if (declared == u"integer" || declared == u"int")
+            return QMetaType::fromType<int>();
+        if (declared == u"double" || declared == u"float" || declared == u"real" ||
+            declared.startsWith(u"numeric"))
+            return QMetaType::fromType<double>();
+        if (declared == u"blob")
+            return QMetaType::fromType<QByteArray>();
+        if (declared == u"boolean" || declared == u"bool")
+            return QMetaType::fromType<bool>();
+        return QMetaType::fromType<QString>();
+    }
+    switch (rowRead ? sqlite3_column_type(stmt, c) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return QMetaType::fromType<int>();
+    case SQLITE_FLOAT:
+        return QMetaType::fromType<double>();
+    case SQLITE_BLOB:
+        return QMetaType::fromType<QByteArray>();
+    case SQLITE_TEXT:
+        return QMetaType::fromType<QString>();
+    default:
+        return QMetaType();
+    }
+}
+
+QSqlRecord sqliteRecord(sqlite3_stmt *stmt, bool rowRead)
+{
+    QSqlRecord record;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        record.append(
+            QSqlField(QString(static_cast<const QChar *>(sqlite3_column_name16(stmt, c))).remove(u'"'),
+                      sqliteColumnType(stmt, c, rowRead)));
+    return record;
+}
+
+// Only a SELECT goes the engine's own road: other statements that return rows (a write with
+// RETURNING) need what select() does around them.
+bool isReading(const QString &sql)
+{
+    const QStringView statement = QStringView(sql).trimmed();
+    return statement.startsWith(u"SELECT", Qt::CaseInsensitive) &&
+           (statement.size() == 6 || (!statement[6].isLetterOrNumber() && statement[6] != u'_'));
+}
+
+// A row handed to a handler that may have moved it away: the next row needs it whole again.
+inline void makeWhole(SqlRow &row, int columns)
+{
+    if (row.size() != columns)
+        row.resize(columns);
+}
 } // namespace
 
 void Database::forgetStatements()
@@ -269,8 +330,11 @@ QByteArray Database::directStatementPostgres(const QString &sql, int params)
 
 // QtSql's driver runs a prepared statement as EXECUTE with its parameters written out as literals
 // and then takes the rows one result at a time; the same EXECUTE text here, with the rows taken in
-// one result, gives the same rows and the same errors.
-QList<SqlRow> Database::selectWindowPostgres(const QString &sql, const QVariantList &params)
+// one result, gives the same rows and the same errors. False, with nothing run, when the statement
+// is one for QtSql's road.
+bool Database::selectRowsPostgres(const QString &sql, const QVariantList &params,
+                                  const std::function<void(SqlRow &)> &row,
+                                  const std::function<void(const QSqlRecord &)> &columns)
 {
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
@@ -279,10 +343,10 @@ QList<SqlRow> Database::selectWindowPostgres(const QString &sql, const QVariantL
     // a time), and what the client library may still hold of it is dropped by the next command, as
     // QtSql's next statement would drop it.
     if (!pg)
-        return select(sql, params);
+        return false;
     const QByteArray name = directStatementPostgres(sql, int(params.size()));
     if (name.isEmpty())
-        return select(sql, params);
+        return false;
     QString text = QStringLiteral("EXECUTE ") + QString::fromLatin1(name);
     if (!params.isEmpty()) {
         QStringList literals;
@@ -300,43 +364,63 @@ QList<SqlRow> Database::selectWindowPostgres(const QString &sql, const QVariantL
     }
     if (m_observer)
         m_observer(sql, params);
-    PGresult *result = PQexec(pg, text.toUtf8().constData());
-    const struct Clear {
-        PGresult *result;
-        ~Clear() { PQclear(result); }
-    } clear{result};
-    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        const QString code =
-            result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
-        raise(QSqlError(QStringLiteral("QPSQL: Unable to create query"),
-                        QString::fromUtf8(PQerrorMessage(pg)) + QStringLiteral("(%1)").arg(code),
-                        QSqlError::StatementError, code));
+    const PgResult result(PQexec(pg, text.toUtf8().constData()), PQclear);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        raise(pgStatementError(pg, result.get()));
+    const int count = PQnfields(result.get()), rows = PQntuples(result.get());
+    QVarLengthArray<Oid, 32> types(count);
+    for (int c = 0; c < count; ++c)
+        types[c] = PQftype(result.get(), c);
+    if (columns)
+        columns(pgRecord(result.get()));
+    SqlRow values(count);
+    for (int r = 0; r < rows; ++r) {
+        makeWhole(values, count);
+        for (int c = 0; c < count; ++c)
+            values[c] = pgValueLikeQtSql(result.get(), r, c, types[c]);
+        row(values);
     }
-    const int columns = PQnfields(result), count = PQntuples(result);
-    QVarLengthArray<Oid, 32> types(columns);
-    for (int c = 0; c < columns; ++c)
-        types[c] = PQftype(result, c);
-    QList<SqlRow> rows;
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        SqlRow row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = pgValueLikeQtSql(result, r, c, types[c]);
-        rows.append(std::move(row));
-    }
-    return rows;
+    return true;
 }
 
-// The statement for that text, prepared once; nullptr when the engine refuses it or it holds more
-// than one statement, so that select() gives QtSql's error for it.
+// The rows of a cursor declared on the connection, FETCH by FETCH through libpq, when every column
+// is of a type read here; false, with nothing read, otherwise.
+bool Database::fetchRowsDirect(const QString &cursor, const QString &fetch,
+                               const std::function<void(const SqlRow &)> &row)
+{
+    PGconn *pg = engineHandle<PGconn>(connection());
+    const PgResult described(PQdescribePortal(pg, cursor.toLatin1().constData()), PQclear);
+    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+        return false;
+    const int count = PQnfields(described.get());
+    QVarLengthArray<Oid, 32> types(count);
+    for (int c = 0; c < count; ++c)
+        if (!readHere(types[c] = PQftype(described.get(), c)))
+            return false;
+    const QByteArray command = fetch.toLatin1();
+    SqlRow values(count);
+    int rows;
+    do {
+        // The whole batch is in before `row` runs, so `row` finds the connection free.
+        const PgResult batch(PQexec(pg, command.constData()), PQclear);
+        if (PQresultStatus(batch.get()) != PGRES_TUPLES_OK)
+            raise(pgStatementError(pg, batch.get()));
+        rows = PQntuples(batch.get());
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < count; ++c)
+                values[c] = pgValueLikeQtSql(batch.get(), r, c, types[c]);
+            row(values);
+        }
+    } while (rows == DatabaseEngine::CursorBatch);
+    return true;
+}
+
+// The statement for that text, prepared; nullptr when the engine refuses it or it holds more
+// than one statement (which is remembered), so that select() gives QtSql's error for it.
 sqlite3_stmt *Database::directStatement(const QString &sql)
 {
-    if (auto it = m_direct.find(sql); it != m_direct.end())
-        return it->second;
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
-    if (m_direct.size() >= StatementCacheLimit)
-        forgetStatements();
     sqlite3 *handle = engineHandle<sqlite3>(connection());
     sqlite3_stmt *stmt = nullptr;
     const void *tail = nullptr;
@@ -348,49 +432,70 @@ sqlite3_stmt *Database::directStatement(const QString &sql)
     }
     if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
         sqlite3_finalize(stmt);
-        stmt = nullptr;
+        if (m_direct.size() >= StatementCacheLimit)
+            forgetStatements();
+        m_direct.emplace(sql, nullptr);
+        return nullptr;
     }
-    m_direct.emplace(sql, stmt);
     return stmt;
 }
 
-QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params)
+// A reading statement stepped straight through sqlite3; false, with nothing run, when the statement
+// or a parameter is one for QtSql's road. The prepared statement is kept for the next call, but out
+// of the cache while it steps, so that `row` may run the same text again.
+bool Database::stepDirect(const QString &sql, const QVariantList &params,
+                          const std::function<void(SqlRow &)> &row,
+                          const std::function<void(const QSqlRecord &)> &columns)
 {
-    const QStringView statement = QStringView(sql).trimmed();
-    const bool reading =
-        statement.startsWith(u"SELECT", Qt::CaseInsensitive) &&
-        (statement.size() == 6 || (!statement[6].isLetterOrNumber() && statement[6] != u'_'));
-    if (!reading)
-        return select(sql, params);
-    if (isPostgres())
-        return selectWindowPostgres(sql, params);
-    sqlite3_stmt *stmt = directStatement(sql);
-    if (!stmt || sqlite3_bind_parameter_count(stmt) != params.size())
-        return select(sql, params);
-    QVariantList bound;
-    bound.reserve(params.size());
-    for (const QVariant &p : params)
-        bound.append(DbValue::bindable(p, false));
-    sqlite3_reset(stmt);
+    if (!isReading(sql))
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    if (auto it = m_direct.find(sql); it != m_direct.end()) {
+        if (!it->second)
+            return false;
+        stmt = it->second;
+        m_direct.erase(it);
+    } else if (!(stmt = directStatement(sql))) {
+        return false;
+    }
+    // Reset on every way out, as a statement left stepping holds the engine's read lock, and kept
+    // unless the text was prepared again meanwhile or the connection has gone.
+    struct GiveBack {
+        Database &db;
+        const QString &sql;
+        sqlite3_stmt *stmt;
+        ~GiveBack()
+        {
+            sqlite3_reset(stmt);
+            if (db.isOpen() && !db.m_direct.contains(sql)) {
+                if (db.m_direct.size() >= StatementCacheLimit)
+                    db.forgetStatements();
+                db.m_direct.emplace(sql, stmt);
+            } else {
+                sqlite3_finalize(stmt);
+            }
+        }
+    } giveBack{*this, sql, stmt};
+    if (sqlite3_bind_parameter_count(stmt) != params.size())
+        return false;
     sqlite3_clear_bindings(stmt);
-    for (int i = 0; i < bound.size(); ++i)
-        if (!bindLikeQtSql(stmt, i + 1, bound[i]))
-            return select(sql, params);
+    for (int i = 0; i < params.size(); ++i)
+        if (!bindLikeQtSql(stmt, i + 1, DbValue::bindable(params[i], false)))
+            return false;
     if (m_observer)
         m_observer(sql, params);
-    // Reset on every way out: a statement left stepping holds the engine's read lock.
-    struct Reset {
-        sqlite3_stmt *stmt;
-        ~Reset() { sqlite3_reset(stmt); }
-    } reset{stmt};
-    const int columns = sqlite3_column_count(stmt);
-    QList<SqlRow> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        SqlRow row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = columnLikeQtSql(stmt, c);
-        rows.append(std::move(row));
+    const int count = sqlite3_column_count(stmt);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        if (columns)
+            columns(sqliteRecord(stmt, rc == SQLITE_ROW));
+        SqlRow values(count);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+            makeWhole(values, count);
+            for (int c = 0; c < count; ++c)
+                values[c] = columnLikeQtSql(stmt, c);
+            row(values);
+        }
     }
     if (rc != SQLITE_DONE) {
         // As the driver reports it: the generic error's own code comes from the reset.
@@ -400,5 +505,27 @@ QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &par
         raise(QSqlError(QStringLiteral("Unable to fetch row"), sqliteMessage(handle),
                         QSqlError::ConnectionError, QString::number(rc)));
     }
+    return true;
+}
+
+void Database::selectRows(const QString &sql, const QVariantList &params,
+                          const std::function<void(SqlRow &)> &row,
+                          const std::function<void(const QSqlRecord &)> &columns)
+{
+    if (isPostgres() ? isReading(sql) && selectRowsPostgres(sql, params, row, columns)
+                     : stepDirect(sql, params, row, columns))
+        return;
+    QSqlRecord record;
+    QList<SqlRow> rows = selectThroughQtSql(sql, params, columns ? &record : nullptr);
+    if (columns)
+        columns(record);
+    for (SqlRow &r : rows)
+        row(r);
+}
+
+QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params)
+{
+    QList<SqlRow> rows;
+    selectRows(sql, params, [&rows](SqlRow &row) { rows.append(std::move(row)); });
     return rows;
 }

@@ -13,12 +13,35 @@
 
 namespace
 {
+// The date of a text that starts "yyyy-MM-dd", as SQLite holds dates: read at once, since a long
+// selection reads one per row; invalid for any other text.
+QDate isoDatePrefix(const QString &text)
+{
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QDate parseDate(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QString) {
+        const QDate d = isoDatePrefix(*static_cast<const QString *>(v.constData()));
+        if (d.isValid())
+            return d;
+    }
     const QString s = v.toString().trimmed();
     QDate d = QDate::fromString(s.left(10), Qt::ISODate);
     if (!d.isValid())

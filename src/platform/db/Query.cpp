@@ -90,33 +90,72 @@ QSqlQuery Query::prepareStatement()
     return q;
 }
 
-void Query::open()
+// Reads the result, each row typed (a column a table defines reads as that field does through a
+// Table) and handed to `row`.
+void Query::runStatement(const std::function<void(SqlRow &)> &row)
 {
-    close();
+    QVector<FieldDef> defs;
+    QVector<int> defined;
+    const auto describe = [&](const QSqlRecord &record) {
+        for (int c = 0; c < record.count(); ++c) {
+            const std::optional<FieldDef> def = tableField(record.fieldName(c));
+            defs.append(def.value_or(
+                FieldDef{record.fieldName(c), DbValue::typeOf(record.field(c).metaType()), 0, {}}));
+            if (def)
+                defined.append(c);
+        }
+        m_defs = defs;
+    };
+    const auto typed = [&](SqlRow &values) {
+        for (int c : defined)
+            values[c] = DbValue::fromDb(defs[c], values[c]);
+        row(values);
+    };
+    try {
+        if (m_named.isEmpty())
+            m_db->selectRows(m_sql, m_positional, typed, describe);
+        else
+            readNamed(describe, typed);
+    } catch (...) {
+        m_defs.clear(); // a query that failed to open has no columns
+        throw;
+    }
+}
+
+// Named parameters go through QtSql's driver, which binds them by name.
+void Query::readNamed(const std::function<void(const QSqlRecord &)> &describe,
+                      const std::function<void(SqlRow &)> &row)
+{
     std::optional<Transaction> own;
     if (m_db->needsOwnTransaction(m_sql))
         own.emplace(*m_db);
     QSqlQuery q = prepareStatement();
     if (!q.exec())
         m_db->raise(q.lastError());
-    const QSqlRecord record = q.record();
-    QVector<FieldDef> defs;
-    QVector<int> defined; // columns a table defines: they read as that field does through a Table
-    for (int c = 0; c < record.count(); ++c) {
-        const std::optional<FieldDef> def = tableField(record.fieldName(c));
-        defs.append(
-            def.value_or(FieldDef{record.fieldName(c), DbValue::typeOf(record.field(c).metaType()), 0, {}}));
-        if (def)
-            defined.append(c);
-    }
+    describe(q.record());
     QList<SqlRow> rows = m_db->readRows(q);
     if (own)
         own->commit();
-    for (SqlRow &row : rows)
-        for (int c : defined)
-            row[c] = DbValue::fromDb(defs[c], row[c]);
-    m_defs = std::move(defs);
+    for (SqlRow &values : rows)
+        row(values);
+}
+
+void Query::open()
+{
+    close();
+    QList<SqlRow> rows;
+    runStatement([&rows](SqlRow &row) { rows.append(std::move(row)); });
     m_rows = std::move(rows);
+    m_active = true;
+    emit stateChanged();
+    first();
+    emit dataReset();
+}
+
+void Query::read(const std::function<void(SqlRow &)> &row)
+{
+    close();
+    runStatement(row);
     m_active = true;
     emit stateChanged();
     first();

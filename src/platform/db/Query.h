@@ -3,11 +3,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 
+#include <functional>
 #include <optional>
 
 // An SQL statement with bound parameters only (":name" or "?"); the result is navigated
 // like a table. The result is read completely when the query opens, so no engine lock is
-// held while a form works through it.
+// held while a form works through it; with "?" alone it is read straight off the engine
+// (Database::selectRows).
 class Query : public Dataset
 {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
     void clearBindings();
 
     void open(); // a statement that returns rows
+    // As open(), but each row goes to `row` as it is read, typed as open() types it, and is not
+    // kept (`row` may move it away): for a long result the caller holds in a form of its own. The
+    // columns (fieldNames, fieldDef) are known from the first row on; the query holds no rows.
+    void read(const std::function<void(SqlRow &)> &row);
     int exec();  // any other statement; returns the rows affected
     void close();
     bool isActive() const { return m_active; }
@@ -51,6 +57,9 @@ public:
 
 private:
     QSqlQuery prepareStatement();
+    void runStatement(const std::function<void(SqlRow &)> &row);
+    void readNamed(const std::function<void(const QSqlRecord &)> &describe,
+                   const std::function<void(SqlRow &)> &row);
     std::optional<FieldDef> tableField(const QString &column) const;
 
     Database *m_db;

@@ -219,3 +219,26 @@ TYPED_TEST(ForEachRowTest, HandlerErrorInTheCallersTransactionClosesTheCursor)
     tx.commit();
     EXPECT_EQ(this->count(*this->connect(), QStringLiteral("COPIEDROWS")), 600);
 }
+
+// A handler may run the very statement it is handed the rows of, through either road, and both
+// reads go on where they were.
+TYPED_TEST(ForEachRowTest, HandlerMayRunTheSameStatementAgain)
+{
+    Database &db = *this->db;
+    const QString sql = QStringLiteral("SELECT N FROM SOURCEROWS WHERE N <= ? ORDER BY N");
+    QList<int> outer;
+    int inner = 0;
+    db.forEachRow(sql, {5}, [&](const SqlRow &row) {
+        outer << row[0].toInt();
+        db.forEachRow(sql, {row[0]}, [&](const SqlRow &) { ++inner; });
+        db.selectRows(sql, {row[0]}, [&](SqlRow &) { ++inner; });
+    });
+    QList<int> streamed;
+    db.selectRows(sql, {3}, [&](SqlRow &row) {
+        streamed << row[0].toInt();
+        inner -= int(db.selectWindow(sql, {row[0]}).size());
+    });
+    EXPECT_EQ(outer, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(streamed, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(inner, 2 * 15 - 6);
+}

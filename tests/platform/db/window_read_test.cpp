@@ -1,9 +1,15 @@
 #include "platform/db/DbTestSupport.h"
+#include "platform/db/DbValue.h"
+#include "platform/db/Query.h"
 
 #include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
-// A table's windows are read by selectWindow(), which on SQLite bypasses QtSql: every value must
-// come back exactly as select() reads it through QtSql, type and NULL included.
+// A table's windows, the reports' selections and the long reads go straight through sqlite3 and
+// libpq: every value must come back exactly as select() reads it through QtSql, type and NULL
+// included.
 template <class E> class WindowReadTest : public DbTest<E>
 {
 protected:
@@ -49,26 +55,67 @@ protected:
              QTime(23, 59, 59, 999), QDateTime(QDate(2000, 1, 1), QTime(0, 0)), false});
     }
 
-    // select() and selectWindow() give the same rows, each value of the same type and null-ness.
-    void expectSameRead(const QString &sql, const QVariantList &params = {})
+    static void expectSameValue(const QVariant &d, const QVariant &q)
     {
-        SCOPED_TRACE(sql.toStdString());
-        const QList<SqlRow> viaQtSql = this->db->select(sql, params);
-        const QList<SqlRow> direct = this->db->selectWindow(sql, params);
+        EXPECT_EQ(d.metaType(), q.metaType()) << d.typeName() << " / " << q.typeName();
+        EXPECT_EQ(d.isNull(), q.isNull());
+        EXPECT_EQ(d, q) << d.toString().toStdString() << " / " << q.toString().toStdString();
+        if (q.metaType().id() == QMetaType::QString)
+            EXPECT_EQ(d.toString().isNull(), q.toString().isNull());
+        if (q.metaType().id() == QMetaType::QDateTime)
+            EXPECT_EQ(d.toDateTime().timeSpec(), q.toDateTime().timeSpec());
+    }
+
+    static void expectSameRows(const char *road, const QList<SqlRow> &direct, const QList<SqlRow> &viaQtSql)
+    {
+        SCOPED_TRACE(road);
         ASSERT_EQ(direct.size(), viaQtSql.size());
         for (int r = 0; r < direct.size(); ++r) {
             ASSERT_EQ(direct[r].size(), viaQtSql[r].size());
             for (int c = 0; c < direct[r].size(); ++c) {
                 SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
-                const QVariant &d = direct[r][c], &q = viaQtSql[r][c];
-                EXPECT_EQ(d.metaType(), q.metaType()) << d.typeName() << " / " << q.typeName();
-                EXPECT_EQ(d.isNull(), q.isNull());
-                EXPECT_EQ(d, q) << d.toString().toStdString() << " / " << q.toString().toStdString();
-                if (q.metaType().id() == QMetaType::QString)
-                    EXPECT_EQ(d.toString().isNull(), q.toString().isNull());
-                if (q.metaType().id() == QMetaType::QDateTime)
-                    EXPECT_EQ(d.toDateTime().timeSpec(), q.toDateTime().timeSpec());
+                expectSameValue(direct[r][c], viaQtSql[r][c]);
             }
+        }
+    }
+
+    // The columns as QtSql's driver describes them.
+    QSqlRecord qtSqlRecord(const QString &sql, const QVariantList &params)
+    {
+        QSqlQuery q(this->db->connection());
+        q.setForwardOnly(true);
+        EXPECT_TRUE(q.prepare(sql));
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, DbValue::bindable(params[i], this->db->isPostgres()));
+        EXPECT_TRUE(q.exec());
+        const QSqlRecord record = q.record();
+        while (q.next()) {
+        }
+        return record;
+    }
+
+    // select() reads through QtSql; selectWindow(), selectRows() and forEachRow() give the same
+    // rows, each value of the same type and null-ness, and selectRows() the same columns.
+    void expectSameRead(const QString &sql, const QVariantList &params = {})
+    {
+        SCOPED_TRACE(sql.toStdString());
+        const QList<SqlRow> viaQtSql = this->db->select(sql, params);
+        QList<SqlRow> streamed, stepped;
+        QSqlRecord columns;
+        this->db->selectRows(
+            sql, params, [&](SqlRow &row) { streamed.append(row); },
+            [&](const QSqlRecord &r) { columns = r; });
+        this->db->forEachRow(sql, params, [&](const SqlRow &row) { stepped.append(row); });
+        expectSameRows("selectWindow", this->db->selectWindow(sql, params), viaQtSql);
+        expectSameRows("selectRows", streamed, viaQtSql);
+        expectSameRows("forEachRow", stepped, viaQtSql);
+        const QSqlRecord record = qtSqlRecord(sql, params);
+        ASSERT_EQ(columns.count(), record.count());
+        for (int c = 0; c < record.count(); ++c) {
+            EXPECT_EQ(columns.fieldName(c), record.fieldName(c));
+            EXPECT_EQ(columns.field(c).metaType(), record.field(c).metaType())
+                << record.fieldName(c).toStdString() << ": " << columns.field(c).metaType().name() << " / "
+                << record.field(c).metaType().name();
         }
     }
 };
@@ -87,6 +134,12 @@ TYPED_TEST(WindowReadTest, EveryColumnTypeReadsAsThroughQtSql)
                        "\"Datum\", \"Vlag\", CAST(\"Geheel\" AS BIGINT) * 3, "
                        "CAST(\"Kort\" AS REAL) / 3 FROM \"ALLTYPES\" ORDER BY \"Naam\""));
     this->expectSameRead(QStringLiteral("SELECT count(*), min(\"Datum\"), max(\"Naam\") FROM \"ALLTYPES\""));
+    if (this->db->isPostgres())
+        this->expectSameRead(QStringLiteral("SELECT CAST(\"Id\" AS oid), CAST(\"Bedrag\" AS REAL), "
+                                            "CAST(\"Kort\" AS BIGINT), \"Naam\" || '' FROM \"ALLTYPES\""));
+    // No row: the columns are typed without one.
+    this->expectSameRead(QStringLiteral("SELECT \"Id\", \"Naam\", \"Bedrag\", \"Vlag\", \"Geheel\" * 2, 'x' "
+                                        "FROM \"ALLTYPES\" WHERE \"Id\" < 0"));
     Table t(*this->db, QStringLiteral("ALLTYPES"));
     t.open();
     QStringList names;
@@ -186,6 +239,60 @@ TYPED_TEST(WindowReadTest, AWindowReadLeavesNoLockAndSeesItsOwnTransaction)
     EXPECT_THROW(this->db->selectWindow(count, {QStringLiteral("Nieuw")}), DatabaseError);
 }
 
+// A query bound by position reads straight off the engine, one bound by name through QtSql: both
+// give the same columns (names and field types) and the same typed values, and read() hands out
+// the rows open() keeps.
+TYPED_TEST(WindowReadTest, AQueryReadsAsThroughQtSql)
+{
+    if (!this->db)
+        return;
+    const QString columns[] = {
+        QStringLiteral("*"),
+        QStringLiteral("\"Id\", \"Naam\", \"Memo\", \"Bedrag\", \"Kort\", \"Geheel\", \"Datum\", \"Vlag\", "
+                       "CAST(\"Geheel\" AS BIGINT) * 2 AS \"Dubbel\", \"Bedrag\" / 4 AS \"Kwart\", 'x' AS \"Vast\""),
+    };
+    for (const QString &list : columns) {
+        for (const int first : {0, 3, 99}) {
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM \"ALLTYPES\" WHERE \"Id\" >= %2 ORDER BY \"Id\"");
+            SCOPED_TRACE(sql.arg(list, QString::number(first)).toStdString());
+            Query direct(*this->db), viaQtSql(*this->db), streamed(*this->db);
+            direct.setSql(sql.arg(list, QStringLiteral("?")));
+            direct.addBindValue(first);
+            direct.open();
+            viaQtSql.setSql(sql.arg(list, QStringLiteral(":eerste")));
+            viaQtSql.bindValue(QStringLiteral("eerste"), first);
+            viaQtSql.open();
+            ASSERT_EQ(direct.fieldCount(), viaQtSql.fieldCount());
+            for (int c = 0; c < direct.fieldCount(); ++c) {
+                EXPECT_EQ(direct.fieldDef(c).name, viaQtSql.fieldDef(c).name);
+                EXPECT_EQ(direct.fieldDef(c).type, viaQtSql.fieldDef(c).type)
+                    << direct.fieldDef(c).name.toStdString();
+            }
+            const auto rowsOf = [](Query &query) {
+                QList<SqlRow> rows;
+                for (query.first(); !query.eof(); query.next()) {
+                    SqlRow row;
+                    for (int c = 0; c < query.fieldCount(); ++c)
+                        row << query.fieldValue(c);
+                    rows << row;
+                }
+                return rows;
+            };
+            const QList<SqlRow> expected = rowsOf(viaQtSql);
+            EXPECT_EQ(expected.size(), first == 0 ? 4 : first == 3 ? 2 : 0);
+            this->expectSameRows("Query::open", rowsOf(direct), expected);
+            streamed.setSql(sql.arg(list, QStringLiteral("?")));
+            streamed.addBindValue(first);
+            QList<SqlRow> read;
+            streamed.read([&](SqlRow &row) { read << std::move(row); });
+            this->expectSameRows("Query::read", read, expected);
+            EXPECT_EQ(streamed.fieldNames(), viaQtSql.fieldNames());
+            EXPECT_TRUE(streamed.isEmpty());
+        }
+    }
+}
+
 // libpq takes its parameters numbered; a '?' inside a quoted text or name is no parameter.
 TEST(NumberedParameters, NumbersTheMarksOutsideQuotes)
 {
@@ -197,4 +304,28 @@ TEST(NumberedParameters, NumbersTheMarksOutsideQuotes)
     };
     for (const auto &[sql, numbered] : cases)
         EXPECT_EQ(Database::numberedParameters(sql), numbered) << sql.toStdString();
+}
+
+// SQLite holds dates as text; a long selection reads one per row, so the usual form is read at
+// once, and every other form as before.
+TEST(StoredDateText, ReadsAsTheDateItHolds)
+{
+    const QList<QPair<QString, QDate>> cases = {
+        {"2025-03-04", QDate(2025, 3, 4)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2025-12-31T00:00:00", QDate(2025, 12, 31)},
+        {"2025-12-31 23:59:59.999", QDate(2025, 12, 31)},
+        {" 2025-03-04 ", QDate(2025, 3, 4)},
+        {"04-03-2025", QDate(2025, 3, 4)},
+        {"4-3-2025", QDate(2025, 3, 4)},
+        {"2025-02-30", QDate()},
+        {"2025-13-01", QDate()},
+        {"2025-0a-01", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &[text, date] : cases) {
+        const QVariant value = DbValue::fromDb(FieldDef::date(QStringLiteral("Datum")), text);
+        EXPECT_EQ(value.toDate(), date) << text.toStdString();
+        EXPECT_EQ(value.isNull(), !date.isValid()) << text.toStdString();
+    }
 }
