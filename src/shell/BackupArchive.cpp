@@ -20,6 +20,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace BackupArchive
@@ -181,6 +182,15 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
             if (archive_write_data(out.get(), buffer.constData(), size_t(buffer.size())) != buffer.size())
                 abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
             left -= buffer.size();
+            // The archive is made on the data folder's disk, where the shop keeps working: it stops
+            // before it takes the room the database's journals need.
+            struct statvfs disk {};
+            if (::statvfs(QFile::encodeName(temporary).constData(), &disk) == 0 &&
+                qint64(disk.f_bavail) * qint64(disk.f_frsize) < FreeSpaceReserve)
+                abandon(QStringLiteral("Op de schijf van %1 is te weinig ruimte om het archief te maken: het was al %2 "
+                                       "en er moet %3 vrij blijven voor de database.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(temporary).absolutePath()),
+                                 sizeText(QFileInfo(temporary).size()), sizeText(FreeSpaceReserve)));
         }
         RestoreJournal::reachedStep(QStringLiteral("archief: ") + name);
     }

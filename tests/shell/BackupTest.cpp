@@ -957,6 +957,34 @@ TEST_F(RestoreTest, AStartWithoutTheDatabaseWhileTempUpdHoldsOneStopsInsteadOfMa
     EXPECT_TRUE(QFile::exists(dataFolder() + "/TempUpd/rovena.sqlite"));
 }
 
+// The archive is made on the data folder's disk while the shop keeps working there: it stops
+// before it takes the room the database needs, and the previous backup stays.
+TEST_F(RestoreTest, ABackupStopsBeforeItsArchiveFillsTheDataFolderDisk)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    const QByteArray previous = readFile(driveA + "/" + Archive);
+    QByteArray bytes(6 * 1024 * 1024, '\0');
+    std::mt19937 random(78);
+    for (char &c : bytes)
+        c = char(random());
+    writeFile(dataFolder() + "/bijlage.bin", bytes);
+    SmallMedium disk(dataFolder() + "/TempUpd", qint64(68) * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here for a data folder disk that is nearly full";
+
+    prompts.clear();
+    makeBackupOn("A:");
+    ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
+    EXPECT_TRUE(prompts.texts()[0].contains(
+        QRegularExpression("te weinig ruimte om het archief te maken: het was al \\d+,\\d MB en er moet 64,0 MB vrij blijven")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(readFile(driveA + "/" + Archive), previous);
+    EXPECT_EQ(workLeftovers(dataFolder()), "");
+}
+
 TEST_F(RestoreTest, AnEntryBeyondItsCapOrTheFreeSpaceIsRefusedBeforeItIsWritten)
 {
     // A tar header that claims a size, with hardly any data behind it: the claim alone refuses it.
