@@ -147,28 +147,11 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     return true;
 }
 
-// What is at the path: nothing, or the hash of its contents (of no contents when it cannot be read).
-std::optional<QByteArray> fingerprint(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (file.open(QIODevice::ReadOnly))
-        hash.addData(&file);
-    return hash.result();
-}
-
 } // namespace
 
 AdmFile::AdmFile(Settings settings) : m_settings(std::move(settings)) {}
 
-AdmFile::~AdmFile()
-{
-    // A run that ended between the two steps leaves the file as it was.
-    if (m_file)
-        m_file->cancel();
-}
+AdmFile::~AdmFile() = default;
 
 std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settings &settings)
 {
@@ -183,7 +166,7 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
     if (!QFileInfo(QFileInfo(m_settings.path).absolutePath()).isDir())
         throw PostingFailure(QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
                                  .arg(QDir::toNativeSeparators(m_settings.path)));
-    m_found = fingerprint(m_settings.path);
+    m_found = PostingJournal::digest(m_settings.path);
     m_contents.clear();
     m_contents.reserve(lines.size() * (LineLength + 2));
     QString text;
@@ -210,67 +193,37 @@ QString AdmFile::replaceQuestion() const
         .arg(QDir::toNativeSeparators(m_settings.path));
 }
 
-QString AdmFile::backupPath() const
-{
-    return m_settings.path + QStringLiteral(".vorige");
-}
-
 QString AdmFile::lockedFile() const
 {
     return m_settings.path;
 }
 
-void AdmFile::writeBeside()
+QString AdmFile::description() const
+{
+    return QStringLiteral("het ADM-bestand %1").arg(QDir::toNativeSeparators(m_settings.path));
+}
+
+QStringList AdmFile::fileNames() const
+{
+    return {QFileInfo(m_settings.path).fileName()};
+}
+
+QList<PostingJournal::File> AdmFile::writeBeside()
 {
     // A file that the bookkeeping has read and removed meanwhile is simply written again; one
     // written since the question holds another posting, which replacing it would lose.
-    if (const std::optional<QByteArray> now = fingerprint(m_settings.path); now && now != m_found)
+    const std::optional<QByteArray> now = PostingJournal::digest(m_settings.path);
+    if (now && now != m_found)
         throw PostingFailure(
             QStringLiteral("Het ADM-bestand %1 is gewijzigd sinds het overzicht is gemaakt, "
                            "misschien door een doorboeking op een andere werkplek. Er is niets "
                            "doorgeboekt; maak het overzicht opnieuw.")
                 .arg(QDir::toNativeSeparators(m_settings.path)));
-    m_file = std::make_unique<WholeFile::Writer>(m_settings.path);
-    if (!m_file->open() || !m_file->write(m_contents) || !m_file->finish())
+    const QString copy = PostingJournal::copyOf(m_settings.path);
+    const Result written = WholeFile::write(copy, m_contents);
+    if (!written)
         throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
-                                 .arg(QDir::toNativeSeparators(m_settings.path), m_file->reason()));
-}
-
-void AdmFile::putInPlace()
-{
-    if (QFileInfo::exists(m_settings.path)) {
-        QFile::remove(backupPath());
-        if (!QFile::copy(m_settings.path, backupPath()))
-            throw PostingFailure(QStringLiteral("Het bestaande ADM-bestand %1 kan niet worden bewaard.")
-                                     .arg(QDir::toNativeSeparators(m_settings.path)));
-        m_keptOld = true;
-    }
-    if (!m_file->commit())
-        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
-                                 .arg(QDir::toNativeSeparators(m_settings.path), m_file->reason()));
-    m_file.reset();
-    m_placed = true;
-}
-
-void AdmFile::restore()
-{
-    if (m_file) {
-        m_file->cancel();
-        m_file.reset();
-    }
-    if (m_placed) {
-        QFile::remove(m_settings.path);
-        if (m_keptOld)
-            QFile::rename(backupPath(), m_settings.path);
-    } else if (m_keptOld) {
-        QFile::remove(backupPath());
-    }
-    m_placed = m_keptOld = false;
-}
-
-void AdmFile::finish()
-{
-    if (m_keptOld)
-        QFile::remove(backupPath());
-    m_placed = m_keptOld = false;
+                                 .arg(QDir::toNativeSeparators(m_settings.path), written.message));
+    PostingJournal::reachedStep(QStringLiteral("kopie ") + fileNames().first());
+    return {{fileNames().first(), now, QCryptographicHash::hash(m_contents, QCryptographicHash::Sha256).toHex()}};
 }

@@ -5,16 +5,14 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <optional>
 
 // The ADM file: a fixed-width line of 557 characters per taken line of main group 1 (a
 // two-wheeler) or 2 and 3 (a part or labour line), Windows-1252 with CR LF. Texts are cut to
 // their column; a number that does not fit stops the run, as a cut number would post a wrong
-// amount. The file is written through a temporary file and renamed into place, so a failure
-// never leaves half a file; the file it replaces is kept until the marks are committed. Only the
-// file the user agreed to replace is replaced: one that another workstation's posting wrote after
-// the question stops the run.
+// amount. The file is written whole beside itself and goes in place once the marks are committed
+// (PostingRun), so a failure never leaves half a file. Only the file the user agreed to replace
+// is replaced: one that another workstation's posting wrote after the question stops the run.
 class AdmFile : public PostingTarget
 {
 public:
@@ -34,24 +32,20 @@ public:
 
     void prepare(const QVector<InvoicePosting::Line> &lines) override;
     QString replaceQuestion() const override;
-    void writeBeside() override;
-    void putInPlace() override;
-    void restore() override;
-    void finish() override;
+    QList<PostingJournal::File> writeBeside() override;
+    QString description() const override;
 
     const QByteArray &contents() const { return m_contents; }
 
 protected:
     QString lockedFile() const override;
+    QStringList fileNames() const override;
+    bool replacesChangedFiles() const override { return true; }
 
 private:
-    QString backupPath() const;
 
     Settings m_settings;
     QByteArray m_contents;
-    // What was at the path when the question was asked: nothing, or its contents' hash.
+    // What was at the path when the question was asked: nothing, or its contents' digest.
     std::optional<QByteArray> m_found;
-    std::unique_ptr<WholeFile::Writer> m_file;
-    bool m_keptOld = false;
-    bool m_placed = false;
 };

@@ -35,6 +35,11 @@ TAfdrukkenverkoopGrafiektweewielerForm::TAfdrukkenverkoopGrafiektweewielerForm()
     : SalesReportForm("AfdrukkenverkoopGrafiektweewielerForm", QStringLiteral("Verkoopgrafiek"), 138, Kinds{},
                       QStringLiteral("Omgeldige Waarde!"))
 {
+    FormCreate();
+}
+
+void TAfdrukkenverkoopGrafiektweewielerForm::FormCreate()
+{
     SoortGrafiekRadioGroup = radioGroup(this, "SoortGrafiekRadioGroup", QStringLiteral("Soort grafiek"),
                                         {QStringLiteral("Staaf"), QStringLiteral("Lijn"), QStringLiteral("Horiz. staaf"),
                                          QStringLiteral("Gebied"), QStringLiteral("Punt"), QStringLiteral("Taart"),

@@ -21,6 +21,8 @@ public:
     SalesGraphBasis relatie() const;
 
 protected:
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
     std::unique_ptr<Report> createReport() override;
 
 private:

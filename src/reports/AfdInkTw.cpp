@@ -10,6 +10,11 @@ TAfdrukkenInkoopOverzichtTweewielersForm::TAfdrukkenInkoopOverzichtTweewielersFo
     : SalesReportForm("AfdrukkenInkoopOverzichtTweewielersForm",
                       QStringLiteral("Inkoop overzicht tweewielers"), 130, Kinds{0, 0})
 {
+    FormCreate();
+}
+
+void TAfdrukkenInkoopOverzichtTweewielersForm::FormCreate()
+{
     addGroupFields(1, false);
     VolgordeComboBox = addComboBox("VolgordeComboBox", QStringLiteral("Volgorde"));
     VolgordeComboBox->addItems(

@@ -20,5 +20,7 @@ public:
     PurchaseOverviewSelection overviewSelection() const;
 
 protected:
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
     std::unique_ptr<Report> createReport() override;
 };

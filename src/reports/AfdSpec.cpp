@@ -22,6 +22,11 @@ using FormWidgets::named;
 
 TAfdrukkenSpecificatiesForm::TAfdrukkenSpecificatiesForm()
 {
+    FormCreate();
+}
+
+void TAfdrukkenSpecificatiesForm::FormCreate()
+{
     setObjectName(QStringLiteral("AfdrukkenSpecificatiesForm"));
     setWindowTitle(QStringLiteral("Overzicht specificaties"));
     setHelpContext(this, 130);

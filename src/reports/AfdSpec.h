@@ -32,6 +32,8 @@ public:
     void AllesRadioButtonClick();
 
 protected:
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
     std::unique_ptr<Report> createReport() override;
     // A run on the printer marks the specimens it printed, when only new ones were asked for.
     void afterOutput() override;

@@ -9,6 +9,11 @@ TAfdrukkenverkoopoverzichttweewielerForm::TAfdrukkenverkoopoverzichttweewielerFo
     : SalesReportForm("AfdrukkenverkoopoverzichttweewielerForm", QStringLiteral("Afdrukken verkoopoverzicht tweewielers"),
                       83, Kinds{})
 {
+    FormCreate();
+}
+
+void TAfdrukkenverkoopoverzichttweewielerForm::FormCreate()
+{
     addGroupFields(1, true);
     addBrandAndTypeFields();
     // The Rai code is not kept with the lines: the list stays at "Alle" and disabled (its Tag is 0).

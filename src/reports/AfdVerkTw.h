@@ -21,5 +21,7 @@ public:
     TwoWheelerSalesOverviewSelection overviewSelection() const;
 
 protected:
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
     std::unique_ptr<Report> createReport() override;
 };

@@ -25,6 +25,11 @@ TAfdrukkenVerkopenPostkodeForm::TAfdrukkenVerkopenPostkodeForm()
     : SalesReportForm("AfdrukkenVerkopenPostkodeForm",
                       QStringLiteral("Afdrukken verkochte tweewielers per postcode"), 83, Kinds{})
 {
+    FormCreate();
+}
+
+void TAfdrukkenVerkopenPostkodeForm::FormCreate()
+{
     addGroupFields(1, true);
     addBrandAndTypeFields();
     DetailComboBox = addComboBox("DetailComboBox", QStringLiteral("Details ?"));

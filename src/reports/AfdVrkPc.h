@@ -27,6 +27,8 @@ public:
     static QString exportPath();
 
 protected:
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
     std::unique_ptr<Report> createReport() override;
 
 private:

@@ -154,25 +154,24 @@ LbxTables::LbxTables(Settings settings) : m_settings(std::move(settings))
     m_deb.path = QDir(m_settings.folder).filePath(DebName);
 }
 
-LbxTables::~LbxTables()
-{
-    for (TableFile *table : {&m_gbr, &m_deb})
-        if (table->written && !table->placed)
-            for (const QString &file : table->files())
-                QFile::remove(TableFile::copyOf(file));
-}
-
-QStringList LbxTables::TableFile::files() const
-{
-    QStringList result{path};
-    if (contents.primaryKeyFields > 0 || indexExisted)
-        result << indexPath();
-    return result;
-}
+LbxTables::~LbxTables() = default;
 
 QString LbxTables::lockedFile() const
 {
     return m_gbr.path;
+}
+
+QString LbxTables::description() const
+{
+    return QStringLiteral("de LBX-tabellen in %1").arg(native(m_settings.folder));
+}
+
+QStringList LbxTables::fileNames() const
+{
+    QStringList names;
+    for (const TableFile *table : {&m_gbr, &m_deb})
+        names << QFileInfo(table->path).fileName() << QFileInfo(table->indexPath()).fileName();
+    return names;
 }
 
 void LbxTables::open(TableFile &table, const QList<ParadoxField> &expected, int keyFields)
@@ -366,66 +365,36 @@ void LbxTables::addRows(bool keep)
     }
 }
 
-void LbxTables::writeBeside()
+QList<PostingJournal::File> LbxTables::writeBeside()
 {
     // The tables as they are now: what the bookkeeping imported and cleared, and what another
     // workstation's posting added, since the overview was made.
+    QList<PostingJournal::File> files;
+    QList<std::optional<QByteArray>> before;
+    for (TableFile *table : {&m_gbr, &m_deb})
+        for (const QString &file : {table->path, table->indexPath()})
+            before << PostingJournal::digest(file);
     openBoth();
     addRows(true);
+    int i = 0;
     for (TableFile *table : {&m_gbr, &m_deb}) {
-        table->written = true;
+        const bool keyed = table->contents.primaryKeyFields > 0;
+        const QString copy = PostingJournal::copyOf(table->path);
+        const QString indexCopy = PostingJournal::copyOf(table->indexPath());
         try {
-            ParadoxTable::write(TableFile::copyOf(table->path), table->contents,
-                                table->contents.primaryKeyFields > 0 ? TableFile::copyOf(table->indexPath()) : QString());
+            ParadoxTable::write(copy, table->contents, keyed ? indexCopy : QString());
         } catch (const ParadoxError &e) {
             throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
         }
+        PostingJournal::reachedStep(QStringLiteral("kopie ") + QFileInfo(table->path).fileName());
+        // The index goes in before its table, and a stale index of a table without key goes.
+        if (keyed || before[i + 1])
+            files << PostingJournal::File{QFileInfo(table->indexPath()).fileName(), before[i + 1],
+                                          keyed ? PostingJournal::digest(indexCopy).value_or(QByteArray())
+                                                : QByteArray()};
+        files << PostingJournal::File{QFileInfo(table->path).fileName(), before[i],
+                                      PostingJournal::digest(copy).value_or(QByteArray())};
+        i += 2;
     }
-}
-
-void LbxTables::putInPlace()
-{
-    for (TableFile *table : {&m_gbr, &m_deb}) {
-        table->placed = true;
-        for (const QString &file : table->files()) {
-            QFile::remove(TableFile::keptOf(file));
-            const bool there = QFileInfo::exists(file);
-            // A stale index of a table without key goes with the old table; every file written
-            // must be there to take its place.
-            const bool written = file == table->path || table->contents.primaryKeyFields > 0;
-            const bool copied = QFileInfo::exists(TableFile::copyOf(file));
-            if ((written && !copied) || (there && !QFile::rename(file, TableFile::keptOf(file))) ||
-                (copied && !QFile::rename(TableFile::copyOf(file), file)))
-                throw PostingFailure(QStringLiteral("De tabel %1 kan niet worden vervangen. Er is niets doorgeboekt.")
-                                         .arg(native(file)));
-        }
-    }
-}
-
-void LbxTables::restore()
-{
-    for (TableFile *table : {&m_gbr, &m_deb}) {
-        for (const QString &file : table->files()) {
-            QFile::remove(TableFile::copyOf(file));
-            if (table->placed) {
-                // What is in place is the new file unless its rename failed; the kept one goes back.
-                if (QFileInfo::exists(TableFile::keptOf(file))) {
-                    QFile::remove(file);
-                    QFile::rename(TableFile::keptOf(file), file);
-                } else if (file == table->path ? !table->existed : !table->indexExisted) {
-                    QFile::remove(file);
-                }
-            }
-        }
-        table->written = table->placed = false;
-    }
-}
-
-void LbxTables::finish()
-{
-    for (TableFile *table : {&m_gbr, &m_deb}) {
-        for (const QString &file : table->files())
-            QFile::remove(TableFile::keptOf(file));
-        table->written = table->placed = false;
-    }
+    return files;
 }

@@ -12,9 +12,9 @@
 // account, so every invoice balances; rows of 0 are left out. The rows are worked out before the
 // overview and added to the tables as they are when the run writes, under the run's lock: what the
 // bookkeeping imported and cleared meanwhile stays cleared, another workstation's rows stay, and
-// a posting whose key is taken then gets the next Volgnr. Each table is copied beside itself with
-// the rows added, and the copies replace the originals only when both are complete; the
-// originals are kept until the marks are committed.
+// a posting whose key is taken then gets the next Volgnr. Each table and its index is written as
+// a copy beside itself with the rows added; the four copies go in once the marks are committed
+// (PostingRun), and a recovery completes a pair that a stop left half new.
 class LbxTables : public PostingTarget
 {
 public:
@@ -36,28 +36,22 @@ public:
     static const QList<ParadoxField> &debFields();
 
     void prepare(const QVector<InvoicePosting::Line> &lines) override;
-    void writeBeside() override;
-    void putInPlace() override;
-    void restore() override;
-    void finish() override;
+    QList<PostingJournal::File> writeBeside() override;
+    QString description() const override;
+    QStringList fileNames() const override;
 
 protected:
     QString lockedFile() const override;
+    bool replacesChangedFiles() const override { return false; }
 
 private:
-    // A table file and, for a keyed table, its primary index: each is written as a copy beside
-    // itself and renamed over the original, which is kept until the posting is done.
+    // A table file and its primary index.
     struct TableFile {
         QString path;
         bool existed = false, indexExisted = false;
         ParadoxContents contents; // what is there, and then the rows added
         QList<int> order; // the table's index of each field of gbrFields() or debFields()
-        bool written = false, placed = false;
         QString indexPath() const { return ParadoxTable::indexPath(path); }
-        // The files of the table: the table, then its index when it has one.
-        QStringList files() const;
-        static QString copyOf(const QString &file) { return file + QStringLiteral(".nieuw"); }
-        static QString keptOf(const QString &file) { return file + QStringLiteral(".vorige"); }
     };
     // Reads the table as it is now and checks its fields and that it may be written.
     void open(TableFile &table, const QList<ParadoxField> &expected, int keyFields);

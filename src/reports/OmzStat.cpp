@@ -91,6 +91,11 @@ TOmzetStatistiekTweewielersForm::TOmzetStatistiekTweewielersForm()
     : SalesReportForm("OmzetStatistiekTweewielersForm", QStringLiteral("Omzet statistiek tweewielers"), 7,
                       Kinds{AllKinds, AllKinds})
 {
+    FormCreate();
+}
+
+void TOmzetStatistiekTweewielersForm::FormCreate()
+{
     using FormWidgets::named;
     addGroupFields(1, false);
     OptiesGroupBox->setObjectName(QStringLiteral("GroupBox1"));
@@ -166,9 +171,8 @@ TOmzetStatistiekTweewielersForm::TOmzetStatistiekTweewielersForm()
     VulScherm();
 }
 
-void TOmzetStatistiekTweewielersForm::showEvent(QShowEvent *event)
+void TOmzetStatistiekTweewielersForm::FormShow()
 {
-    SalesReportForm::showEvent(event);
     GroepComboBox->setFocus(Qt::OtherFocusReason);
 }
 

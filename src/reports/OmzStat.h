@@ -44,7 +44,10 @@ public:
     void VulScherm();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // The opening: the fields with their lists and first choices.
+    void FormCreate();
+    // The focus on the group list.
+    void FormShow() override;
     // "&Berekenen": the figures on the screen; there is no report.
     std::unique_ptr<Report> createReport() override;
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,14 @@ PostingForm::PostingForm(const char *objectName, const QString &caption)
 void PostingForm::showEvent(QShowEvent *event)
 {
     ReportSelectionDialog::showEvent(event);
+    if (!m_recovered) {
+        m_recovered = true;
+        // A posting stopped halfway is finished or undone before anything else; without its
+        // journal there is nothing to say, and what it left goes at the next definitive run.
+        std::unique_ptr<PostingTarget> target = makeTarget();
+        if (QFileInfo::exists(target->journalPath()))
+            recover(*target);
+    }
     // The target's fields join the form after the shared controls were made; the tab key goes down
     // the form as it reads: the fields, "Proef doorboeking", "Uitvoer", then the buttons.
     QList<QWidget *> order;
@@ -66,6 +75,21 @@ void PostingForm::refuseDefinitiveRun(const QString &message)
     m_refusal = message;
     InstellingenLabel->setText(message);
     InstellingenLabel->show();
+}
+
+bool PostingForm::recover(PostingTarget &target)
+{
+    try {
+        const QString message = target.recover(*RovenaDataModule->RovenaDataBase);
+        if (!message.isEmpty())
+            Prompts::warning(message);
+        return true;
+    } catch (const PostingFailure &e) {
+        Prompts::error(e.message());
+    } catch (const DatabaseError &e) {
+        Prompts::error(e.message());
+    }
+    return false;
 }
 
 bool PostingForm::dateIsValid(const QString &message)
@@ -90,6 +114,13 @@ std::unique_ptr<Report> PostingForm::createReport()
         Prompts::warning(m_refusal + QStringLiteral(" Definitief doorboeken kan niet."));
         return nullptr;
     }
+    // A stopped run is dealt with before the lines are taken, so they are the ones still unposted.
+    std::unique_ptr<PostingTarget> target;
+    if (!trial) {
+        target = makeTarget();
+        if (!recover(*target))
+            return nullptr;
+    }
     m_upTo = PeriodeTotEnMetMaskEdit->date();
     m_lines = InvoicePosting::select(*RovenaDataModule->RovenaDataBase, m_upTo);
     if (m_lines.isEmpty()) {
@@ -99,7 +130,6 @@ std::unique_ptr<Report> PostingForm::createReport()
     }
     if (!trial) {
         try {
-            std::unique_ptr<PostingTarget> target = makeTarget();
             target->prepare(m_lines);
             const QString question = target->replaceQuestion();
             if (!question.isEmpty() && !Prompts::yesNo(question))

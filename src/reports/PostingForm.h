@@ -20,7 +20,8 @@ class QProgressBar;
 // geboekt opslaan" once the overview is printed or its preview closed, before anything is written;
 // Yes then marks exactly the rows shown, writes them into the target as it is at that moment and
 // commits the marks in one unit (PostingRun), so that a failure anywhere leaves no marks and the
-// target as it was. The form closes after a run.
+// target as it was. A run stopped halfway (the program killed, the machine off) is finished or
+// undone when the form opens and before a definitive run. The form closes after a run.
 class PostingForm : public ReportSelectionDialog
 {
     Q_OBJECT
@@ -56,10 +57,13 @@ protected:
 
 private:
     void post();
+    // A run stopped earlier finished or undone, the user told; false when it cannot be.
+    bool recover(PostingTarget &target);
 
     QVector<InvoicePosting::Line> m_lines;
     QDate m_upTo;
     std::unique_ptr<PostingTarget> m_target;
     QString m_refusal;
     bool m_ran = false;
+    bool m_recovered = false;
 };

@@ -3,6 +3,11 @@
 #include "platform/db/Database.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+#include <exception>
 #include <QLockFile>
 
 namespace
@@ -38,34 +43,134 @@ void PostingTarget::release()
     m_lock.reset();
 }
 
+QString PostingTarget::folder() const
+{
+    return QFileInfo(lockedFile()).absolutePath();
+}
+
+QString PostingTarget::journalPath() const
+{
+    return lockedFile() + QStringLiteral(".journaal");
+}
+
+QString PostingTarget::recover(Database &db)
+{
+    // A run in progress at another workstation holds the lock until it is done.
+    const bool held = m_lock != nullptr;
+    lock();
+    const auto done = qScopeGuard([&] {
+        if (!held)
+            release();
+    });
+    const std::optional<PostingJournal::Journal> journal = PostingJournal::read(journalPath());
+    if (!journal) {
+        PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
+        return {};
+    }
+    const QString interrupted = QStringLiteral("Een doorboeking naar %1 is onderbroken ").arg(description());
+    if (!PostingJournal::committed(db, *journal)) {
+        PostingJournal::removeCopies(folder(), *journal);
+        PostingJournal::remove(journalPath());
+        PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
+        return interrupted + QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "
+                                            "gemaakt: er is niets van doorgeboekt, en de factuurregels worden bij de "
+                                            "volgende doorboeking opnieuw genomen.");
+    }
+    const auto unfinished = [&](const QString &why) {
+        return PostingFailure(interrupted +
+                              QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
+                                             "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is nagekeken; wat "
+                                             "de doorboeking nog moest plaatsen staat in %2.")
+                                  .arg(why, QDir::toNativeSeparators(journalPath())));
+    };
+    if (!replacesChangedFiles())
+        for (const PostingJournal::File &file : journal->files)
+            if (PostingJournal::stateOf(folder(), file) == PostingJournal::FileState::Changed)
+                throw unfinished(QStringLiteral("%1 is sindsdien gewijzigd, misschien door de boekhouding.")
+                                     .arg(QDir::toNativeSeparators(QDir(folder()).filePath(file.name))));
+    try {
+        PostingJournal::putInPlace(folder(), *journal);
+        PostingJournal::remove(journalPath());
+    } catch (const PostingFailure &e) {
+        throw unfinished(e.message());
+    }
+    PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
+    QSet<int> invoices;
+    for (const auto &line : journal->lines)
+        invoices.insert(line.first);
+    return interrupted + QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
+                                        "de %1 doorgeboekte facturen staan in %2.")
+                             .arg(invoices.size())
+                             .arg(description());
+}
+
 void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines, const QDate &upTo,
                         PostingTarget &target) const
 {
     // Taken before the transaction, so that a posting waiting for another holds no rows meanwhile.
     target.lock();
+    const auto unlock = qScopeGuard([&] { target.release(); });
+    const QString folder = target.folder();
+    const QString journalPath = target.journalPath();
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::newRunName();
+    journal.lines.reserve(lines.size());
+    for (const InvoicePosting::Line &l : lines)
+        journal.lines.append({l.verkoopNr, l.volgNr});
+    bool journaled = false;
     try {
-        // A conflict the server broke the transaction off for runs the unit once more, from the
-        // target as it is then.
+        journal.files = target.writeBeside();
+        if (breakAt)
+            breakAt(PostingStep::TargetWritten);
+        PostingJournal::write(journalPath, journal);
+        journaled = true;
+        PostingJournal::reachedStep(QStringLiteral("journaal"));
+        // A conflict the server broke the transaction off for marks once more; the copies do not
+        // depend on the marks.
         db.runTransaction([&] {
-            try {
-                InvoicePosting::mark(db, lines, upTo, progress);
-                target.writeBeside();
-                if (breakAt)
-                    breakAt(PostingStep::TargetWritten);
-                target.putInPlace();
-                if (breakAt)
-                    breakAt(PostingStep::MarksCommit);
-            } catch (...) {
-                target.restore();
-                throw;
-            }
+            InvoicePosting::mark(db, lines, upTo, progress);
+            PostingJournal::reachedStep(QStringLiteral("gemarkeerd"));
+            if (breakAt)
+                breakAt(PostingStep::MarksCommit);
         });
     } catch (...) {
-        // The marks are rolled back by now.
-        target.restore();
-        target.release();
-        throw;
+        // A commit whose answer was lost (the server gone during it) may have gone through; the
+        // marks tell, and then the target must follow. When that cannot be told the journal stays
+        // for the next run. Every other failure rolled the marks back for certain: rows another
+        // run marked meanwhile are no sign of this run's commit.
+        const std::exception_ptr failure = std::current_exception();
+        bool uncertain = false;
+        try {
+            throw;
+        } catch (const KeyViolation &) {
+        } catch (const TransactionConflict &) {
+        } catch (const DatabaseError &) {
+            uncertain = true;
+        } catch (...) {
+        }
+        bool marked = false;
+        if (journaled && uncertain) {
+            try {
+                marked = PostingJournal::committed(db, journal);
+            } catch (...) {
+                std::rethrow_exception(failure);
+            }
+        }
+        if (!marked) {
+            QFile::remove(journalPath);
+            PostingJournal::removeLeftovers(folder, target.fileNames(), journalPath);
+            throw;
+        }
     }
-    target.finish();
-    target.release();
+    PostingJournal::reachedStep(QStringLiteral("vastgelegd"));
+    try {
+        PostingJournal::putInPlace(folder, journal);
+        PostingJournal::remove(journalPath);
+    } catch (const PostingFailure &e) {
+        throw PostingUnfinished(
+            QStringLiteral("De factuurregels zijn als geboekt opgeslagen, maar de doorboeking naar %1 kon niet worden "
+                           "afgemaakt: %2\rZe wordt afgemaakt zodra de doorboeking weer wordt geopend.")
+                .arg(target.description(), e.message()));
+    }
+    PostingJournal::reachedStep(QStringLiteral("klaar"));
 }

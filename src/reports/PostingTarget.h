@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/InvoicePosting.h"
+#include "reports/PostingJournal.h"
 
 #include <QString>
 #include <functional>
@@ -21,13 +22,12 @@ private:
     QString m_message;
 };
 
-// Where a definitive posting writes: the Lbx import tables or the ADM file. The run is one unit:
-// prepare() checks everything and works out what is written before the overview shows; after the
-// user agreed, lock() takes the target's lock file against the other workstations, writeBeside()
-// writes it all next to the target as it is at that moment, putInPlace() puts it in place (each
-// throws PostingFailure, leaving what was there as it was), and once the posted marks are
-// committed finish() removes what was kept; when they are not, restore() puts the old back and the
-// run may write again. release() (or the end of the target) gives the lock back.
+// Where a definitive posting writes: the Lbx import tables or the ADM file. prepare() checks
+// everything and works out what is written before the overview shows; after the user agreed,
+// PostingRun takes the target's lock file against the other workstations, has writeBeside() write
+// each new file as a copy beside the one it replaces (from the target as it is at that moment) and
+// journals them (PostingJournal) before the marks are committed; only then do the copies go in.
+// recover() finishes or undoes a run that was stopped, before a form posts anything.
 class PostingTarget
 {
 public:
@@ -40,15 +40,32 @@ public:
     // Waits a while for a posting of another workstation to the same target; PostingFailure when
     // it does not end.
     void lock();
-    virtual void writeBeside() = 0;
-    virtual void putInPlace() = 0;
-    virtual void restore() = 0;
-    virtual void finish() = 0;
+    // The copies written (PostingJournal::copyOf), and for each file of the target what was there
+    // and what comes: the journal's files, in the order they go in place. PostingFailure when
+    // something cannot be written.
+    virtual QList<PostingJournal::File> writeBeside() = 0;
     void release();
 
+    // The target as the messages name it ("het ADM-bestand C:\REGEL.ASC").
+    virtual QString description() const = 0;
+    QString folder() const;
+    QString journalPath() const;
+    // The names of the target's files in its folder.
+    virtual QStringList fileNames() const = 0;
+
+    // A run that was stopped, under the target's lock: finished when its marks were committed,
+    // undone otherwise; what a run stopped before its journal left is removed. Returns what the
+    // user is told, empty when there was nothing to do; PostingFailure when it cannot be finished
+    // (the journal then stays, and no run may start).
+    QString recover(Database &db);
+
 protected:
-    // The file the lock file (its name and ".lock") stands beside, and the target's name in messages.
+    // The file the lock file (its name and ".lock") and the journal (".journaal") stand beside.
     virtual QString lockedFile() const = 0;
+    // Whether a file that changed since the run read it may still be replaced by the run's copy:
+    // the ADM file is written anew each run, the Lbx tables hold what the bookkeeping has not
+    // read yet.
+    virtual bool replacesChangedFiles() const = 0;
 
 private:
     std::unique_ptr<QLockFile> m_lock;
@@ -57,10 +74,19 @@ private:
 // Where a test breaks a definitive posting, to see that nothing of it is kept.
 enum class PostingStep { TargetWritten, MarksCommit };
 
-// The definitive posting of the lines shown, as one unit: under the target's lock, in one
-// transaction the posted marks on exactly those rows (InvoicePosting::mark), the target written
-// whole and put in place, then the marks committed. Any failure rolls the marks back and puts the
-// target back before it is thrown.
+// The marks were committed but the target could not be put in place; the journal stays, so the
+// next start of the posting finishes it.
+class PostingUnfinished : public PostingFailure
+{
+public:
+    using PostingFailure::PostingFailure;
+};
+
+// The definitive posting of the lines shown, as one unit: under the target's lock the target
+// written beside itself and journaled, then in one transaction the posted marks on exactly those
+// rows (InvoicePosting::mark), committed, and then the target put in place and the journal
+// removed. A failure before the commit rolls the marks back and removes the copies before it is
+// thrown; one after it is a PostingUnfinished.
 struct PostingRun {
     std::function<void(int done)> progress;
     std::function<void(PostingStep)> breakAt;

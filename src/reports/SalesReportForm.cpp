@@ -30,8 +30,8 @@ void ComboBoxenUitschakelen(QWidget *form, bool enable)
 
 SalesReportForm::SalesReportForm(const char *objectName, const QString &caption, int helpTopic, Kinds kinds,
                                  QString badDateMessage)
-    : PeriodReportDialog(objectName, caption, helpTopic), m_badDateMessage(std::move(badDateMessage)),
-      m_shownKinds(kinds.shown)
+    : FormEvents<PeriodReportDialog>(objectName, caption, helpTopic),
+      m_badDateMessage(std::move(badDateMessage)), m_shownKinds(kinds.shown)
 {
     useUitvoerComboBox();
     UitvoerComboBox->setProperty(TagProperty, 1);
@@ -46,6 +46,14 @@ SalesReportForm::SalesReportForm(const char *objectName, const QString &caption,
     GebruiktCheckBox = kind(Gebruikt, "GebruiktCheckBox", "Gebruikt verkocht");
     GebruiktIngenomenCheckBox = kind(GebruiktIngenomen, "GebruiktIngenomenCheckBox", "Gebruikt ingenomen");
     SelectionLayout->addWidget(OptiesGroupBox);
+}
+
+void SalesReportForm::FormClose(QCloseEvent *)
+{
+    if (!m_groups)
+        return;
+    m_groups->GroepenTable->close();
+    m_groups->SubGroepenTable->close();
 }
 
 QCheckBox *SalesReportForm::addOption(const char *objectName, const QString &caption, bool checked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/FormEvents.h"
 #include "reports/SalesLineFilter.h"
 #include "sales/PeriodReportDialog.h"
 
@@ -18,7 +19,7 @@ void ComboBoxenUitschakelen(QWidget *form, bool enable);
 // What the selection forms of the sales reports share: the period, the output list "Uitvoer", the
 // kinds of sale in "Opties" (each form shows some and ticks some at first) and, where a form asks
 // for them, the group, subgroup, brand and type fields. selection() reads them all.
-class SalesReportForm : public PeriodReportDialog
+class SalesReportForm : public FormEvents<PeriodReportDialog>
 {
     Q_OBJECT
 public:
@@ -61,6 +62,9 @@ protected:
 
     // Both period ends are dates; otherwise the form's bad-date message.
     bool selectionIsValid();
+
+    // Closing: the group and subgroup tables of the lists are closed.
+    void FormClose(QCloseEvent *event) override;
 
 private:
     QString m_badDateMessage;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 TMemoForm::TMemoForm(const QString &memo)
@@ -30,6 +31,10 @@ TMemoForm::TMemoForm(const QString &memo)
     layout->addWidget(new QLabel(QStringLiteral("Memotekst")));
     layout->addWidget(MemoTekst);
     layout->addLayout(buttons);
+    // Staff type first: the text has the focus, after the memo as it stands (a space typed on
+    // "&Opslaan" would save the memo).
+    MemoTekst->moveCursor(QTextCursor::End);
+    MemoTekst->setFocus(Qt::OtherFocusReason);
 }
 
 QString TMemoForm::tekst() const

@@ -10,8 +10,8 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
-#include "sales/DocumentMoves.h"
 #include "sales/AfterSale.h"
+#include "sales/DocumentMoves.h"
 #include "sales/MemoInv.h"
 #include "sales/OrderFak.h"
 #include "sales/SaleFinishing.h"
@@ -19,6 +19,7 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 #include "sales/TeFact.h"
+#include "shell/HourlyRate.h"
 #include "shell/Menu.h"
 #include "shell/RovenaIni.h"
 #include "shell/SystemNumbers.h"
@@ -298,7 +299,7 @@ void TInvoerenVerkoopPartForm::continueWithNextOrder()
 void TInvoerenVerkoopPartForm::NieuweOrderStap(bool focusCustomer)
 {
     OrderNummer = SalesNumbers::takeOrderNumber(*m_db);
-    OrderUurtarief = Money::fromDouble(systemHourlyRate(*m_db));
+    OrderUurtarief = Money::fromDouble(wholeHourlyRate(*m_db));
     m_repairOrder = false;
     m_hasLines = false;
     showDocument(OrderNummer);
@@ -417,12 +418,13 @@ void TInvoerenVerkoopPartForm::twoWheelerButton(const QString &soort)
 
 bool TInvoerenVerkoopPartForm::mayChangeLine(LineKind kind)
 {
+    // An empty grid has no line to change, whoever the customer is.
+    if (!hasCurrentLine(kind))
+        return false;
     if (ZoekEdit->text().isEmpty() || !KlantGevonden) {
         Prompts::information(NoCustomerMessage);
         return false;
     }
-    if (!hasCurrentLine(kind))
-        return false;
     if (isPosted()) {
         Prompts::error(SalesDocuments::PostedMessage);
         return false;

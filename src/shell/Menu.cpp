@@ -49,6 +49,11 @@ int toWholeNumber(const QString &text)
 
 THoofdmenu::THoofdmenu(int screenWidth)
 {
+    FormCreate(screenWidth);
+}
+
+void THoofdmenu::FormCreate(int screenWidth)
+{
     setObjectName(QStringLiteral("Hoofdmenu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     RegIni = new QSettings(QStringLiteral("orvicon"), QStringLiteral("rovena"), this);
@@ -184,7 +189,7 @@ void THoofdmenu::layOut(int screenWidth)
 
 void THoofdmenu::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
+    FormEvents<QMainWindow>::showEvent(event);
     if (!m_firstShown) {
         m_firstShown = true;
         // After the window is on screen, as the first activation.
@@ -274,10 +279,9 @@ void THoofdmenu::applyRights()
     applyAccessRights(*m_menu, *RovenaDataModule->RovenaDataBase, Gebruiker);
 }
 
-void THoofdmenu::closeEvent(QCloseEvent *event)
+void THoofdmenu::FormClose(QCloseEvent *)
 {
     closeHandling();
-    event->accept();
     QApplication::quit();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/TextHelpers.h"
 #include "platform/core/WeekNummer.h"
 #include "platform/sys/Programs.h"
+#include "platform/ui/FormEvents.h"
 #include "shell/HelpService.h"
 
 #include <QMainWindow>
@@ -21,7 +22,7 @@ class QFrame;
 // The main window: carries the main menu and the button bar, reads the shop's settings once when
 // it is made, asks for the company record, the log-in and the rights when it becomes active, and
 // closes the data module when it closes. Forms of every subsystem read its public fields.
-class THoofdmenu : public QMainWindow
+class THoofdmenu : public FormEvents<QMainWindow>
 {
     Q_OBJECT
 public:
@@ -77,9 +78,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // "&Afsluiten", Alt+F4 or the close box: the data module goes, then the program ends.
+    void FormClose(QCloseEvent *event) override;
 
 private:
+    // The settings, the edition and the caption, the menu and the layout for the screen's width.
+    void FormCreate(int screenWidth);
     void activate();
     void readSettings();
     void loadShopName();

@@ -1,9 +1,11 @@
 #include "shell/SystemNumbers.h"
+#include "shell/HourlyRate.h"
 
 #include "platform/db/Database.h"
 #include "shell/ZomDatM.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace
 {
@@ -72,6 +74,19 @@ double systemHourlyRate(Database &db)
                       .arg(Database::quoteIdentifier(QStringLiteral("Uurtarief")),
                            Database::quoteIdentifier(tableName()), firstRecordCondition()));
     return rows.isEmpty() ? 0.0 : rows.first().value(0).toDouble();
+}
+
+double wholeHourlyRate(Database &db)
+{
+    // Cents first, so that a stored 44,5 that reads as 44,4999... is still a half.
+    const double rate = std::round(systemHourlyRate(db) * 100.0) / 100.0;
+    const double below = std::floor(rate);
+    const double rest = rate - below;
+    if (rest > 0.5)
+        return below + 1;
+    if (rest < 0.5)
+        return below;
+    return std::fmod(below, 2.0) == 0.0 ? below : below + 1;
 }
 
 double systemHourlyRate()

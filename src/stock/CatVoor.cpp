@@ -5,6 +5,7 @@
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridHeadings.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
@@ -393,6 +394,7 @@ TCatalogiNaarVoorraadForm::TCatalogiNaarVoorraadForm(Database &database)
     CatalogiExtraTable->open();
     m_model = new CatalogueGridModel(*CatalogiTable, GridColumns, this);
     CatalogiDBGrid->setTableModel(m_model);
+    widenToHeadings(CatalogiDBGrid);
     CatalogiDBGrid->horizontalHeader()->setStretchLastSection(true);
     CatalogiDBNavigator->drive(*CatalogiTable);
     connect(CatalogiTable, &Dataset::recordChanged, this, [this] {

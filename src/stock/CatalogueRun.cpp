@@ -20,7 +20,7 @@ void CatalogueImportDialog::closeEvent(QCloseEvent *event)
     if (m_running)
         event->ignore();
     else
-        QDialog::closeEvent(event);
+        FormEvents<QDialog>::closeEvent(event);
 }
 
 CatalogueImportDialog::Running::Running(CatalogueImportDialog &form, QList<QPushButton *> buttons)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/FormEvents.h"
 #include "stock/CatalogueImport.h"
 
 #include <QDialog>
@@ -10,11 +11,11 @@ class QProgressBar;
 class QPushButton;
 
 // A form that reads catalogues: while it reads, its buttons are disabled and it does not close.
-class CatalogueImportDialog : public QDialog
+class CatalogueImportDialog : public FormEvents<QDialog>
 {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    using FormEvents<QDialog>::FormEvents;
     void reject() override;
 
 protected:

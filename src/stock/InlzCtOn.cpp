@@ -54,7 +54,11 @@ TInlezenCatalogiOnderdelenForm::TInlezenCatalogiOnderdelenForm(QWidget *parent)
     connect(InlezenBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TInlezenCatalogiOnderdelenForm::InlezenBitBtnClick));
     connect(SluitenBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
+}
 
+void TInlezenCatalogiOnderdelenForm::FormCreate()
+{
     LeveranTable->open();
     m_folder = Paths::partsCatalogueFolder();
     const QStringList definitions =
@@ -68,6 +72,11 @@ TInlezenCatalogiOnderdelenForm::TInlezenCatalogiOnderdelenForm(QWidget *parent)
         item->setCheckState(Qt::Unchecked);
     }
     LeverancierStatusBar->showMessage(QStringLiteral("Maak een selectie, a.u.b.!"));
+}
+
+void TInlezenCatalogiOnderdelenForm::FormClose(QCloseEvent *)
+{
+    LeveranTable->close();
 }
 
 void TInlezenCatalogiOnderdelenForm::InlezenBitBtnClick()

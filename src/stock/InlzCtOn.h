@@ -28,6 +28,11 @@ public:
 
     void InlezenBitBtnClick();
 
+protected:
+    // The suppliers, and the catalogues of the folder listed unticked.
+    void FormCreate();
+    void FormClose(QCloseEvent *event) override;
+
 private:
     void InlezenCatalogi(const QString &catalogue, CatalogueRunReport &report);
 

@@ -9,10 +9,11 @@
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/FormWidgets.h"
-#include "platform/ui/ScrollPanel.h"
+#include "platform/ui/GridHeadings.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/SlotGuard.h"
 #include "shell/RovenaIni.h"
 #include "shell/ZomDatM.h"
@@ -224,6 +225,7 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
                                                   {"Inkoopprys", "Ink.prijs", {}},
                                                   {"MotorNr", "Motornummer", {}}},
                                                  this));
+    widenToHeadings(SpecificDBGrid);
     SpecificDBGrid->installEventFilter(this);
     GroepComboBox->installEventFilter(this);
     SubGroepComboBox->installEventFilter(this);

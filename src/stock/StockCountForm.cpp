@@ -44,6 +44,10 @@ StockCountForm::StockCountForm(const StockCount::Kind &kind, Table *articles)
     FormWidgets::keepUpperCase(ZoekEditLev);
     ZoekEditArt = named(new QLineEdit, "ZoekEditArt");
     ZoekEditArt->setMaxLength(15);
+    // On a small screen the window is narrower than it asks and the row's edits give way first:
+    // the article number keeps room for all its characters.
+    ZoekEditArt->setMinimumWidth(ZoekEditArt->fontMetrics().horizontalAdvance(QString(15, QLatin1Char('0'))) +
+                                 12);
     m_searchLayout->addWidget(new QLabel(QStringLiteral("Artikel")));
     m_searchLayout->addWidget(ZoekEditLev);
     m_searchLayout->addWidget(ZoekEditArt, 1);

@@ -15,6 +15,7 @@
 #include "sales/DocumentMoves.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
+#include "shell/HourlyRate.h"
 #include "shell/Menu.h"
 #include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
@@ -289,7 +290,7 @@ void TReparatiesForm::selectFirstMechanic(bool evenWhenLeftEmpty)
 void TReparatiesForm::nextOrder(bool evenMechanicWhenLeftEmpty)
 {
     OrderNummer = SalesNumbers::takeOrderNumber(*m_db);
-    UurTarief = Money::fromDouble(systemHourlyRate(*m_db));
+    UurTarief = Money::fromDouble(wholeHourlyRate(*m_db));
     m_hasLines = false;
     VolgNummer = 0;
     showDocument(OrderNummer);

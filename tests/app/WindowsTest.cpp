@@ -8,8 +8,12 @@
 #include "sales/ZknFact.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
+#include "stock/CatVoor.h"
+#include "stock/OndTwee.h"
+#include "stock/VoOndOpn.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
+#include "support/WholeText.h"
 #include "till/AanmBed.h"
 #include "till/KasMutTouch.h"
 #include "till/ZknKasHf.h"
@@ -141,6 +145,33 @@ TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
           "TParametersForm", "TOnderhoudLeverancierForm", "TOnderhoudKlantGegevensForm",
           "TOnderhoudVoorraadTweewielersForm", "TVoorraadTweewielersOpnemenForm", "TReparatiesForm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(form))) << form;
+}
+
+// Where a window is laid out narrower than it asks (a small screen gives a window two thirds of
+// its width at most), the fields and headings that hold the most still show whole.
+TEST_F(WindowsTest, LongFieldsAndHeadingsShowWholeOnTheSmallestScreen)
+{
+    QuietPrompts prompts;
+    {
+        auto form = ModalForms::create<TVoorraadOnderdelenOpnemenForm>();
+        activate(*form);
+        type(*form, "ZoekEditArt", "10-2815");
+        EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditArt"));
+        type(*form, "ZoekEditArt", "123456789012345");
+        EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditArt"));
+    }
+    {
+        auto form = ModalForms::create<TCatalogiNaarVoorraadForm>();
+        activate(*form);
+        for (const char *heading : {"Ink.prijs (excl.)", "Verk.prijs (incl.)", "Omschijving", "leverancier"})
+            EXPECT_TRUE(WholeText::ofHeading(*form, "CatalogiDBGrid", heading));
+    }
+    {
+        auto form = ModalForms::create<TOnderhoudVoorraadTweewielersForm>();
+        activate(*form);
+        for (const char *heading : {"Sleutelnummer", "Slotnummer", "Motornummer"})
+            EXPECT_TRUE(WholeText::ofHeading(*form, "SpecificDBGrid", heading));
+    }
 }
 
 // Each dialog that chooses a row of its grid chooses it by Enter on the grid, by a double click on

@@ -172,18 +172,18 @@ TEST_F(AdmFileTest, AFailedWriteKeepsTheOldFile)
     part(9001, 1, 121);
     part(9001, 2, 25);
     AdmFile file({.path = path, .klantNr = {}, .klantNaam = {}});
-    file.prepare(InvoicePosting::select(db(), QDate(2026, 3, 31)));
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db(), QDate(2026, 3, 31));
+    file.prepare(lines);
     ASSERT_GT(file.contents().size(), 1000);
     try {
         const FileSizeLimit limit(600);
-        file.writeBeside();
-        file.putInPlace();
+        PostingRun{}.commit(db(), lines, QDate(2026, 3, 31), file);
         ADD_FAILURE() << "a short write went through";
     } catch (const PostingFailure &e) {
         EXPECT_TRUE(e.message().startsWith("Het ADM-bestand")) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
     }
-    file.restore();
+    EXPECT_EQ(InvoicePosting::select(db(), QDate(2026, 3, 31)).size(), 2);
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "eerder ingelezen\r\n");

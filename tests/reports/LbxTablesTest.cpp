@@ -33,10 +33,9 @@ protected:
     void post()
     {
         LbxTables tables(settings);
-        tables.prepare(InvoicePosting::select(db(), QDate(2026, 3, 31)));
-        tables.writeBeside();
-        tables.putInPlace();
-        tables.finish();
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db(), QDate(2026, 3, 31));
+        tables.prepare(lines);
+        PostingRun{}.commit(db(), lines, QDate(2026, 3, 31), tables);
     }
     // A table read back with pxlib: per row the named fields joined by blanks, sorted (a keyed
     // table holds its rows in key order).
@@ -241,16 +240,16 @@ TEST_F(LbxTablesTest, AFullDiskKeepsTheTablesOfTheRunBefore)
     invoice(9002);
     part(9002, 1, 50);
     LbxTables tables(settings);
-    tables.prepare(InvoicePosting::select(db(), QDate(2026, 3, 31)));
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db(), QDate(2026, 3, 31));
+    tables.prepare(lines);
     try {
         const FileSizeLimit full(1024);
-        tables.writeBeside();
-        tables.putInPlace();
+        PostingRun{}.commit(db(), lines, QDate(2026, 3, 31), tables);
         ADD_FAILURE() << "a short write went through";
     } catch (const PostingFailure &e) {
         EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
     }
-    tables.restore();
+    EXPECT_EQ(InvoicePosting::select(db(), QDate(2026, 3, 31)).size(), 1);
     EXPECT_EQ(gbr(), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
 }

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -216,4 +217,24 @@ TEST_F(LettersTest, TheMenuItemsOpenTheirForms)
     MenuRegistry::opener("Onderhoudbrieven1")();
     EXPECT_EQ(forms.timesShown<TAfdrukkenMailingForm>(), 1);
     EXPECT_EQ(forms.timesShown<TOnderhoudBrievenForm>(), 1);
+}
+
+// The mailing and letter forms ask the window manager for a title bar without any button: they close
+// through their own buttons only.
+TEST_F(LettersTest, TheMailingAndLetterFormsHaveNoTitleBarButtons)
+{
+    const std::unique_ptr<QDialog> forms[] = {ModalForms::create<TAfdrukkenMailingForm>(),
+                                              ModalForms::create<TOnderhoudBrievenForm>(),
+                                              ModalForms::create<TMakeNewLetterForm>()};
+    for (const std::unique_ptr<QDialog> &form : forms) {
+        activate(*form);
+        const Qt::WindowFlags flags = form->windowHandle()->flags();
+        const char *name = form->metaObject()->className();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << name;
+        EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint)) << name;
+        for (const Qt::WindowType button :
+             {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+              Qt::WindowSystemMenuHint, Qt::WindowContextHelpButtonHint, Qt::FramelessWindowHint})
+            EXPECT_FALSE(flags.testFlag(button)) << name << " " << button;
+    }
 }

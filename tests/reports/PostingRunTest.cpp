@@ -502,7 +502,7 @@ TYPED_TEST(PostingRunTest, TwoWorkstationsPostingAtOnceEachPostTheirInvoicesOnce
         std::thread other;
         PostingRun run;
         run.breakAt = [&](PostingStep step) {
-            if (step != PostingStep::TargetWritten || other.joinable())
+            if (step != PostingStep::MarksCommit || other.joinable())
                 return;
             other = std::thread([&] {
                 try {

@@ -22,6 +22,7 @@
 #include "support/PromptRecorder.h"
 #include "support/ShellFixture.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -210,9 +211,13 @@ TEST_F(OrderFormTest, OnlyANumberFoundInKlantIsTheCustomer)
         click(*form, button);
         EXPECT_EQ(prompts.texts(), QStringList{NoCustomer}) << button;
     }
-    prompts.clear();
-    doubleClick(form->RglOnderDBGrid);
-    EXPECT_EQ(prompts.texts(), QStringList{NoCustomer});
+    // A double click on an empty grid has no line to change, customer or not.
+    for (DataGrid *grid : {form->Order2WielerDBGrid, form->RglOnderDBGrid, form->RglWerkpDBGrid}) {
+        prompts.clear();
+        doubleClick(grid);
+        EXPECT_EQ(prompts.texts(), QStringList{"Er is geen juiste regel geselecteerd"})
+            << grid->objectName().toStdString();
+    }
     EXPECT_TRUE(dialogs.openings.empty());
 }
 
@@ -322,7 +327,7 @@ TEST_F(OrderFormTest, TheHeaderFollowsTheLinesAndGoesWithTheLast)
     EXPECT_EQ(headerDate(order, "Afleverdatum"), QDate::currentDate());
     EXPECT_EQ(header(order, "Klant").toInt(), 1001);
     EXPECT_EQ(header(order, "Soort").toString(), "P");
-    EXPECT_DOUBLE_EQ(header(order, "UurTarief").toDouble(), 42.5);
+    EXPECT_DOUBLE_EQ(header(order, "UurTarief").toDouble(), 42); // 42,50 as a whole number, a half to even
     EXPECT_EQ(text(*form, "TotaalEdit"), "20,00");
     EXPECT_TRUE(form->MemoBitBtn->isEnabled());
     EXPECT_FALSE(form->TeFactBitBtn->isEnabled());
@@ -593,6 +598,18 @@ TEST_F(OrderFormTest, PickingAnOpenOrderKeepsItsNumberAndLocksTheCustomer)
     EXPECT_EQ(header(51, "FrameNr").toString(), "FR1");
     EXPECT_EQ(header(51, "ReparatieNr").toString(), "R12");
     EXPECT_DOUBLE_EQ(header(51, "UurTarief").toDouble(), 50);
+}
+
+// Staff type the memo at once: the focus is in its text, after what it holds, so a space typed is
+// text rather than a press of "&Opslaan".
+TEST_F(OrderFormTest, TheMemoOpensWithTheFocusInItsText)
+{
+    auto memo = ModalForms::create<TMemoForm>(QStringLiteral("Bel"));
+    activate(*memo);
+    EXPECT_EQ(focusedName(), "MemoTekst");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" achter"));
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_EQ(memo->tekst(), "Bel achter");
 }
 
 TEST_F(OrderFormTest, NieuweOrderParksAnOrderWithLinesOnly)

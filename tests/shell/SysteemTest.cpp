@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/ModalForms.h"
+#include "shell/HourlyRate.h"
 #include "shell/SystemNumbers.h"
 #include "shell/TwoWorkstations.h"
 #include "shell/ZomDatM.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSet>
+#include <utility>
 
 using namespace FormDriver;
 
@@ -64,6 +66,18 @@ TEST_F(SysteemTest, TheFirstNumberCreatesTheRecordAndEveryNumberIsUsedOnce)
     EXPECT_EQ(takeCustomerNumber(), 1002);
     EXPECT_EQ(systemHourlyRate(), 42.5);
     EXPECT_THROW(takeNextNumber(QStringLiteral("Uurtarief")), DatabaseError);
+}
+
+// Order and repair headers take the rate as a whole number, a half going to the even one.
+TEST_F(SysteemTest, TheWholeHourlyRateRoundsAHalfToTheEvenNumber)
+{
+    EXPECT_EQ(wholeHourlyRate(db()), 0.0); // no record
+    addSystem(1, 1);
+    for (const auto &[stored, whole] : std::initializer_list<std::pair<double, double>>{
+             {44.5, 44}, {45.5, 46}, {42.49, 42}, {42.51, 43}, {40, 40}, {0.5, 0}}) {
+        db().exec(QStringLiteral("UPDATE \"SYSTEEM\" SET \"Uurtarief\" = ?"), {stored});
+        EXPECT_EQ(wholeHourlyRate(db()), whole) << stored;
+    }
 }
 
 TEST_F(SysteemTest, TwoWorkstationsTakingNumbersAtOnceNeverGetTheSameNumber)

@@ -84,10 +84,20 @@ TYPED_TEST(RepairFormTest, TheFirstLabourLineMakesTheRepairHeaderAndDeletingItRe
     editors.then(freeLabour("Remmen afstellen", "12,50"));
     click(*form, "WerkzaamhedenBitButton");
     EXPECT_EQ(editors.opened, 1);
-    for (const auto &[field, expected] : std::initializer_list<std::pair<const char *, QVariant>>{
-             {"Status", 0}, {"Soort", "Particulier"}, {"Gereed", "N"}, {"DocumentSoort", 0}, {"ReparatieNr", ""},
-             {"Werknemer", 8}, {"Klant", 1001}, {"Merk", "Gazelle"}, {"Type", "Orange C7"},
-             {"FrameNr", "GZ2019A1187"}, {"Kenteken", "D-123-BB"}, {"UurTarief", 42.5}, {"Bedrag", 12.5}})
+    for (const auto &[field, expected] :
+         std::initializer_list<std::pair<const char *, QVariant>>{{"Status", 0},
+                                                                  {"Soort", "Particulier"},
+                                                                  {"Gereed", "N"},
+                                                                  {"DocumentSoort", 0},
+                                                                  {"ReparatieNr", ""},
+                                                                  {"Werknemer", 8},
+                                                                  {"Klant", 1001},
+                                                                  {"Merk", "Gazelle"},
+                                                                  {"Type", "Orange C7"},
+                                                                  {"FrameNr", "GZ2019A1187"},
+                                                                  {"Kenteken", "D-123-BB"},
+                                                                  {"UurTarief", 42},
+                                                                  {"Bedrag", 12.5}})
         EXPECT_EQ(this->header(order, field).toString(), expected.toString()) << field;
     EXPECT_EQ(this->headerDate(order, "DatumGereed"), planned);
     EXPECT_EQ(DbValue::fromDb(FieldDef::time(QStringLiteral("TijdGereed")), this->header(order, "TijdGereed")).toTime(),

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class Database;
+
+// What a definitive posting is about to put in place, written beside its target before the
+// posted marks are committed, so that a posting stopped at any instant is finished or undone by
+// the next one. The marks decide: when every line the journal lists is marked posted, the run
+// committed and its new files go in (each from its copy beside it, name + ".nieuw", by one
+// rename); otherwise the copies and the journal go and the target stays as it was. The journal
+// goes last, once every file is in place.
+namespace PostingJournal
+{
+
+struct File {
+    QString name; // in the journal's folder
+    // The digest of the file the run read, nothing when there was none.
+    std::optional<QByteArray> before;
+    // The digest of the new file, empty when the file goes (a stale index of a table without key).
+    QByteArray after;
+};
+
+struct Journal {
+    QString run; // a random name of the run
+    QList<File> files; // in the order they go in place
+    QList<std::pair<int, int>> lines; // VerkoopNr, VolgNr of every row the run marks
+};
+
+QString copyOf(const QString &file);
+// The SHA-256 of a file in hex, nothing when it is not there (empty when it cannot be read).
+std::optional<QByteArray> digest(const QString &path);
+QString newRunName();
+
+// Each throws PostingFailure with the Dutch reason.
+void write(const QString &path, const Journal &journal);
+std::optional<Journal> read(const QString &path);
+void remove(const QString &path);
+
+// Whether the run's marks were committed: every line it lists is marked posted. A transaction
+// that is still ending on the server (its program stopped during the commit) is waited for first:
+// it holds the header of the run's first invoice.
+bool committed(Database &db, const Journal &journal);
+
+// The state of one file of a journal in its folder.
+enum class FileState { New, Old, Changed };
+FileState stateOf(const QString &folder, const File &file);
+// The files not yet new put in from their copies, in order, the folder synced; PostingFailure
+// when a copy is not whole.
+void putInPlace(const QString &folder, const Journal &journal);
+// The copies of the journal's files gone again.
+void removeCopies(const QString &folder, const Journal &journal);
+// What a run stopped before its journal was written left: the copies of these files and the
+// unfinished temporary files of their copies and of the journal.
+void removeLeftovers(const QString &folder, const QStringList &names, const QString &journalPath);
+
+// Tests stop a posting between two of its steps through this; the program sets none.
+using StepObserver = std::function<void(const QString &step)>;
+void setStepObserver(StepObserver observer);
+void reachedStep(const QString &step);
+
+} // namespace PostingJournal
