@@ -1,12 +1,12 @@
 // Posting half a year of the shop data set (ShopDataSet.h: about 49,000 invoices of 2025 with their
 // booking rows) to the bookkeeping, on SQLite and on PostgreSQL, each on a copy of its own that the
 // run drops at its end: BM_PostingAdm and BM_PostingLbx select the lines, work out the target, mark
-// the rows and write the ADM file or the two Paradox tables in one unit; each should take 2 s or
-// less. BM_PostingOverview selects the overview of a month, lays it out and draws it to PDF, at 50
-// pages a second or more on wall time (counter pages_per_s). BM_PostingSelection (the lines as the
-// posting reads them) should take at most twice BM_PostingSelectionBare (the same statement through
-// the engine's C API); the two run in interleaved repetitions and the summary gives their medians
-// and ranges.
+// the rows and write the ADM file or the two Paradox tables in one unit; each should take at most
+// twice BM_PostingSelectionBare (the posting's statement through the engine's C API), and so should
+// BM_PostingSelection (the lines as the posting reads them). The four run in interleaved
+// repetitions and the summary gives their medians and ranges and each one's ratio to the bare
+// selection. BM_PostingOverview selects the overview of a month, lays it out and draws it to PDF, at
+// 50 pages a second or more on wall time (counter pages_per_s).
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"
@@ -18,12 +18,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -94,19 +97,33 @@ void post(benchmark::State &state, bool postgres, const std::function<std::uniqu
     if (!db)
         return;
     qint64 invoices = 0;
+    // Where the time goes, per posting: the selection, the target worked out, the marks and the
+    // target written and put in place.
+    double selectMs = 0, prepareMs = 0, commitMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         unmark(*db);
         for (const QString &name : QDir(outDir().path()).entryList(QDir::Files))
             QFile::remove(QDir(outDir().path()).filePath(name));
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*db, HalfYear);
+        selectMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         std::unique_ptr<PostingTarget> t = target();
         t->prepare(lines);
+        prepareMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         PostingRun{}.commit(*db, lines, HalfYear, *t);
+        commitMs += double(clock.nsecsElapsed()) / 1e6;
         invoices = InvoicePosting::invoices(lines).size();
     }
     state.counters["invoices"] = double(invoices);
+    const double runs = double(state.iterations());
+    state.counters["select_ms"] = selectMs / runs;
+    state.counters["prepare_ms"] = prepareMs / runs;
+    state.counters["commit_ms"] = commitMs / runs;
 }
 
 template <bool Postgres> void postingAdm(benchmark::State &state)
@@ -169,35 +186,66 @@ template <bool Postgres> void selectionBare(benchmark::State &state)
         benchmark::DoNotOptimize(stepBare(bare, statement.params));
 }
 
-template <bool Postgres> void registerPostings()
+template <bool Postgres> void registerOverview()
 {
-    const std::string engine = ShopReports::engineName(Postgres);
-    using Run = void (*)(benchmark::State &);
-    const std::pair<const char *, Run> postings[] = {{"BM_PostingAdm/", postingAdm<Postgres>},
-                                                     {"BM_PostingLbx/", postingLbx<Postgres>}};
-    for (const auto &[name, run] : postings)
-        benchmark::RegisterBenchmark((name + engine).c_str(), run)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(3);
-    benchmark::RegisterBenchmark(("BM_PostingOverview/" + engine).c_str(), postingOverview<Postgres>)
+    benchmark::RegisterBenchmark(("BM_PostingOverview/" + ShopReports::engineName(Postgres)).c_str(),
+                                 postingOverview<Postgres>)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
+}
+
+using Run = void (*)(benchmark::State &);
+
+// The runs measured against the bare selection of their engine, in the order each repetition runs them.
+struct Measured {
+    std::string name;
+    Run run;
+};
+template <bool Postgres> std::vector<Measured> measured()
+{
+    const std::string engine = "/" + ShopReports::engineName(Postgres);
+    return {{"BM_PostingAdm" + engine, postingAdm<Postgres>},
+            {"BM_PostingLbx" + engine, postingLbx<Postgres>},
+            {"BM_PostingSelection" + engine, selection<Postgres>},
+            {"BM_PostingSelectionBare" + engine, selectionBare<Postgres>}};
+}
+
+template <bool Postgres> void registerInterleavedRuns()
+{
+    for (int rep = 1; rep <= Repetitions; ++rep)
+        for (const Measured &m : measured<Postgres>())
+            benchmark::RegisterBenchmark((m.name + "#" + std::to_string(rep)).c_str(), m.run)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(2);
+}
+
+template <bool Postgres> void printRatios(const MedianReporter &reporter)
+{
+    const std::vector<Measured> runs = measured<Postgres>();
+    const std::string &bare = runs.back().name;
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        printMedianRatio(reporter, runs[i].name, bare, Repetitions);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runInterleavedPairs(
+    MedianReporter reporter;
+    return runWidgetBenchmarks(
         argc, argv,
         [] {
-            registerPostings<false>();
-            registerPostings<true>();
+            registerInterleavedRuns<false>();
+            registerInterleavedRuns<true>();
+            registerOverview<false>();
+            registerOverview<true>();
         },
-        {{"BM_PostingSelection/SQLite", selection<false>, "BM_PostingSelectionBare/SQLite", selectionBare<false>},
-         {"BM_PostingSelection/PostgreSQL", selection<true>, "BM_PostingSelectionBare/PostgreSQL",
-          selectionBare<true>}},
-        Repetitions, dropCopies);
+        [&reporter] {
+            printRatios<false>(reporter);
+            printRatios<true>(reporter);
+            dropCopies();
+        },
+        &reporter);
 }

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -115,6 +116,10 @@ void checkoutTimes(Figures &f, Database &till, CApiReplay::Player &floor, int ru
     TillContext payment;
     payment.GekozenBetaalwijze1 = QStringLiteral("Kontant");
     const int invoice = ShopDataSet::invoiceNumber(7); // one in twenty is unpaid, this one among them
+    // A share of what it owes, so that every run's settlement finds the invoice still owing it.
+    const Money owed = Money::fromDouble(
+        till.selectValue(QStringLiteral("SELECT \"Bedrag\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?"), {invoice}).toDouble());
+    const Money share = Money::fromCents(std::max<qint64>(1, owed.cents() / (runs + 1)));
     for (int run = 0; run < runs; ++run) {
         QList<ReceiptLine> lines;
         Money total;
@@ -136,7 +141,7 @@ void checkoutTimes(Figures &f, Database &till, CApiReplay::Player &floor, int ru
         }
         ReceiptLine paid;
         paid.omschrijving = QStringLiteral("Factuur %1").arg(invoice);
-        paid.prijs = paid.totaal = Money::fromDouble(25);
+        paid.prijs = paid.totaal = share;
         paid.factuurNr = invoice;
         paid.factuurVolgNr = 1;
         paid.hfdGroep = 3;

@@ -58,10 +58,10 @@ QList<OpenReceipt> openReceipts(Database &db, int kassaNr)
 
 void removeReceipts(Database &db, const QList<OpenReceipt> &receipts)
 {
-    Transaction tx(db);
-    for (const OpenReceipt &receipt : receipts)
-        ReceiptStore::deleteReceipt(db, receipt.bonnummer);
-    tx.commit();
+    db.runTransaction([&] {
+        for (const OpenReceipt &receipt : receipts)
+            ReceiptStore::deleteReceipt(db, receipt.bonnummer);
+    });
 }
 
 Money computedBalance(Database &db, int kassaNr, const Session &session)

@@ -401,11 +401,11 @@ void TKassaGroepenKnoppenForm::OpslaanBitBtnClick()
 
     Database &db = *RovenaDataModule->RovenaDataBase;
     try {
-        Transaction transaction(db);
-        const FieldValues key{{QStringLiteral("Knop"), m_knop}};
-        if (RowWriter::update(db, TillTables::Buttons, values, key) == 0)
-            RowWriter::insert(db, TillTables::Buttons, key + values);
-        transaction.commit();
+        db.runTransaction([&] {
+            const FieldValues key{{QStringLiteral("Knop"), m_knop}};
+            if (RowWriter::update(db, TillTables::Buttons, values, key) == 0)
+                RowWriter::insert(db, TillTables::Buttons, key + values);
+        });
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
         return;

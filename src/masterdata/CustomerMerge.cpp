@@ -24,18 +24,18 @@ void CustomerMerge::merge(Database &db, int van, int naar)
     // The documents would move onto themselves and the delete would take the customer who keeps them.
     if (van == naar)
         throw Refused(SameCustomerMessage);
-    Transaction tx(db);
-    moveCustomer(db, "FACTUUR", van, naar, HeaderKeyMessage);
-    moveCustomer(db, "FACTRGL", van, naar, BookingKeyMessage);
-    if (db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("KLANT"), q("Nummer")), {van}) != 1)
-        throw Refused(VanGoneMessage);
-    // Asked once this transaction writes (SQLite) or holds the row (PostgreSQL): "naar" cannot go
-    // between the check and the commit.
-    const QString naarSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(q("Nummer"), q("KLANT")) +
-                            (db.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
-    if (db.select(naarSql, {naar}).isEmpty())
-        throw Refused(NaarGoneMessage);
-    tx.commit();
+    db.runTransaction([&] {
+        moveCustomer(db, "FACTUUR", van, naar, HeaderKeyMessage);
+        moveCustomer(db, "FACTRGL", van, naar, BookingKeyMessage);
+        if (db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("KLANT"), q("Nummer")), {van}) != 1)
+            throw Refused(VanGoneMessage);
+        // Asked once this transaction writes (SQLite) or holds the row (PostgreSQL): "naar" cannot go
+        // between the check and the commit.
+        const QString naarSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(q("Nummer"), q("KLANT")) +
+                                (db.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
+        if (db.select(naarSql, {naar}).isEmpty())
+            throw Refused(NaarGoneMessage);
+    });
 }
 
 bool CustomerMerge::carriesDocuments(Database &db, int klant)

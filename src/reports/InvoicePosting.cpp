@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
-#include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
@@ -17,8 +16,8 @@ namespace InvoicePosting
 namespace
 {
 
-// Rows marked per statement: 2 parameters each, well below the engines' limits.
-constexpr int MarkChunk = 200;
+// Rows marked per statement on SQLite: 13 parameters each, well below its limit of 32,766.
+constexpr int MarkChunk = 1000;
 
 QString t(const QString &table)
 {
@@ -191,6 +190,134 @@ QVariantList selectParams(const QDate &upTo)
     return {upTo.addDays(1)};
 }
 
+
+// The values a listed row is held against when it is marked, in the order markSql() takes them:
+// its key, its booking row, its invoice's date and, on the invoice's first listed line, the
+// payment (empty on the others).
+constexpr int MarkColumns = 13;
+QVariantList listedValues(const QVector<Line> &lines, qsizetype i)
+{
+    const Line &l = lines[i];
+    const auto orNone = [](const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); };
+    const bool first = i == 0 || lines[i - 1].verkoopNr != l.verkoopNr;
+    return {l.verkoopNr,
+            l.volgNr,
+            orNone(l.klant),
+            l.hoofdgroep,
+            orNone(l.groep),
+            l.subGroep,
+            l.prijs.cents(),
+            l.korting.cents(),
+            l.inkoopprijs.cents(),
+            orNone(l.btw),
+            l.datum.isValid() ? QVariant(l.datum) : QVariant(),
+            first ? QVariant(l.betaald.cents()) : QVariant(),
+            first ? QVariant(l.betaalwijze) : QVariant()};
+}
+
+// A column of the list as one PostgreSQL array literal, so that the whole list goes in a few
+// parameters of one statement.
+class ArrayLiteral
+{
+public:
+    void add(const QVariant &value)
+    {
+        m_text += m_text.isEmpty() ? u'{' : u',';
+        if (value.isNull()) {
+            m_text += QLatin1String("NULL");
+        } else if (value.typeId() == QMetaType::QString) {
+            m_text += u'"';
+            for (const QChar c : value.toString()) {
+                if (c == u'"' || c == u'\\')
+                    m_text += u'\\';
+                m_text += c;
+            }
+            m_text += u'"';
+        } else if (value.typeId() == QMetaType::QDate) {
+            m_text += value.toDate().toString(Qt::ISODate);
+        } else {
+            m_text += QString::number(value.toLongLong());
+        }
+    }
+    QString text() const { return m_text.isEmpty() ? QStringLiteral("{}") : m_text + u'}'; }
+
+private:
+    QString m_text;
+};
+
+// Locks the headers of the listed invoices in one statement, in ascending number as every write on
+// a document locks its header first: a second posting of the same invoices waits here until this
+// one has committed and then finds its rows posted, and two postings never hold each other's rows.
+void lockHeaders(Database &db, const QVector<Line> &lines)
+{
+    std::set<int> numbers;
+    for (const Line &l : lines)
+        numbers.insert(l.verkoopNr);
+    ArrayLiteral list;
+    for (const int nummer : numbers)
+        list.add(nummer);
+    // A join with the list rather than a search of it per header: a plan the server keeps for the
+    // statement finds each header by its key.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT F.%1 FROM unnest(?::integer[]) AS N(nummer)"
+                                       " JOIN %2 AS F ON F.%1 = N.nummer ORDER BY F.%1%3 OF F) AS locked")
+                            .arg(q("Nummer"), t(SalesTables::Header), db.forUpdate());
+    if (DbValue::wholeOf(db.selectValue(sql, {list.text()})) != qint64(numbers.size()))
+        throw ChangedMeanwhile();
+}
+
+// Marks the listed rows that are still as listed: unposted, the same values, the invoice still
+// taken by the date and paid as it was. The list is L, `rows` rows of VALUES on SQLite (0: the
+// arrays of one row per line on PostgreSQL). A money amount counts as the same when it rounds to
+// the listed cents.
+QString markSql(const Database &db, int rows)
+{
+    const bool pg = db.isPostgres();
+    QString list;
+    if (pg) {
+        const char *const types[MarkColumns] = {"integer", "integer", "integer", "integer", "integer",
+                                                "integer", "bigint",  "bigint",  "bigint",  "integer",
+                                                "date",    "bigint",  "text"};
+        QStringList arrays, names;
+        for (int c = 0; c < MarkColumns; ++c) {
+            arrays << QStringLiteral("?::%1[]").arg(QLatin1String(types[c]));
+            names << QStringLiteral("column%1").arg(c + 1);
+        }
+        list = QStringLiteral("unnest(%1) AS L(%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+    } else {
+        const QString row = QStringLiteral("(?") + QStringLiteral(", ?").repeated(MarkColumns - 1) + u')';
+        QStringList values(rows, row);
+        list = QStringLiteral("(VALUES %1) AS L").arg(values.join(QStringLiteral(", ")));
+    }
+    const QString same = pg ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
+    const auto sameMoney = [](const QString &column, int listed) {
+        return QStringLiteral("ABS(COALESCE(%1, 0) * 100 - L.column%2) < 0.5000001").arg(column).arg(listed);
+    };
+    const QString datum = pg ? QStringLiteral("F.%1").arg(q("Datum")) : QStringLiteral("substr(F.%1, 1, 10)").arg(q("Datum"));
+    QStringList conditions{
+        QStringLiteral("R.%1 = L.column1 AND R.%2 = L.column2").arg(q("VerkoopNr"), q("VolgNr")),
+        QStringLiteral("R.%1 %2 L.column3").arg(q("Klant"), same),
+        QStringLiteral("COALESCE(R.%1, 0) = L.column4").arg(q("Hoofdgroep")),
+        QStringLiteral("R.%1 %2 L.column5").arg(q("Groep"), same),
+        QStringLiteral("COALESCE(R.%1, 0) = L.column6").arg(q("SubGroep")),
+        sameMoney(QStringLiteral("R.") + q("Prijs"), 7),
+        sameMoney(QStringLiteral("R.") + q("Korting"), 8),
+        sameMoney(QStringLiteral("R.") + q("InkoopPrijs"), 9),
+        QStringLiteral("R.%1 %2 L.column10").arg(q("BTW"), same),
+        QStringLiteral("%1 %2 L.column11").arg(datum, same),
+        // An empty payment kind may come bound as NULL.
+        QStringLiteral("(L.column12 IS NULL OR (%1 AND COALESCE(B.%2, '') = COALESCE(L.column13, '')))")
+            .arg(sameMoney(QStringLiteral("B.") + q("Bedrag"), 12), q("Betaalwijze")),
+        // Unposted and still taken, as one term over the row and its header: a term on one of them
+        // alone has SQLite's planner build a Bloom filter of that whole table for every statement.
+        QStringLiteral("CASE WHEN COALESCE(R.%1, '') NOT IN (?, ?) AND F.%2 > 0 AND (F.%3 IS NULL OR F.%3 < ?)"
+                       " THEN 1 ELSE 0 END = 1")
+            .arg(q("Boeking"), q("Status"), q("Afleverdatum"))};
+    return QStringLiteral("UPDATE %1 AS R SET %2 = ? FROM %3 JOIN %4 AS F ON F.%5 = L.column1"
+                          " LEFT JOIN %6 AS B ON B.%7 = L.column1 WHERE ")
+               .arg(t(SalesTables::Bookings), q("Boeking"), list, t(SalesTables::Header), q("Nummer"),
+                    t(SalesTables::Payments), q("FactuurNr")) +
+           conditions.join(QStringLiteral(" AND "));
+}
 } // namespace
 
 QString ledgerAccount(int hoofdgroep, const QString &artikelSoort, const QString &rekNieuw,
@@ -266,68 +393,56 @@ Totals totals(const QList<Invoice> &invoices)
 
 void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std::function<void(int)> &progress)
 {
+    if (db.transactionDepth() == 0)
+        throw DatabaseError(QStringLiteral("Invoice lines are marked posted inside a transaction only"));
     if (lines.isEmpty())
         return;
-    // Each invoice's header first, in ascending number, as every write on a document locks it: a
-    // second posting of the same invoices waits here until this one has committed and then finds
-    // its rows posted, and two postings never hold each other's rows.
-    std::set<int> numbers;
-    for (const Line &l : lines)
-        numbers.insert(l.verkoopNr);
-    for (const int nummer : numbers) {
-        const std::optional<QVariant> status = DocumentLock::lockHeader(
-            db, SalesTables::Header, QStringLiteral("Nummer"), nummer, QStringLiteral("Status"));
-        if (!status || DbValue::wholeOf(*status) <= 0)
-            throw ChangedMeanwhile();
-    }
+    // Inside a savepoint of its own, so that a comparison that fails halfway leaves no marks even
+    // when the caller would go on.
+    Transaction marking(db);
+    if (db.isPostgres())
+        lockHeaders(db, lines);
+    // Every row of the list is marked only when it is still as listed, and no row outside the
+    // list is touched: as many rows marked as listed proves that nothing listed changed (a row
+    // listed twice would be marked once, and fail the count too).
     const QStringList posted = SalesKinds::postedBookingValues();
-    // The marks next, a fixed number of rows per statement: they hold the rows against other
-    // workstations while they are compared. A row posted meanwhile is not updated, so the count
-    // tells. The last chunk repeats its last row, so that one statement text serves every chunk.
-    QStringList terms;
-    for (int i = 0; i < MarkChunk; ++i)
-        terms << QStringLiteral("(%1 = ? AND %2 = ?)").arg(q("VerkoopNr"), q("VolgNr"));
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE COALESCE(%2, '') NOT IN (?, ?) AND (%3)")
-                               .arg(t(SalesTables::Bookings), q("Boeking"), terms.join(QStringLiteral(" OR ")));
-    for (qsizetype from = 0; from < lines.size(); from += MarkChunk) {
-        const qsizetype count = std::min<qsizetype>(MarkChunk, lines.size() - from);
-        QVariantList params{QStringLiteral("J"), posted.value(0), posted.value(1)};
-        params.reserve(3 + 2 * MarkChunk);
-        for (int i = 0; i < MarkChunk; ++i) {
-            const Line &l = lines[from + std::min<qsizetype>(i, count - 1)];
-            params << l.verkoopNr << l.volgNr;
+    const QVariantList after{posted.value(0), posted.value(1), selectParams(upTo).first()};
+    if (db.isPostgres()) {
+        std::vector<ArrayLiteral> columns(MarkColumns);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QVariantList values = listedValues(lines, i);
+            for (int c = 0; c < MarkColumns; ++c)
+                columns[c].add(values[c]);
         }
-        if (db.exec(update, params) != count)
+        QVariantList params{QStringLiteral("J")};
+        for (const ArrayLiteral &column : columns)
+            params << column.text();
+        params << after;
+        if (db.exec(markSql(db, 0), params) != lines.size())
             throw ChangedMeanwhile();
         if (progress)
-            progress(int(from + count));
-    }
-    // The rows read again, in the same order, must be the rows shown as they were shown; rows
-    // that became eligible meanwhile come in between and are passed over.
-    const QString range = QStringLiteral("R.%1 BETWEEN ? AND ?").arg(q("VerkoopNr"));
-    QVariantList params = selectParams(upTo);
-    params << lines.first().verkoopNr << lines.last().verkoopNr;
-    qsizetype next = 0;
-    LineReader reader;
-    Line now;
-    db.forEachRow(selectSql(range), params, [&lines, &next, &reader, &now](const SqlRow &row) {
-        if (next == lines.size())
-            return;
-        const Line &shown = lines[next];
-        if (DbValue::wholeOf(row[0]) != shown.verkoopNr || DbValue::wholeOf(row[1]) != shown.volgNr)
-            return;
-        reader.read(row, now);
-        now.firstOfInvoice = next == 0 || lines[next - 1].verkoopNr != now.verkoopNr;
-        if (!now.firstOfInvoice) {
-            now.betaald = {};
-            now.betaalwijze.clear();
+            progress(int(lines.size()));
+    } else {
+        // SQLite's write lock holds every row already; the list goes in a fixed number of rows per
+        // statement, so that one statement text serves every chunk: the last is filled up with
+        // rows that match nothing.
+        const QString update = markSql(db, MarkChunk);
+        for (qsizetype from = 0; from < lines.size(); from += MarkChunk) {
+            const qsizetype count = std::min<qsizetype>(MarkChunk, lines.size() - from);
+            QVariantList params{QStringLiteral("J")};
+            params.reserve(1 + MarkChunk * MarkColumns + after.size());
+            for (qsizetype i = from; i < from + count; ++i)
+                params << listedValues(lines, i);
+            for (qsizetype i = count * MarkColumns; i < MarkChunk * MarkColumns; ++i)
+                params << QVariant();
+            params << after;
+            if (db.exec(update, params) != count)
+                throw ChangedMeanwhile();
+            if (progress)
+                progress(int(from + count));
         }
-        if (now != shown)
-            throw ChangedMeanwhile();
-        ++next;
-    });
-    if (next != lines.size())
-        throw ChangedMeanwhile();
+    }
+    marking.commit();
 }
 
 } // namespace InvoicePosting

@@ -124,11 +124,12 @@ inline const QString ChangedMeanwhileMessage = QStringLiteral(
     "De factuurregels zijn gewijzigd, gefactureerd of doorgeboekt sinds het overzicht is gemaakt. Er is "
     "niets doorgeboekt; maak het overzicht opnieuw.");
 
-// Sets the posted mark on exactly these rows, inside the caller's transaction: locks the header of
-// each invoice (DocumentLock, in ascending number) and checks that each row is still as listed
-// (unposted, same amounts, its invoice still taken by the same date): ChangedMeanwhile otherwise,
-// so a posting never takes an invoice another workstation posted meanwhile. progress is told the
-// number of rows done.
+// Sets the posted mark on exactly these rows, inside the caller's transaction: locks the listed
+// invoices' headers first (in ascending number, as every write on a document locks its header) and
+// marks a row only while it is still as listed (unposted, the same booking values, its invoice
+// still taken by the same date and paid as it was): ChangedMeanwhile when any listed row is not,
+// and then nothing is marked, so a posting never takes an invoice another workstation posted or
+// changed meanwhile. Rows not listed keep their mark. progress is told the number of rows done.
 void mark(Database &db, const QVector<Line> &lines, const QDate &upTo,
           const std::function<void(int done)> &progress = {});
 

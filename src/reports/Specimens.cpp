@@ -73,12 +73,12 @@ void markSpecimensPrinted(Database &db, const QList<SpecimenKey> &keys)
 {
     if (keys.isEmpty())
         return;
-    Transaction transaction = db.transaction();
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = 'J' WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                            .arg(q("SPECIFIC"), q("Afdruk"), q("ArtikelNr"), q("LevKey"), q("SpecNr"));
-    for (const SpecimenKey &key : keys)
-        db.exec(sql, {key.artikelNr, key.levKey, key.specNr});
-    transaction.commit();
+    db.runTransaction([&] {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = 'J' WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                .arg(q("SPECIFIC"), q("Afdruk"), q("ArtikelNr"), q("LevKey"), q("SpecNr"));
+        for (const SpecimenKey &key : keys)
+            db.exec(sql, {key.artikelNr, key.levKey, key.specNr});
+    });
 }
 
 SpecimenReport::SpecimenReport(Database &db, const SpecimenSelection &selection)

@@ -4,12 +4,14 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
+#include "sales/InvoicePayments.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
+#include "stock/TwoWheelerStock.h"
 
 #include <QHash>
 #include <algorithm>
@@ -68,47 +70,6 @@ void copyRows(Database &db, const QString &table, int from, int to, const QStrin
 }
 
 // A two-wheeler line's article in 2WIELERS, found without regard to case: its stored key.
-struct ArticleKey {
-    QString artikelNr;
-    QString levKey;
-};
-std::optional<ArticleKey> findArticle(Database &db, const QString &artikelNr, const QString &levKey)
-{
-    const QList<SqlRow> rows = db.select(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
-                       "ORDER BY %1, %2 LIMIT 1")
-            .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(QStringLiteral("2WIELERS"))),
-        {artikelNr, levKey});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return ArticleKey{rows.first().value(0).toString(), rows.first().value(1).toString()};
-}
-
-void changeQuantity(Database &db, const ArticleKey &article, int delta)
-{
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 = ?")
-                .arg(q(QStringLiteral("2WIELERS")), q(QStringLiteral("Aantal")),
-                     q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey"))),
-            {delta, article.artikelNr, article.levKey});
-}
-
-bool specimenExists(Database &db, const ArticleKey &article, int specNr)
-{
-    return RowWriter::exists(db, QStringLiteral("SPECIFIC"),
-                             {{QStringLiteral("ArtikelNr"), article.artikelNr},
-                              {QStringLiteral("LevKey"), article.levKey},
-                              {QStringLiteral("SpecNr"), specNr}});
-}
-
-// As the shared specimen table posts: a number taken meanwhile moves on to the next free one.
-int freeSpecimenNumber(Database &db, const ArticleKey &article, int specNr)
-{
-    int free = specNr;
-    while (specimenExists(db, article, free))
-        ++free;
-    return free;
-}
-
 // The fields of a two-wheeler line the stock bookings read.
 const QStringList &bikeLineFields()
 {
@@ -148,14 +109,10 @@ QList<BikeLine> bikeLines(Database &db, int number)
     return lines;
 }
 
-// The bike of a line back into SPECIFIC under the line's specimen number.
-FieldValues specimenOf(const BikeLine &line, const ArticleKey &article, int specNr, const QDate &today,
-                       const QString &afdruk)
+// The bike of a line as it goes back into SPECIFIC (its key is bookBikeIn's).
+FieldValues specimenOf(const BikeLine &line, const QDate &today, const QString &afdruk)
 {
-    return {{QStringLiteral("ArtikelNr"), article.artikelNr},
-            {QStringLiteral("LevKey"), article.levKey},
-            {QStringLiteral("SpecNr"), specNr},
-            {QStringLiteral("FrameNr"), line["FrameNr"]},
+    return {{QStringLiteral("FrameNr"), line["FrameNr"]},
             {QStringLiteral("Kenteken"), line["Kenteken"]},
             {QStringLiteral("MeldCode"), line["MeldCode"]},
             {QStringLiteral("DatumAfgifte"), line["DatumAfgifte"]},
@@ -171,19 +128,28 @@ FieldValues specimenOf(const BikeLine &line, const ArticleKey &article, int spec
             {QStringLiteral("Afdruk"), afdruk}};
 }
 
-// The traded-in bike of a line out of stock; whether it was there.
-bool removeSpecimen(Database &db, const BikeLine &line)
+// The traded-in bike of a line, as the line knows it: its number and frame number.
+ShownBike tradeInBike(const BikeLine &line)
 {
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE UPPER(%2) = UPPER(?) AND UPPER(%3) = UPPER(?) AND %4 = ?")
-                .arg(q(QStringLiteral("SPECIFIC")), q(QStringLiteral("ArtikelNr")),
-                     q(QStringLiteral("LevKey")), q(QStringLiteral("SpecNr"))),
-            {line.text("ArtikelNr"), line.text("LevKey"), line["SpecificatieNr"].toInt()}) > 0;
+    return {line["SpecificatieNr"].toInt(), line.text("FrameNr"), {}};
+}
+
+// The traded-in bike of a line out of stock when it is still that bike, and its article's Aantal
+// with it: one already gone (deleted by hand, or another bike under its number now) leaves both.
+void removeTradeIn(Database &db, const BikeLine &line)
+{
+    if (line["SpecificatieNr"].toInt() <= 0)
+        return;
+    if (const std::optional<LockedBikeArticle> article =
+            lockBikeArticle(db, line.text("ArtikelNr"), line.text("LevKey")))
+        if (takeBikeOut(db, *article, tradeInBike(line), Received::Ignored))
+            changeBikeCount(db, *article, -1);
 }
 
 // A sold bike's article made again from its line, as it was when it was sold.
-void recreateArticle(Database &db, const BikeLine &line)
+LockedBikeArticle recreateArticle(Database &db, const BikeLine &line)
 {
-    RowWriter::insert(db, QStringLiteral("2WIELERS"),
+    return createBikeArticle(db,
                       {{QStringLiteral("ArtikelNr"), line["ArtikelNr"]},
                        {QStringLiteral("LevKey"), line["LevKey"]},
                        {QStringLiteral("Merk"), line["Merk"]},
@@ -209,28 +175,31 @@ void recreateArticle(Database &db, const BikeLine &line)
                        {QStringLiteral("ModelJaar"), 0}});
 }
 
+// Gives back what the sale of a line took from two-wheeler stock: its article's Aantal + 1 (the
+// article made again when it is gone) and its bike, under its own number or the next free one.
+// The article's row is locked first, as on every road.
+enum class Recreate { Always, WithBike };
+void returnSoldBike(Database &db, const BikeLine &line, const QDate &today, Recreate recreate)
+{
+    std::optional<LockedBikeArticle> article = lockBikeArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+    const int specNr = line["SpecificatieNr"].toInt();
+    if (article)
+        changeBikeCount(db, *article, 1);
+    else if (specNr > 0 || recreate == Recreate::Always)
+        article = recreateArticle(db, line);
+    if (article && specNr > 0)
+        bookBikeIn(db, *article, specNr, specimenOf(line, today, QStringLiteral("N")));
+}
+
 // Undoes what the sale of one line did to the two-wheeler stock.
 void creditStock(Database &db, const BikeLine &line, const QDate &today)
 {
     if (line.text("ArtikelNr").isEmpty())
         return;
-    const std::optional<ArticleKey> article = findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
-    const int specNr = line["SpecificatieNr"].toInt();
-    if (SalesKinds::isTradeIn(line.text("ArtikelSoort"))) {
-        // Aantal follows the bike that leaves: one already gone (deleted by hand) leaves it as it is.
-        if (specNr > 0 && removeSpecimen(db, line) && article)
-            changeQuantity(db, *article, -1);
-        return;
-    }
-    if (article)
-        changeQuantity(db, *article, 1);
+    if (SalesKinds::isTradeIn(line.text("ArtikelSoort")))
+        removeTradeIn(db, line);
     else
-        recreateArticle(db, line);
-    if (specNr <= 0)
-        return;
-    const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
-    RowWriter::insert(db, QStringLiteral("SPECIFIC"),
-                      specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today, QStringLiteral("N")));
+        returnSoldBike(db, line, today, Recreate::Always);
 }
 
 // Whether a line of another document sells the bike of this trade-in line.
@@ -250,12 +219,11 @@ bool soldElsewhere(Database &db, const BikeLine &line, int orderNumber)
 // A trade-in line of this document whose bike is no longer in stock because another document sold it.
 bool tradeInSoldOn(Database &db, const BikeLine &line, int number)
 {
-    const int specNr = line["SpecificatieNr"].toInt();
-    if (specNr == 0)
+    const ShownBike bike = tradeInBike(line);
+    if (bike.specNr == 0)
         return false;
-    const std::optional<ArticleKey> article = findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
-    const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
-    return !specimenExists(db, key, specNr) && soldElsewhere(db, line, number);
+    const std::optional<LockedBikeArticle> article = lockBikeArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
+    return !(article && bikeIsAsShown(db, *article, bike, Received::Ignored)) && soldElsewhere(db, line, number);
 }
 
 } // namespace
@@ -273,35 +241,43 @@ QString collisionNotice(const QString &table)
 
 Result rekeyToInvoice(Database &db, int orderNumber, int invoiceNumber)
 {
-    Transaction tx(db);
-    // The order's header first, then the document numbers: a line save on the order holds the
-    // header's lock and waits for no number, so the two cannot wait for each other.
-    const std::optional<int> status = SalesDocuments::lockLoaded(db, orderNumber, {});
-    SalesNumbers::lockDocumentNumbers(db);
-    // Only an open order becomes an invoice: moving an invoice would take its number away, and a
-    // posted document's booking rows are the bookkeeping's under the number they carry.
-    if (!status)
-        throw DocumentRefused(NoHeaderMessage);
-    if (*status != 0)
-        throw DocumentRefused(AlreadyInvoicedMessage);
-    if (SalesDocuments::isPosted(db, orderNumber))
-        throw DocumentRefused(SalesDocuments::PostedMessage);
-    const QString carrier = SalesNumbers::carrierTable(db, invoiceNumber);
-    if (!carrier.isEmpty())
-        return Result::failure(collisionNotice(carrier));
-    for (const QString &table : SalesNumbers::documentTables()) {
-        FieldValues values{{SalesTables::numberField(table), invoiceNumber}};
-        if (table == SalesTables::Header)
-            values.append({QStringLiteral("Status"), 1});
-        try {
-            RowWriter::update(db, table, values, {{SalesTables::numberField(table), orderNumber}});
-        } catch (const KeyViolation &) {
-            return Result::failure(collisionNotice(table));
-        }
+    // A collision is told once everything this step wrote is undone.
+    struct Collision {
+        QString table;
+    };
+    try {
+        db.runTransaction([&] {
+            // The order's header first, then the document numbers: a line save on the order holds the
+            // header's lock and waits for no number, so the two cannot wait for each other.
+            const std::optional<int> status = SalesDocuments::lockLoaded(db, orderNumber, {});
+            SalesNumbers::lockDocumentNumbers(db);
+            // Only an open order becomes an invoice: moving an invoice would take its number away, and a
+            // posted document's booking rows are the bookkeeping's under the number they carry.
+            if (!status)
+                throw DocumentRefused(NoHeaderMessage);
+            if (*status != 0)
+                throw DocumentRefused(AlreadyInvoicedMessage);
+            if (SalesDocuments::isPosted(db, orderNumber))
+                throw DocumentRefused(SalesDocuments::PostedMessage);
+            const QString carrier = SalesNumbers::carrierTable(db, invoiceNumber);
+            if (!carrier.isEmpty())
+                throw Collision{carrier};
+            for (const QString &table : SalesNumbers::documentTables()) {
+                FieldValues values{{SalesTables::numberField(table), invoiceNumber}};
+                if (table == SalesTables::Header)
+                    values.append({QStringLiteral("Status"), 1});
+                try {
+                    RowWriter::update(db, table, values, {{SalesTables::numberField(table), orderNumber}});
+                } catch (const KeyViolation &) {
+                    throw Collision{table};
+                }
+            }
+            // Left on the order number, the document's stock mutations would name no document, or a later one.
+            StockMutations::rekeyDocument(db, orderNumber, invoiceNumber);
+        });
+    } catch (const Collision &collision) {
+        return Result::failure(collisionNotice(collision.table));
     }
-    // Left on the order number, the document's stock mutations would name no document, or a later one.
-    StockMutations::rekeyDocument(db, orderNumber, invoiceNumber);
-    tx.commit();
     return Result::success();
 }
 
@@ -315,101 +291,92 @@ QString creditRefusal(Database &db, int invoiceNumber)
         return CreditOfCreditMessage;
     if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
         return AlreadyCreditedMessage;
+    if (const auto receipt = InvoicePayments::openTillReceipt(db, invoiceNumber))
+        return InvoicePayments::onTillReceiptMessage(invoiceNumber, *receipt, InvoicePayments::CreditRefused);
     return {};
 }
 
 int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payment payment)
 {
-    Transaction tx(db);
-    // Locked before its rows are read: a line write on the invoice (mode "Duplicaat") has either
-    // committed, and is credited too, or waits and then finds the invoice credited.
-    SalesDocuments::lockLoaded(db, invoiceNumber, {});
-    SalesNumbers::lockDocumentNumbers(db);
-    const QList<SqlRow> header =
-        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                      .arg(q(QStringLiteral("Status")), q(QStringLiteral("GecrediteerdeFactuur")),
-                           q(SalesTables::Header), q(QStringLiteral("Nummer"))),
-                  {invoiceNumber});
-    if (header.isEmpty() || header.first().value(0).toInt() < 1)
-        throw DocumentRefused(NoInvoiceMessage);
-    if (header.first().value(1).toInt() != 0)
-        throw DocumentRefused(CreditOfCreditMessage);
-    if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
-        throw DocumentRefused(AlreadyCreditedMessage);
+    int credit = 0;
+    db.runTransaction([&] {
+        // Locked before its rows are read: a line write on the invoice (mode "Duplicaat") has either
+        // committed, and is credited too, or waits and then finds the invoice credited.
+        SalesDocuments::lockLoaded(db, invoiceNumber, {});
+        SalesNumbers::lockDocumentNumbers(db);
+        const QList<SqlRow> header =
+            db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                          .arg(q(QStringLiteral("Status")), q(QStringLiteral("GecrediteerdeFactuur")),
+                               q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                      {invoiceNumber});
+        if (header.isEmpty() || header.first().value(0).toInt() < 1)
+            throw DocumentRefused(NoInvoiceMessage);
+        if (header.first().value(1).toInt() != 0)
+            throw DocumentRefused(CreditOfCreditMessage);
+        if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), invoiceNumber}}))
+            throw DocumentRefused(AlreadyCreditedMessage);
+        // The till is paying it: a credit now would leave the receipt paying a credited invoice. The
+        // till takes an invoice onto a receipt under this header's lock, so that receipt is seen here.
+        InvoicePayments::refuseOnTillReceipt(db, invoiceNumber, InvoicePayments::CreditRefused);
 
-    // A trade-in sold on cannot leave stock a second time: its resale rests on it.
-    for (const BikeLine &line : bikeLines(db, invoiceNumber))
-        if (SalesKinds::isTradeIn(line.text("ArtikelSoort")) && tradeInSoldOn(db, line, invoiceNumber))
-            throw DocumentRefused(SoldTradeInCreditMessage);
+        // A trade-in sold on cannot leave stock a second time: its resale rests on it.
+        for (const BikeLine &line : bikeLines(db, invoiceNumber))
+            if (SalesKinds::isTradeIn(line.text("ArtikelSoort")) && tradeInSoldOn(db, line, invoiceNumber))
+                throw DocumentRefused(SoldTradeInCreditMessage);
 
-    const int credit = SalesNumbers::takeInvoiceNumber(db);
-    copyRows(db, SalesTables::TwoWheelerLines, invoiceNumber, credit, {"Prys", "InkoopPrys"},
-             {{"Verzekering", "N"},
-              {"Service", "N"},
-              {"Garantie", "N"},
-              {"Polisnummer", QString()},
-              {"Dekkingscode", QString()}});
-    for (const BikeLine &line : bikeLines(db, invoiceNumber))
-        creditStock(db, line, today);
-    copyRows(db, SalesTables::PartLines, invoiceNumber, credit, {"Prys", "InkoopPrys"});
-    copyRows(db, SalesTables::LabourLines, invoiceNumber, credit, {"Prys"});
-    copyRows(db, SalesTables::Header, invoiceNumber, credit,
-             {"Bedrag", "Korting_Materiaal", "Korting_Tweewielers"},
-             {{"Datum", today}, {"Afleverdatum", today}, {"GecrediteerdeFactuur", invoiceNumber}});
-    copyRows(db, SalesTables::Bookings, invoiceNumber, credit, {"Prijs", "InkoopPrijs", "Korting"},
-             {{"Boeking", "N"}});
-    if (payment == Payment::Copied)
-        copyRows(db, SalesTables::Payments, invoiceNumber, credit, {"Bedrag"});
-    tx.commit();
+        credit = SalesNumbers::takeInvoiceNumber(db);
+        copyRows(db, SalesTables::TwoWheelerLines, invoiceNumber, credit, {"Prys", "InkoopPrys"},
+                 {{"Verzekering", "N"},
+                  {"Service", "N"},
+                  {"Garantie", "N"},
+                  {"Polisnummer", QString()},
+                  {"Dekkingscode", QString()}});
+        for (const BikeLine &line : bikeLines(db, invoiceNumber))
+            creditStock(db, line, today);
+        copyRows(db, SalesTables::PartLines, invoiceNumber, credit, {"Prys", "InkoopPrys"});
+        copyRows(db, SalesTables::LabourLines, invoiceNumber, credit, {"Prys"});
+        copyRows(db, SalesTables::Header, invoiceNumber, credit,
+                 {"Bedrag", "Korting_Materiaal", "Korting_Tweewielers"},
+                 {{"Datum", today}, {"Afleverdatum", today}, {"GecrediteerdeFactuur", invoiceNumber}});
+        copyRows(db, SalesTables::Bookings, invoiceNumber, credit, {"Prijs", "InkoopPrijs", "Korting"},
+                 {{"Boeking", "N"}});
+        if (payment == Payment::Copied)
+            copyRows(db, SalesTables::Payments, invoiceNumber, credit, {"Bedrag"});
+    });
     return credit;
 }
 
 void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &loaded, const QDate &today)
 {
-    Transaction tx(db);
-    // Locked before its lines are read: a line save racing the delete has either committed, and
-    // its line and stock go back with the rest, or waits and then finds the order gone.
-    const std::optional<int> status = SalesDocuments::lockLoaded(db, orderNumber, loaded);
-    if (SalesDocuments::isPosted(db, orderNumber))
-        throw DocumentRefused(SalesDocuments::PostedMessage);
-    if (status.value_or(0) != 0)
-        throw DocumentRefused(InvoiceDeleteMessage);
-    for (const BikeLine &line : bikeLines(db, orderNumber)) {
-        const bool tradeIn = SalesKinds::isTradeIn(line.text("ArtikelSoort"));
-        const int specNr = line["SpecificatieNr"].toInt();
-        const std::optional<ArticleKey> article =
-            findArticle(db, line.text("ArtikelNr"), line.text("LevKey"));
-        const ArticleKey key = article.value_or(ArticleKey{line.text("ArtikelNr"), line.text("LevKey")});
-        if (tradeIn) {
-            if (tradeInSoldOn(db, line, orderNumber))
-                throw DocumentRefused(SoldTradeInMessage);
-            // Aantal follows the bike that leaves: one already gone (deleted by hand) leaves it as it is.
-            if (specNr != 0 && removeSpecimen(db, line) && article)
-                changeQuantity(db, *article, -1);
-            continue;
-        }
-        // The article's Aantal first, which locks its row: another workstation booking a bike in
-        // under it holds that lock while it takes a number, so the free number read next is free.
-        if (article)
-            changeQuantity(db, *article, 1);
-        if (specNr != 0) {
+    db.runTransaction([&] {
+        // Locked before its lines are read: a line save racing the delete has either committed, and
+        // its line and stock go back with the rest, or waits and then finds the order gone.
+        const std::optional<int> status = SalesDocuments::lockLoaded(db, orderNumber, loaded);
+        if (SalesDocuments::isPosted(db, orderNumber))
+            throw DocumentRefused(SalesDocuments::PostedMessage);
+        if (status.value_or(0) != 0)
+            throw DocumentRefused(InvoiceDeleteMessage);
+        for (const BikeLine &line : bikeLines(db, orderNumber)) {
+            if (SalesKinds::isTradeIn(line.text("ArtikelSoort"))) {
+                if (tradeInSoldOn(db, line, orderNumber))
+                    throw DocumentRefused(SoldTradeInMessage);
+                removeTradeIn(db, line);
+                continue;
+            }
+            // A bike coming back needs its article: made again, as the line delete does, when it is
+            // gone; otherwise the bike would stand under no article.
             try {
-                // A bike coming back needs its article: made again, as the line delete does, when
-                // it is gone; otherwise the bike would stand under no article.
-                if (!article)
-                    recreateArticle(db, line);
-                RowWriter::insert(
-                    db, QStringLiteral("SPECIFIC"),
-                    specimenOf(line, key, freeSpecimenNumber(db, key, specNr), today, QStringLiteral("N")));
+                returnSoldBike(db, line, today, Recreate::WithBike);
+            } catch (const TransactionConflict &) {
+                throw;
             } catch (const DatabaseError &) {
                 throw DocumentRefused(RestoreFailedMessage);
             }
         }
-    }
-    PartLineStock::returnDocumentParts(db, orderNumber);
-    for (const QString &table : SalesNumbers::documentTables())
-        RowWriter::remove(db, table, {{SalesTables::numberField(table), orderNumber}});
-    tx.commit();
+        PartLineStock::returnDocumentParts(db, orderNumber);
+        for (const QString &table : SalesNumbers::documentTables())
+            RowWriter::remove(db, table, {{SalesTables::numberField(table), orderNumber}});
+    });
 }
 
 } // namespace DocumentMoves

@@ -49,11 +49,13 @@ inline const QString InvoiceDeleteMessage =
 // the next free specimen number when its own is taken); a trade-in's specimen is removed when still
 // there, and then its article gets Aantal - 1. Part stock stays as it is. Refused (SalesDocuments::
 // DocumentRefused, nothing written, no number taken) for an unknown number or an open order, for
-// an invoice credited before, for a credit invoice, and for an invoice whose traded-in bike another
+// an invoice credited before, for a credit invoice, for an invoice that stands on an open till
+// receipt (InvoicePayments::OnTillReceipt), and for an invoice whose traded-in bike another
 // document has sold on (SoldTradeInCreditMessage); any other failure rolls everything back and
 // raises with the engine's message.
 // Why an invoice cannot be credited, asked before the user is: a credit invoice
-// (CreditOfCreditMessage) or one credited before (AlreadyCreditedMessage); empty when it can.
+// (CreditOfCreditMessage), one credited before (AlreadyCreditedMessage) or one on an open till
+// receipt; empty when it can.
 QString creditRefusal(Database &db, int invoiceNumber);
 
 // The payment row is copied negated too, unless it is Left (a repair credit copies none).
@@ -62,6 +64,8 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today = QDat
                       Payment payment = Payment::Copied);
 inline const QString SoldTradeInCreditMessage =
     QStringLiteral("De ingeruilde tweewieler is al verkocht; de factuur kan niet worden gecrediteerd.");
+// A trade-in's bike is known by the number and frame number its line stored: another bike under that
+// number (the trade-in sold, another booked in) counts as gone, and is never taken out in its place.
 
 inline const QString RestoreFailedMessage =
     QStringLiteral("Keyfout bij het terugboeken van de voorraad specific.db");

@@ -2,8 +2,6 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/Database.h"
-#include "platform/db/DocumentLock.h"
-#include "platform/db/SqlName.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
@@ -12,7 +10,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/InvoiceBrowser.h"
-#include "sales/SalesTables.h"
 #include "sales/ZknFact.h"
 #include "shell/ZomDatM.h"
 
@@ -112,29 +109,12 @@ TInvoerenbetalingenForm::~TInvoerenbetalingenForm()
     m_browser->disconnect(this);
 }
 
-TInvoerenbetalingenForm::Payment TInvoerenbetalingenForm::storedPayment(int invoice, bool lock) const
-{
-    const QList<SqlRow> rows =
-        m_db->select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                             .arg(q("Bedrag"), q("Betaalwijze"), Database::quoteIdentifier(SalesTables::Payments),
-                                  q("FactuurNr")) +
-                         (lock ? m_db->forUpdate() : QString()),
-                     {invoice});
-    Payment payment;
-    if (!rows.isEmpty()) {
-        payment.paid = Money::fromDouble(rows.first().value(0).toDouble());
-        payment.kind = rows.first().value(1).toString();
-        payment.stored = true;
-    }
-    return payment;
-}
-
 void TInvoerenbetalingenForm::showPayment()
 {
     const auto &invoice = m_browser->shown();
     m_shownPayment.reset();
     if (invoice)
-        m_shownPayment = storedPayment(invoice->number);
+        m_shownPayment = InvoicePayments::stored(*m_db, invoice->number);
     BetaaldEdit->setText(m_shownPayment ? shownAmount(m_shownPayment->paid) : QString());
     BetaalwijzeoudEdit->setText(m_shownPayment ? m_shownPayment->kind : QString());
     OpenstaandEdit->setText(invoice ? shownAmount(invoice->bedrag - m_shownPayment->paid) : QString());
@@ -170,8 +150,14 @@ void TInvoerenbetalingenForm::ZoekenBitBtnClick()
 
 void TInvoerenbetalingenForm::WijzigenBitBtnClick()
 {
-    if (!m_browser->shown())
+    const auto &invoice = m_browser->shown();
+    if (!invoice)
         return;
+    if (const auto receipt = InvoicePayments::openTillReceipt(*m_db, invoice->number)) {
+        Prompts::error(InvoicePayments::onTillReceiptMessage(invoice->number, *receipt,
+                                                             InvoicePayments::PaymentRefused));
+        return;
+    }
     setEditing(true);
     BetalingEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -188,7 +174,18 @@ void TInvoerenbetalingenForm::OpslaanBitBtnClick()
         return;
     }
     const int number = invoice->number;
-    if (!savePayment(number, Money::fromDouble(*typed), BetaalwijzeComboBox->currentText())) {
+    bool saved = false;
+    try {
+        saved = InvoicePayments::replaceTotal(*m_db, number, *m_shownPayment, Money::fromDouble(*typed),
+                                              BetaalwijzeComboBox->currentText());
+    } catch (const InvoicePayments::OnTillReceipt &refused) {
+        // Shown once the transaction is gone; the till pays the invoice, the typing goes.
+        Prompts::error(refused.message());
+        setEditing(false);
+        showPayment();
+        return;
+    }
+    if (!saved) {
         // The transaction is gone: show the total now stored and let the user decide again.
         showPayment();
         Prompts::warning(
@@ -200,29 +197,6 @@ void TInvoerenbetalingenForm::OpslaanBitBtnClick()
     }
     setEditing(false);
     m_browser->reshow();
-}
-
-bool TInvoerenbetalingenForm::savePayment(int invoice, Money amount, const QString &kind)
-{
-    Transaction tx(*m_db);
-    // The invoice's header before its payment row, as the till and the finishing lock them: a till
-    // paying the invoice meanwhile has then committed, and its payment is seen, not met as a taken key.
-    DocumentLock::lockHeader(*m_db, SalesTables::Header, QStringLiteral("Nummer"), invoice, QStringLiteral("Status"));
-    const Payment now = storedPayment(invoice, true);
-    if (now.stored != m_shownPayment->stored || now.paid != m_shownPayment->paid)
-        return false;
-    const QDate today = QDate::currentDate();
-    const QString table = Database::quoteIdentifier(SalesTables::Payments);
-    if (now.stored)
-        m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
-                       .arg(table, q("Datum"), q("Bedrag"), q("Betaalwijze"), q("FactuurNr")),
-                   {today, amount.toDouble(), kind, invoice});
-    else
-        m_db->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                       .arg(table, q("FactuurNr"), q("Datum"), q("Bedrag"), q("Betaalwijze")),
-                   {invoice, today, amount.toDouble(), kind});
-    tx.commit();
-    return true;
 }
 
 void TInvoerenbetalingenForm::AnnulerenBitBtnClick()

@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 
 #include "sales/InvoiceBrowser.h"
+#include "sales/InvoicePayments.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,9 +17,10 @@ class QPushButton;
 class RecordNavigator;
 
 // "Invoeren betalingen": an invoice with its amount, what was paid on it so far and what is still
-// open; "&Wijzigen" ... "&Opslaan" replaces the total paid. Showing an invoice writes nothing: the
-// payment row is made or changed only by "&Opslaan", and only while the stored total is still the
-// one shown (the till may have added a payment meanwhile).
+// open; "&Wijzigen" ... "&Opslaan" replaces the total paid (InvoicePayments::replaceTotal). Showing an
+// invoice writes nothing: the payment row is made or changed only by "&Opslaan", and only while the
+// stored total is still the one shown (the till may have added a payment meanwhile). An invoice that
+// stands on an open till receipt is being paid there: it takes no payment here.
 class TInvoerenbetalingenForm : public QDialog, public InvoiceBrowserControls
 {
     Q_OBJECT
@@ -46,17 +48,9 @@ protected:
     void done(int result) override;
 
 private:
-    struct Payment {
-        Money paid;
-        QString kind;
-        bool stored = false; // a BETAAL row exists
-    };
-    Payment storedPayment(int invoice, bool lock = false) const;
+    using Payment = InvoicePayments::Stored;
     void showPayment();
     void setEditing(bool editing);
-    // Replaces the stored total inside one transaction; false (nothing written) when the total
-    // stored is no longer the one shown.
-    bool savePayment(int invoice, Money amount, const QString &kind);
 
     Database *m_db;
     InvoiceBrowser *m_browser;

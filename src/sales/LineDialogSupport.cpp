@@ -111,24 +111,29 @@ Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line
 {
     std::optional<int> taken;
     try {
-        Transaction transaction(db);
-        const int number = owner.numberForSave(db);
-        const SalesDocuments::Loaded loaded = owner.loaded();
-        SalesDocuments::lockLoaded(db, number, loaded);
-        if (newLine) {
-            taken = takeLineNumber(db, owner, number);
-            line.sequence = *taken;
-        }
-        // Before the line's rows are written: a changed line's stock books against it as stored.
-        if (moveStock)
-            moveStock(db, number, line.sequence);
-        if (newLine)
-            SalesDocuments::insertLine(db, number, line, loaded);
-        else
-            SalesDocuments::changeLine(db, number, line, loaded);
-        const SalesDocuments::HeaderChange header =
-            SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
-        transaction.commit();
+        SalesDocuments::HeaderChange header = SalesDocuments::HeaderChange::Unchanged;
+        db.runTransaction([&] {
+            // Run again after a conflict: the number the first run took went back with it.
+            if (taken) {
+                owner.giveBackLineNumber(*taken);
+                taken.reset();
+            }
+            const int number = owner.numberForSave(db);
+            const SalesDocuments::Loaded loaded = owner.loaded();
+            SalesDocuments::lockLoaded(db, number, loaded);
+            if (newLine) {
+                taken = takeLineNumber(db, owner, number);
+                line.sequence = *taken;
+            }
+            // Before the line's rows are written: a changed line's stock books against it as stored.
+            if (moveStock)
+                moveStock(db, number, line.sequence);
+            if (newLine)
+                SalesDocuments::insertLine(db, number, line, loaded);
+            else
+                SalesDocuments::changeLine(db, number, line, loaded);
+            header = SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
+        });
         owner.documentWritten(SalesDocuments::hasHeader(header));
         return Outcome::Written;
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
@@ -159,17 +164,17 @@ Outcome deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKin
                    const StockMove &moveStock)
 {
     try {
-        Transaction transaction(db);
-        const int number = owner.numberForSave(db);
-        const SalesDocuments::Loaded loaded = owner.loaded();
-        // Before the stock of the line is given back: the line read is the one under the lock.
-        SalesDocuments::lockLoaded(db, number, loaded);
-        if (moveStock)
-            moveStock(db, number, sequence);
-        SalesDocuments::deleteLine(db, number, kind, sequence, loaded);
-        const SalesDocuments::HeaderChange header =
-            SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
-        transaction.commit();
+        SalesDocuments::HeaderChange header = SalesDocuments::HeaderChange::Unchanged;
+        db.runTransaction([&] {
+            const int number = owner.numberForSave(db);
+            const SalesDocuments::Loaded loaded = owner.loaded();
+            // Before the stock of the line is given back: the line read is the one under the lock.
+            SalesDocuments::lockLoaded(db, number, loaded);
+            if (moveStock)
+                moveStock(db, number, sequence);
+            SalesDocuments::deleteLine(db, number, kind, sequence, loaded);
+            header = SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
+        });
         owner.documentWritten(SalesDocuments::hasHeader(header));
         return Outcome::Written;
     } catch (const SalesDocuments::FinishedElsewhere &gone) {

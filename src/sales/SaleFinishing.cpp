@@ -13,42 +13,43 @@ namespace SaleFinishing
 
 int commit(Database &db, const Finish &finish)
 {
-    Transaction tx(db);
-    // The header, its payment row, then the document numbers and the counter: the order every
-    // workstation locks in.
-    SalesDocuments::lockLoaded(db, finish.documentNumber, finish.loaded);
-    if (finish.paidShown) {
-        // Under the row's lock (on SQLite the write transaction's): the check and the write see one
-        // amount.
-        const QList<SqlRow> stored =
-            db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(q(QStringLiteral("Bedrag")), q(SalesTables::Payments), q(QStringLiteral("FactuurNr"))) +
-                          db.forUpdate(),
-                      {finish.documentNumber});
-        const Money now = stored.isEmpty() ? Money() : Money::fromDouble(stored.first().value(0).toDouble());
-        if (now != *finish.paidShown)
-            throw SalesDocuments::DocumentRefused(PaymentChangedMessage.arg(DutchFormat::amount(now.toDouble())));
-    }
-    if (finish.invoiceNow)
-        SalesNumbers::lockDocumentNumbers(db);
-    const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
+    int invoice = 0;
+    db.runTransaction([&] {
+        // The header, its payment row, then the document numbers and the counter: the order every
+        // workstation locks in.
+        SalesDocuments::lockLoaded(db, finish.documentNumber, finish.loaded);
+        if (finish.paidShown) {
+            // Under the row's lock (on SQLite the write transaction's): the check and the write see one
+            // amount.
+            const QList<SqlRow> stored =
+                db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                  .arg(q(QStringLiteral("Bedrag")), q(SalesTables::Payments), q(QStringLiteral("FactuurNr"))) +
+                              db.forUpdate(),
+                          {finish.documentNumber});
+            const Money now = stored.isEmpty() ? Money() : Money::fromDouble(stored.first().value(0).toDouble());
+            if (now != *finish.paidShown)
+                throw SalesDocuments::DocumentRefused(PaymentChangedMessage.arg(DutchFormat::amount(now.toDouble())));
+        }
+        if (finish.invoiceNow)
+            SalesNumbers::lockDocumentNumbers(db);
+        invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
 
-    const FieldValues key{{QStringLiteral("FactuurNr"), finish.documentNumber}};
-    const FieldValues payment{{QStringLiteral("Datum"), finish.datum},
-                              {QStringLiteral("Bedrag"), finish.paid.toDouble()},
-                              {QStringLiteral("Betaalwijze"), finish.paymentKind}};
-    if (RowWriter::update(db, SalesTables::Payments, payment, key) == 0) {
-        FieldValues row = key;
-        row += payment;
-        RowWriter::insert(db, SalesTables::Payments, row);
-    }
-    SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum, finish.loaded);
-    if (invoice != 0) {
-        const Result moved = DocumentMoves::rekeyToInvoice(db, finish.documentNumber, invoice);
-        if (!moved.ok)
-            throw DatabaseError(moved.message);
-    }
-    tx.commit();
+        const FieldValues key{{QStringLiteral("FactuurNr"), finish.documentNumber}};
+        const FieldValues payment{{QStringLiteral("Datum"), finish.datum},
+                                  {QStringLiteral("Bedrag"), finish.paid.toDouble()},
+                                  {QStringLiteral("Betaalwijze"), finish.paymentKind}};
+        if (RowWriter::update(db, SalesTables::Payments, payment, key) == 0) {
+            FieldValues row = key;
+            row += payment;
+            RowWriter::insert(db, SalesTables::Payments, row);
+        }
+        SalesDocuments::writeDates(db, finish.documentNumber, finish.datum, finish.afleverdatum, finish.loaded);
+        if (invoice != 0) {
+            const Result moved = DocumentMoves::rekeyToInvoice(db, finish.documentNumber, invoice);
+            if (!moved.ok)
+                throw DatabaseError(moved.message);
+        }
+    });
     return invoice;
 }
 

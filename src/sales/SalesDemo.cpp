@@ -98,7 +98,10 @@ void sellBike(Database &db, Document &doc, double discount, const QString &artic
     };
     const FieldValues key{{QStringLiteral("ArtikelNr"), v("ArtikelNr")},
                           {QStringLiteral("LevKey"), v("LevKey")}};
-    ::sellBike(db, v("LevKey").toString(), v("ArtikelNr").toString(), v("SpecNr").toInt());
+    const std::optional<ShownBike> shown =
+        readBike(db, v("LevKey").toString(), v("ArtikelNr").toString(), v("SpecNr").toInt());
+    if (!shown || !::sellBike(db, v("LevKey").toString(), v("ArtikelNr").toString(), *shown))
+        throw DatabaseError(QStringLiteral("De demowinkel heeft geen nieuwe fiets op voorraad."));
 
     const double price = v("Verkoopprys").toDouble();
     FieldValues line = key;

@@ -186,178 +186,178 @@ std::optional<int> status(Database &db, int number)
 
 void insertLine(Database &db, int number, const Line &line, const Loaded &loaded)
 {
-    Transaction tx(db);
-    lockLoaded(db, number, loaded);
-    requireChangeableLines(db, number, loaded);
-    FieldValues values = lineKey(number, line.sequence);
-    values += line.fields;
-    RowWriter::insert(db, lineTable(line.kind), values);
-    insertBooking(db, number, line.sequence, line.booking);
-    tx.commit();
+    db.runTransaction([&] {
+        lockLoaded(db, number, loaded);
+        requireChangeableLines(db, number, loaded);
+        FieldValues values = lineKey(number, line.sequence);
+        values += line.fields;
+        RowWriter::insert(db, lineTable(line.kind), values);
+        insertBooking(db, number, line.sequence, line.booking);
+    });
 }
 
 void changeLine(Database &db, int number, const Line &line, const Loaded &loaded)
 {
-    Transaction tx(db);
-    lockLoaded(db, number, loaded);
-    requireChangeableLines(db, number, loaded);
-    const QString table = lineTable(line.kind);
-    if (!RowWriter::exists(db, table, lineKey(number, line.sequence)))
-        throw DocumentRefused(NoLineMessage);
-    RowWriter::update(db, table, line.fields, lineKey(number, line.sequence));
-    // A line whose booking row went missing gets one again: every line has exactly one.
-    if (RowWriter::update(db, SalesTables::Bookings, bookingValues(line.booking),
-                          bookingKey(number, line.sequence)) == 0)
-        insertBooking(db, number, line.sequence, line.booking);
-    tx.commit();
+    db.runTransaction([&] {
+        lockLoaded(db, number, loaded);
+        requireChangeableLines(db, number, loaded);
+        const QString table = lineTable(line.kind);
+        if (!RowWriter::exists(db, table, lineKey(number, line.sequence)))
+            throw DocumentRefused(NoLineMessage);
+        RowWriter::update(db, table, line.fields, lineKey(number, line.sequence));
+        // A line whose booking row went missing gets one again: every line has exactly one.
+        if (RowWriter::update(db, SalesTables::Bookings, bookingValues(line.booking),
+                              bookingKey(number, line.sequence)) == 0)
+            insertBooking(db, number, line.sequence, line.booking);
+    });
 }
 
 void changeLineFields(Database &db, int number, LineKind kind, int sequence, const FieldValues &fields,
                       const Loaded &loaded)
 {
-    Transaction tx(db);
-    lockLoaded(db, number, loaded);
-    requireChangeableLines(db, number, loaded);
-    if (RowWriter::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
-        throw DocumentRefused(NoLineMessage);
-    tx.commit();
+    db.runTransaction([&] {
+        lockLoaded(db, number, loaded);
+        requireChangeableLines(db, number, loaded);
+        if (RowWriter::update(db, lineTable(kind), fields, lineKey(number, sequence)) == 0)
+            throw DocumentRefused(NoLineMessage);
+    });
 }
 
 void deleteLine(Database &db, int number, LineKind kind, int sequence, const Loaded &loaded)
 {
-    Transaction tx(db);
-    const std::optional<int> status = lockLoaded(db, number, loaded);
-    requireChangeableLines(db, number, loaded);
-    const QString table = lineTable(kind);
-    if (!RowWriter::exists(db, table, lineKey(number, sequence)))
-        throw DocumentRefused(NoLineMessage);
-    if (status.value_or(0) >= 1) {
-        const int others = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
-                                              .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
-                                                   q(QStringLiteral("VolgNr"))),
-                                          {number, sequence})
-                               .toInt();
-        if (others == 0)
-            throw DocumentRefused(LastInvoiceLineMessage);
-    }
-    RowWriter::remove(db, table, lineKey(number, sequence));
-    RowWriter::remove(db, SalesTables::Bookings, bookingKey(number, sequence));
-    tx.commit();
+    db.runTransaction([&] {
+        const std::optional<int> status = lockLoaded(db, number, loaded);
+        requireChangeableLines(db, number, loaded);
+        const QString table = lineTable(kind);
+        if (!RowWriter::exists(db, table, lineKey(number, sequence)))
+            throw DocumentRefused(NoLineMessage);
+        if (status.value_or(0) >= 1) {
+            const int others = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
+                                                  .arg(q(SalesTables::Bookings), q(QStringLiteral("VerkoopNr")),
+                                                       q(QStringLiteral("VolgNr"))),
+                                              {number, sequence})
+                                   .toInt();
+            if (others == 0)
+                throw DocumentRefused(LastInvoiceLineMessage);
+        }
+        RowWriter::remove(db, table, lineKey(number, sequence));
+        RowWriter::remove(db, SalesTables::Bookings, bookingKey(number, sequence));
+    });
 }
 
 HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &context, const Loaded &loaded)
 {
-    Transaction tx(db);
-    // A document loaded with its Status that has no header any more was finished elsewhere: it
-    // gets none again here.
-    lockLoaded(db, number, loaded);
-    const Totals t = totals(db, number);
-    const FieldValues key{{QStringLiteral("Nummer"), number}};
-    const QList<SqlRow> header =
-        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                      .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Korting_Tweewielers")),
-                           q(SalesTables::Header), q(QStringLiteral("Nummer"))),
-                  {number});
     HeaderChange change = HeaderChange::Unchanged;
-    if (t.bookingRows > 0 && context.repair) {
-        const QString problem = repairHeaderProblem(db, *context.repair);
-        if (!problem.isEmpty())
-            throw DocumentRefused(problem);
-    }
-    if (t.bookingRows == 0) {
-        if (!header.isEmpty()) {
-            RowWriter::remove(db, SalesTables::Header, key);
-            change = HeaderChange::Deleted;
+    db.runTransaction([&] {
+        // A document loaded with its Status that has no header any more was finished elsewhere: it
+        // gets none again here.
+        lockLoaded(db, number, loaded);
+        const Totals t = totals(db, number);
+        const FieldValues key{{QStringLiteral("Nummer"), number}};
+        const QList<SqlRow> header =
+            db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                          .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Korting_Tweewielers")),
+                               q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+                      {number});
+        change = HeaderChange::Unchanged;
+        if (t.bookingRows > 0 && context.repair) {
+            const QString problem = repairHeaderProblem(db, *context.repair);
+            if (!problem.isEmpty())
+                throw DocumentRefused(problem);
         }
-        tx.commit();
-        return change;
-    }
+        if (t.bookingRows == 0) {
+            if (!header.isEmpty()) {
+                RowWriter::remove(db, SalesTables::Header, key);
+                change = HeaderChange::Deleted;
+            }
+            return;
+        }
 
-    FieldValues values{{QStringLiteral("Bedrag"), t.amount().toDouble()},
-                       {QStringLiteral("Korting_Arbeid"), 0},
-                       {QStringLiteral("Korting_Materiaal"), 0},
-                       {QStringLiteral("Korting_Tweewielers"), t.discount.toDouble()}};
-    const FieldValues workshop{
-        {QStringLiteral("Werknemer"), 0},       {QStringLiteral("UurTarief"), context.hourlyRate.toDouble()},
-        {QStringLiteral("FrameNr"), QString()}, {QStringLiteral("Kenteken"), QString()},
-        {QStringLiteral("Merk"), QString()},    {QStringLiteral("Type"), QString()},
-        {QStringLiteral("DocumentSoort"), 0},   {QStringLiteral("ReparatieNr"), QString()}};
-    // Without a customer found (a picked order whose customer has gone) the header keeps the one
-    // it names rather than losing it.
-    if (header.isEmpty() || context.customer != 0)
-        values.append({QStringLiteral("Klant"), context.customer});
-    if (header.isEmpty()) {
-        values += key;
-        if (context.repair) {
-            values += repairFields(*context.repair, context.hourlyRate);
-            values.append({QStringLiteral("ReparatieNr"), QString()});
+        FieldValues values{{QStringLiteral("Bedrag"), t.amount().toDouble()},
+                           {QStringLiteral("Korting_Arbeid"), 0},
+                           {QStringLiteral("Korting_Materiaal"), 0},
+                           {QStringLiteral("Korting_Tweewielers"), t.discount.toDouble()}};
+        const FieldValues workshop{
+            {QStringLiteral("Werknemer"), 0},       {QStringLiteral("UurTarief"), context.hourlyRate.toDouble()},
+            {QStringLiteral("FrameNr"), QString()}, {QStringLiteral("Kenteken"), QString()},
+            {QStringLiteral("Merk"), QString()},    {QStringLiteral("Type"), QString()},
+            {QStringLiteral("DocumentSoort"), 0},   {QStringLiteral("ReparatieNr"), QString()}};
+        // Without a customer found (a picked order whose customer has gone) the header keeps the one
+        // it names rather than losing it.
+        if (header.isEmpty() || context.customer != 0)
+            values.append({QStringLiteral("Klant"), context.customer});
+        if (header.isEmpty()) {
+            values += key;
+            if (context.repair) {
+                values += repairFields(*context.repair, context.hourlyRate);
+                values.append({QStringLiteral("ReparatieNr"), QString()});
+            } else {
+                values += workshop;
+            }
+            values += FieldValues{{QStringLiteral("Datum"), context.today},
+                                  {QStringLiteral("Afleverdatum"), context.today},
+                                  {QStringLiteral("Status"), 0},
+                                  {QStringLiteral("Soort"), context.repair ? RepairKind : context.kind},
+                                  {QStringLiteral("GecrediteerdeFactuur"), 0}};
+            RowWriter::insert(db, SalesTables::Header, values);
+            change = HeaderChange::Inserted;
         } else {
-            values += workshop;
+            if (isPosted(db, number)) {
+                const Money stored = Money::fromDouble(header.first().value(0).toDouble());
+                const Money storedDiscount = Money::fromDouble(header.first().value(1).toDouble());
+                if (stored != t.amount() || storedDiscount != t.discount)
+                    throw DocumentRefused(PostedMessage);
+            }
+            if (context.repair)
+                values += repairFields(*context.repair, context.hourlyRate);
+            else if (!context.keepWorkshopFields)
+                values += workshop;
+            if (context.rewritesKind)
+                values.append({QStringLiteral("Soort"), context.kind});
+            RowWriter::update(db, SalesTables::Header, values, key);
+            change = HeaderChange::Updated;
         }
-        values += FieldValues{{QStringLiteral("Datum"), context.today},
-                              {QStringLiteral("Afleverdatum"), context.today},
-                              {QStringLiteral("Status"), 0},
-                              {QStringLiteral("Soort"), context.repair ? RepairKind : context.kind},
-                              {QStringLiteral("GecrediteerdeFactuur"), 0}};
-        RowWriter::insert(db, SalesTables::Header, values);
-        change = HeaderChange::Inserted;
-    } else {
-        if (isPosted(db, number)) {
-            const Money stored = Money::fromDouble(header.first().value(0).toDouble());
-            const Money storedDiscount = Money::fromDouble(header.first().value(1).toDouble());
-            if (stored != t.amount() || storedDiscount != t.discount)
-                throw DocumentRefused(PostedMessage);
-        }
-        if (context.repair)
-            values += repairFields(*context.repair, context.hourlyRate);
-        else if (!context.keepWorkshopFields)
-            values += workshop;
-        if (context.rewritesKind)
-            values.append({QStringLiteral("Soort"), context.kind});
-        RowWriter::update(db, SalesTables::Header, values, key);
-        change = HeaderChange::Updated;
-    }
-    tx.commit();
+    });
     return change;
 }
 
 int confirmNewOrderNumber(Database &db, int orderNumber)
 {
-    Transaction tx(db);
-    SalesNumbers::lockDocumentNumbers(db);
-    const int number =
-        SalesNumbers::isCarried(db, orderNumber) ? SalesNumbers::takeOrderNumber(db) : orderNumber;
-    tx.commit();
+    int number = orderNumber;
+    db.runTransaction([&] {
+        SalesNumbers::lockDocumentNumbers(db);
+        number =
+            SalesNumbers::isCarried(db, orderNumber) ? SalesNumbers::takeOrderNumber(db) : orderNumber;
+    });
     return number;
 }
 
 void writeMemo(Database &db, int number, const QString &memo, const Loaded &loaded)
 {
-    Transaction tx(db);
-    lockLoaded(db, number, loaded);
-    requireUnposted(db, number);
-    RowWriter::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
-                      {{QStringLiteral("Nummer"), number}});
-    tx.commit();
+    db.runTransaction([&] {
+        lockLoaded(db, number, loaded);
+        requireUnposted(db, number);
+        RowWriter::update(db, SalesTables::Header, {{QStringLiteral("Memo"), memo}},
+                          {{QStringLiteral("Nummer"), number}});
+    });
 }
 
 void writeDates(Database &db, int number, const QDate &datum, const QDate &afleverdatum, const Loaded &loaded)
 {
-    Transaction tx(db);
-    lockLoaded(db, number, loaded);
-    const FieldValues dates{{QStringLiteral("Datum"), datum}, {QStringLiteral("Afleverdatum"), afleverdatum}};
-    const FieldValues key{{QStringLiteral("Nummer"), number}};
-    if (isPosted(db, number)) {
-        // Reprinting a posted invoice writes back the dates it shows; only a change is refused.
-        FieldValues same = key;
-        same += dates;
-        if (!RowWriter::exists(db, SalesTables::Header, same))
-            throw DocumentRefused(PostedMessage);
-        tx.commit();
-        return;
-    }
-    RowWriter::update(db, SalesTables::Header, dates, key);
-    tx.commit();
+    db.runTransaction([&] {
+        lockLoaded(db, number, loaded);
+        const FieldValues dates{{QStringLiteral("Datum"), datum}, {QStringLiteral("Afleverdatum"), afleverdatum}};
+        const FieldValues key{{QStringLiteral("Nummer"), number}};
+        if (isPosted(db, number)) {
+            // Reprinting a posted invoice writes back the dates it shows; only a change is refused.
+            FieldValues same = key;
+            same += dates;
+            if (!RowWriter::exists(db, SalesTables::Header, same))
+                throw DocumentRefused(PostedMessage);
+            return;
+        }
+        RowWriter::update(db, SalesTables::Header, dates, key);
+    });
 }
 
 std::optional<Dates> storedDates(Database &db, int number)

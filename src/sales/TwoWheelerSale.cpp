@@ -34,37 +34,9 @@ struct ArticleKey {
     QString artikelNr, levKey;
 };
 
-// The article of a line, found without regard to case: its key as stored.
-std::optional<ArticleKey> findArticle(Database &db, const QString &artikelNr, const QString &levKey)
-{
-    const QList<SqlRow> rows =
-        db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
-                                 "ORDER BY %1, %2 LIMIT 1")
-                      .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(Articles)),
-                  {artikelNr.trimmed(), levKey.trimmed()});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return ArticleKey{rows.first().value(0).toString(), rows.first().value(1).toString()};
-}
-
-FieldValues bikeKey(const ArticleKey &article, int specNr)
-{
-    return {{QStringLiteral("ArtikelNr"), article.artikelNr},
-            {QStringLiteral("LevKey"), article.levKey},
-            {QStringLiteral("SpecNr"), specNr}};
-}
-
 FieldValues articleKey(const ArticleKey &article)
 {
     return {{QStringLiteral("ArtikelNr"), article.artikelNr}, {QStringLiteral("LevKey"), article.levKey}};
-}
-
-void changeQuantity(Database &db, const ArticleKey &article, int delta)
-{
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 = ?")
-                .arg(q(Articles), q(QStringLiteral("Aantal")), q(QStringLiteral("ArtikelNr")),
-                     q(QStringLiteral("LevKey"))),
-            {delta, article.artikelNr, article.levKey});
 }
 
 // Inserts the row; a taken key asks next for the values of the following attempt, a bounded number
@@ -102,14 +74,6 @@ FieldValues bikeValues(const Bike &bike)
             {QStringLiteral("Slottype"), bike.slottype}, {QStringLiteral("SlotNr"), bike.slotNr},
             {QStringLiteral("TagId"), bike.tagId},       {QStringLiteral("SleutelNr"), bike.sleutelNr},
             {QStringLiteral("DatumAfgifte"), dateOrNull(bike.datumAfgifte)}};
-}
-
-// A bike into stock under the number given, or the next free one when that is taken.
-int bookBikeIn(Database &db, const ArticleKey &article, int specNr, FieldValues values)
-{
-    values += bikeKey(article, specNr);
-    insertMovingOn(db, Bikes, values, [&specNr](FieldValues &v) { setValue(v, QStringLiteral("SpecNr"), ++specNr); });
-    return specNr;
 }
 
 int supplierNumber(Database &db, const QString &levKey)
@@ -157,11 +121,20 @@ Saved bookTradeInIn(Database &db, const SaleLine &line)
                                {QStringLiteral("Aantal"), 1},
                                {QStringLiteral("Btw"), 0},
                                {QStringLiteral("Artikelsoort"), QStringLiteral("Gebruikt")}};
-        insertMovingOn(db, Articles, article, [&number](FieldValues &v) {
-            setValue(v, QStringLiteral("ArtikelNr"), QString::number(++number));
-        });
-        saved.tradeInArticle = QString::number(number);
-        const ArticleKey key{saved.tradeInArticle, TradeInKey};
+        // The article row before its bike, as on every road; the new row is this transaction's.
+        std::optional<LockedBikeArticle> locked;
+        for (int attempt = 1; !locked; ++attempt) {
+            try {
+                Transaction savepoint(db);
+                locked = createBikeArticle(db, article);
+                savepoint.commit();
+            } catch (const KeyViolation &) {
+                if (attempt >= MaxAttempts)
+                    throw;
+                setValue(article, QStringLiteral("ArtikelNr"), QString::number(++number));
+            }
+        }
+        saved.tradeInArticle = locked->artikelNr();
         FieldValues bike = bikeValues(line.bike);
         bike += FieldValues{{QStringLiteral("Locatie"), QString()},
                             {QStringLiteral("Datum"), QDate::currentDate()},
@@ -169,7 +142,7 @@ Saved bookTradeInIn(Database &db, const SaleLine &line)
                             {QStringLiteral("Inkoopprys"), line.price.toDouble()},
                             {QStringLiteral("MotorNr"), QString()}};
         saved.tradeInSpecNr =
-            bookBikeIn(db, key, nextSpecimenNumber(db, key.artikelNr, key.levKey), bike);
+            bookBikeIn(db, *locked, nextSpecimenNumber(db, locked->artikelNr(), locked->levKey()), bike);
     } catch (const DocumentRefused &) {
         throw;
     } catch (const DatabaseError &error) {
@@ -178,32 +151,39 @@ Saved bookTradeInIn(Database &db, const SaleLine &line)
     return saved;
 }
 
-// A changed trade-in: its article and bike follow the line while the bike is in stock.
-void followTradeIn(Database &db, const SaleLine &line, const ArticleKey &key, int specNr)
+// A changed trade-in: its article and bike follow the line while its bike, as the line stored it
+// (frameNr), is in stock.
+void followTradeIn(Database &db, const SaleLine &line, const QString &artikelNr, const QString &levKey, int specNr,
+                   const QString &frameNr)
 {
-    if (!RowWriter::exists(db, Bikes, bikeKey(key, specNr)))
+    const std::optional<LockedBikeArticle> article = lockBikeArticle(db, artikelNr, levKey);
+    if (!article || !bikeIsAsShown(db, *article, {specNr, frameNr, {}}, Received::Ignored))
         return;
-    FieldValues article = articleDescription(db, line);
-    article.append(qMakePair(QStringLiteral("Inkoopprys"), QVariant(line.price.toDouble())));
-    RowWriter::update(db, Articles, article, articleKey(key));
+    FieldValues values = articleDescription(db, line);
+    values.append(qMakePair(QStringLiteral("Inkoopprys"), QVariant(line.price.toDouble())));
+    RowWriter::update(db, Articles, values,
+                      {{QStringLiteral("ArtikelNr"), article->artikelNr()}, {QStringLiteral("LevKey"), article->levKey()}});
     FieldValues bike = bikeValues(line.bike);
     bike.append(qMakePair(QStringLiteral("Inkoopprys"), QVariant(line.price.toDouble())));
-    RowWriter::update(db, Bikes, bike, bikeKey(key, specNr));
+    RowWriter::update(db, Bikes, bike,
+                      {{QStringLiteral("ArtikelNr"), article->artikelNr()},
+                       {QStringLiteral("LevKey"), article->levKey()},
+                       {QStringLiteral("SpecNr"), specNr}});
 }
 
-// A sold bike out of stock. The bike chosen must still be there: sold on another order or at
-// another workstation meanwhile, the sale is refused rather than booking one bike out twice.
+// A sold bike out of stock, under its article's lock. The bike chosen must still be the one shown:
+// sold on another order or at another workstation meanwhile, or another bike booked in under its
+// number, the sale is refused rather than booking the wrong bike out or one bike out twice.
 void bookSaleOut(Database &db, const SaleLine &line)
 {
     if (line.levKey.trimmed().isEmpty() || line.artikelNr.trimmed().isEmpty())
         return;
-    const std::optional<ArticleKey> article = findArticle(db, line.artikelNr, line.levKey);
-    if (line.specNr != 0) {
-        if (!article || !sellBike(db, article->levKey, article->artikelNr, line.specNr))
-            throw DocumentRefused(SoldMessage);
-    } else if (article) {
-        changeQuantity(db, *article, -1);
-    }
+    const std::optional<LockedBikeArticle> article = lockBikeArticle(db, line.artikelNr, line.levKey);
+    if (line.specNr != 0 &&
+        (!article || !takeBikeOut(db, *article, {line.specNr, line.chosenFrameNr, line.chosenReceived})))
+        throw DocumentRefused(SoldMessage);
+    if (article)
+        changeBikeCount(db, *article, -1);
 }
 
 FieldValues lineFields(Database &db, const SaleLine &line, bool tradeIn)
@@ -230,81 +210,9 @@ FieldValues lineFields(Database &db, const SaleLine &line, bool tradeIn)
     return fields;
 }
 
-} // namespace
-
-Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::optional<int> changedSequence)
+// The line deleted and its stock booking undone, in the caller's transaction.
+SalesDocuments::HeaderChange removeLine(Database &db, LineDialogOwner &owner, int number, int sequence)
 {
-    const bool tradeIn = SalesKinds::isTradeIn(line.kind);
-    std::optional<int> taken;
-    try {
-        Transaction tx(db);
-        Saved saved;
-        saved.number = owner.numberForSave(db);
-        // Before any bike moves: a document finished elsewhere takes no line and books no stock.
-        const SalesDocuments::Loaded loaded = owner.loaded();
-        SalesDocuments::lockLoaded(db, saved.number, loaded);
-        SaleLine written = line;
-        if (tradeIn && !changedSequence) {
-            const Saved booked = bookTradeInIn(db, line);
-            saved.tradeInArticle = booked.tradeInArticle;
-            saved.tradeInSpecNr = booked.tradeInSpecNr;
-            written.levKey = TradeInKey;
-            written.artikelNr = booked.tradeInArticle;
-            written.specNr = booked.tradeInSpecNr;
-            written.subGroup = 0;
-        }
-
-        SalesDocuments::Line row;
-        row.kind = SalesDocuments::LineKind::TwoWheeler;
-        row.fields = lineFields(db, written, tradeIn);
-        row.booking.customer = owner.customerNumber();
-        row.booking.mainGroup = 1;
-        row.booking.group = groupNumber(db, written.group).value_or(1);
-        row.booking.subGroup = written.subGroup;
-        row.booking.price = tradeIn ? -written.price : written.price;
-        row.booking.discount = written.discount;
-        row.booking.vat = written.vat;
-        if (changedSequence) {
-            row.sequence = *changedSequence;
-            SalesDocuments::changeLine(db, saved.number, row, loaded);
-            if (tradeIn) {
-                const QList<SqlRow> stored = db.select(
-                    QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?")
-                        .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")),
-                             q(QStringLiteral("SpecificatieNr")), q(SalesTables::TwoWheelerLines),
-                             q(QStringLiteral("FactuurNr")), q(QStringLiteral("VolgNr"))),
-                    {saved.number, *changedSequence});
-                if (!stored.isEmpty())
-                    if (const auto key = findArticle(db, stored[0][0].toString(), stored[0][1].toString()))
-                        followTradeIn(db, written, *key, stored[0][2].toInt());
-            }
-        } else {
-            taken = LineDialogSupport::takeLineNumber(db, owner, saved.number);
-            row.sequence = *taken;
-            row.fields += FieldValues{{QStringLiteral("SpecificatieNr"), written.specNr}};
-            if (!tradeIn)
-                row.fields += FieldValues{{QStringLiteral("InkoopPrys"), written.purchasePrice.toDouble()}};
-            SalesDocuments::insertLine(db, saved.number, row, loaded);
-            if (!tradeIn)
-                bookSaleOut(db, written);
-        }
-        const SalesDocuments::HeaderChange header =
-            SalesDocuments::rewriteHeader(db, saved.number, owner.headerContext(), loaded);
-        tx.commit();
-        owner.documentWritten(SalesDocuments::hasHeader(header));
-        saved.sequence = row.sequence;
-        return saved;
-    } catch (...) {
-        if (taken)
-            owner.giveBackLineNumber(*taken);
-        throw;
-    }
-}
-
-void remove(Database &db, LineDialogOwner &owner, int sequence)
-{
-    const int number = owner.orderNumber();
-    Transaction tx(db);
     // Before the line is read: it is then the line as stored, and no bike moves for a document
     // finished elsewhere.
     const SalesDocuments::Loaded loaded = owner.loaded();
@@ -329,10 +237,8 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
     // The line and its booking row go first: the document's own refusals (posted, the last line of
     // an invoice) come before anything the stock could say.
     SalesDocuments::deleteLine(db, number, SalesDocuments::LineKind::TwoWheeler, sequence, loaded);
-    if (rows.isEmpty()) {
-        tx.commit();
-        return;
-    }
+    if (rows.isEmpty())
+        return SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
     const TableDef *def = db.tableDef(SalesTables::TwoWheelerLines);
     auto value = [&](const QString &field) {
         return DbValue::fromDb(*def->field(field), rows[0].value(int(fields.indexOf(field))));
@@ -342,55 +248,138 @@ void remove(Database &db, LineDialogOwner &owner, int sequence)
     const int specNr = value("SpecificatieNr").toInt();
     const bool tradeIn = SalesKinds::isTradeIn(value("ArtikelSoort").toString());
     const Money price = Money::fromDouble(value("Prys").toDouble());
-    const std::optional<ArticleKey> article = findArticle(db, artikelNr, levKey);
-    const ArticleKey key = article.value_or(ArticleKey{artikelNr, levKey});
 
-    if (tradeIn) {
-        const QList<SqlRow> bike =
-            db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE UPPER(%1) = UPPER(?) AND UPPER(%2) = UPPER(?) "
-                                     "AND %4 = ? LIMIT 1")
-                          .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")), q(Bikes),
-                               q(QStringLiteral("SpecNr"))),
-                      {artikelNr, levKey, specNr});
-        // Sold on meanwhile: its purchase is what the resale's margin rests on.
-        if (bike.isEmpty())
-            throw DocumentRefused(TradeInSoldMessage);
-        RowWriter::remove(db, Bikes, bikeKey({bike[0][0].toString(), bike[0][1].toString()}, specNr));
-    } else if (!artikelNr.isEmpty() && !levKey.isEmpty()) {
-        FieldValues bike{{QStringLiteral("Locatie"), QString()},
-                         {QStringLiteral("Datum"), QDate::currentDate()},
-                         {QStringLiteral("Afdruk"), QStringLiteral("N")},
-                         {QStringLiteral("Inkoopprys"), value("InkoopPrys")},
-                         {QStringLiteral("MotorNr"), QString()}};
-        for (const char *f : {"FrameNr", "Kenteken", "MeldCode", "DatumAfgifte", "Slotmerk", "Slottype", "SlotNr",
-                              "TagId", "SleutelNr"})
-            bike.append(qMakePair(QString::fromLatin1(f), value(QString::fromLatin1(f))));
-        bookBikeIn(db, key, specNr == 0 ? 1 : specNr, bike);
+    if (!artikelNr.isEmpty() && !levKey.isEmpty()) {
+        // The article's row before its bikes, as on every road.
+        std::optional<LockedBikeArticle> article = lockBikeArticle(db, artikelNr, levKey);
+        if (tradeIn) {
+            // Sold on meanwhile, or another bike under its number now: its purchase is what the
+            // resale's margin rests on.
+            if (!article ||
+                !takeBikeOut(db, *article, {specNr, value("FrameNr").toString(), {}}, Received::Ignored))
+                throw DocumentRefused(TradeInSoldMessage);
+            changeBikeCount(db, *article, -1);
+        } else {
+            if (article) {
+                changeBikeCount(db, *article, 1);
+            } else if (specNr != 0) {
+                // A bike coming back needs its article: made again as it was sold.
+                const ArticleKey key{artikelNr, levKey};
+                const int brand = value("Merk").toInt();
+                FieldValues values = newArticle(key, supplierNumber(db, key.levKey));
+                values += FieldValues{{QStringLiteral("GroepNr"), group.isNull() ? 1 : group.toInt()},
+                                      {QStringLiteral("Merk"), brand == 0 ? 1 : brand},
+                                      {QStringLiteral("Type"), value("Type")},
+                                      {QStringLiteral("Framehoogte"), value("FrameHoogte")},
+                                      {QStringLiteral("Wielmaat"), value("Wielmaat").toString()},
+                                      {QStringLiteral("Kleur"), value("Kleur")},
+                                      {QStringLiteral("Soort"), value("Soort")},
+                                      {QStringLiteral("Uitvoering"), value("Uitvoering")},
+                                      {QStringLiteral("Aantal"), 1},
+                                      {QStringLiteral("Inkoopprys"), 0.0},
+                                      {QStringLiteral("Verkoopprys"), price.toDouble()},
+                                      {QStringLiteral("Btw"), 1},
+                                      {QStringLiteral("Artikelsoort"), value("ArtikelSoort")}};
+                article = createBikeArticle(db, values);
+            }
+            // A line sold without a chosen bike whose article is gone brings no bike back: it would
+            // stand under no article, counted nowhere.
+            if (article) {
+                FieldValues bike{{QStringLiteral("Locatie"), QString()},
+                                 {QStringLiteral("Datum"), QDate::currentDate()},
+                                 {QStringLiteral("Afdruk"), QStringLiteral("N")},
+                                 {QStringLiteral("Inkoopprys"), value("InkoopPrys")},
+                                 {QStringLiteral("MotorNr"), QString()}};
+                for (const char *f : {"FrameNr", "Kenteken", "MeldCode", "DatumAfgifte", "Slotmerk", "Slottype",
+                                      "SlotNr", "TagId", "SleutelNr"})
+                    bike.append(qMakePair(QString::fromLatin1(f), value(QString::fromLatin1(f))));
+                bookBikeIn(db, *article, specNr == 0 ? 1 : specNr, bike);
+            }
+        }
     }
+    return SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
+}
 
-    if (article) {
-        changeQuantity(db, *article, tradeIn ? -1 : 1);
-    } else if (specNr != 0) {
-        const int brand = value("Merk").toInt();
-        FieldValues values = newArticle(key, supplierNumber(db, key.levKey));
-        values += FieldValues{{QStringLiteral("GroepNr"), group.isNull() ? 1 : group.toInt()},
-                              {QStringLiteral("Merk"), brand == 0 ? 1 : brand},
-                              {QStringLiteral("Type"), value("Type")},
-                              {QStringLiteral("Framehoogte"), value("FrameHoogte")},
-                              {QStringLiteral("Wielmaat"), value("Wielmaat").toString()},
-                              {QStringLiteral("Kleur"), value("Kleur")},
-                              {QStringLiteral("Soort"), value("Soort")},
-                              {QStringLiteral("Uitvoering"), value("Uitvoering")},
-                              {QStringLiteral("Aantal"), tradeIn ? 0 : 1},
-                              {QStringLiteral("Inkoopprys"), tradeIn ? (-price).toDouble() : 0.0},
-                              {QStringLiteral("Verkoopprys"), tradeIn ? 0.0 : price.toDouble()},
-                              {QStringLiteral("Btw"), 1},
-                              {QStringLiteral("Artikelsoort"), value("ArtikelSoort")}};
-        RowWriter::insert(db, Articles, values);
-    }
-    const SalesDocuments::HeaderChange header = SalesDocuments::rewriteHeader(db, number, owner.headerContext(), loaded);
-    tx.commit();
-    owner.documentWritten(SalesDocuments::hasHeader(header));
+} // namespace
+
+Saved save(Database &db, LineDialogOwner &owner, const SaleLine &line, std::optional<int> changedSequence)
+{
+    const bool tradeIn = SalesKinds::isTradeIn(line.kind);
+    Saved saved;
+    std::optional<SalesDocuments::HeaderChange> header;
+    db.runTransaction([&] {
+        std::optional<int> taken;
+        try {
+            saved = Saved();
+            saved.number = owner.numberForSave(db);
+            // Before any bike moves: a document finished elsewhere takes no line and books no stock.
+            const SalesDocuments::Loaded loaded = owner.loaded();
+            SalesDocuments::lockLoaded(db, saved.number, loaded);
+            SaleLine written = line;
+            if (tradeIn && !changedSequence) {
+                const Saved booked = bookTradeInIn(db, line);
+                saved.tradeInArticle = booked.tradeInArticle;
+                saved.tradeInSpecNr = booked.tradeInSpecNr;
+                written.levKey = TradeInKey;
+                written.artikelNr = booked.tradeInArticle;
+                written.specNr = booked.tradeInSpecNr;
+                written.subGroup = 0;
+            }
+
+            SalesDocuments::Line row;
+            row.kind = SalesDocuments::LineKind::TwoWheeler;
+            row.fields = lineFields(db, written, tradeIn);
+            row.booking.customer = owner.customerNumber();
+            row.booking.mainGroup = 1;
+            row.booking.group = groupNumber(db, written.group).value_or(1);
+            row.booking.subGroup = written.subGroup;
+            row.booking.price = tradeIn ? -written.price : written.price;
+            row.booking.discount = written.discount;
+            row.booking.vat = written.vat;
+            if (changedSequence) {
+                row.sequence = *changedSequence;
+                // The trade-in's bike as the line stored it, read before the change.
+                const QList<SqlRow> stored =
+                    tradeIn ? db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ?")
+                                            .arg(q(QStringLiteral("ArtikelNr")), q(QStringLiteral("LevKey")),
+                                                 q(QStringLiteral("SpecificatieNr")), q(QStringLiteral("FrameNr")),
+                                                 q(SalesTables::TwoWheelerLines), q(QStringLiteral("FactuurNr")),
+                                                 q(QStringLiteral("VolgNr"))),
+                                        {saved.number, *changedSequence})
+                            : QList<SqlRow>();
+                SalesDocuments::changeLine(db, saved.number, row, loaded);
+                if (!stored.isEmpty())
+                    followTradeIn(db, written, stored[0][0].toString(), stored[0][1].toString(), stored[0][2].toInt(),
+                                  stored[0][3].toString());
+            } else {
+                taken = LineDialogSupport::takeLineNumber(db, owner, saved.number);
+                row.sequence = *taken;
+                row.fields += FieldValues{{QStringLiteral("SpecificatieNr"), written.specNr}};
+                if (!tradeIn)
+                    row.fields += FieldValues{{QStringLiteral("InkoopPrys"), written.purchasePrice.toDouble()}};
+                SalesDocuments::insertLine(db, saved.number, row, loaded);
+                if (!tradeIn)
+                    bookSaleOut(db, written);
+            }
+            header = SalesDocuments::rewriteHeader(db, saved.number, owner.headerContext(), loaded);
+            saved.sequence = row.sequence;
+        } catch (...) {
+            // Run again after a conflict, or not at all: the number goes back with the rollback.
+            if (taken)
+                owner.giveBackLineNumber(*taken);
+            throw;
+        }
+    });
+    owner.documentWritten(SalesDocuments::hasHeader(*header));
+    return saved;
+}
+
+void remove(Database &db, LineDialogOwner &owner, int sequence)
+{
+    const int number = owner.orderNumber();
+    std::optional<SalesDocuments::HeaderChange> header;
+    db.runTransaction([&] { header = removeLine(db, owner, number, sequence); });
+    owner.documentWritten(SalesDocuments::hasHeader(*header));
 }
 
 int firstFreeTradeInNumber(Database &db)

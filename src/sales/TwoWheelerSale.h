@@ -2,6 +2,7 @@
 
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
+#include "stock/TwoWheelerStock.h"
 
 #include <QDate>
 #include <QString>
@@ -23,9 +24,11 @@ namespace TwoWheelerSale
 inline const QString TradeInKey = QStringLiteral("INR");
 inline const QString TradeInKind = QStringLiteral("Inruil");
 
-inline const QString SoldMessage = QStringLiteral("Deze tweewieler is al verkocht; kies een andere.");
-inline const QString TradeInSoldMessage =
-    QStringLiteral("De ingeruilde tweewieler is al verkocht; de regel kan niet worden verwijderd.");
+// The bike chosen was sold, or is another one now: the user chooses again.
+inline const QString SoldMessage = BikeChangedMessage;
+inline const QString TradeInSoldMessage = QStringLiteral(
+    "De ingeruilde tweewieler is al verkocht of op een andere werkplek gewijzigd; de regel kan niet worden "
+    "verwijderd.");
 // Added to the engine's message when the trade-in's article or bike cannot be stored.
 inline const QString NotStoredSuffix = QStringLiteral("Record kan niet worden opgeslagen!!");
 
@@ -40,6 +43,10 @@ struct SaleLine {
     QString kind; // ArtikelSoort: "Nieuw", "Gebruikt" or "Inruil"
     QString levKey, artikelNr;
     int specNr = 0;      // the bike sold (a new line); 0 when none was chosen
+    // That bike's FrameNr and Datum as read when it was chosen: it is booked out only while it is
+    // still the bike shown, not another one booked in under its number meanwhile.
+    QString chosenFrameNr;
+    QDate chosenReceived;
     Money purchasePrice; // that bike's Inkoopprys
     QString brand;       // the brand name; its MERKEN Nummer goes into the line
     QString group;       // the group name; its GROEP Nummer goes into the booking row

@@ -423,6 +423,8 @@ void TZoekenNieuweTweewielerForm::KentekenBitButtonClick()
 void TZoekenNieuweTweewielerForm::takeLookup(bool chosen, const QString &levKey, const QString &artikelNr, int specNr)
 {
     m_purchasePrice = Money();
+    m_chosenFrameNr.clear();
+    m_chosenReceived = QDate();
     m_subGroup = 1;
     LevKeyDBEdit->setFocus(Qt::OtherFocusReason);
     if (!chosen || !fillFromArticle(levKey, artikelNr, false))
@@ -469,12 +471,14 @@ bool TZoekenNieuweTweewielerForm::fillFromBike()
 {
     const Row bike(m_db, QStringLiteral("SPECIFIC"),
                    {"Inkoopprys", "FrameNr", "Kenteken", "MeldCode", "DatumAfgifte", "Slotmerk", "Slottype", "SleutelNr",
-                    "SlotNr", "TagId"},
+                    "SlotNr", "TagId", "Datum"},
                    CaseInsensitiveArticle + QStringLiteral(" AND \"SpecNr\" = ?"),
                    {ArtNrDBEdit->text().trimmed(), LevKeyDBEdit->text().trimmed(), GekozenSpecNr});
     if (!bike.found())
         return false;
     m_purchasePrice = Money::fromDouble(bike.value("Inkoopprys").toDouble());
+    m_chosenFrameNr = bike.text("FrameNr");
+    m_chosenReceived = bike.value("Datum").toDate();
     FrameNrDBEdit->setText(bike.text("FrameNr"));
     KentekenDBEdit->setText(bike.text("Kenteken"));
     MeldCodeDBEdit->setText(bike.text("MeldCode"));
@@ -514,6 +518,8 @@ void TZoekenNieuweTweewielerForm::ArtNrDBEditExit()
         return;
     }
     m_purchasePrice = Money();
+    m_chosenFrameNr.clear();
+    m_chosenReceived = QDate();
     if (artikelNr.isEmpty())
         return;
     const Row a = article(m_db, LevKeyDBEdit->text(), artikelNr);
@@ -597,6 +603,8 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
     line.levKey = levKey;
     line.artikelNr = artikelNr;
     line.specNr = GekozenSpecNr;
+    line.chosenFrameNr = m_chosenFrameNr;
+    line.chosenReceived = m_chosenReceived;
     line.purchasePrice = m_purchasePrice;
     line.brand = brand;
     line.group = GroepComboBox->currentText();
@@ -625,6 +633,9 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
         return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         Prompts::information(refused.message());
+        // The bike chosen is gone or another one: the user chooses it again through a look-up.
+        if (refused.message() == TwoWheelerSale::SoldMessage && TypeBitButton->isEnabled())
+            TypeBitButton->setFocus(Qt::OtherFocusReason);
         return;
     } catch (const OperationAborted &) {
         return;

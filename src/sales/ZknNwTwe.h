@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 
 #include <QDialog>
+#include <QDate>
 #include <optional>
 
 class AmountEdit;
@@ -83,6 +84,9 @@ private:
     std::optional<int> m_sequence; // the line changed
     QString m_kind;
     Money m_purchasePrice; // of the bike chosen
+    // That bike's frame number and receipt date as read: the sale books out only that bike.
+    QString m_chosenFrameNr;
+    QDate m_chosenReceived;
     int m_subGroup = 0;
     QString m_warrantyDefault;
     bool m_deleting = false; // mutes the article-number handlers

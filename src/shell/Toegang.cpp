@@ -251,9 +251,7 @@ void TToegangsrechtenForm::OpslaanBitBtnClick()
         if (checked.isEmpty() && AccessRights::onlyRightsLeft(*m_database, ToegangLogin) &&
             !AccessRights::confirmNoRightsLeft())
             return;
-        Transaction transaction = m_database->transaction();
-        AccessRights::replaceRights(*m_database, ToegangLogin, checked);
-        transaction.commit();
+        m_database->runTransaction([&] { AccessRights::replaceRights(*m_database, ToegangLogin, checked); });
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
         return;

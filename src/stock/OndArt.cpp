@@ -208,6 +208,8 @@ TOnderhoudVoorraadArtikelenForm::TOnderhoudVoorraadArtikelenForm()
     settings.duplicateKeyMessage = QStringLiteral("Het ingegeven artikel bestaat reeds");
     settings.duplicateKeyAsNotice = true; // only the engine's own save errors are error boxes here
     settings.deleteQuestion = [] { return QStringLiteral("Wilt U dit artikel verwijderen ?"); };
+    // The till, the sales and the stocktaking move the stock while the form shows it.
+    settings.sharedCounts = {QStringLiteral("Voorraad")};
     GroepenTable->addFilter(QStringLiteral("Hoofdgroep"), Table::FilterOp::Equal, 2);
     GroepenTable->open();
     SubGroepenTable->open();

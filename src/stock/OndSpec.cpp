@@ -135,9 +135,17 @@ void TOnderhoudSpecificatieForm::VerwijderenBitBtnClick()
         return;
     SpecificTable->cancel();
     try {
-        deleteBike(*RovenaDataModule->RovenaDataBase, SpecificTable->field(QStringLiteral("LevKey")).asString(),
-                   SpecificTable->field(QStringLiteral("ArtikelNr")).asString(),
-                   SpecificTable->field(QStringLiteral("SpecNr")).asInteger());
+        // The bike as this dialog read it: another workstation may have sold it and booked a new one
+        // in under its number since. Then nothing goes, and the grid behind shows what is there.
+        const ShownBike shown{SpecificTable->field(QStringLiteral("SpecNr")).asInteger(),
+                              SpecificTable->field(QStringLiteral("FrameNr")).asString(),
+                              SpecificTable->field(QStringLiteral("Datum")).asDate()};
+        if (!deleteBike(*RovenaDataModule->RovenaDataBase, SpecificTable->field(QStringLiteral("LevKey")).asString(),
+                        SpecificTable->field(QStringLiteral("ArtikelNr")).asString(), shown)) {
+            Prompts::information(BikeChangedMessage);
+            reject();
+            return;
+        }
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
         return;

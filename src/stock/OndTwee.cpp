@@ -46,6 +46,7 @@ namespace
 
 const QString ArtikelNr = QStringLiteral("ArtikelNr");
 const QString LevKey = QStringLiteral("LevKey");
+const QString Aantal = QStringLiteral("Aantal");
 const QString LowerThanBikesMessage =
     QStringLiteral("Aantal kan niet lager zijn dan aantal specificaties\r"
                    "eventueel via dubbelklik op een specificatieregel deze eerst verwijderen !");
@@ -205,6 +206,8 @@ TOnderhoudVoorraadTweewielersForm::TOnderhoudVoorraadTweewielersForm()
     settings.unknownKeyMessage = QStringLiteral("Geen juist artikel geselecteerd !");
     settings.duplicateKeyMessage = QStringLiteral("De ingegeven tweewieler bestaat reeds");
     settings.deleteQuestion = [] { return QStringLiteral("Wilt U deze Tweewieler en de eventuele specificaties verwijderen ?"); };
+    // Sales, deliveries and credits move Aantal by the bikes they take or bring.
+    settings.sharedCounts = {Aantal};
     setUp(*TweewielersTable, settings);
     ZoekEditLev = ZoekKeyEdits[0];
     ZoekEditArt = ZoekKeyEdits[1];
@@ -392,9 +395,6 @@ void TOnderhoudVoorraadTweewielersForm::stateEntered(State state, bool viaChange
          {ZoekenTypeBitBtn, ZoekenMerkBitBtn, ZoekenBarcodeBitBtn, BestellenBitBtn, InBestellingBitBtn})
         button->setEnabled(!edit);
     showPurchasePrice(edit || InkoopprijsTonen);
-    m_aantalBase.reset();
-    if (state == State::Changing)
-        m_aantalBase = TweewielersTable->field(QStringLiteral("Aantal")).asInteger();
     if (state == State::Inserting) {
         GroepComboBox->setCurrentIndex(-1);
         GroepComboBox->setEditText(QString());
@@ -415,22 +415,6 @@ void TOnderhoudVoorraadTweewielersForm::typedKeyLocated(bool found)
     }
     binder().load();
     showArticle();
-}
-
-int TOnderhoudVoorraadTweewielersForm::storedAantal(bool locked)
-{
-    return m_database
-        ->selectValue(QStringLiteral("SELECT COALESCE(\"Aantal\", 0) FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND "
-                                     "\"LevKey\" = ?") +
-                          (locked ? m_database->forUpdate() : QString()),
-                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()})
-        .toInt();
-}
-
-int TOnderhoudVoorraadTweewielersForm::savedAantal(int stored)
-{
-    const int shown = TweewielersTable->field(QStringLiteral("Aantal")).asInteger();
-    return m_aantalBase ? stored + shown - *m_aantalBase : shown;
 }
 
 int TOnderhoudVoorraadTweewielersForm::bikeCount()
@@ -480,14 +464,13 @@ bool TOnderhoudVoorraadTweewielersForm::mayPost()
     if (aantalField.isNull())
         aantalField.setValue(0);
     // Aantal counts the bikes: never fewer, and negative only when there are none.
-    const int stored = m_aantalBase ? storedAantal(false) : 0;
-    const int aantal = savedAantal(stored);
+    const int stored = state() == State::Changing ? storedCount(Aantal, false) : 0;
+    const int aantal = countToSave(Aantal, stored);
     const int bikes = bikeCount();
     if (aantal < bikes && (aantal >= 0 || bikes > 0)) {
         Prompts::error(LowerThanBikesMessage);
         aantalField.setValue(bikes);
-        if (m_aantalBase)
-            m_aantalBase = stored;
+        rebaseCount(Aantal, stored);
         AantalDBEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -496,16 +479,12 @@ bool TOnderhoudVoorraadTweewielersForm::mayPost()
 
 bool TOnderhoudVoorraadTweewielersForm::beforePost()
 {
-    // Counted again inside the save, under the article's lock: what the check above saw may have
-    // changed at another workstation since.
-    const int stored = m_aantalBase ? storedAantal(true) : 0;
-    const int aantal = savedAantal(stored);
+    // Counted again inside the save, under the article's lock (the base has moved Aantal onto the
+    // stored one there): what the check above saw may have changed at another workstation since.
+    const int aantal = TweewielersTable->field(Aantal).asInteger();
     const int bikesNow = bikeCount();
     if (aantal < bikesNow && (aantal >= 0 || bikesNow > 0))
         throw DatabaseError(LowerThanBikesMessage);
-    TweewielersTable->field(QStringLiteral("Aantal")).setValue(aantal);
-    if (m_aantalBase)
-        m_aantalBase = stored; // a save that fails leaves the record moving the stored Aantal as before
     const int placeholders = aantal > bikesNow ? aantal - bikesNow : 0;
     if (placeholders <= 0)
         return true;
@@ -546,6 +525,9 @@ std::optional<QString> TOnderhoudVoorraadTweewielersForm::deleteRefusal()
 
 bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
 {
+    // The article's row before its bikes, as on every road.
+    lockBikeArticle(*m_database, TweewielersTable->field(ArtikelNr).asString(),
+                    TweewielersTable->field(LevKey).asString(), KeyCase::AsStored);
     m_database->exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
                      {TweewielersTable->field(ArtikelNr).asString(), TweewielersTable->field(LevKey).asString()});
     return true;
@@ -554,9 +536,9 @@ bool TOnderhoudVoorraadTweewielersForm::beforeDelete()
 void TOnderhoudVoorraadTweewielersForm::aantalFollowsBikes()
 {
     SpecificTable->refresh();
-    if (m_aantalBase)
-        m_aantalBase = storedAantal(false);
-    TweewielersTable->field(QStringLiteral("Aantal")).setValue(bikeCount());
+    if (state() == State::Changing)
+        rebaseCount(Aantal, storedCount(Aantal, false));
+    TweewielersTable->field(Aantal).setValue(bikeCount());
 }
 
 void TOnderhoudVoorraadTweewielersForm::SpecificDBGridDblClick()
@@ -584,8 +566,14 @@ void TOnderhoudVoorraadTweewielersForm::deleteGridRow()
     if (!Prompts::yesNo(QStringLiteral("Wilt U deze specificatie verwijderen ?")))
         return;
     try {
-        deleteBike(*m_database, SpecificTable->field(LevKey).asString(), SpecificTable->field(ArtikelNr).asString(),
-                   SpecificTable->field(QStringLiteral("SpecNr")).asInteger());
+        // The bike as the grid shows it: another workstation may have sold it and booked a new one in
+        // under its number since.
+        const ShownBike shown{SpecificTable->field(QStringLiteral("SpecNr")).asInteger(),
+                              SpecificTable->field(QStringLiteral("FrameNr")).asString(),
+                              SpecificTable->field(QStringLiteral("Datum")).asDate()};
+        if (!deleteBike(*m_database, SpecificTable->field(LevKey).asString(),
+                        SpecificTable->field(ArtikelNr).asString(), shown))
+            Prompts::information(BikeChangedMessage);
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
     }

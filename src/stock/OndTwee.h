@@ -80,15 +80,8 @@ private:
     // The bikes stored under the current article; its Aantal in the record follows them.
     int bikeCount();
     void aantalFollowsBikes();
-    // The current article's Aantal as stored now; locked: under its row lock, inside the save.
-    int storedAantal(bool locked);
-    // The Aantal the save gives the article: the stored one moved by what this form changed, so a
-    // bike sold or delivered at another workstation meanwhile stays counted. A new article: as typed.
-    int savedAantal(int stored);
     void stepValue(DigitsEdit *edit, int step);
 
     Database *m_database;
     QList<Group> m_groups;
-    // While changing: the stored Aantal that the record's Aantal started from.
-    std::optional<int> m_aantalBase;
 };

@@ -72,36 +72,38 @@ std::optional<NewLine> lineForArticle(Database &db, const QString &levKey, const
 
 int addLine(Database &db, const NewLine &line)
 {
-    Transaction transaction = db.transaction();
-    for (int attempt = 1;; ++attempt) {
-        const int nummer =
-            db.selectValue(QStringLiteral("SELECT COALESCE(MAX(\"Nummer\"), 0) + 1 FROM \"BESTEL\"")).toInt();
-        try {
-            // A savepoint per attempt: a refused insert leaves the transaction usable on every engine.
-            Transaction attemptScope = db.transaction();
-            insertRow(db, QStringLiteral("BESTEL"),
-                      {{QStringLiteral("Nummer"), nummer},
-                       {QStringLiteral("GroepNr"), line.groepNr},
-                       {QStringLiteral("ArtikelNr"), line.artikelNr},
-                       {QStringLiteral("Inkoopprys"), line.inkoopprys.toDouble()},
-                       {QStringLiteral("LeverancierNr"), line.leverancierNr},
-                       {QStringLiteral("Verkoopprys"), line.verkoopprys.toDouble()},
-                       {QStringLiteral("Aantal"), line.aantal},
-                       {QStringLiteral("Datum"), line.datum},
-                       {QStringLiteral("Leverweek"), line.leverweek},
-                       {QStringLiteral("Geleverd"), 0},
-                       {QStringLiteral("Open"), QStringLiteral("Ja")},
-                       {QStringLiteral("Hoofdgroep"), 1},
-                       {QStringLiteral("LevKey"), line.levKey}});
-            attemptScope.commit();
-        } catch (const KeyViolation &) {
-            if (attempt == NumberAttempts)
-                throw;
-            continue;
+    int nummer = 0;
+    db.runTransaction([&] {
+        for (int attempt = 1;; ++attempt) {
+            nummer =
+                db.selectValue(QStringLiteral("SELECT COALESCE(MAX(\"Nummer\"), 0) + 1 FROM \"BESTEL\"")).toInt();
+            try {
+                // A savepoint per attempt: a refused insert leaves the transaction usable on every engine.
+                Transaction attemptScope = db.transaction();
+                insertRow(db, QStringLiteral("BESTEL"),
+                          {{QStringLiteral("Nummer"), nummer},
+                           {QStringLiteral("GroepNr"), line.groepNr},
+                           {QStringLiteral("ArtikelNr"), line.artikelNr},
+                           {QStringLiteral("Inkoopprys"), line.inkoopprys.toDouble()},
+                           {QStringLiteral("LeverancierNr"), line.leverancierNr},
+                           {QStringLiteral("Verkoopprys"), line.verkoopprys.toDouble()},
+                           {QStringLiteral("Aantal"), line.aantal},
+                           {QStringLiteral("Datum"), line.datum},
+                           {QStringLiteral("Leverweek"), line.leverweek},
+                           {QStringLiteral("Geleverd"), 0},
+                           {QStringLiteral("Open"), QStringLiteral("Ja")},
+                           {QStringLiteral("Hoofdgroep"), 1},
+                           {QStringLiteral("LevKey"), line.levKey}});
+                attemptScope.commit();
+            } catch (const KeyViolation &) {
+                if (attempt == NumberAttempts)
+                    throw;
+                continue;
+            }
+            return;
         }
-        transaction.commit();
-        return nummer;
-    }
+    });
+    return nummer;
 }
 
 bool changeLine(Database &db, int nummer, int aantal, int leverweek)
@@ -138,54 +140,43 @@ QString openLinesMessage(const QList<int> &lines)
 
 Booked bookDelivery(Database &db, const Delivery &delivery)
 {
-    Transaction transaction = db.transaction();
-    const QList<SqlRow> articles =
-        db.select(QStringLiteral("SELECT \"ArtikelNr\", \"LevKey\" FROM \"2WIELERS\" "
-                                 "WHERE UPPER(\"ArtikelNr\") = UPPER(?) AND UPPER(\"LevKey\") = UPPER(?) "
-                                 "ORDER BY \"ArtikelNr\", \"LevKey\""),
-                  {delivery.artikelNr, delivery.levKey});
-    if (articles.isEmpty())
-        return Booked::ArticleMissing;
-    // The bikes go under the key the article is stored with, so that they belong to it.
-    const QString artikelNr = articles.first().value(0).toString();
-    const QString levKey = articles.first().value(1).toString();
-    // Raised in the statement itself and read back under its row lock: a sale booked at another
-    // workstation between a read and this write would otherwise be undone.
-    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = COALESCE(\"Aantal\", 0) + ? WHERE \"ArtikelNr\" = ? "
-                           "AND \"LevKey\" = ?"),
-            {delivery.aantal, artikelNr, levKey});
-    const int aantal = db.selectValue(QStringLiteral("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND "
-                                                     "\"LevKey\" = ?"),
-                                      {artikelNr, levKey})
-                           .toInt();
+    Booked booked = Booked::Done;
+    db.runTransaction([&] {
+        // The article's row lock before its bikes, as on every road; the bikes go under the key the
+        // article is stored with, so that they belong to it.
+        const std::optional<LockedBikeArticle> article = lockBikeArticle(db, delivery.artikelNr, delivery.levKey);
+        booked = article ? Booked::Done : Booked::ArticleMissing;
+        if (!article)
+            return;
+        // Raised in the statement itself, under the row lock: a sale booked at another workstation
+        // between a read and this write would otherwise be undone.
+        changeBikeCount(db, *article, delivery.aantal);
+        const int aantal = article->aantal() + delivery.aantal;
+        int bikes = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
+                                                  "\"LevKey\" = ?"),
+                                   {article->artikelNr(), article->levKey()})
+                        .toInt();
+        for (int specNr = nextSpecimenNumber(db, article->artikelNr(), article->levKey()); bikes < aantal;
+             ++specNr, ++bikes)
+            specNr = bookBikeIn(db, *article, specNr,
+                                {{QStringLiteral("FrameNr"), QStringLiteral("~")},
+                                 {QStringLiteral("Datum"), delivery.datum},
+                                 {QStringLiteral("Afdruk"), QStringLiteral("N")},
+                                 {QStringLiteral("Inkoopprys"), delivery.inkoopprys.toDouble()},
+                                 {QStringLiteral("Locatie"), QString()},
+                                 {QStringLiteral("Slotmerk"), QString()},
+                                 {QStringLiteral("Slottype"), QString()},
+                                 {QStringLiteral("SlotNr"), QString()},
+                                 {QStringLiteral("TagId"), QString()},
+                                 {QStringLiteral("SleutelNr"), QString()},
+                                 {QStringLiteral("MotorNr"), QString()}});
 
-    int bikes = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
-                                              "\"LevKey\" = ?"),
-                               {artikelNr, levKey})
-                    .toInt();
-    for (int specNr = nextSpecimenNumber(db, artikelNr, levKey); bikes < aantal; ++specNr, ++bikes)
-        insertRow(db, QStringLiteral("SPECIFIC"),
-                  {{QStringLiteral("ArtikelNr"), artikelNr},
-                   {QStringLiteral("LevKey"), levKey},
-                   {QStringLiteral("SpecNr"), specNr},
-                   {QStringLiteral("FrameNr"), QStringLiteral("~")},
-                   {QStringLiteral("Datum"), delivery.datum},
-                   {QStringLiteral("Afdruk"), QStringLiteral("N")},
-                   {QStringLiteral("Inkoopprys"), delivery.inkoopprys.toDouble()},
-                   {QStringLiteral("Locatie"), QString()},
-                   {QStringLiteral("Slotmerk"), QString()},
-                   {QStringLiteral("Slottype"), QString()},
-                   {QStringLiteral("SlotNr"), QString()},
-                   {QStringLiteral("TagId"), QString()},
-                   {QStringLiteral("SleutelNr"), QString()},
-                   {QStringLiteral("MotorNr"), QString()}});
-
-    db.exec(QStringLiteral("UPDATE \"BESTEL\" SET \"Geleverd\" = COALESCE(\"Geleverd\", 0) + ?, \"Open\" = CASE "
-                           "WHEN COALESCE(\"Geleverd\", 0) + ? >= COALESCE(\"Aantal\", 0) THEN 'Nee' ELSE \"Open\" "
-                           "END WHERE \"Nummer\" = ?"),
-            {delivery.aantal, delivery.aantal, delivery.nummer});
-    transaction.commit();
-    return Booked::Done;
+        db.exec(QStringLiteral("UPDATE \"BESTEL\" SET \"Geleverd\" = COALESCE(\"Geleverd\", 0) + ?, \"Open\" = CASE "
+                               "WHEN COALESCE(\"Geleverd\", 0) + ? >= COALESCE(\"Aantal\", 0) THEN 'Nee' ELSE \"Open\" "
+                               "END WHERE \"Nummer\" = ?"),
+                {delivery.aantal, delivery.aantal, delivery.nummer});
+    });
+    return booked;
 }
 
 TableDef adviceDefinition()

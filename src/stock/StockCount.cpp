@@ -108,16 +108,16 @@ void buildList(Database &db, const Kind &kind)
         QStringLiteral("INSERT INTO %1 (\"Code\", \"LevKey\", \"Omschryving\", \"Opname\", \"Voorraad\", "
                        "\"Verschil\") VALUES (?, ?, ?, ?, ?, ?)")
             .arg(q(kind.scratchTable));
-    Transaction transaction(db);
-    for (const SqlRow &row : db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1, %2")
-                                           .arg(q(kind.codeField), q(LevKey), q(kind.typeField),
-                                                q(kind.stockField), q(kind.articleTable)))) {
-        const int opname = counts.value(matchKey(row.value(0), row.value(1)), 0);
-        const int voorraad = row.value(3).toInt();
-        db.exec(insert, {row.value(0), row.value(1), row.value(2).toString().left(40), opname, voorraad,
-                         opname - voorraad});
-    }
-    transaction.commit();
+    db.runTransaction([&] {
+        for (const SqlRow &row : db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1, %2")
+                                               .arg(q(kind.codeField), q(LevKey), q(kind.typeField),
+                                                    q(kind.stockField), q(kind.articleTable)))) {
+            const int opname = counts.value(matchKey(row.value(0), row.value(1)), 0);
+            const int voorraad = row.value(3).toInt();
+            db.exec(insert, {row.value(0), row.value(1), row.value(2).toString().left(40), opname, voorraad,
+                             opname - voorraad});
+        }
+    });
 }
 
 int applyPartsList(Database &db)
@@ -126,24 +126,24 @@ int applyPartsList(Database &db)
     const QList<SqlRow> rows = db.select(
         QStringLiteral("SELECT \"Code\", \"LevKey\", \"Opname\" FROM %1 ORDER BY \"Code\", \"LevKey\"")
             .arg(q(kind.scratchTable)));
-    Transaction transaction(db);
-    // The list as printed is what the user agreed to. A count entered or changed since, on another
-    // workstation, would be emptied without being applied: then nothing changes. No count can come
-    // in between the check and the emptying (SQLite's transaction already holds the write lock).
-    if (db.isPostgres())
-        db.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(q(kind.countTable)));
-    const QHash<QString, int> counts = countsByArticle(db, kind);
-    for (const SqlRow &row : rows)
-        if (counts.value(matchKey(row.value(0), row.value(1)), 0) != row.value(2).toInt())
-            throw DatabaseError(
-                QStringLiteral("De opname van artikel %1/%2 is gewijzigd nadat het overzicht "
-                               "is gemaakt; maak het overzicht opnieuw.")
-                    .arg(row.value(1).toString().trimmed(), row.value(0).toString().trimmed()));
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const SqlRow &row : rows)
-        StockMutations::correctStock(db, row.value(0).toString(), row.value(1).toString(), row.value(2).toInt(), now);
-    db.exec(QStringLiteral("DELETE FROM %1").arg(q(kind.countTable)));
-    transaction.commit();
+    db.runTransaction([&] {
+        // The list as printed is what the user agreed to. A count entered or changed since, on another
+        // workstation, would be emptied without being applied: then nothing changes. No count can come
+        // in between the check and the emptying (SQLite's transaction already holds the write lock).
+        if (db.isPostgres())
+            db.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(q(kind.countTable)));
+        const QHash<QString, int> counts = countsByArticle(db, kind);
+        for (const SqlRow &row : rows)
+            if (counts.value(matchKey(row.value(0), row.value(1)), 0) != row.value(2).toInt())
+                throw DatabaseError(
+                    QStringLiteral("De opname van artikel %1/%2 is gewijzigd nadat het overzicht "
+                                   "is gemaakt; maak het overzicht opnieuw.")
+                        .arg(row.value(1).toString().trimmed(), row.value(0).toString().trimmed()));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const SqlRow &row : rows)
+            StockMutations::correctStock(db, row.value(0).toString(), row.value(1).toString(), row.value(2).toInt(), now);
+        db.exec(QStringLiteral("DELETE FROM %1").arg(q(kind.countTable)));
+    });
     return int(rows.size());
 }
 
@@ -168,11 +168,11 @@ void replacePartsCounts(Database &db, const QList<Row> &rows)
     const QString insert =
         QStringLiteral("INSERT INTO \"ARTVO\" (\"Code\", \"LevKey\", \"Barcode\", \"Omschryving\", "
                        "\"SubGroep\", \"Voorraad\") VALUES (?, ?, ?, ?, ?, ?)");
-    Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM \"ARTVO\""));
-    for (const Row &row : rows)
-        db.exec(insert, {row.code, row.levKey, row.barcode, row.omschryving, row.subGroep, row.voorraad});
-    transaction.commit();
+    db.runTransaction([&] {
+        db.exec(QStringLiteral("DELETE FROM \"ARTVO\""));
+        for (const Row &row : rows)
+            db.exec(insert, {row.code, row.levKey, row.barcode, row.omschryving, row.subGroep, row.voorraad});
+    });
 }
 
 } // namespace StockCount

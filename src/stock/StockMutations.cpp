@@ -213,52 +213,53 @@ bool StockMutations::bookTillLine(Database &db, const TillLine &line)
 int StockMutations::correctStock(Database &db, const QString &code, const QString &levKey, int count,
                                  const QDateTime &now)
 {
-    Transaction transaction(db);
-    // The stock is read under the article's lock: a sale booked meanwhile at another workstation would
-    // otherwise be overwritten by the count while the journal row still counted from before it.
-    const QList<SqlRow> rows = db.select(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 = ?")
-                .arg(q(QStringLiteral("Voorraad")), q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
-                     q(QStringLiteral("Btw")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")), q(Artikel),
-                     q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))) +
-            db.forUpdate(),
-        {code, levKey});
-    if (rows.isEmpty())
-        return 0;
-    SqlRow article = rows.first();
-    article.append(db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                      .arg(q(QStringLiteral("Hoofdgroepnr")), q(QStringLiteral("SUBGROEP")),
-                                           q(QStringLiteral("Subgroepnr"))),
-                                  {article.value(5)}));
-    const int change = count - article.value(0).toInt();
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
-                .arg(q(Artikel), q(QStringLiteral("Voorraad")), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
-            {count, code, levKey});
-    if (change != 0) {
-        const double price = cents(article.value(2).toDouble());
-        appendRow(db, {{QStringLiteral("Datum"), now.date()},
-                       {QStringLiteral("Tijd"), QTime(now.time().hour(), now.time().minute())},
-                       {QStringLiteral("ArtikelCode"), code},
-                       {QStringLiteral("LevKey"), levKey},
-                       {QStringLiteral("Soort"), StocktakingKind},
-                       {QStringLiteral("KassaBonNr"), 0},
-                       {QStringLiteral("KassaBonRegel"), 0},
-                       {QStringLiteral("KassaNr"), 0},
-                       {QStringLiteral("Bediende"), 0},
-                       {QStringLiteral("Omschrijving"), article.value(1).toString()},
-                       {QStringLiteral("Aantal"), change},
-                       {QStringLiteral("Prijs"), price},
-                       {QStringLiteral("Totaal"), cents(change * price)},
-                       {QStringLiteral("BtwCode"), article.value(3).toInt()},
-                       {QStringLiteral("BtwBedr"), 0},
-                       {QStringLiteral("InkoopPrijs"), 0},
-                       {QStringLiteral("HfdGroep"), article.value(6).toInt()},
-                       {QStringLiteral("Groep"), article.value(4).toInt()},
-                       {QStringLiteral("SubGroep"), article.value(5).toInt()},
-                       {QStringLiteral("FactuurNr"), 0},
-                       {QStringLiteral("FactuurVolgNr"), 0}});
-    }
-    transaction.commit();
+    int change = 0;
+    db.runTransaction([&] {
+        // The stock is read under the article's lock: a sale booked meanwhile at another workstation would
+        // otherwise be overwritten by the count while the journal row still counted from before it.
+        const QList<SqlRow> rows = db.select(
+            QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 = ?")
+                    .arg(q(QStringLiteral("Voorraad")), q(QStringLiteral("Omschryving")), q(QStringLiteral("VerkPrys")),
+                         q(QStringLiteral("Btw")), q(QStringLiteral("Groep")), q(QStringLiteral("SubGroep")), q(Artikel),
+                         q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))) +
+                db.forUpdate(),
+            {code, levKey});
+        if (rows.isEmpty())
+            return;
+        SqlRow article = rows.first();
+        article.append(db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                          .arg(q(QStringLiteral("Hoofdgroepnr")), q(QStringLiteral("SUBGROEP")),
+                                               q(QStringLiteral("Subgroepnr"))),
+                                      {article.value(5)}));
+        change = count - article.value(0).toInt();
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                    .arg(q(Artikel), q(QStringLiteral("Voorraad")), q(QStringLiteral("Code")), q(QStringLiteral("LevKey"))),
+                {count, code, levKey});
+        if (change != 0) {
+            const double price = cents(article.value(2).toDouble());
+            appendRow(db, {{QStringLiteral("Datum"), now.date()},
+                           {QStringLiteral("Tijd"), QTime(now.time().hour(), now.time().minute())},
+                           {QStringLiteral("ArtikelCode"), code},
+                           {QStringLiteral("LevKey"), levKey},
+                           {QStringLiteral("Soort"), StocktakingKind},
+                           {QStringLiteral("KassaBonNr"), 0},
+                           {QStringLiteral("KassaBonRegel"), 0},
+                           {QStringLiteral("KassaNr"), 0},
+                           {QStringLiteral("Bediende"), 0},
+                           {QStringLiteral("Omschrijving"), article.value(1).toString()},
+                           {QStringLiteral("Aantal"), change},
+                           {QStringLiteral("Prijs"), price},
+                           {QStringLiteral("Totaal"), cents(change * price)},
+                           {QStringLiteral("BtwCode"), article.value(3).toInt()},
+                           {QStringLiteral("BtwBedr"), 0},
+                           {QStringLiteral("InkoopPrijs"), 0},
+                           {QStringLiteral("HfdGroep"), article.value(6).toInt()},
+                           {QStringLiteral("Groep"), article.value(4).toInt()},
+                           {QStringLiteral("SubGroep"), article.value(5).toInt()},
+                           {QStringLiteral("FactuurNr"), 0},
+                           {QStringLiteral("FactuurVolgNr"), 0}});
+        }
+    });
     return change;
 }
 

@@ -1,6 +1,8 @@
 #include "stock/TwoWheelerStock.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "shell/MenuForms.h"
@@ -231,35 +233,139 @@ int nextSpecimenNumber(Database &db, const QString &artikelNr, const QString &le
     return highest.isNull() ? 1 : highest.toInt() + 1;
 }
 
-int deleteBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr)
+std::optional<LockedBikeArticle> lockBikeArticle(Database &db, const QString &artikelNr, const QString &levKey,
+                                                 KeyCase match)
 {
-    Transaction transaction = db.transaction();
-    // The article first, under its lock: a sale or delivery of another workstation that has moved its
-    // bikes but not committed yet is then counted once it has, instead of being overwritten.
-    db.select(QStringLiteral("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?") +
-                  db.forUpdate(),
-              {artikelNr, levKey});
-    db.exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"SpecNr\" = ?"),
-            {artikelNr, levKey, specNr});
-    const int left = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
-                                                   "\"LevKey\" = ?"),
-                                    {artikelNr, levKey})
-                         .toInt();
-    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = ? WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
-            {left, artikelNr, levKey});
-    transaction.commit();
+    const QString condition = match == KeyCase::AnyCase
+                                  ? QStringLiteral("UPPER(\"ArtikelNr\") = UPPER(?) AND UPPER(\"LevKey\") = UPPER(?)")
+                                  : QStringLiteral("\"ArtikelNr\" = ? AND \"LevKey\" = ?");
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT \"ArtikelNr\", \"LevKey\", COALESCE(\"Aantal\", 0) FROM \"2WIELERS\" WHERE ") +
+                      condition + QStringLiteral(" ORDER BY \"ArtikelNr\", \"LevKey\" LIMIT 1") + db.forUpdate(),
+                  {match == KeyCase::AnyCase ? artikelNr.trimmed() : artikelNr,
+                   match == KeyCase::AnyCase ? levKey.trimmed() : levKey});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return LockedBikeArticle(rows[0].value(0).toString(), rows[0].value(1).toString(), rows[0].value(2).toInt());
+}
+
+LockedBikeArticle createBikeArticle(Database &db, const FieldValues &values)
+{
+    RowWriter::insert(db, QStringLiteral("2WIELERS"), values);
+    QString artikelNr, levKey;
+    int aantal = 0;
+    for (const auto &[field, value] : values) {
+        if (field.compare(QLatin1String("ArtikelNr"), Qt::CaseInsensitive) == 0)
+            artikelNr = value.toString();
+        else if (field.compare(QLatin1String("LevKey"), Qt::CaseInsensitive) == 0)
+            levKey = value.toString();
+        else if (field.compare(QLatin1String("Aantal"), Qt::CaseInsensitive) == 0)
+            aantal = value.toInt();
+    }
+    return LockedBikeArticle(artikelNr, levKey, aantal);
+}
+
+void changeBikeCount(Database &db, const LockedBikeArticle &article, int delta)
+{
+    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = COALESCE(\"Aantal\", 0) + ? WHERE \"ArtikelNr\" = ? "
+                           "AND \"LevKey\" = ?"),
+            {delta, article.artikelNr(), article.levKey()});
+}
+
+namespace
+{
+
+std::optional<ShownBike> bikeNow(Database &db, const QString &artikelNr, const QString &levKey, int specNr)
+{
+    const QList<SqlRow> rows = db.select(QStringLiteral("SELECT \"FrameNr\", \"Datum\" FROM \"SPECIFIC\" WHERE "
+                                                        "\"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"SpecNr\" = ?"),
+                                         {artikelNr, levKey, specNr});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const TableDef *def = db.tableDef(QStringLiteral("SPECIFIC"));
+    return ShownBike{specNr, rows[0].value(0).toString(),
+                     DbValue::fromDb(*def->field(QStringLiteral("Datum")), rows[0].value(1)).toDate()};
+}
+
+bool sameBike(const ShownBike &now, const ShownBike &shown, Received received)
+{
+    if (now.frameNr != shown.frameNr)
+        return false;
+    if (received == Received::Ignored)
+        return true;
+    return now.received.isValid() == shown.received.isValid() &&
+           (!now.received.isValid() || now.received == shown.received);
+}
+
+FieldValues bikeKey(const LockedBikeArticle &article, int specNr)
+{
+    return {{QStringLiteral("ArtikelNr"), article.artikelNr()},
+            {QStringLiteral("LevKey"), article.levKey()},
+            {QStringLiteral("SpecNr"), specNr}};
+}
+
+} // namespace
+
+std::optional<ShownBike> readBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr)
+{
+    return bikeNow(db, artikelNr, levKey, specNr);
+}
+
+bool bikeIsAsShown(Database &db, const LockedBikeArticle &article, const ShownBike &shown, Received received)
+{
+    const std::optional<ShownBike> now = bikeNow(db, article.artikelNr(), article.levKey(), shown.specNr);
+    return now && sameBike(*now, shown, received);
+}
+
+bool takeBikeOut(Database &db, const LockedBikeArticle &article, const ShownBike &shown, Received received)
+{
+    // Read under the article's lock, which every writer of its bikes holds: the bike cannot change
+    // between this check and the delete.
+    if (!bikeIsAsShown(db, article, shown, received))
+        return false;
+    RowWriter::remove(db, QStringLiteral("SPECIFIC"), bikeKey(article, shown.specNr));
+    return true;
+}
+
+int bookBikeIn(Database &db, const LockedBikeArticle &article, int specNr, FieldValues values)
+{
+    // Under the article's lock no other workstation books a bike in under it, so a number found free
+    // stays free.
+    while (RowWriter::exists(db, QStringLiteral("SPECIFIC"), bikeKey(article, specNr)))
+        ++specNr;
+    values += bikeKey(article, specNr);
+    RowWriter::insert(db, QStringLiteral("SPECIFIC"), values);
+    return specNr;
+}
+
+std::optional<int> deleteBike(Database &db, const QString &levKey, const QString &artikelNr, const ShownBike &shown)
+{
+    std::optional<int> left;
+    db.runTransaction([&] {
+        left.reset();
+        // The article first, under its lock: a sale or delivery of another workstation that has moved
+        // its bikes but not committed yet is then counted once it has, instead of being overwritten.
+        const std::optional<LockedBikeArticle> article = lockBikeArticle(db, artikelNr, levKey, KeyCase::AsStored);
+        if (!article || !takeBikeOut(db, *article, shown))
+            return;
+        left = db.selectValue(QStringLiteral("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND "
+                                             "\"LevKey\" = ?"),
+                              {artikelNr, levKey})
+                   .toInt();
+        db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = ? WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ?"),
+                {*left, artikelNr, levKey});
+    });
     return left;
 }
 
-bool sellBike(Database &db, const QString &levKey, const QString &artikelNr, int specNr)
+bool sellBike(Database &db, const QString &levKey, const QString &artikelNr, const ShownBike &shown)
 {
-    Transaction transaction = db.transaction();
-    if (db.exec(QStringLiteral("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = ? AND \"LevKey\" = ? AND \"SpecNr\" = ?"),
-                {artikelNr, levKey, specNr}) == 0)
-        return false;
-    db.exec(QStringLiteral("UPDATE \"2WIELERS\" SET \"Aantal\" = COALESCE(\"Aantal\", 0) - 1 WHERE \"ArtikelNr\" = ? AND "
-                           "\"LevKey\" = ?"),
-            {artikelNr, levKey});
-    transaction.commit();
-    return true;
+    bool sold = false;
+    db.runTransaction([&] {
+        const std::optional<LockedBikeArticle> article = lockBikeArticle(db, artikelNr, levKey, KeyCase::AsStored);
+        sold = article && takeBikeOut(db, *article, shown);
+        if (sold)
+            changeBikeCount(db, *article, -1);
+    });
+    return sold;
 }

@@ -121,25 +121,25 @@ void TInUitKasForm::OpslaanBitBtnClick()
     Database &db = *RovenaDataModule->RovenaDataBase;
     const QDateTime now = QDateTime::currentDateTime();
     const QDate today = now.date();
-    Transaction tx(db);
-    lockCashMovements(db);
-    const int volgnr = db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
-                                          .arg(Database::quoteIdentifier(QStringLiteral("Volgnr")),
-                                               Database::quoteIdentifier(TillTables::CashMovements),
-                                               Database::quoteIdentifier(QStringLiteral("Datum"))),
-                                      {db.toDb(FieldDef::date(QStringLiteral("Datum")), today)})
-                           .toInt() +
-                       1;
-    RowWriter::insert(db, TillTables::CashMovements,
-                      {{QStringLiteral("Datum"), today},
-                       {QStringLiteral("Volgnr"), volgnr},
-                       {QStringLiteral("Tijd"), now.time().toString(QStringLiteral("HH:mm:ss"))},
-                       {QStringLiteral("WeekNr"), WeekNummer(today)},
-                       {QStringLiteral("KassaNr"), m_till.KassaNummer},
-                       {QStringLiteral("Bediende"), m_till.BediendeNummer},
-                       {QStringLiteral("InUit"), InUit},
-                       {QStringLiteral("Bedrag"), bedrag.toDouble()},
-                       {QStringLiteral("Omschrijving"), OmschrijvingEdit->text()}});
-    tx.commit();
+    db.runTransaction([&] {
+        lockCashMovements(db);
+        const int volgnr = db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                                              .arg(Database::quoteIdentifier(QStringLiteral("Volgnr")),
+                                                   Database::quoteIdentifier(TillTables::CashMovements),
+                                                   Database::quoteIdentifier(QStringLiteral("Datum"))),
+                                          {db.toDb(FieldDef::date(QStringLiteral("Datum")), today)})
+                               .toInt() +
+                           1;
+        RowWriter::insert(db, TillTables::CashMovements,
+                          {{QStringLiteral("Datum"), today},
+                           {QStringLiteral("Volgnr"), volgnr},
+                           {QStringLiteral("Tijd"), now.time().toString(QStringLiteral("HH:mm:ss"))},
+                           {QStringLiteral("WeekNr"), WeekNummer(today)},
+                           {QStringLiteral("KassaNr"), m_till.KassaNummer},
+                           {QStringLiteral("Bediende"), m_till.BediendeNummer},
+                           {QStringLiteral("InUit"), InUit},
+                           {QStringLiteral("Bedrag"), bedrag.toDouble()},
+                           {QStringLiteral("Omschrijving"), OmschrijvingEdit->text()}});
+    });
     accept();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/DocumentLock.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
+#include "sales/InvoicePayments.h"
 #include "sales/SalesTables.h"
 #include "stock/StockMutations.h"
 #include "till/ReceiptStore.h"
@@ -28,7 +29,31 @@ struct InvoicePayment {
 // one inserted.
 void payInvoice(Database &db, int factuurNr, const InvoicePayment &payment, const QString &kind)
 {
-    DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), factuurNr, QStringLiteral("Status"));
+    const std::optional<QVariant> status = DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"),
+                                                                    factuurNr, QStringLiteral("Status"));
+    // The receipt took what was open when the invoice came onto it; under the header's lock the
+    // invoice must still be there and still owe it (the back office may have credited it, or a
+    // payment reached it by another road meanwhile).
+    const QString settleAgain = QStringLiteral(" Er is niets afgerekend; verwijder of corrigeer de regels van deze "
+                                               "factuur (F11) en reken opnieuw af.");
+    if (!status || status->toInt() <= 0)
+        throw TillCheckout::InvoiceChanged(QStringLiteral("Factuur %1 bestaat niet meer.").arg(factuurNr) +
+                                           settleAgain);
+    if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), factuurNr}}))
+        throw TillCheckout::InvoiceChanged(QStringLiteral("Factuur %1 is intussen gecrediteerd.").arg(factuurNr) +
+                                           settleAgain);
+    const Money bedrag = Money::fromDouble(
+        db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(q("Bedrag"), q(SalesTables::Header), q("Nummer")),
+                       {factuurNr})
+            .toDouble());
+    const Money open = bedrag - InvoicePayments::stored(db, factuurNr, true).paid;
+    if (open >= Money() ? payment.bedrag > open : payment.bedrag < open)
+        throw TillCheckout::InvoiceChanged(
+            QStringLiteral("Op factuur %1 is intussen betaald: nog te voldoen is %2, deze bon betaalt %3.")
+                .arg(factuurNr)
+                .arg(open.toString(true), payment.bedrag.toString(true)) +
+            settleAgain);
     const QVariant datum = db.toDb(FieldDef::date(QStringLiteral("Datum")), payment.datum);
     const int updated =
         db.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = ?, %4 = ? WHERE %5 = ?")

@@ -60,19 +60,19 @@ void open(Database &db, int kassaNr, const QDate &today, int bediendeStart, Mone
                              {QStringLiteral("Verschil"), 0.0},
                              {QStringLiteral("EindSaldo"), 0.0},
                              {QStringLiteral("Reden"), QString()}};
-    Transaction tx(db);
-    if (RowWriter::update(db, TillTables::Sessions, values, key) == 0) {
-        // Another workstation of the till may insert the day's row at the same moment: its row then
-        // stands and takes these values, as an update would have.
-        try {
-            Transaction row(db);
-            RowWriter::insert(db, TillTables::Sessions, key + values);
-            row.commit();
-        } catch (const KeyViolation &) {
-            RowWriter::update(db, TillTables::Sessions, values, key);
+    db.runTransaction([&] {
+        if (RowWriter::update(db, TillTables::Sessions, values, key) == 0) {
+            // Another workstation of the till may insert the day's row at the same moment: its row then
+            // stands and takes these values, as an update would have.
+            try {
+                Transaction row(db);
+                RowWriter::insert(db, TillTables::Sessions, key + values);
+                row.commit();
+            } catch (const KeyViolation &) {
+                RowWriter::update(db, TillTables::Sessions, values, key);
+            }
         }
-    }
-    tx.commit();
+    });
 }
 
 bool close(Database &db, int kassaNr, const QDate &datum, const Closing &closing)

@@ -16,23 +16,24 @@ int commit(Database &db, const Finish &finish)
     if (field && field->size > 0 && finish.reparatieNr.trimmed().size() > field->size)
         throw SalesDocuments::DocumentRefused(RepairNumberTooLongMessage);
 
-    Transaction tx(db);
-    // The header, then the document numbers, then the counter: the order every workstation locks in.
-    if (!SalesDocuments::lockLoaded(db, finish.orderNumber, finish.loaded))
-        throw SalesDocuments::DocumentRefused(DocumentMoves::NoHeaderMessage);
-    if (finish.invoiceNow)
-        SalesNumbers::lockDocumentNumbers(db);
-    const int invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
-    SalesDocuments::writeDates(db, finish.orderNumber, finish.datum, finish.afleverdatum, finish.loaded);
-    RowWriter::update(db, SalesTables::Header,
-                      {{QStringLiteral("ReparatieNr"), finish.reparatieNr.trimmed()}},
-                      {{QStringLiteral("Nummer"), finish.orderNumber}});
-    if (invoice != 0) {
-        const Result moved = DocumentMoves::rekeyToInvoice(db, finish.orderNumber, invoice);
-        if (!moved.ok)
-            throw SalesDocuments::DocumentRefused(moved.message);
-    }
-    tx.commit();
+    int invoice = 0;
+    db.runTransaction([&] {
+        // The header, then the document numbers, then the counter: the order every workstation locks in.
+        if (!SalesDocuments::lockLoaded(db, finish.orderNumber, finish.loaded))
+            throw SalesDocuments::DocumentRefused(DocumentMoves::NoHeaderMessage);
+        if (finish.invoiceNow)
+            SalesNumbers::lockDocumentNumbers(db);
+        invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;
+        SalesDocuments::writeDates(db, finish.orderNumber, finish.datum, finish.afleverdatum, finish.loaded);
+        RowWriter::update(db, SalesTables::Header,
+                          {{QStringLiteral("ReparatieNr"), finish.reparatieNr.trimmed()}},
+                          {{QStringLiteral("Nummer"), finish.orderNumber}});
+        if (invoice != 0) {
+            const Result moved = DocumentMoves::rekeyToInvoice(db, finish.orderNumber, invoice);
+            if (!moved.ok)
+                throw SalesDocuments::DocumentRefused(moved.message);
+        }
+    });
     return invoice;
 }
 

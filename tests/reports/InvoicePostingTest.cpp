@@ -120,14 +120,19 @@ TYPED_TEST(InvoicePostingTest, MarkingSetsExactlyTheRowsShown)
     this->part(150, 1, 10);
     const QDate upTo(2026, 3, 31);
     const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
-    // Another workstation invoices the order meanwhile: it is not among the rows shown.
-    this->otherWorkstation()->exec(QStringLiteral("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 150"));
+    // Another workstation invoices the order and adds a line to the invoice meanwhile: neither is
+    // among the rows shown.
+    auto other = this->otherWorkstation();
+    other->exec(QStringLiteral("UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 150"));
+    other->exec(QStringLiteral("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", "
+                               "\"Groep\", \"SubGroep\", \"Prijs\", \"Korting\", \"BTW\", \"Boeking\") "
+                               "VALUES (9001, 2, 1001, 2, 20, 21, 5, 0, 1, 'N')"));
     {
         Transaction tx(this->db());
         InvoicePosting::mark(this->db(), shown, upTo);
         tx.commit();
     }
-    EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J"}));
+    EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:N"}));
 }
 
 TYPED_TEST(InvoicePostingTest, ARowChangedOrPostedMeanwhileStopsTheMarking)
@@ -135,27 +140,107 @@ TYPED_TEST(InvoicePostingTest, ARowChangedOrPostedMeanwhileStopsTheMarking)
     if (this->IsSkipped())
         return;
     const QDate upTo(2026, 3, 31);
-    const std::pair<const char *, const char *> changes[] = {
-        {"price", "UPDATE \"FACTRGL\" SET \"Prijs\" = 11 WHERE \"VerkoopNr\" = 9002"},
-        {"posted", "UPDATE \"FACTRGL\" SET \"Boeking\" = 'j' WHERE \"VerkoopNr\" = 9002"},
-        {"paid", "INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\") VALUES (9002, 5)"},
-        {"reopened", "UPDATE \"FACTUUR\" SET \"Status\" = 0 WHERE \"Nummer\" = 9002"}};
-    for (const auto &[what, sql] : changes) {
+    const std::pair<const char *, QStringList> changes[] = {
+        {"price", {"UPDATE \"FACTRGL\" SET \"Prijs\" = 11 WHERE \"VerkoopNr\" = 9002"}},
+        {"discount", {"UPDATE \"FACTRGL\" SET \"Korting\" = 1 WHERE \"VerkoopNr\" = 9002"}},
+        {"purchase price", {"UPDATE \"FACTRGL\" SET \"InkoopPrijs\" = 40 WHERE \"VerkoopNr\" = 9002"}},
+        {"VAT index", {"UPDATE \"FACTRGL\" SET \"BTW\" = 2 WHERE \"VerkoopNr\" = 9002"}},
+        {"VAT index emptied", {"UPDATE \"FACTRGL\" SET \"BTW\" = NULL WHERE \"VerkoopNr\" = 9002"}},
+        {"group", {"UPDATE \"FACTRGL\" SET \"Groep\" = 30 WHERE \"VerkoopNr\" = 9002"}},
+        {"customer", {"UPDATE \"FACTRGL\" SET \"Klant\" = 1002 WHERE \"VerkoopNr\" = 9002"}},
+        {"posted", {"UPDATE \"FACTRGL\" SET \"Boeking\" = 'j' WHERE \"VerkoopNr\" = 9002"}},
+        {"row removed", {"DELETE FROM \"FACTRGL\" WHERE \"VerkoopNr\" = 9002"}},
+        // As many rows as shown, but not the same ones.
+        {"row replaced",
+         {"DELETE FROM \"FACTRGL\" WHERE \"VerkoopNr\" = 9002",
+          "INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", "
+          "\"SubGroep\", \"Prijs\", \"InkoopPrijs\", \"Korting\", \"BTW\", \"Boeking\") "
+          "VALUES (9002, 2, 1001, 2, 20, 21, 10, 50, 0, 1, 'N')"}},
+        {"paid", {"INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Bedrag\") VALUES (9002, 5)"}},
+        {"paid more", {"UPDATE \"BETAAL\" SET \"Bedrag\" = 6 WHERE \"FactuurNr\" = 9001"}},
+        {"paid otherwise", {"UPDATE \"BETAAL\" SET \"Betaalwijze\" = 'Contant' WHERE \"FactuurNr\" = 9001"}},
+        {"payment removed", {"DELETE FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001"}},
+        {"reopened", {"UPDATE \"FACTUUR\" SET \"Status\" = 0 WHERE \"Nummer\" = 9002"}},
+        {"delivered later", {"UPDATE \"FACTUUR\" SET \"Afleverdatum\" = '2026-04-01' WHERE \"Nummer\" = 9002"}},
+        {"dated otherwise", {"UPDATE \"FACTUUR\" SET \"Datum\" = '2026-03-04' WHERE \"Nummer\" = 9002"}},
+        {"header removed", {"DELETE FROM \"FACTUUR\" WHERE \"Nummer\" = 9002"}}};
+    for (const auto &[what, sqls] : changes) {
         this->exec("DELETE FROM \"FACTRGL\"");
         this->exec("DELETE FROM \"FACTUUR\"");
         this->exec("DELETE FROM \"BETAAL\"");
         this->exec("DELETE FROM \"RGLONDER\"");
         this->invoice(9001);
         this->part(9001, 1, 10);
+        this->pay(9001, 5);
         this->invoice(9002);
         this->part(9002, 1, 10);
         const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
-        this->otherWorkstation()->exec(QString::fromUtf8(sql));
+        auto other = this->otherWorkstation();
+        for (const QString &sql : sqls)
+            other->exec(sql);
         {
             Transaction tx(this->db());
             EXPECT_THROW(InvoicePosting::mark(this->db(), shown, upTo), InvoicePosting::ChangedMeanwhile) << what;
+            // Nothing of the marking is kept, even by a caller that would commit.
+            tx.commit();
         }
         EXPECT_FALSE(this->marks().join(' ').contains(":J")) << what;
+    }
+}
+
+// A long list, with rows that hold no customer, group, VAT index or price, a header without a date
+// and payment kinds with the characters a list of values quotes: marked whole when nothing
+// changed, not at all when its last row did.
+TYPED_TEST(InvoicePostingTest, ALongListIsMarkedWholeOrNotAtAll)
+{
+    if (this->IsSkipped())
+        return;
+    const QDate upTo(2026, 3, 31);
+    const char *const kinds[] = {"Pin \"extra\"", "a\\b,{c}", "NULL", "", "  "};
+    for (const bool lastChanged : {false, true}) {
+        SCOPED_TRACE(lastChanged ? "the last row changed" : "nothing changed");
+        this->exec("DELETE FROM \"FACTRGL\"");
+        this->exec("DELETE FROM \"FACTUUR\"");
+        this->exec("DELETE FROM \"BETAAL\"");
+        const QString date = this->db().isPostgres() ? QStringLiteral("DATE '%1'") : QStringLiteral("'%1'");
+        this->db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                                  "INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Afleverdatum\", "
+                                  "\"Status\") SELECT 10000 + i, 1001, %1, %2, 1 FROM n")
+                       .arg(date.arg("2026-03-01"), date.arg("2026-03-02")));
+        this->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) "
+                   "INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", \"Groep\", "
+                   "\"SubGroep\", \"Prijs\", \"InkoopPrijs\", \"Korting\", \"BTW\", \"Boeking\") "
+                   "SELECT 10000 + (i + 1) / 2, 1 + i % 2, CASE WHEN i % 7 = 0 THEN NULL ELSE 1001 END, 2, "
+                   "CASE WHEN i % 5 = 0 THEN NULL ELSE 20 END, 21, CASE WHEN i % 11 = 0 THEN NULL ELSE i * 0.25 END, "
+                   "NULL, 0.5, CASE WHEN i % 3 = 0 THEN NULL ELSE 1 END, CASE WHEN i % 2 = 0 THEN NULL ELSE 'N' END FROM n");
+        this->exec("UPDATE \"FACTUUR\" SET \"Datum\" = NULL WHERE \"Nummer\" = 10005");
+        for (int i = 0; i < 5; ++i)
+            this->pay(10001 + i, 1.5 + i, kinds[i]);
+        const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
+        ASSERT_EQ(shown.size(), 2600);
+        if (lastChanged)
+            this->otherWorkstation()->exec(QStringLiteral(
+                "UPDATE \"FACTRGL\" SET \"Korting\" = 1 WHERE \"VerkoopNr\" = 11300 AND \"VolgNr\" = 2"));
+        QList<int> done;
+        bool changed = false;
+        {
+            Transaction tx(this->db());
+            try {
+                InvoicePosting::mark(this->db(), shown, upTo, [&done](int n) { done << n; });
+            } catch (const InvoicePosting::ChangedMeanwhile &) {
+                changed = true;
+            }
+            tx.commit();
+        }
+        EXPECT_EQ(changed, lastChanged);
+        const QString marked = QString::number(this->db().selectValue(
+                                                 QStringLiteral("SELECT COUNT(*) FROM \"FACTRGL\" WHERE \"Boeking\" = 'J'"))
+                                                 .toInt());
+        EXPECT_EQ(marked, lastChanged ? "0" : "2600");
+        if (!lastChanged) {
+            ASSERT_FALSE(done.isEmpty());
+            EXPECT_EQ(done.last(), 2600);
+        }
     }
 }
 

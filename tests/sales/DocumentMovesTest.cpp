@@ -135,7 +135,7 @@ TYPED_TEST(DocumentMovesTest, ACreditNegatesEveryAmountAndUndoesTheStockTheSaleB
     Database &db = this->database();
     this->addArticle("GZ-ORANGE", "GAZ", 4); // specimen 3 was sold
     this->addArticle("1", "INR", 1);         // the trade-in and its bike
-    this->addSpecimen("1", "INR", 1);
+    this->addSpecimen("1", "INR", 1, "FR-IN");
     this->save(600, this->bike(1, 1000, "Nieuw", "GZ-ORANGE", "GAZ", 3, "FR-SOLD", 50));
     this->save(600, this->bike(2, -200, "Inruil", "1", "INR", 1, "FR-IN"));
     this->save(600, this->line(LineKind::Part, 3, 20));
@@ -200,7 +200,7 @@ TYPED_TEST(DocumentMovesTest, TheCreditsStockCasesFollowTheKindOfEachLine)
     this->addArticle("TAKEN", "SPA", 1);   // its specimen number was given again meanwhile
     this->addSpecimen("TAKEN", "SPA", 2);
     this->addArticle("7", "INR", 1); // a trade-in allowed at 0,00
-    this->addSpecimen("7", "INR", 1);
+    this->addSpecimen("7", "INR", 1, "FR-ZERO");
     this->save(620, this->bike(1, 799, "Nieuw", "NOSPEC", "BAT", 0, ""));
     this->save(620, this->bike(2, 1500, "Gebruikt", "GONE", "CUB", 4, "FR-GONE"));
     this->save(620, this->bike(3, 650, "Nw", "TAKEN", "SPA", 2, "FR-TAKEN"));
@@ -249,7 +249,7 @@ TYPED_TEST(DocumentMovesTest, DeletingAnOrderPutsItsBikesBackAndRemovesTheDocume
     Database &db = this->database();
     this->addArticle("GZ", "GAZ", 0);
     this->addArticle("3", "INR", 1);
-    this->addSpecimen("3", "INR", 1);
+    this->addSpecimen("3", "INR", 1, "FR-IN");
     this->addArticle("TAKEN", "SPA", 0);
     this->addSpecimen("TAKEN", "SPA", 5);
     this->save(640, this->bike(1, 1000, "Nieuw", "GZ", "GAZ", 2, "FR-GZ"));

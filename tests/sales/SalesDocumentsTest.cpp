@@ -47,6 +47,7 @@ protected:
         sale.levKey = QStringLiteral("GAZ");
         sale.artikelNr = QStringLiteral("A1");
         sale.specNr = 1;
+        sale.chosenFrameNr = QStringLiteral("ANDER"); // as addSpecimen stores it, with no receipt date
         sale.price = Money::fromDouble(999);
         return sale;
     }

@@ -124,11 +124,13 @@ protected:
                            "VALUES (?, ?, ?, 'Oud')"),
             {artikelNr, levKey, aantal});
     }
-    void addSpecimen(const QString &artikelNr, const QString &levKey, int specNr)
+    // A trade-in's bike carries the frame number its line stored.
+    void addSpecimen(const QString &artikelNr, const QString &levKey, int specNr,
+                     const QString &frameNr = QStringLiteral("ANDER"))
     {
         database().exec(QStringLiteral("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", "
-                                       "\"FrameNr\", \"Afdruk\") VALUES (?, ?, ?, 'ANDER', 'J')"),
-                        {artikelNr, levKey, specNr});
+                                       "\"FrameNr\", \"Afdruk\") VALUES (?, ?, ?, ?, 'J')"),
+                        {artikelNr, levKey, specNr, frameNr});
     }
     QVariant aantal(const QString &artikelNr, const QString &levKey)
     {

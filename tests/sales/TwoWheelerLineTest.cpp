@@ -13,6 +13,7 @@
 #include "sales/SalesModule.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
+#include "stock/PurchaseOrders.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknSpec.h"
 #include "stock/ZknType.h"
@@ -351,21 +352,44 @@ TEST_F(TwoWheelerLineTest, TheIssueDateIsCompletedOrRefused)
     EXPECT_EQ(line(1, "DatumAfgifte").toDate(), QDate(QDate::currentDate().year(), 3, 12));
 }
 
-// A bike sold at another workstation between choosing it and saving the line is not sold twice.
+// A bike sold at another workstation between choosing it and saving the line is not sold twice, nor
+// is a bike delivered meanwhile under its number sold in its place: the user chooses again.
 TEST_F(TwoWheelerLineTest, ABikeSoldElsewhereMeanwhileRefusesTheSave)
 {
-    lookupChooses("GAZ", "A1", 2);
-    openDialog([&](Dialog &f) {
-        click(f, "TypeBitButton");
-        Database other(ConnectionSettings::sqlite(dataFolder()));
-        deleteBike(other, "GAZ", "A1", 2);
-        click(f, "OpslaanBitButton");
-        EXPECT_EQ(f.result(), QDialog::Rejected);
-    });
-    EXPECT_TRUE(prompts.wasShown(Kind::Information, TwoWheelerSale::SoldMessage));
-    EXPECT_EQ(count("RGL2WIEL") + count("FACTRGL") + count("FACTUUR"), 0);
-    EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), 1); // as the other sale left it
-    EXPECT_EQ(owner->volgNummer, 0);
+    struct Case {
+        const char *name;
+        bool delivered; // a third workstation books one bike in after the sale
+        int aantal;
+    };
+    const QList<Case> cases = {{"sold", false, 1}, {"sold, then one delivered under its number", true, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM \"SPECIFIC\"");
+        db().exec("UPDATE \"2WIELERS\" SET \"Aantal\" = 2");
+        addBike("A1", "GAZ", 1, "GZ111");
+        addBike("A1", "GAZ", 2, "GZ222");
+        prompts.clear();
+        lookupChooses("GAZ", "A1", 2);
+        openDialog([&](Dialog &f) {
+            click(f, "TypeBitButton");
+            {
+                Database other(ConnectionSettings::sqlite(dataFolder()));
+                deleteBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 2));
+            }
+            if (c.delivered) {
+                Database third(ConnectionSettings::sqlite(dataFolder()));
+                PurchaseOrders::bookDelivery(third, {0, "GAZ", "A1", 1, QDate::currentDate(), Money::fromDouble(600)});
+            }
+            click(f, "OpslaanBitButton");
+            EXPECT_EQ(f.result(), QDialog::Rejected);
+            EXPECT_EQ(f.focusWidget(), f.TypeBitButton); // to choose again
+        });
+        EXPECT_TRUE(prompts.wasShown(Kind::Information, TwoWheelerSale::SoldMessage));
+        EXPECT_EQ(count("RGL2WIEL") + count("FACTRGL") + count("FACTUUR"), 0);
+        EXPECT_EQ(articleValue("A1", "GAZ", "Aantal").toInt(), c.aantal); // as the others left it
+        EXPECT_EQ(db().selectValue("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1'").toInt(), c.aantal);
+        EXPECT_EQ(owner->volgNummer, 0);
+    }
 }
 
 TEST_F(TwoWheelerLineTest, AFailureAfterTheLineRowsLeavesStockAndCounterAsTheyWere)
@@ -573,7 +597,7 @@ TEST_F(TwoWheelerLineTest, ATradeInLineFollowsItsBikeUntilTheBikeIsSold)
     tradeIn("TR2");
     const int sequence = owner->volgNummer;
     const QString artikelNr = line(sequence, "ArtikelNr").toString();
-    deleteBike(db(), "INR", artikelNr, 1);
+    deleteBike(db(), "INR", artikelNr, *readBike(db(), "INR", artikelNr, 1));
     owner->standOn(sequence);
     prompts.expect(Kind::YesNo, "verwijderen ??", Prompts::Answer::Yes);
     openDialog([&](Dialog &f) {
@@ -818,7 +842,7 @@ TEST_F(OrderFormBikeLineTest, ASaveThatFailsTakesNoLineNumberFromTheForm)
         {"sold elsewhere",
          [this](Dialog &) {
              Database other(ConnectionSettings::sqlite(dataFolder()));
-             deleteBike(other, "GAZ", "A1", 2);
+             deleteBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 2));
          },
          TwoWheelerSale::SoldMessage},
     };

@@ -5,6 +5,7 @@
 #include "sales/DocumentMoves.h"
 #include "stock/PurchaseOrders.h"
 #include "stock/TwoWheelerStock.h"
+#include "support/UncommittedChange.h"
 
 #include <functional>
 
@@ -32,7 +33,16 @@ protected:
         line.levKey = QStringLiteral("GAZ");
         line.artikelNr = artikelNr;
         line.specNr = specNr;
+        choose(this->database(), line);
         TwoWheelerSale::save(this->database(), owner, line, std::nullopt);
+    }
+    // The bike of the line as the dialog reads it when it is chosen.
+    static void choose(Database &db, TwoWheelerSale::SaleLine &line)
+    {
+        if (const std::optional<ShownBike> bike = readBike(db, line.levKey, line.artikelNr, line.specNr)) {
+            line.chosenFrameNr = bike->frameNr;
+            line.chosenReceived = bike->received;
+        }
     }
     void invoice(int number)
     {
@@ -115,7 +125,7 @@ TYPED_TEST(TwoWheelerSaleTest, ATradeInWhoseBikeWasSoldKeepsItsLine)
     BikeLineOwner owner(db, 7004);
     const TwoWheelerSale::Saved saved =
         TwoWheelerSale::save(db, owner, this->sale("Inruil", 300), std::nullopt);
-    deleteBike(db, "INR", saved.tradeInArticle, saved.tradeInSpecNr);
+    deleteBike(db, "INR", saved.tradeInArticle, *readBike(db, "INR", saved.tradeInArticle, saved.tradeInSpecNr));
     try {
         TwoWheelerSale::remove(db, owner, 1);
         ADD_FAILURE() << "the delete was not refused";
@@ -137,6 +147,7 @@ TYPED_TEST(TwoWheelerSaleTest, AFailingRestoreRollsTheDeleteBack)
     line.levKey = QStringLiteral("GAZ");
     line.artikelNr = QStringLiteral("A1");
     line.specNr = 1;
+    this->choose(db, line);
     TwoWheelerSale::save(db, owner, line, std::nullopt);
     const int rows = this->documentRows(7005);
 
@@ -280,6 +291,7 @@ TYPED_TEST(TwoWheelerSaleTest, CreditingAnInvoiceWhoseTradeInWasSoldOnIsRefused)
     resale.levKey = TwoWheelerSale::TradeInKey;
     resale.artikelNr = tradeIn.tradeInArticle;
     resale.specNr = tradeIn.tradeInSpecNr;
+    this->choose(db, resale);
     TwoWheelerSale::save(db, second, resale, std::nullopt);
     ASSERT_EQ(this->aantal(tradeIn.tradeInArticle, "INR").toInt(), 0);
     const int documents = db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\"").toInt();
@@ -292,4 +304,194 @@ TYPED_TEST(TwoWheelerSaleTest, CreditingAnInvoiceWhoseTradeInWasSoldOnIsRefused)
     EXPECT_EQ(this->aantal(tradeIn.tradeInArticle, "INR").toInt(), 0);
     EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM \"FACTUUR\"").toInt(), documents);
     EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM \"RGL2WIEL\"").toInt(), 2);
+}
+
+// Workstation 1 shows bike 3 (frame GZ3); workstation 2 sells it; workstation 3 books a delivery,
+// whose bike gets number 3 again. Every road that takes the bike shown by its number finds another
+// bike there now: nothing is written, and the delivered bike stays counted.
+TYPED_TEST(TwoWheelerSaleTest, ABikeSoldAndBookedInAgainUnderItsNumberIsNotTheBikeShown)
+{
+    Database &db = this->database();
+    struct Case {
+        const char *road;
+        std::function<void(const ShownBike &)> step; // refuses, or writes nothing
+    };
+    const QList<Case> cases = {
+        {"the sale line",
+         [&](const ShownBike &shown) {
+             BikeLineOwner owner(db, 7301);
+             TwoWheelerSale::SaleLine line = this->sale("Nieuw", 999);
+             line.levKey = QStringLiteral("GAZ");
+             line.artikelNr = QStringLiteral("A1");
+             line.specNr = shown.specNr;
+             line.chosenFrameNr = shown.frameNr;
+             line.chosenReceived = shown.received;
+             try {
+                 TwoWheelerSale::save(db, owner, line, std::nullopt);
+                 ADD_FAILURE() << "the sale was not refused";
+             } catch (const SalesDocuments::DocumentRefused &refused) {
+                 EXPECT_EQ(refused.message(), TwoWheelerSale::SoldMessage);
+             }
+             EXPECT_EQ(owner.volgNummer, 0);
+             EXPECT_EQ(this->documentRows(7301), 0);
+         }},
+        {"the article form's delete", [&](const ShownBike &shown) {
+             EXPECT_FALSE(deleteBike(db, "GAZ", "A1", shown));
+         }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        db.exec("DELETE FROM \"SPECIFIC\"");
+        db.exec("DELETE FROM \"2WIELERS\"");
+        this->addArticle("A1", "GAZ", 3);
+        for (int specNr : {1, 2, 3})
+            db.exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Datum\", "
+                    "\"Afdruk\") VALUES ('A1', 'GAZ', ?, ?, ?, 'N')",
+                    {specNr, QStringLiteral("GZ%1").arg(specNr), QDate(2026, 3, specNr)});
+        const std::optional<ShownBike> shown = readBike(db, "GAZ", "A1", 3);
+        ASSERT_TRUE(shown);
+        {
+            const std::unique_ptr<Database> second = this->connect();
+            ASSERT_TRUE(sellBike(*second, "GAZ", "A1", *readBike(*second, "GAZ", "A1", 3)));
+        }
+        {
+            const std::unique_ptr<Database> third = this->connect();
+            PurchaseOrders::bookDelivery(*third, {0, "GAZ", "A1", 1, QDate(2026, 3, 20), Money::fromDouble(600)});
+        }
+        c.step(*shown);
+        EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), 3);
+        EXPECT_EQ(this->specimen("A1", "GAZ", 3), QStringList({"~", "N"}));
+        EXPECT_EQ(this->bikes("A1", "GAZ"), 3);
+    }
+}
+
+// A trade-in sold on another document, whose number another bike has since taken (booked in under
+// the trade-in's article at another workstation): the line delete, the order delete and the credit
+// all refuse, and that other bike stays in stock, counted.
+TYPED_TEST(TwoWheelerSaleTest, ATradeInWhoseNumberNowHoldsAnotherBikeLeavesThatBike)
+{
+    Database &db = this->database();
+    struct Case {
+        const char *road;
+        bool invoiced;
+        std::function<void(BikeLineOwner &)> step;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {"the line delete", false, [&](BikeLineOwner &o) { TwoWheelerSale::remove(db, o, 1); },
+         TwoWheelerSale::TradeInSoldMessage},
+        {"the order delete", false, [&](BikeLineOwner &o) { DocumentMoves::deleteOrder(db, o.number); },
+         DocumentMoves::SoldTradeInMessage},
+        {"the credit", true, [&](BikeLineOwner &o) { DocumentMoves::makeCreditInvoice(db, o.number); },
+         DocumentMoves::SoldTradeInCreditMessage},
+    };
+    int number = 7400;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        BikeLineOwner first(db, ++number), second(db, ++number);
+        const TwoWheelerSale::Saved tradeIn = TwoWheelerSale::save(db, first, this->sale("Inruil", 300), std::nullopt);
+        if (c.invoiced)
+            this->invoice(first.number);
+        {
+            const std::unique_ptr<Database> other = this->connect();
+            BikeLineOwner resold(*other, second.number);
+            TwoWheelerSale::SaleLine resale = this->sale("Gebruikt", 450);
+            resale.levKey = TwoWheelerSale::TradeInKey;
+            resale.artikelNr = tradeIn.tradeInArticle;
+            resale.specNr = tradeIn.tradeInSpecNr;
+            this->choose(*other, resale);
+            TwoWheelerSale::save(*other, resold, resale, std::nullopt);
+            PurchaseOrders::bookDelivery(*other, {0, TwoWheelerSale::TradeInKey, tradeIn.tradeInArticle, 1,
+                                                  QDate(2026, 3, 20), Money::fromDouble(200)});
+        }
+        ASSERT_EQ(this->specimen(tradeIn.tradeInArticle, "INR", tradeIn.tradeInSpecNr), QStringList({"~", "N"}));
+        const int rows = this->documentRows(first.number);
+        try {
+            c.step(first);
+            ADD_FAILURE() << "not refused";
+        } catch (const SalesDocuments::DocumentRefused &refused) {
+            EXPECT_EQ(refused.message(), c.refusal);
+        }
+        EXPECT_EQ(this->documentRows(first.number), rows);
+        EXPECT_EQ(this->specimen(tradeIn.tradeInArticle, "INR", tradeIn.tradeInSpecNr), QStringList({"~", "N"}));
+        EXPECT_EQ(this->aantal(tradeIn.tradeInArticle, "INR").toInt(), 1);
+    }
+}
+
+// Another workstation takes an article's 2WIELERS row and then one of its bikes, as a delivery and
+// the article form's delete do; meanwhile this workstation runs a step on the same article. Every
+// step takes the article's row before its bikes too, so it waits for the other and then counts what
+// the other did, instead of the server breaking one of the two off as a deadlock (PostgreSQL).
+TYPED_TEST(TwoWheelerSaleTest, EveryRoadLocksTheArticleBeforeItsBikes)
+{
+    Database &db = this->database();
+    const QString lockArticle =
+        QStringLiteral("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'") + db.forUpdate();
+    struct Case {
+        const char *name;
+        std::function<void(Database &)> other, thenOther;
+        std::function<void(BikeLineOwner &)> step;
+        int aantal; // afterwards: as many as the bikes in stock
+    };
+    const QList<Case> cases = {
+        // The delivery raises Aantal, then books its bike in under the highest number + 1 (3), the
+        // number the deleted line's bike goes back under.
+        {"a sale line deleted while a bike is delivered",
+         [](Database &o) { o.exec("UPDATE \"2WIELERS\" SET \"Aantal\" = \"Aantal\" + 1 WHERE \"ArtikelNr\" = 'A1'"); },
+         [](Database &o) {
+             o.exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Afdruk\") "
+                    "VALUES ('A1', 'GAZ', 3, '~', 'N')");
+         },
+         [&](BikeLineOwner &o) { TwoWheelerSale::remove(db, o, 1); }, 4},
+        // The article form's delete locks the article, then deletes bike 1; the sale sells that bike.
+        {"a bike sold while the article form deletes it",
+         [&](Database &o) { o.select(lockArticle); },
+         [](Database &o) {
+             o.exec("DELETE FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1' AND \"SpecNr\" = 1");
+             o.exec("UPDATE \"2WIELERS\" SET \"Aantal\" = \"Aantal\" - 1 WHERE \"ArtikelNr\" = 'A1'");
+         },
+         [&](BikeLineOwner &) {
+             EXPECT_FALSE(sellBike(db, "GAZ", "A1", ShownBike{1, QStringLiteral("GZ1"), {}}));
+         },
+         1},
+    };
+    int number = 7500;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("DELETE FROM \"SPECIFIC\"");
+        db.exec("DELETE FROM \"2WIELERS\"");
+        this->addArticle("A1", "GAZ", 3);
+        for (int specNr : {1, 2, 3})
+            db.exec("INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Afdruk\") "
+                    "VALUES ('A1', 'GAZ', ?, ?, 'N')",
+                    {specNr, QStringLiteral("GZ%1").arg(specNr)});
+        BikeLineOwner owner(db, ++number);
+        this->sell(owner, "A1", 3); // the line the first case deletes: bikes 1 and 2 left
+        whileAnotherWorkstationHoldsItsChange(this->settings, c.other, [&] { c.step(owner); }, c.thenOther);
+        EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), c.aantal);
+        EXPECT_EQ(this->bikes("A1", "GAZ"), c.aantal);
+    }
+}
+
+// A conflict the server still reports (rows outside the bike tables' order, here another
+// workstation holding the order line, then the article) breaks one step off; that step is run once
+// more and books its delivery, as the till's steps are.
+TYPED_TEST(TwoWheelerSaleTest, AStepBrokenOffForADeadlockRunsOnceMore)
+{
+    if (!TypeParam::postgres)
+        return; // SQLite's write transactions never wait for each other in a circle
+    Database &db = this->database();
+    this->addArticle("A1", "GAZ", 0);
+    db.exec("INSERT INTO \"BESTEL\" (\"Nummer\", \"ArtikelNr\", \"LevKey\", \"Aantal\", \"Geleverd\", \"Open\") "
+            "VALUES (1, 'A1', 'GAZ', 2, 0, 'Ja')");
+    PurchaseOrders::Booked booked = PurchaseOrders::Booked::ArticleMissing;
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings, [](Database &o) { o.exec("UPDATE \"BESTEL\" SET \"Datum\" = NULL WHERE \"Nummer\" = 1"); },
+        [&] {
+            booked = PurchaseOrders::bookDelivery(db, {1, "GAZ", "A1", 2, QDate(2026, 3, 20), Money::fromDouble(600)});
+        },
+        [](Database &o) { o.exec("UPDATE \"2WIELERS\" SET \"Minimum\" = 1 WHERE \"ArtikelNr\" = 'A1'"); });
+    EXPECT_EQ(booked, PurchaseOrders::Booked::Done);
+    EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), 2);
+    EXPECT_EQ(this->bikes("A1", "GAZ"), 2);
+    EXPECT_EQ(db.selectValue("SELECT \"Geleverd\" FROM \"BESTEL\" WHERE \"Nummer\" = 1").toInt(), 2);
 }

@@ -113,8 +113,8 @@ TYPED_TEST(PurchasingEnginesTest, ADeliveryAddsToTheStockAsItIsWhenItIsWritten)
     auto theirs = this->otherWorkstation();
     bool sold = false;
     ours.setStatementObserver([&](const QString &sql, const QVariantList &) {
-        // The till sells one just before the delivery raises the stock.
-        if (!sold && sql.startsWith(QLatin1String("UPDATE \"2WIELERS\""))) {
+        // Another workstation sells one just before the delivery takes the article's row.
+        if (!sold && sql.contains(QLatin1String("\"2WIELERS\""))) {
             sold = true;
             theirs->exec("UPDATE \"2WIELERS\" SET \"Aantal\" = \"Aantal\" - 1 WHERE \"ArtikelNr\" = 'A1'");
         }

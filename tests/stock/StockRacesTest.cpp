@@ -44,6 +44,17 @@ protected:
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
     int value(const char *sql) { return db().selectValue(QString::fromLatin1(sql)).toInt(); }
     int aantal() { return value("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'"); }
+    // The article form on P1 after "&Wijzigen".
+    ModalForms::Holder<TOnderhoudVoorraadArtikelenForm> changingArticle()
+    {
+        auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+        activate(*form);
+        type(*form, "ZoekEditLev", "GAZ");
+        type(*form, "ZoekEditArt", "P1");
+        click(*form, "WijzigenBitBtn");
+        EXPECT_EQ(form->state(), MaintenanceForm::State::Changing);
+        return form;
+    }
 };
 TYPED_TEST_SUITE(StockRacesTest, Engines, EngineNames);
 
@@ -83,8 +94,8 @@ TYPED_TEST(StockRacesTest, AStepThatRewritesACountKeepsWhatAnotherWorkstationIsW
          "SELECT 10 + SUM(\"Aantal\") FROM \"VoMut\" WHERE \"ArtikelCode\" = 'P1'"},
         // The article form's delete of a bike sets Aantal to the bikes left.
         {"bike deleted while another is sold",
-         [](Database &other) { ASSERT_TRUE(sellBike(other, "GAZ", "A1", 2)); },
-         [](Database &db) { deleteBike(db, "GAZ", "A1", 1); },
+         [](Database &other) { ASSERT_TRUE(sellBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 2))); },
+         [](Database &db) { deleteBike(db, "GAZ", "A1", *readBike(db, "GAZ", "A1", 1)); },
          "SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'",
          "SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1'"},
     };
@@ -127,7 +138,7 @@ TYPED_TEST(StockRacesTest, TheTwoWheelerFormMovesAantalByItsOwnChangeOnly)
         type(*form, "KleurDBEdit", "Zwart");
         if (c.typedAantal)
             type(*form, "AantalDBEdit", c.typedAantal);
-        ASSERT_TRUE(sellBike(*this->otherWorkstation(), "GAZ", "A1", 2));
+        ASSERT_TRUE(sellBike(*this->otherWorkstation(), "GAZ", "A1", *readBike(*this->otherWorkstation(), "GAZ", "A1", 2)));
         click(*form, "OpslaanBitBtn");
         EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
         EXPECT_EQ(this->aantal(), c.aantal);
@@ -145,15 +156,45 @@ TYPED_TEST(StockRacesTest, TheArticleFormLeavesTheStockItDidNotChange)
 {
     if (this->IsSkipped())
         return;
-    auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
-    activate(*form);
-    type(*form, "ZoekEditLev", "GAZ");
-    type(*form, "ZoekEditArt", "P1");
-    click(*form, "WijzigenBitBtn");
-    ASSERT_EQ(form->state(), MaintenanceForm::State::Changing);
+    auto form = this->changingArticle();
     type(*form, "OmschrijvingDBEdit", "Bel chroom");
     StockMutations::bookTillLine(*this->otherWorkstation(), tillSale());
     click(*form, "OpslaanBitBtn");
     EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
     EXPECT_EQ(this->value("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 9);
+}
+
+TYPED_TEST(StockRacesTest, TheArticleFormWritesTheTypedStockAsAChangeOnTopOfTheStoredOne)
+{
+    if (this->IsSkipped())
+        return;
+    // "&Wijzigen" shows 10 and the user types 12; the till sells one before "&Opslaan" (committed
+    // already, or still held open while the save runs). The save keeps the sale: 9 + 2 = 11.
+    struct Case {
+        const char *name;
+        bool heldOpen;
+    };
+    for (const Case &c : {Case{"sale committed before the save", false}, Case{"sale committing during the save", true}}) {
+        SCOPED_TRACE(c.name);
+        this->db().exec("UPDATE \"ARTIKEL\" SET \"Voorraad\" = 10");
+        auto form = this->changingArticle();
+        EXPECT_EQ(text(*form, "VoorraadDBEdit"), "10");
+        type(*form, "VoorraadDBEdit", "12");
+        const auto sale = [](Database &other) { StockMutations::bookTillLine(other, tillSale()); };
+        if (c.heldOpen) {
+            whileAnotherWorkstationHoldsItsChange(this->settings, sale, [&] { click(*form, "OpslaanBitBtn"); });
+        } else {
+            sale(*this->otherWorkstation());
+            click(*form, "OpslaanBitBtn");
+        }
+        EXPECT_EQ(form->state(), MaintenanceForm::State::Browsing);
+        EXPECT_EQ(this->value("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 11);
+        EXPECT_EQ(text(*form, "VoorraadDBEdit"), "11");
+    }
+    // A minimum is a setting: saved as typed.
+    auto form = this->changingArticle();
+    type(*form, "MinimumDBEdit", "4");
+    this->otherWorkstation()->exec("UPDATE \"ARTIKEL\" SET \"Minimum\" = 2");
+    click(*form, "OpslaanBitBtn");
+    EXPECT_EQ(this->value("SELECT \"Minimum\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 4);
 }

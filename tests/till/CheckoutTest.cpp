@@ -16,6 +16,12 @@
 #include "till/ReceiptStore.h"
 #include "till/TillCheckout.h"
 #include "till/TillContext.h"
+#include "sales/DocumentMoves.h"
+#include "sales/InvBet.h"
+#include "sales/InvoicePayments.h"
+#include "support/UncommittedChange.h"
+#include "platform/db/DocumentLock.h"
+#include "platform/db/LockTimeout.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -55,6 +61,23 @@ protected:
                                {"Geblokkeerd", "N"}});
         writeIni("KASSA", "KOMMA", "JA");
         forms.template answer<TWisselgeldForm>(QDialog::Accepted);
+        addInvoice(700, 500);
+    }
+    // An invoice of one labour line, as the till's invoice field takes it.
+    void addInvoice(int nummer, double bedrag)
+    {
+        RowWriter::insert(db(), SalesTables::Header, {{"Nummer", nummer}, {"Klant", 8}, {"Status", 1}, {"Bedrag", bedrag}});
+        RowWriter::insert(db(), SalesTables::Bookings,
+                          {{"VerkoopNr", nummer}, {"VolgNr", 1}, {"Klant", 8}, {"Hoofdgroep", 3}});
+        RowWriter::insert(db(), SalesTables::LabourLines,
+                          {{"FactuurNr", nummer}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", bedrag},
+                           {"Btw", 1}});
+    }
+    void enterInvoice(TInvoerenKassaMutatiesForm &till, int nummer)
+    {
+        click(till, "F3BitBtn");
+        type(till, "FactuurNummerEdit", QString::number(nummer));
+        click(till, "ToevoegenBitBtn");
     }
     // Pays what the dialog proposes.
     void payAsProposed()
@@ -569,3 +592,141 @@ TYPED_TEST(CheckoutTest, ALineDeletedAtAnotherWorkstationIsNeitherCorrectedNorDe
 }
 
 } // namespace
+
+TYPED_TEST(CheckoutTest, AnInvoiceOnAnOpenReceiptIsPaidThereOnlyAndCannotBeCredited)
+{
+    this->addInvoice(9001, 500);
+    // The back office has invoice 9001 on screen and types the customer's transfer of 500,00.
+    auto office = this->otherWorkstation();
+    TInvoerenbetalingenForm payments(*office);
+    activate(payments);
+    type(payments, "ZoekEdit", "9001");
+    EXPECT_EQ(text(payments, "OpenstaandEdit"), "500,00");
+    click(payments, "WijzigenBitBtn");
+    type(payments, "BetalingEdit", "500");
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        // Meanwhile the till takes 9001 with F3.
+        this->enterInvoice(till, 9001);
+        const int bon = till.engine.bonnummer;
+        ASSERT_NE(bon, 0);
+        EXPECT_EQ(text(till, "TotaalEdit"), "500,00");
+        const QString onReceipt = QString("Factuur 9001 staat op de open bon %1 van kassa 1 en wordt daar betaald. ").arg(bon);
+        const QString settleThere = "; reken die bon eerst af of haal de factuur ervan af.";
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, onReceipt + "Er is niets opgeslagen" + settleThere);
+            click(payments, "OpslaanBitBtn");
+            EXPECT_EQ(prompts.pending(), 0);
+            // Asked again, the form refuses before anything is typed.
+            prompts.expect(Kind::Error, onReceipt + "Er is niets opgeslagen" + settleThere);
+            click(payments, "WijzigenBitBtn");
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->count("BETAAL"), 0);
+        EXPECT_FALSE(payments.OpslaanBitBtn->isEnabled());
+        // The credit is refused too, asked before and inside its transaction.
+        const QString noCredit = onReceipt + "De factuur kan nu niet worden gecrediteerd" + settleThere;
+        EXPECT_EQ(DocumentMoves::creditRefusal(*office, 9001), noCredit);
+        try {
+            DocumentMoves::makeCreditInvoice(*office, 9001);
+            ADD_FAILURE() << "credited";
+        } catch (const InvoicePayments::OnTillReceipt &refused) {
+            EXPECT_EQ(refused.message(), noCredit);
+        }
+        EXPECT_EQ(this->count("FACTUUR", "\"GecrediteerdeFactuur\" = 9001"), 0);
+
+        // The till settles it: paid once, and afterwards the back office may book on it again.
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_DOUBLE_EQ(this->paidOn(9001), 500.0);
+        EXPECT_EQ(DocumentMoves::creditRefusal(*office, 9001), QString());
+    });
+}
+
+TYPED_TEST(CheckoutTest, ASettlementRefusesAnInvoiceCreditedDeletedOrPaidMeanwhile)
+{
+    // The till took the invoice (500,00 open); before F12 another workstation changes it, committing
+    // while the settlement waits for its lock. Nothing is settled and the cashier reads why.
+    const QString again = " Er is niets afgerekend; verwijder of corrigeer de regels van deze factuur (F11) en "
+                          "reken opnieuw af.";
+    struct Case {
+        const char *name;
+        std::function<void(Database &, int)> change; // after the invoice's header lock, as every road takes it
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"paid by transfer",
+         [](Database &other, int nummer) {
+             RowWriter::insert(other, SalesTables::Payments, {{"FactuurNr", nummer}, {"Bedrag", 200.0}});
+         },
+         "Op factuur %1 is intussen betaald: nog te voldoen is 300,00, deze bon betaalt 500,00." + again},
+        {"credited",
+         [](Database &other, int nummer) {
+             RowWriter::insert(other, SalesTables::Header,
+                               {{"Nummer", nummer + 1}, {"Status", 1}, {"Bedrag", -500.0},
+                                {"GecrediteerdeFactuur", nummer}});
+         },
+         "Factuur %1 is intussen gecrediteerd." + again},
+        {"deleted",
+         [](Database &other, int nummer) {
+             other.exec("DELETE FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {nummer});
+         },
+         "Factuur %1 bestaat niet meer." + again},
+    };
+    this->payAsProposed();
+    int nummer = 9100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nummer += 10;
+        this->addInvoice(nummer, 500);
+        this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+            this->enterInvoice(till, nummer);
+            const int bon = till.engine.bonnummer;
+            ASSERT_NE(bon, 0);
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, c.message.arg(nummer));
+            whileAnotherWorkstationHoldsItsChange(
+                this->settings,
+                [&](Database &other) {
+                    DocumentLock::lockHeader(other, SalesTables::Header, "Nummer", nummer, "Status");
+                    c.change(other, nummer);
+                },
+                [&] { pressKey(till, "InvoerEdit", Qt::Key_F12); });
+            EXPECT_EQ(prompts.pending(), 0);
+            EXPECT_EQ(this->status(bon), "Open");
+            EXPECT_EQ(till.engine.bonnummer, bon);
+            EXPECT_EQ(this->count("BETAAL", "\"FactuurNr\" = ? AND \"Bedrag\" = 500", {nummer}), 0);
+            // The cashier takes the receipt off: the next invoice starts a receipt of its own.
+            RowWriter::update(this->db(), TillTables::Headers, {{"Status", "Verwijderd"}}, {{"Bonnummer", bon}});
+        });
+    }
+}
+
+TYPED_TEST(CheckoutTest, ALockWaitThatRunsOutReachesTheCashierInDutch)
+{
+    this->addInvoice(9001, 500);
+    // This till waits a moment only; a back-office workstation hangs holding invoice 9001's header.
+    ConnectionSettings impatient = this->settings;
+    impatient.busyTimeoutMs = 200;
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(impatient));
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, LockTimeout::Message);
+            whileAnotherWorkstationHoldsItsChange(
+                this->settings,
+                [](Database &other) {
+                    DocumentLock::lockHeader(other, SalesTables::Header, "Nummer", 9001, "Status");
+                },
+                [&] { this->enterInvoice(till, 9001); },
+                [](Database &) { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); });
+            EXPECT_EQ(prompts.pending(), 0);
+        }
+        EXPECT_EQ(this->count("Kassargl"), 0);
+        // Once the other workstation is done, the same F3 takes the invoice.
+        this->enterInvoice(till, 9001);
+        EXPECT_EQ(text(till, "TotaalEdit"), "500,00");
+    });
+}

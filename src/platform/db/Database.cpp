@@ -8,6 +8,7 @@
 #include "platform/db/AliasSettings.h"
 #include "platform/db/DatabaseEngine.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/LockTimeout.h"
 
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
@@ -152,6 +153,9 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
             if (sqlite3_db_readonly(engineHandle<sqlite3>(connection()), "main") == 1)
                 throw DatabaseError(QStringLiteral("attempt to write a readonly database"),
                                     QStringLiteral("8"));
+        } catch (const LockTimeout &e) {
+            close(); // another program holds the file: failureText names it
+            throw DatabaseError(failureText(false, e.engineText(), file), e.nativeCode());
         } catch (const DatabaseError &e) {
             close();
             throw DatabaseError(failureText(false, e.message(), file), e.nativeCode());
@@ -292,5 +296,12 @@ void Database::raise(const QSqlError &error) const
         text = error.driverText();
     if (code == u"40P01" || code == u"40001")
         throw TransactionConflict(code);
+    // SQLite's busy, extended codes included (its low byte is the primary code).
+    bool numeric = false;
+    const int sqliteCode = isPostgres() ? 0 : code.toInt(&numeric);
+    if (code == u"55P03" || (numeric && (sqliteCode & 0xff) == SQLITE_BUSY)) {
+        qWarning("lock wait ran out (%s): %s", qPrintable(code), qPrintable(cleanMessage(text)));
+        throw LockTimeout(cleanMessage(text), code);
+    }
     throw DatabaseError(cleanMessage(text), code);
 }

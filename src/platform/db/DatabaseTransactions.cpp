@@ -147,8 +147,11 @@ void Database::runTransaction(const std::function<void()> &work)
 {
     if (m_txDepth > 0) {
         // Inside the caller's transaction a conflict has aborted the caller's work too: only the
-        // outermost step can run again.
+        // outermost step can run again. A savepoint keeps what a scoped Transaction gives a step
+        // inside another: a failure undoes this step's writes alone.
+        Transaction savepoint(*this);
         work();
+        savepoint.commit();
         return;
     }
     for (int attempt = 0;; ++attempt) {

@@ -1,6 +1,8 @@
 #include "platform/ui/MaintenanceForm.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableDef.h"
 #include "platform/ui/DigitsEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/FormWidgets.h"
@@ -477,6 +479,9 @@ void MaintenanceForm::WijzigenBitBtnClick()
 void MaintenanceForm::startChange()
 {
     m_table->edit();
+    m_countBases.clear();
+    for (const QString &count : m_settings.sharedCounts)
+        m_countBases.insert(count, m_table->field(count).asInteger());
     showPanelAgain();
     enterState(State::Changing, true);
     // The number field shows the key being changed, not what was typed last.
@@ -502,12 +507,18 @@ void MaintenanceForm::VerwijderenBitBtnClick()
                 ZoekEdit->selectAll();
                 return;
             }
-            Transaction transaction = m_table->database().transaction();
-            if (const std::optional<QString> refusal = deleteRefusal())
-                throw DatabaseError(*refusal);
-            if (beforeDelete()) {
-                m_table->deleteRecord();
-                transaction.commit();
+            // Run once more when the server breaks it off for a conflict; a step that stops undoes
+            // what it wrote.
+            struct Stopped {};
+            try {
+                m_table->database().runTransaction([&] {
+                    if (const std::optional<QString> refusal = deleteRefusal())
+                        throw DatabaseError(*refusal);
+                    if (!beforeDelete())
+                        throw Stopped{};
+                    m_table->deleteRecord();
+                });
+            } catch (const Stopped &) {
             }
         } catch (const DatabaseError &error) {
             Prompts::error(error.message());
@@ -542,11 +553,20 @@ void MaintenanceForm::OpslaanBitBtnClick()
     try {
         if (!mayPost())
             return;
-        Transaction transaction = m_table->database().transaction();
-        if (!beforePost())
+        // Run once more when the server breaks it off for a conflict, which comes before the post has
+        // gone through (a write waits, a commit does not): the record is still as the user typed it.
+        // A step that stops undoes what it wrote.
+        struct Stopped {};
+        try {
+            m_table->database().runTransaction([&] {
+                saveSharedCounts();
+                if (!beforePost())
+                    throw Stopped{};
+                m_table->post();
+            });
+        } catch (const Stopped &) {
             return;
-        m_table->post();
-        transaction.commit();
+        }
     } catch (const KeyViolation &) {
         if (m_settings.duplicateKeyAsNotice)
             Prompts::information(duplicateKeyMessage());
@@ -569,6 +589,54 @@ void MaintenanceForm::OpslaanBitBtnClick()
     enterState(State::Browsing, false);
     showKeyOfRecord();
     focusZoekEdit();
+}
+
+int MaintenanceForm::storedCount(const QString &field, bool locked) const
+{
+    Database &db = m_table->database();
+    const TableDef *def = db.tableDef(m_table->tableName());
+    QStringList where;
+    QVariantList values;
+    for (const QString &key : def ? def->primaryKey : QStringList()) {
+        where << Database::quoteIdentifier(key) + QStringLiteral(" = ?");
+        values << m_table->field(key).value();
+    }
+    if (where.isEmpty())
+        throw DatabaseError(QStringLiteral("A shared count needs the table's key: %1").arg(m_table->tableName()));
+    return db.selectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE %3")
+                                  .arg(Database::quoteIdentifier(field),
+                                       Database::quoteIdentifier(m_table->tableName()),
+                                       where.join(QStringLiteral(" AND "))) +
+                              (locked ? db.forUpdate() : QString()),
+                          values)
+        .toInt();
+}
+
+int MaintenanceForm::countToSave(const QString &field, int stored) const
+{
+    const int shown = m_table->field(field).asInteger();
+    const auto base = m_countBases.constFind(field);
+    if (state() != State::Changing || base == m_countBases.cend())
+        return shown;
+    return stored + shown - *base;
+}
+
+void MaintenanceForm::rebaseCount(const QString &field, int stored)
+{
+    if (m_countBases.contains(field))
+        m_countBases[field] = stored;
+}
+
+void MaintenanceForm::saveSharedCounts()
+{
+    if (state() != State::Changing)
+        return;
+    for (const QString &count : m_settings.sharedCounts) {
+        const int stored = storedCount(count, true);
+        m_table->field(count).setValue(countToSave(count, stored));
+        // A save that fails after this leaves the record moving the stored count as before.
+        rebaseCount(count, stored);
+    }
 }
 
 bool MaintenanceForm::storeKey()

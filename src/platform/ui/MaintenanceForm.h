@@ -2,7 +2,9 @@
 
 #include "platform/ui/EditForm.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -96,6 +98,11 @@ public:
         QString deleteSecondQuestion;
         // The navigator's object name, when the form names its own.
         QString navigatorName;
+        // Counts that other roads move too (a stock that sales and deliveries change). A record
+        // being changed saves each as the user's change on top of the count as stored under the
+        // row's lock at the save, so what another workstation booked meanwhile stays counted; a
+        // new record saves what was typed. Settings such as a minimum stay absolute.
+        QStringList sharedCounts;
     };
 
     explicit MaintenanceForm(QWidget *parent = nullptr);
@@ -158,6 +165,16 @@ protected:
     // The message of a save refused as a duplicate key; by default the settings' one.
     virtual QString duplicateKeyMessage() { return m_settings.duplicateKeyMessage; }
 
+    // A shared count (Settings::sharedCounts) of the record as stored now; locked: under the row's
+    // lock, inside the save's transaction.
+    int storedCount(const QString &field, bool locked) const;
+    // What the save gives a shared count when stored is the count stored now: stored moved by what
+    // the user changed since "&Wijzigen"; while not changing, the record's value.
+    int countToSave(const QString &field, int stored) const;
+    // The record's count now stands for stored: a form that put a value of its own in it (a
+    // refused count set back) moves from there.
+    void rebaseCount(const QString &field, int stored);
+
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -168,6 +185,8 @@ private:
     void blankPanel();
     void showPanelAgain();
     void startChange();
+    // Inside the save's transaction: every shared count becomes its countToSave under the row's lock.
+    void saveSharedCounts();
     // The typed key into the record being inserted; false (after its message) when it is missing.
     bool storeKey();
     // The record as the delete question names it.
@@ -192,4 +211,6 @@ private:
     bool m_locatingTyped = false;
     bool m_tabsOrdered = false;
     bool m_panelBlanked = false;
+    // While changing: the record's shared counts as "&Wijzigen" found them.
+    QHash<QString, int> m_countBases;
 };

@@ -1,5 +1,6 @@
 #include "platform/db/DbTestSupport.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/db/SqlName.h"
 #include "platform/db/TestTables.h"
 
@@ -158,4 +159,47 @@ TYPED_TEST(DocumentLockTest, ADeadlockTellsTheUserInDutch)
     EXPECT_EQ(messages, TypeParam::postgres ? QStringList{dutch} : QStringList());
     EXPECT_EQ(this->db->selectValue(QStringLiteral("SELECT SUM(%1) FROM %2").arg(q("Aantal"), q("2WIELERS"))).toInt(),
               TypeParam::postgres ? 1 : 2);
+}
+
+// A workstation that hangs in the middle of a write holds its lock: the other one's wait runs out
+// and the user reads in Dutch that another workstation holds the records, without the engine's
+// text or a table name; the step's transaction is undone, and once the lock is gone it goes through.
+TYPED_TEST(DocumentLockTest, ALockWaitThatRunsOutIsToldInDutchWithoutTheEngineText)
+{
+    if (!this->db)
+        return;
+    ConnectionSettings impatient = this->settings;
+    impatient.busyTimeoutMs = 200;
+    Database waiting(impatient);
+    const auto step = [&] {
+        Transaction tx(waiting);
+        waiting.exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 = '5014'")
+                         .arg(q("2WIELERS"), q("Aantal"), q("ArtikelNr")));
+        lock(waiting, QStringLiteral("5013"));
+        tx.commit();
+    };
+    {
+        Transaction hung(*this->db);
+        lock(*this->db, QStringLiteral("5013"));
+        try {
+            step();
+            ADD_FAILURE() << "no wait";
+        } catch (const LockTimeout &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Een andere werkplek houdt deze gegevens bezet. Er is niets "
+                                                  "opgeslagen; probeer het over een ogenblik opnieuw."));
+            EXPECT_FALSE(e.engineText().isEmpty());
+            if (TypeParam::postgres) {
+                EXPECT_EQ(e.nativeCode(), QStringLiteral("55P03"));
+            }
+        }
+    }
+    EXPECT_EQ(this->db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '5014'")
+                                        .arg(q("Aantal"), q("2WIELERS"), q("ArtikelNr")))
+                  .toInt(),
+              0);
+    step();
+    EXPECT_EQ(this->db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '5014'")
+                                        .arg(q("Aantal"), q("2WIELERS"), q("ArtikelNr")))
+                  .toInt(),
+              1);
 }
