@@ -20,6 +20,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace BackupArchive
@@ -181,6 +182,15 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
             if (archive_write_data(out.get(), buffer.constData(), size_t(buffer.size())) != buffer.size())
                 abandon(QStringLiteral("Het archief %1 kan niet worden geschreven:\r%2").arg(temporary, why()));
             left -= buffer.size();
+            // The archive is made on the data folder's disk, where the shop keeps working: it stops
+            // before it takes the room the database's journals need.
+            struct statvfs disk {};
+            if (::statvfs(QFile::encodeName(temporary).constData(), &disk) == 0 &&
+                qint64(disk.f_bavail) * qint64(disk.f_frsize) < FreeSpaceReserve)
+                abandon(QStringLiteral("Op de schijf van %1 is te weinig ruimte om het archief te maken: het was al %2 "
+                                       "en er moet %3 vrij blijven voor de database.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(temporary).absolutePath()),
+                                 sizeText(QFileInfo(temporary).size()), sizeText(FreeSpaceReserve)));
         }
         RestoreJournal::reachedStep(QStringLiteral("archief: ") + name);
     }
@@ -209,24 +219,38 @@ bool sameBytes(const QString &a, const QString &b)
     return right.atEnd();
 }
 
-void place(const QString &archive, const QString &path)
+Room measure(const QString &archive, const QString &path)
 {
-    const qint64 size = QFileInfo(archive).size();
     const QStorageInfo medium(QFileInfo(path).absolutePath());
     const qint64 block = std::max<qint64>(medium.blockSize(), 512);
+    Room room;
     // The copy in whole blocks, and a block for its entry in the folder.
-    const qint64 needed = (size + block - 1) / block * block + block;
-    const qint64 free = medium.bytesAvailable();
-    if (free >= 0 && needed > free) {
-        QString message = QStringLiteral("De reservekopie past niet op %1: ze vraagt %2 en er is %3 vrij.")
-                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), sizeText(needed),
-                                   sizeText(free));
-        if (QFileInfo::exists(path))
-            message += QStringLiteral("\rDe vorige reservekopie (%1) blijft staan tot de nieuwe er helemaal op staat. Maak "
-                                      "ruimte vrij of kies een andere drive.")
-                           .arg(sizeText(QFileInfo(path).size()));
-        fail(message);
-    }
+    room.needed = (QFileInfo(archive).size() + block - 1) / block * block + block;
+    room.free = medium.bytesAvailable();
+    struct stat previous {};
+    if (::stat(QFile::encodeName(path).constData(), &previous) == 0 && S_ISREG(previous.st_mode))
+        room.previous = qint64(previous.st_blocks) * 512;
+    return room;
+}
+
+QString tooLarge(const QString &path, const Room &room)
+{
+    QString message = QStringLiteral("De reservekopie past niet op %1: ze vraagt %2 en er is %3 vrij")
+                          .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), sizeText(room.needed),
+                               sizeText(room.free));
+    if (room.previous <= 0)
+        return message + u'.';
+    return message + (room.fitsInPlace() ? QStringLiteral(" naast de vorige reservekopie (%1).")
+                                         : QStringLiteral(", ook met de ruimte van de vorige reservekopie (%1) erbij."))
+                         .arg(sizeText(room.previous)) +
+           QStringLiteral("\rDe vorige reservekopie blijft staan. Maak ruimte vrij of kies een andere drive.");
+}
+
+void place(const QString &archive, const QString &path)
+{
+    const Room room = measure(archive, path);
+    if (!room.fitsBeside())
+        fail(tooLarge(path, room));
 
     QFile in(archive);
     if (!in.open(QIODevice::ReadOnly))

@@ -43,11 +43,23 @@ QStringList ordinaryFiles(const QString &dataFolder);
 void write(const QString &path, const QList<QPair<QString, QString>> &entries,
            const std::function<void(const QString &written)> &check);
 
+// What the archive needs on the medium that is to hold it at path, what the medium has free, and
+// what the archive already at path takes (0: none). -1 free: the medium cannot say.
+struct Room {
+    qint64 needed = 0;
+    qint64 free = -1;
+    qint64 previous = 0;
+    bool fitsBeside() const { return free < 0 || needed <= free; }
+    bool fitsInPlace() const { return free < 0 || needed <= free + previous; }
+};
+Room measure(const QString &archive, const QString &path);
+// The refusal of an archive that does not fit: what it needs and what is free.
+QString tooLarge(const QString &path, const Room &room);
+
 // Puts the finished archive at path on the medium: a temporary copy beside path, claimed while it
 // is written (so another workstation's backup leaves it alone), synced, read back and compared
 // byte for byte, then renamed over path; a failure leaves what was at path. An archive that does
-// not fit beside what the medium holds is refused before anything is written there, saying what
-// it needs and what is free.
+// not fit beside what the medium holds is refused before anything is written there (tooLarge).
 void place(const QString &archive, const QString &path);
 
 // The two files hold the same bytes.

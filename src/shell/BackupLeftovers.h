@@ -45,7 +45,16 @@ QString claimFile(const QString &workFolder);
 // Removes what a stopped backup or restore left in the data folder's TempUpd and in the medium's
 // folder (empty: none): work folders and temporary archives whose owner is gone, and what a
 // restore stopped while it tidied up left aside. Never what a running backup or restore holds,
-// nor anything of a restore whose journal the next start has still to finish.
-void remove(const QString &dataFolder, const QString &mediumFolder);
+// nor anything of a restore whose journal the next start has still to finish, nor an archive set
+// aside (below). Returns what it removed, in words for the user.
+QStringList remove(const QString &dataFolder, const QString &mediumFolder);
+
+// A new name in TempUpd for a checked archive set aside while the previous one is taken off a
+// medium that has room for one only: until the new one is whole on the medium, it is the only
+// backup, so no leftover removal takes it; the next backup that puts its archive on a medium
+// does (removeSetAside).
+QString asidePath(const QString &dataFolder);
+// Removes the archives set aside that no running backup holds; returns what it removed.
+QStringList removeSetAside(const QString &dataFolder);
 
 } // namespace BackupLeftovers

@@ -1,6 +1,7 @@
 #include "shell/DataBackup.h"
 
 #include "platform/db/LiveTables.h"
+#include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "shell/BackupLeftovers.h"
 #include "shell/RestoreJournal.h"
@@ -121,9 +122,10 @@ std::unique_ptr<BackupLeftovers::WorkFolder> freshFolder(const QString &dataFold
 }
 
 // A restore tidies up first too: what a stopped one left takes room on the data folder's disk.
-std::unique_ptr<BackupLeftovers::WorkFolder> restoreFolder(const ConnectionSettings &s, const QString &archive)
+std::unique_ptr<BackupLeftovers::WorkFolder> restoreFolder(const ConnectionSettings &s, const QString &archive,
+                                                           QStringList &removed)
 {
-    BackupLeftovers::remove(s.dataFolder, QFileInfo(archive).absolutePath());
+    removed = BackupLeftovers::remove(s.dataFolder, QFileInfo(archive).absolutePath());
     return freshFolder(s.dataFolder, BackupLeftovers::RestorePrefix);
 }
 
@@ -271,6 +273,35 @@ QString checkMade(const ConnectionSettings &settings)
                                 "en elke indexregel).");
 }
 
+// A medium with room for one archive: the previous one goes before the new one is copied there.
+// Until that copy is whole, the checked new archive is the only backup: it waits in TempUpd under
+// a name of its own, claimed, which no leftover removal takes; a stop leaves it for the next
+// backup, which removes it once its own archive is on a medium.
+void replacePrevious(const QString &dataFolder, const QString &made, const QString &archive)
+{
+    const QString aside = BackupLeftovers::asidePath(dataFolder);
+    FileClaim claim;
+    if (!claim.hold(made) || !QFile::rename(made, aside) || !BackupArchive::syncFolder(QFileInfo(aside).absolutePath()))
+        throw BackupArchive::Failure{
+            QStringLiteral("De nieuwe reservekopie kan niet in %1 worden bewaard terwijl de vorige van de drive gaat.")
+                .arg(QDir::toNativeSeparators(QFileInfo(aside).absolutePath()))};
+    RestoreJournal::reachedStep(QStringLiteral("opzij gezet"));
+    if (!QFile::remove(archive))
+        throw BackupArchive::Failure{QStringLiteral("De vorige reservekopie %1 kan niet worden verwijderd om plaats te maken.")
+                                         .arg(QDir::toNativeSeparators(archive))};
+    BackupArchive::syncFolder(QFileInfo(archive).absolutePath());
+    RestoreJournal::reachedStep(QStringLiteral("vorige weg"));
+    try {
+        BackupArchive::place(aside, archive);
+    } catch (const BackupArchive::Failure &f) {
+        throw BackupArchive::Failure{f.message + QStringLiteral("\rDe vorige reservekopie is al van de drive; de nieuwe, "
+                                                                "gecontroleerde staat in %1 tot de volgende reservekopie.")
+                                                     .arg(QDir::toNativeSeparators(aside))};
+    }
+    QFile::remove(aside);
+    BackupArchive::syncFolder(QFileInfo(aside).absolutePath());
+}
+
 } // namespace
 
 QString workFolder(const QString &dataFolder)
@@ -283,7 +314,8 @@ Made make(const ConnectionSettings &settings, const QString &driveFolder)
     if (driveFolder.isEmpty() || !FilePermissions::makePrivateFolder(driveFolder))
         fail(QStringLiteral("De map %1 van de drive bestaat niet en kan niet worden aangemaakt.").arg(driveFolder));
     // What a stopped backup or restore left takes room on the medium and in the data folder.
-    BackupLeftovers::remove(settings.dataFolder, driveFolder);
+    Made result;
+    result.removed = BackupLeftovers::remove(settings.dataFolder, driveFolder);
     RestoreJournal::reachedStep(QStringLiteral("opgeruimd"));
     const std::unique_ptr<BackupLeftovers::WorkFolder> work = freshFolder(settings.dataFolder, BackupLeftovers::BackupPrefix);
     RestoreJournal::reachedStep(QStringLiteral("werkmap"));
@@ -326,15 +358,28 @@ Made make(const ConnectionSettings &settings, const QString &driveFolder)
             QDir(readBack).removeRecursively();
         });
         RestoreJournal::reachedStep(QStringLiteral("archief gecontroleerd"));
-        BackupArchive::place(made, archive);
+        const BackupArchive::Room room = BackupArchive::measure(made, archive);
+        if (room.fitsBeside()) {
+            BackupArchive::place(made, archive);
+        } else {
+            if (room.previous <= 0 || !room.fitsInPlace())
+                throw BackupArchive::Failure{BackupArchive::tooLarge(archive, room)};
+            replacePrevious(settings.dataFolder, made, archive);
+            result.replaced = true;
+        }
     } catch (const BackupArchive::Failure &f) {
         fail(f.message);
     }
-    return {archive, checkMade(settings)};
+    // An archive set aside by a backup stopped while it replaced the previous one: no longer the
+    // only backup now that this one is whole on a medium.
+    result.removed << BackupLeftovers::removeSetAside(settings.dataFolder);
+    result.archive = archive;
+    result.check = checkMade(settings);
+    return result;
 }
 
 Restore::Restore(const ConnectionSettings &settings, const QString &archive)
-    : m_settings(settings), m_folder(restoreFolder(settings, archive))
+    : m_settings(settings), m_folder(restoreFolder(settings, archive, m_removed))
 {
     try {
         if (!QFile::exists(archive))

@@ -23,6 +23,10 @@ struct Made {
     QString archive;
     // Which check the snapshot read back from the archive passed, in words for the user.
     QString check;
+    // What a stopped backup or restore had left and this one removed first, in words for the user.
+    QStringList removed;
+    // The medium had room for one archive: the previous one went once this one was checked.
+    bool replaced = false;
 };
 
 // Makes <driveFolder>/zomback.tar.gz while the shop keeps working: a consistent snapshot of the
@@ -30,8 +34,10 @@ struct Made {
 // ordinary files of the data folder. The archive is made in the work folder and read back, its
 // snapshot compared with the one written and checked; then it is copied beside the previous one
 // on the medium, compared again and takes its place. What a stopped backup or restore left goes
-// first; an archive that does not fit on the medium beside the previous one is refused before the
-// medium is written, with what it needs and what is free.
+// first. A medium without room beside the previous archive loses that one only once the new one is
+// checked, and set aside in TempUpd until its copy on the medium is whole; an archive that does not
+// fit even in place of the previous one is refused before the medium is written, with what it
+// needs and what is free.
 Made make(const ConnectionSettings &settings, const QString &driveFolder);
 
 // A backup extracted into a fresh folder and checked, not yet used.
@@ -45,6 +51,8 @@ public:
     ~Restore();
 
     QStringList names() const { return m_names; }
+    // What a stopped backup or restore had left and this one removed first, in words for the user.
+    QStringList removed() const { return m_removed; }
 
     // Puts the backup in place of the data, always in the alias's data folder. SQLite: the
     // database is closed first (db and every table on it), the current file is kept in TempUpd as
@@ -55,6 +63,7 @@ public:
 
 private:
     ConnectionSettings m_settings;
+    QStringList m_removed; // before m_folder: the leftovers go before the folder is made
     std::unique_ptr<BackupLeftovers::WorkFolder> m_folder;
     QStringList m_names;
 };

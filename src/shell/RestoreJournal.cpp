@@ -429,16 +429,22 @@ void Swap::abandon()
         cleanUp(m_settings.dataFolder, Paths(m_settings.dataFolder, *j), false);
 }
 
-void removeLeftovers(const QString &dataFolder)
+QString removeLeftovers(const QString &dataFolder)
 {
     if (QFileInfo::exists(journalFile(dataFolder)))
-        return;
+        return {};
     QFile::remove(journalFile(dataFolder) + QStringLiteral(".tmp"));
     // Only a restore stopped after its journal went leaves a kept folder: it was finished (its
     // database is the one kept aside) or rolled back (nothing of the database is in it).
     const QDir work(workFolder(dataFolder));
-    for (const QString &name : work.entryList({QStringLiteral("oud-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+    QStringList tidied;
+    for (const QString &name : work.entryList({QStringLiteral("oud-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        tidied << native(work.filePath(name));
         tidyKept(dataFolder, work.filePath(name), true);
+    }
+    if (tidied.isEmpty())
+        return {};
+    return QStringLiteral("wat een gestopte terugzetting opzij zette in %1").arg(tidied.join(QStringLiteral(", ")));
 }
 
 QString recover(const ConnectionSettings &settings)

@@ -64,7 +64,8 @@ QString recover(const ConnectionSettings &settings);
 
 // What a restore stopped after its journal went left aside in TempUpd: the replaced SQLite
 // database becomes the safety copy, the rest goes. Nothing while a journal waits for the next start.
-void removeLeftovers(const QString &dataFolder);
+// Returns what it did in words for the user, empty when there was nothing.
+QString removeLeftovers(const QString &dataFolder);
 
 // The comment the restore's transaction puts on the company table: the mark of its commit.
 QString databaseMark(const QString &token);

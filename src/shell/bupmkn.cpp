@@ -63,15 +63,20 @@ void TBackupMakenForm::BackupMakenBitBtnClick()
         Prompts::error(QStringLiteral("De reservekopie is niet gemaakt.\r%1").arg(f.message));
         return;
     }
+    QString told = QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\r%2").arg(made.archive, made.check);
+    if (made.replaced)
+        told += QStringLiteral("\rDe drive had plaats voor één reservekopie: de vorige is vervangen.");
+    if (!made.removed.isEmpty())
+        told += QStringLiteral("\rEerst is opgeruimd wat een gestopte reservekopie of terugzetting achterliet:\r- ") +
+                made.removed.join(QStringLiteral("\r- "));
     try {
         RovenaSettings().write(RovenaIni::BackupDrive, drive);
     } catch (const IniWriteError &e) {
-        Prompts::warning(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\r%2\rDe drive kan niet in "
-                                        "rovena.ini worden onthouden:\r%3")
-                             .arg(made.archive, made.check, QString::fromLocal8Bit(e.what())));
+        Prompts::warning(told + QStringLiteral("\rDe drive kan niet in rovena.ini worden onthouden:\r%1")
+                                    .arg(QString::fromLocal8Bit(e.what())));
         return;
     }
-    Prompts::information(QStringLiteral("De reservekopie is gemaakt en gecontroleerd:\r%1\r%2").arg(made.archive, made.check));
+    Prompts::information(told);
 }
 
 void TBackupMakenForm::DisketteLeegmakenBitBtnClick()

@@ -82,10 +82,13 @@ void TBackupOphalenForm::BackupOphalenBitBtnClick()
             HourGlass hourGlass;
             restore->swapIn(db);
         }
+        const QStringList removed = restore->removed();
         restore.reset();
-        Prompts::information(QStringLiteral("De reservekopie van drive %1 is teruggezet.\r")
-                                 .arg(BackupDriveComboBox->driveName()) +
-                             Einde);
+        QString told = QStringLiteral("De reservekopie van drive %1 is teruggezet.\r").arg(BackupDriveComboBox->driveName());
+        if (!removed.isEmpty())
+            told += QStringLiteral("Eerst is opgeruimd wat een gestopte reservekopie of terugzetting achterliet:\r- ") +
+                    removed.join(QStringLiteral("\r- ")) + u'\r';
+        Prompts::information(told + Einde);
     } catch (const DataBackup::Failure &f) {
         restore.reset();
         // A SQLite database was closed for the swap: the program cannot go on with it.

@@ -760,8 +760,7 @@ TYPED_TEST(BackupTest, ARestoreStoppedAtAnyStepLeavesTheOldOrTheNewDataWholeAtTh
         }
 
         // The next backup removes what the stopped restore left, and fits on a medium that holds
-        // one archive.
-        QFile::remove(medium.path() + "/" + Archive);
+        // one archive: the previous one's, after the first round.
         try {
             DataBackup::make(this->settings, medium.path());
         } catch (const DataBackup::Failure &f) {
@@ -793,27 +792,52 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
     SmallMedium medium(data + "/../B", oneArchiveMedium(this->driveA + "/" + Archive));
     EngineSettings::setDriveFolder(QLatin1Char('B'), medium.path());
 
+    // The medium holds the previous archive all along: a backup without room for two replaces it.
+    prompts.clear();
+    this->makeBackupOn("B:");
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
+        << prompts.texts().join('|').toStdString();
+    const QString archive = medium.path() + "/" + Archive;
+    const auto setAside = [&] { return QDir(data + "/TempUpd").entryList({"opzij-*"}, QDir::Files); };
     QSet<QString> leftBehind;
     bool finished = false;
     for (int stop = 1; stop < 40 && !finished; ++stop) {
-        QFile::remove(medium.path() + "/" + Archive);
+        const QByteArray previous = readFile(archive);
         const StoppedChild child = runStoppedChild("BackupChild.MakesTheBackupAndStopsAtTheGivenStep", stop,
                                                    this->settings, TypeParam::postgres,
                                                    {{"ROVENA_BACKUP_DRIVE", medium.path()}});
         SCOPED_TRACE(QString("stopped after %1 steps, at \"%2\"").arg(stop).arg(child.lastStep).toStdString());
         finished = child.finished;
+        const bool left = !medium.leftovers().empty() || !workLeftovers(data).empty();
         if (!medium.leftovers().empty())
             leftBehind << "medium, " + child.lastStep;
         if (!workLeftovers(data).empty())
             leftBehind << "TempUpd, " + child.lastStep;
-        // A whole archive on the medium is the one the stopped backup finished: it would leave no
-        // room for the next.
-        QFile::remove(medium.path() + "/" + Archive);
+        // Never without a whole backup: the previous one, the new one on the medium, or the new
+        // one set aside while the previous one made room.
+        if (QFile::exists(archive)) {
+            const QByteArray now = readFile(archive);
+            if (now != previous) {
+                const QString folder = data + "/../gelezen";
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+                EXPECT_NO_THROW(BackupArchive::extract(archive, folder));
+                QDir(folder).removeRecursively();
+            }
+        } else {
+            EXPECT_EQ(setAside().size(), 1);
+            leftBehind << "alleen opzij, " + child.lastStep;
+        }
 
         prompts.clear();
         this->makeBackupOn("B:");
         EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd"))
             << prompts.texts().join('|').toStdString();
+        if (left) {
+            // It says what it removed first.
+            EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "Eerst is opgeruimd wat een gestopte"))
+                << prompts.texts().join('|').toStdString();
+        }
         EXPECT_EQ(medium.leftovers(), "");
         EXPECT_EQ(workLeftovers(data), "");
     }
@@ -825,19 +849,28 @@ TYPED_TEST(BackupTest, ABackupStoppedAtAnyStepLeavesNothingThatTheNextBackupDoes
 
     if (!medium.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here for a medium that is full";
-    // With the last archive on it, the medium has no room for a second: the backup says what it
-    // needs and what is free, and the last archive stays.
-    const QByteArray last = readFile(medium.path() + "/" + Archive);
+    // The medium had room for one archive, so the stops came between the previous one going and
+    // the new one being whole: the new one waited in TempUpd.
+    EXPECT_TRUE(leftBehind.contains("alleen opzij, vorige weg")) << QStringList(leftBehind.values()).join('|').toStdString();
     prompts.clear();
     this->makeBackupOn("B:");
+    EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "de vorige is vervangen")) << prompts.texts().join('|').toStdString();
+
+    // A medium that has not room for one archive, even without the previous one: the backup says
+    // what it needs and what is free, and the previous archive stays.
+    SmallMedium tiny(data + "/../C", QFileInfo(archive).size() / 2);
+    EngineSettings::setDriveFolder(QLatin1Char('C'), tiny.path());
+    writeFile(tiny.path() + "/" + Archive, "vorige");
+    prompts.clear();
+    this->makeBackupOn("C:");
     ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
     const QString told = prompts.texts()[0];
-    EXPECT_TRUE(told.contains(QRegularExpression("past niet op .*: ze vraagt \\d+,\\d MB en er is \\d+,\\d MB vrij\\.")))
+    EXPECT_TRUE(told.contains(QRegularExpression("past niet op .*: ze vraagt \\d+,\\d MB en er is \\d+,\\d MB vrij, ook met "
+                                                 "de ruimte van de vorige reservekopie \\(\\d+,\\d MB\\) erbij\\.")))
         << told.toStdString();
-    EXPECT_TRUE(told.contains("De vorige reservekopie (")) << told.toStdString();
-    EXPECT_EQ(readFile(medium.path() + "/" + Archive), last);
-    EXPECT_EQ(medium.leftovers(), "");
+    EXPECT_EQ(readFile(tiny.path() + "/" + Archive), "vorige");
+    EXPECT_EQ(tiny.leftovers(), "");
     EXPECT_EQ(workLeftovers(data), "");
 }
 
@@ -854,9 +887,12 @@ TEST_F(RestoreTest, ABackupOrRestoreRemovesWhatAStoppedOneLeftButNotWhatARunning
         const char *name;
         std::function<void()> run;
         const char *told;
+        // A backup stopped while the previous archive made room left the new one aside: the next
+        // backup removes it once its own is on the medium; a restore leaves it.
+        QStringList setAsideAfter;
     } cases[] = {
-        {"backup", [&] { makeBackupOn("A:"); }, "De reservekopie is gemaakt en gecontroleerd"},
-        {"restore", [&] { restore(prompts); }, "is teruggezet"},
+        {"backup", [&] { makeBackupOn("A:"); }, "De reservekopie is gemaakt en gecontroleerd", {"opzij-bezig.tar.gz"}},
+        {"restore", [&] { restore(prompts); }, "is teruggezet", {"opzij-bezig.tar.gz", "opzij-dood.tar.gz"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -878,12 +914,24 @@ TEST_F(RestoreTest, ABackupOrRestoreRemovesWhatAStoppedOneLeftButNotWhatARunning
         QDir().mkpath(work + "/oud-1234");
         writeFile(work + "/oud-1234/rovena.sqlite", "vervangen");
         writeFile(work + "/oud-1234/rovena.ini", "oud");
+        writeFile(work + "/opzij-dood.tar.gz", "nieuw");
+        writeFile(work + "/opzij-bezig.tar.gz", "nieuw");
+        FileClaim asideHeld;
+        ASSERT_TRUE(asideHeld.hold(work + "/opzij-bezig.tar.gz"));
 
         prompts.clear();
         c.run();
         ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, c.told)) << prompts.texts().join('|').toStdString();
+        for (const char *removed : {"Eerst is opgeruimd wat een gestopte reservekopie of terugzetting achterliet",
+                                    "reservekopie-dood", "zomback.tar.gz.tmp-dood", "oud-1234"})
+            EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, removed)) << removed << " " << prompts.texts().join('|').toStdString();
         const QString runningName = QFileInfo(running.path()).fileName();
-        EXPECT_EQ(workLeftovers(dataFolder()), (runningName + ", " + runningName + ".eigenaar").toStdString());
+        QStringList expected = c.setAsideAfter + QStringList{runningName, runningName + ".eigenaar"};
+        expected.sort();
+        EXPECT_EQ(workLeftovers(dataFolder()), expected.join(", ").toStdString());
+        asideHeld.release();
+        QFile::remove(work + "/opzij-dood.tar.gz");
+        QFile::remove(work + "/opzij-bezig.tar.gz");
         EXPECT_EQ(readFile(running.filePath("rovena.sqlite")), "kopie");
         EXPECT_EQ(QDir(driveA).entryList(QDir::Files | QDir::Hidden).join(", "), Archive + ", " + Archive + ".tmp-bezig");
         if (std::strcmp(c.name, "backup") == 0) {
@@ -907,6 +955,34 @@ TEST_F(RestoreTest, AStartWithoutTheDatabaseWhileTempUpdHoldsOneStopsInsteadOfMa
     EXPECT_EQ(RovenaDataModule, nullptr);
     EXPECT_FALSE(QFile::exists(dataFolder() + "/rovena.sqlite"));
     EXPECT_TRUE(QFile::exists(dataFolder() + "/TempUpd/rovena.sqlite"));
+}
+
+// The archive is made on the data folder's disk while the shop keeps working there: it stops
+// before it takes the room the database needs, and the previous backup stays.
+TEST_F(RestoreTest, ABackupStopsBeforeItsArchiveFillsTheDataFolderDisk)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    makeBackupOn("A:");
+    const QByteArray previous = readFile(driveA + "/" + Archive);
+    QByteArray bytes(6 * 1024 * 1024, '\0');
+    std::mt19937 random(78);
+    for (char &c : bytes)
+        c = char(random());
+    writeFile(dataFolder() + "/bijlage.bin", bytes);
+    SmallMedium disk(dataFolder() + "/TempUpd", qint64(68) * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here for a data folder disk that is nearly full";
+
+    prompts.clear();
+    makeBackupOn("A:");
+    ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
+    EXPECT_TRUE(prompts.texts()[0].contains(
+        QRegularExpression("te weinig ruimte om het archief te maken: het was al \\d+,\\d MB en er moet 64,0 MB vrij blijven")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(readFile(driveA + "/" + Archive), previous);
+    EXPECT_EQ(workLeftovers(dataFolder()), "");
 }
 
 TEST_F(RestoreTest, AnEntryBeyondItsCapOrTheFreeSpaceIsRefusedBeforeItIsWritten)
