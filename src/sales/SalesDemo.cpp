@@ -8,7 +8,7 @@
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
-#include "shell/SystemNumbers.h"
+#include "shell/HourlyRate.h"
 #include "stock/StockMutations.h"
 #include "stock/Stocktaking.h"
 #include "stock/TwoWheelerStock.h"
@@ -59,7 +59,7 @@ void add(Database &db, Document &doc, LineKind kind, const FieldValues &fields, 
     insertLine(db, doc.number, line);
     HeaderContext context;
     context.customer = doc.customer;
-    context.hourlyRate = Money::fromDouble(systemHourlyRate(db));
+    context.hourlyRate = Money::fromDouble(wholeHourlyRate(db));
     context.today = QDate::currentDate();
     rewriteHeader(db, doc.number, context);
 }

@@ -9,8 +9,8 @@
 #include "sales/LineDialogs.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
+#include "shell/HourlyRate.h"
 #include "shell/MenuForms.h"
-#include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 #include "stock/StockMutations.h"
 #include "workshop/DupRep.h"
@@ -139,7 +139,7 @@ int addDemoRepairOrder(Database &db, int index)
     Transaction tx(db);
     DemoRepair repair{db, SalesNumbers::takeOrderNumber(db), {}};
     repair.context.customer = o.customer;
-    repair.context.hourlyRate = Money::fromDouble(systemHourlyRate(db));
+    repair.context.hourlyRate = Money::fromDouble(wholeHourlyRate(db));
     SalesDocuments::RepairHeader header;
     header.mechanic = mechanics.isEmpty() ? 0 : mechanics.value(o.mechanic % mechanics.size()).value(0).toInt();
     header.merk = QString::fromLatin1(o.merk);

@@ -9,8 +9,8 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/LineDialogOwner.h"
+#include "shell/HourlyRate.h"
 #include "shell/Menu.h"
-#include "shell/SystemNumbers.h"
 #include "shell/ZomDatM.h"
 #include "workshop/ZknCod.h"
 
@@ -56,8 +56,8 @@ TZoekenWerkzaamhedenForm::TZoekenWerkzaamhedenForm(LineDialogOwner &owner, Datab
     placeVatAndAmount(rows);
 
     BtwComboBox->setCurrentIndex(DefaultVat);
-    // With its cents: a rate of 42,50 prices an hour at 42,50.
-    m_hourlyRate = Money::fromDouble(systemHourlyRate(m_db));
+    // The whole-number rate the order and repair headers store: 42,50 prices an hour at 42.
+    m_hourlyRate = Money::fromDouble(wholeHourlyRate(m_db));
     if (const std::optional<SqlRow> line = lineToChange(LineFields))
         loadLine(*line);
 

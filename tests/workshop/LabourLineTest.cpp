@@ -8,6 +8,8 @@
 #include "workshop/WorkshopModule.h"
 #include "workshop/ZknCod.h"
 
+#include <tuple>
+
 using namespace FormDriver;
 using Kind = Prompts::Kind;
 using SalesDocuments::LineKind;
@@ -89,15 +91,20 @@ TEST_F(LabourLineTest, CodePricesByFixedRateOrByTimeAndSetsVatAndGroups)
     EXPECT_EQ(text(*form, "PrysDBEdit"), "0,00");
 }
 
-TEST_F(LabourLineTest, HourlyRateKeepsItsCents)
+TEST_F(LabourLineTest, HourlyRateIsTheWholeNumberAHalfToTheEvenOne)
 {
-    setHourlyRate(42.5);
-    TestLineOwner owner(db(), Order);
-    auto form = openEditor(owner);
-    type(*form, "TijdDBEdit", "60");
-    EXPECT_EQ(text(*form, "PrysDBEdit"), "42,50");
-    type(*form, "TijdDBEdit", "30");
-    EXPECT_EQ(text(*form, "PrysDBEdit"), "21,25");
+    for (const auto &[stored, hour, half] :
+         {std::tuple{42.5, "42,00", "21,00"}, std::tuple{43.5, "44,00", "22,00"},
+          std::tuple{42.51, "43,00", "21,50"}}) {
+        SCOPED_TRACE(stored);
+        setHourlyRate(stored);
+        TestLineOwner owner(db(), Order);
+        auto form = openEditor(owner);
+        type(*form, "TijdDBEdit", "60");
+        EXPECT_EQ(text(*form, "PrysDBEdit"), hour);
+        type(*form, "TijdDBEdit", "30");
+        EXPECT_EQ(text(*form, "PrysDBEdit"), half);
+    }
 }
 
 TEST_F(LabourLineTest, SavedLineAndBookingRowAndNumbersNeverReused)

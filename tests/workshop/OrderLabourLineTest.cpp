@@ -106,7 +106,7 @@ TEST_F(OrderLabourLineTest, DoubleClickChangesOrDeletesTheClickedLineAndNumbersA
     click(*form, "WerkzaamhedenBitButton");
     const int order = form->OrderNummer;
 
-    // The second line, 45 to 60 minutes at 42,50 an hour.
+    // The second line, 45 to 60 minutes at 42 an hour (42,50 taken as the even whole number).
     editors.then([](TZoekenWerkzaamhedenForm &f) {
         EXPECT_TRUE(f.VerwijderenBitBtn->isEnabled());
         EXPECT_EQ(text(f, "OmschrijvingDBEdit"), "Band plakken");
@@ -115,8 +115,8 @@ TEST_F(OrderLabourLineTest, DoubleClickChangesOrDeletesTheClickedLineAndNumbersA
         click(f, "OpslaanBitBtn");
     });
     doubleClickRow(form->RglWerkpDBGrid, 1);
-    EXPECT_EQ(labourLines(order).last(), (SqlRow{2, "Band plakken", 60, 42.5, 2, 1001, 3, 16, 42.5, 2}));
-    EXPECT_EQ(text(*form, "TotaalEdit"), "72,50");
+    EXPECT_EQ(labourLines(order).last(), (SqlRow{2, "Band plakken", 60, 42.0, 2, 1001, 3, 16, 42.0, 2}));
+    EXPECT_EQ(text(*form, "TotaalEdit"), "72,00");
 
     // Deleting it takes its booking row along; the next line does not take its number again.
     editors.then([](TZoekenWerkzaamhedenForm &f) { click(f, "VerwijderenBitBtn"); });
@@ -132,6 +132,6 @@ TEST_F(OrderLabourLineTest, DoubleClickChangesOrDeletesTheClickedLineAndNumbersA
     const QList<SqlRow> lines = labourLines(order);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1][0].toInt(), 3);
-    EXPECT_DOUBLE_EQ(lines[1][3].toDouble(), 21.25);
+    EXPECT_DOUBLE_EQ(lines[1][3].toDouble(), 21.0);
     EXPECT_EQ(editors.opened, 5);
 }
