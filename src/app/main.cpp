@@ -5,16 +5,16 @@
 #include "platform/ui/RovenaApplication.h"
 #include "shell/Startup.h"
 
-#include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
     FilePermissions::restrictNewFiles();
     avoidSessionBusAutolaunch();
     // Without a display Qt stops the program at once, saying why in English: Dutch first.
-    if (displayMissing(argc, argv))
-        std::fputs(noDisplayMessage().constData(), stderr);
+    std::optional<NoDisplayNotice> notice(std::in_place, displayMissing(argc, argv));
     RovenaApplication app(argc, argv);
+    notice.reset();
     declareModules();
     return RunRovena();
 }

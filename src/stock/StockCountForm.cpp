@@ -42,6 +42,9 @@ StockCountForm::StockCountForm(const StockCount::Kind &kind, Table *articles)
     ZoekEditLev = named(new QLineEdit, "ZoekEditLev");
     ZoekEditLev->setMaxLength(3);
     FormWidgets::keepUpperCase(ZoekEditLev);
+    // The supplier key too: three capitals of the widest kind stay in view on a small screen.
+    ZoekEditLev->setMinimumWidth(ZoekEditLev->fontMetrics().horizontalAdvance(QString(3, QLatin1Char('W'))) +
+                                 12);
     ZoekEditArt = named(new QLineEdit, "ZoekEditArt");
     ZoekEditArt->setMaxLength(15);
     // On a small screen the window is narrower than it asks and the row's edits give way first:
@@ -159,6 +162,12 @@ bool StockCountForm::event(QEvent *event)
 void StockCountForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The first article was reached while the constructor ran, before the form's own fields were
+    // there to show it: shown now, as every article reached later is.
+    if (!m_firstShown) {
+        m_firstShown = true;
+        runGuarded([this] { followRecord(); });
+    }
     ZoekEditLev->setFocus(Qt::OtherFocusReason);
 }
 

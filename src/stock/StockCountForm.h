@@ -83,4 +83,5 @@ private:
     QList<QWidget *> m_browseOnly;
     bool m_counting = false;
     bool m_following = false;
+    bool m_firstShown = false;
 };

@@ -159,6 +159,8 @@ TEST_F(WindowsTest, LongFieldsAndHeadingsShowWholeOnTheSmallestScreen)
         EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditArt"));
         type(*form, "ZoekEditArt", "123456789012345");
         EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditArt"));
+        type(*form, "ZoekEditLev", "WWW");
+        EXPECT_TRUE(WholeText::ofLineEdit(*form, "ZoekEditLev"));
     }
     {
         auto form = ModalForms::create<TCatalogiNaarVoorraadForm>();

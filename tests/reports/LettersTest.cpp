@@ -237,4 +237,13 @@ TEST_F(LettersTest, TheMailingAndLetterFormsHaveNoTitleBarButtons)
               Qt::WindowSystemMenuHint, Qt::WindowContextHelpButtonHint, Qt::FramelessWindowHint})
             EXPECT_FALSE(flags.testFlag(button)) << name << " " << button;
     }
+
+    // Where a window manager draws a close box all the same, closing leaves the form open, as Esc
+    // does; "&Afsluiten" closes it.
+    auto maintenance = openMaintenance();
+    maintenance->close();
+    pressKey(*maintenance, "BrievenFileListBox", Qt::Key_Escape);
+    EXPECT_TRUE(maintenance->isVisible());
+    click(*maintenance, "AfsluitenBitBtn");
+    EXPECT_FALSE(maintenance->isVisible());
 }

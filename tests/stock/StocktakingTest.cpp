@@ -238,6 +238,27 @@ TEST_F(StocktakingTest, NoCorrectionIsOfferedWhenTheListDidNotPrint)
     EXPECT_TRUE(overview->DoorgaanBitBtn->isEnabled());
 }
 
+// Each form opens on the first article and shows it as it shows every article reached later.
+TEST_F(StocktakingTest, BothFormsOpenShowingTheFirstArticle)
+{
+    addArticle("K-88", "SPA", "Claxon", QString(), 2);
+    addCount("ARTVO", "K-88", "SPA", 5);
+    addBikeArticle("A1", "GAZ", 4);
+    {
+        auto form = ModalForms::create<TVoorraadOnderdelenOpnemenForm>();
+        activate(*form);
+        EXPECT_EQ(text(*form, "ZoekEditLev") + "/" + text(*form, "ZoekEditArt"), "SPA/K-88");
+        EXPECT_EQ(text(*form, "OmschrijvingDBEdit"), "Claxon");
+        EXPECT_EQ(text(*form, "VoorraadDBEdit"), "2");
+        EXPECT_EQ(text(*form, "WerkelijkEdit"), "5");
+    }
+    auto form = ModalForms::create<TVoorraadTweewielersOpnemenForm>();
+    activate(*form);
+    EXPECT_EQ(text(*form, "ZoekEditLev") + "/" + text(*form, "ZoekEditArt"), "GAZ/A1");
+    EXPECT_EQ(text(*form, "TypeDBEdit"), "Orange");
+    EXPECT_EQ(text(*form, "AantalDBEdit"), "4");
+}
+
 TEST_F(StocktakingTest, ALookUpOrTheNavigatorShowsTheArticleAndItsCount)
 {
     addArticle("K-88", "SPA", "Claxon", QString(), 2);

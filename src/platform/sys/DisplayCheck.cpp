@@ -1,6 +1,9 @@
 #include "platform/sys/DisplayCheck.h"
 
 #include <QFileInfo>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -43,6 +46,37 @@ bool platformHasDisplay(const QByteArray &platform)
     return true;
 }
 
+QtMessageHandler previousHandler = nullptr;
+bool noticeGiven = false;
+
+// Qt's words when the platform finds no display: the X11 connection refused, a platform plugin that
+// could not start, and the fatal line that ends the program.
+bool saysNoDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg)
+        return true;
+    const char *category = context.category ? context.category : "";
+    return (std::strcmp(category, "qt.qpa.xcb") == 0 &&
+            message.startsWith(QLatin1String("could not connect to display"))) ||
+           (std::strcmp(category, "qt.qpa.plugin") == 0 &&
+            message.startsWith(QLatin1String("Could not load the Qt platform plugin")));
+}
+
+void giveNotice()
+{
+    noticeGiven = true;
+    std::fputs(noDisplayMessage().constData(), stderr);
+    std::fflush(stderr);
+}
+
+void noticeFirst(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!noticeGiven && saysNoDisplay(type, context, message))
+        giveNotice();
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 bool displayMissing(int argc, char **argv)
@@ -60,4 +94,18 @@ bool displayMissing(int argc, char **argv)
 QByteArray noDisplayMessage()
 {
     return "Rovena kan niet starten: er is geen beeldscherm gevonden (een X11- of Wayland-sessie).\n";
+}
+
+NoDisplayNotice::NoDisplayNotice(bool sayNow)
+{
+    noticeGiven = false;
+    if (sayNow)
+        giveNotice();
+    previousHandler = qInstallMessageHandler(noticeFirst);
+}
+
+NoDisplayNotice::~NoDisplayNotice()
+{
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
 }

@@ -10,3 +10,17 @@ bool displayMissing(int argc, char **argv);
 
 // The line the program writes to the terminal before Qt's own.
 QByteArray noDisplayMessage();
+
+// While it lives (around making the application object): the first time Qt says it cannot reach
+// the display or start its desktop platform, the Dutch line goes to the terminal before Qt's words.
+// That covers a display that is named but not there (the DISPLAY of a closed session), which
+// displayMissing() cannot see. The line is written once: at once when sayNow (displayMissing()
+// found no display), else at Qt's first word of it.
+class NoDisplayNotice
+{
+public:
+    explicit NoDisplayNotice(bool sayNow);
+    ~NoDisplayNotice();
+    NoDisplayNotice(const NoDisplayNotice &) = delete;
+    NoDisplayNotice &operator=(const NoDisplayNotice &) = delete;
+};

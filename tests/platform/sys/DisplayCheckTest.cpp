@@ -1,6 +1,7 @@
 #include "platform/sys/DisplayCheck.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -86,4 +87,33 @@ TEST(DisplayCheck, OnlyADesktopPlatformWithoutItsDisplayIsMissingOne)
     char *argv[] = {program, option, xcb};
     EXPECT_TRUE(displayMissing(3, argv));
     EXPECT_TRUE(noDisplayMessage().startsWith("Rovena kan niet starten"));
+}
+
+// A display that is named but not there: the Dutch line goes once, just before Qt's first word of
+// it, and only while the notice lives (around the making of the application object).
+TEST(DisplayCheck, TheDutchLineGoesBeforeQtsWordOfADisplayItCannotReach)
+{
+    const QLoggingCategory xcb("qt.qpa.xcb");
+    const QLoggingCategory plugin("qt.qpa.plugin");
+    testing::internal::CaptureStderr();
+    {
+        NoDisplayNotice notice(false);
+        qCWarning(xcb, "XCB error: 3 (BadWindow)");
+        qCWarning(xcb, "could not connect to display :55");
+        qCWarning(plugin, "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
+    }
+    qCWarning(xcb, "could not connect to display :56");
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    const QString dutch = QString::fromLatin1(noDisplayMessage()).trimmed();
+    EXPECT_EQ(said.count(dutch), 1) << said.toStdString();
+    EXPECT_LT(said.indexOf("BadWindow"), said.indexOf(dutch)) << said.toStdString();
+    EXPECT_LT(said.indexOf(dutch), said.indexOf("could not connect to display :55")) << said.toStdString();
+
+    // Said at once when the display was missing before Qt began, and not again for Qt's words.
+    testing::internal::CaptureStderr();
+    {
+        NoDisplayNotice notice(true);
+        qCWarning(xcb, "could not connect to display");
+    }
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()).count(dutch), 1);
 }
