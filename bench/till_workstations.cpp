@@ -8,23 +8,25 @@
 //   - ARTIKEL Voorraad is its start minus the settled lines' Aantal (plus what the back office typed
 //     on the article form), with one VoMut "Kassa" row per settled line of an article whose stock is
 //     kept, and none else; and it is its start plus its VoMut journal (plus the typing);
-//   - a receipt seen final (anything but "Open") by a sixth connection during the run never
+//   - a receipt seen final (anything but "Open") by a watching connection during the run never
 //     changes afterwards, header totals, payments and lines included.
 // Workstations 1 and 2 are one till number with one cashier, and now and then add a line to (or
 // recompute) the other's open receipt, also while that one is being settled; 3 and 4 are tills 2
 // and 3. Lines pay a few shared invoices, and most article lines come from a small set of articles,
 // so settlements lock the same rows in different orders.
 //
-// With --back-office a fifth workstation works beside the tills through the program's own roads,
-// on its own connection: it books deliveries of bikes (the delivery of an order line) and of parts
+// With --back-office a fifth workstation works beside the tills through the program's own roads, on
+// its own connection: it books deliveries of bikes (the delivery of an order line) and of parts
 // (typed on the article form "Voorraad artikelen", as is a stock correction), sells two-wheelers on
 // orders and then deletes a line or finishes the order into an invoice, credits invoices, and books
 // payments of invoices in "Invoeren betalingen". The tills then pay those invoices with F3 (the
-// invoice's own lines) instead of lines of their own. Its bike list is read now and then, not
-// before each sale, so a bike it chose may have been sold and another booked in under its number.
-// Checked besides: every two-wheeler's Aantal is the count of its bikes in SPECIFIC, which is its
-// start plus the bikes delivered minus those sold (plus those credited); every frame number of the
-// start stock is either in stock or sold, once; an invoice never changes after its finishing.
+// invoice's own lines) instead of lines of their own; a settlement refused for an invoice credited
+// or paid meanwhile makes the cashier delete that invoice's lines and settle the rest. Its bike
+// list is read now and then, not before each sale, so a bike it chose may have been sold and
+// another booked in under its number. Checked besides: every two-wheeler's Aantal is the count of
+// its bikes in SPECIFIC, which is its start plus the bikes delivered minus those sold (plus those
+// credited); every frame number of the start stock is either in stock or sold, once; an invoice
+// never changes after its finishing.
 //
 // A refusal (a receipt no longer open, a settlement refused for a changed total or invoice, a Dutch
 // conflict or lock-wait message, a bike sold elsewhere, an invoice on an open till receipt) is
@@ -37,6 +39,7 @@
 // cashier's time between the total and the settlement, random up to N, and the back office's between
 // steps; 2 by default), --keep (leave the PostgreSQL schema for a look). Receipts: settled ones per
 // till workstation, 1000 by default. Without a connect string ROVENA_TEST_PG is taken.
+#include "PrintedPrompts.h"
 #include "app/Modules.h"
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
@@ -799,32 +802,13 @@ public:
     }
 };
 
-// The back office's message boxes: every text kept for the step that showed it, questions answered no.
-class OfficePrompts : public PromptHandler
+// The back office's message boxes: every text kept for the step that showed it, questions answered
+// no or cancel.
+class OfficePrompts : public PrintedPrompts
 {
 public:
     QStringList shown;
     void message(Prompts::Kind, const QString &text) override { shown << text; }
-    bool yesNo(const QString &text) override
-    {
-        shown << text;
-        return false;
-    }
-    Prompts::Answer yesNoCancel(const QString &text) override
-    {
-        shown << text;
-        return Prompts::Answer::Cancel;
-    }
-    bool okCancel(const QString &text) override
-    {
-        shown << text;
-        return false;
-    }
-    std::optional<QString> inputBox(const QString &, const QString &text, const QString &) override
-    {
-        shown << text;
-        return std::nullopt;
-    }
 };
 
 // The fifth workstation, on the program's main thread, where its forms live: the data module's
