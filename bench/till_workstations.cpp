@@ -3,41 +3,78 @@
 // interleaving:
 //   - every settled receipt's payments (BedrBetw1 + 2 + 3 - Wisselgeld) equal its TotBedrag, and
 //     its TotBedrag equals the sum of its lines (any other receipt with lines: the same sum);
-//   - BETAAL Bedrag of each invoice is its start plus the settled lines that pay it;
-//   - ARTIKEL Voorraad is its start minus the settled lines' Aantal, with one VoMut "Kassa" row per
-//     settled line of an article whose stock is kept, and none else;
-//   - a receipt seen final (anything but "Open") by a fifth connection during the run never
+//   - BETAAL Bedrag of each invoice is its start plus the settled lines that pay it (plus what the
+//     back office booked on it), and no invoice is paid more than its total;
+//   - ARTIKEL Voorraad is its start minus the settled lines' Aantal (plus what the back office typed
+//     on the article form), with one VoMut "Kassa" row per settled line of an article whose stock is
+//     kept, and none else; and it is its start plus its VoMut journal (plus the typing);
+//   - a receipt seen final (anything but "Open") by a watching connection during the run never
 //     changes afterwards, header totals, payments and lines included.
 // Workstations 1 and 2 are one till number with one cashier, and now and then add a line to (or
 // recompute) the other's open receipt, also while that one is being settled; 3 and 4 are tills 2
 // and 3. Lines pay a few shared invoices, and most article lines come from a small set of articles,
 // so settlements lock the same rows in different orders.
 //
-// A refusal (a receipt no longer open, a settlement refused for a changed total, a Dutch conflict
-// message) is counted and the cashier's step goes on as a cashier would; an engine's English text
-// reaching the caller is a failure. Exit status 0 only with no failure and no violation.
+// With --back-office a fifth workstation works beside the tills through the program's own roads, on
+// its own connection: it books deliveries of bikes (the delivery of an order line) and of parts
+// (typed on the article form "Voorraad artikelen", as is a stock correction), sells two-wheelers on
+// orders and then deletes a line or finishes the order into an invoice, credits invoices, and books
+// payments of invoices in "Invoeren betalingen". The tills then pay those invoices with F3 (the
+// invoice's own lines) instead of lines of their own; a settlement refused for an invoice credited
+// or paid meanwhile makes the cashier delete that invoice's lines and settle the rest. Its bike
+// list is read now and then, not before each sale, so a bike it chose may have been sold and
+// another booked in under its number. Checked besides: every two-wheeler's Aantal is the count of
+// its bikes in SPECIFIC, which is its start plus the bikes delivered minus those sold (plus those
+// credited); every frame number of the start stock is either in stock or sold, once; an invoice
+// never changes after its finishing.
+//
+// A refusal (a receipt no longer open, a settlement refused for a changed total or invoice, a Dutch
+// conflict or lock-wait message, a bike sold elsewhere, an invoice on an open till receipt) is
+// counted and the step goes on as a user would; an engine's English text reaching the caller is a
+// failure. Exit status 0 only with no failure and no violation.
 //
 //   till_workstations "host=..;port=..;database=..;user=.." [receipts]   PostgreSQL, a fresh schema
 //   till_workstations --sqlite <empty data folder> [receipts]             SQLite, for comparison
-// Options: --seed N, --pause-ms N (the cashier's time between the total and the settlement, random
-// up to N; 2 by default), --keep (leave the PostgreSQL schema for a look). Receipts: settled ones
-// per workstation, 1000 by default. Without a connect string ROVENA_TEST_PG is taken.
+// Options: --back-office (the fifth workstation and its checks), --seed N, --pause-ms N (the
+// cashier's time between the total and the settlement, random up to N, and the back office's between
+// steps; 2 by default), --keep (leave the PostgreSQL schema for a look). Receipts: settled ones per
+// till workstation, 1000 by default. Without a connect string ROVENA_TEST_PG is taken.
+#include "PrintedPrompts.h"
 #include "app/Modules.h"
 #include "platform/core/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/TableDef.h"
+#include "platform/sys/EngineSettings.h"
+#include "platform/ui/MaintenanceForm.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/Prompts.h"
+#include "sales/DocumentMoves.h"
+#include "sales/InvoicePayments.h"
+#include "sales/LineDialogOwner.h"
+#include "sales/SaleFinishing.h"
+#include "sales/SalesNumbers.h"
+#include "sales/TwoWheelerSale.h"
+#include "shell/ZomDatM.h"
+#include "stock/OndArt.h"
+#include "stock/PurchaseOrders.h"
+#include "stock/TwoWheelerStock.h"
 #include "till/ReceiptStore.h"
 #include "till/TillCheckout.h"
 #include "till/TillContext.h"
+#include "till/TillInvoice.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -62,6 +99,13 @@ constexpr int FirstInvoice = 2026001;
 constexpr int MaxSettleAttempts = 6;
 const QString LevKey = QStringLiteral("BNK");
 const VatRates Rates{21, 9};
+// The back office's two-wheelers: each with its bikes, frame numbers of their own, and an open
+// order line that the deliveries book on.
+constexpr int BikeArticles = 12;
+constexpr int StartBikes = 6;
+const QString BikeLevKey = QStringLiteral("GAZ");
+// Invoices the back office finishes before the tills start, for them to take.
+constexpr int FirstSales = 12;
 
 QString Q(const char *name)
 {
@@ -104,13 +148,27 @@ Money startPaid(int invoice)
 {
     return hasPaymentRow(invoice) ? Money::fromCents(500 + 100 * (invoice - FirstInvoice)) : Money();
 }
+QString bikeArticle(int i)
+{
+    return QStringLiteral("FIETS-%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+QString startFrame(int article, int specNr)
+{
+    return QStringLiteral("FR-%1-%2")
+        .arg(article, 2, 10, QLatin1Char('0'))
+        .arg(specNr, 2, 10, QLatin1Char('0'));
+}
+Money bikePrice(int i)
+{
+    return Money::fromCents(79900 + 5000 * i);
+}
 
 struct Shop {
     ConnectionSettings settings;
     QString dataFolder; // SQLite
 };
 
-void createShop(Database &db)
+void createShop(Database &db, bool backOffice)
 {
     declareModules();
     for (const TableDef &def : TableDefs::all())
@@ -136,21 +194,62 @@ void createShop(Database &db)
              {QStringLiteral("Inkoopprijs1"), articlePrice(i).toDouble() * 0.6},
              {QStringLiteral("Groep"), 4},
              {QStringLiteral("Btw"), 1}});
-    for (int f = FirstInvoice; f < FirstInvoice + Invoices; ++f) {
-        RowWriter::insert(db, QStringLiteral("FACTUUR"),
-                          {{QStringLiteral("Nummer"), f},
-                           {QStringLiteral("Klant"), 100 + f - FirstInvoice},
-                           {QStringLiteral("Datum"), today},
-                           {QStringLiteral("Status"), 1},
-                           {QStringLiteral("Bedrag"), 99999.0}});
-        if (hasPaymentRow(f))
-            RowWriter::insert(db, QStringLiteral("BETAAL"),
-                              {{QStringLiteral("FactuurNr"), f},
+    if (backOffice) {
+        // The invoices come from the back office's sales; its numbers start where the till-only
+        // run's shared invoices would.
+        RowWriter::insert(
+            db, QStringLiteral("SYSTEEM"),
+            {{QStringLiteral("FactuurNr"), FirstInvoice - 1}, {QStringLiteral("OrderNr"), 500}});
+        for (int i = 0; i < BikeArticles; ++i) {
+            RowWriter::insert(db, QStringLiteral("2WIELERS"),
+                              {{QStringLiteral("ArtikelNr"), bikeArticle(i)},
+                               {QStringLiteral("LevKey"), BikeLevKey},
+                               {QStringLiteral("GroepNr"), 1},
+                               {QStringLiteral("Merk"), 1},
+                               {QStringLiteral("Type"), QStringLiteral("Stadsfiets %1").arg(i)},
+                               {QStringLiteral("Inkoopprys"), bikePrice(i).toDouble() * 0.7},
+                               {QStringLiteral("Verkoopprys"), bikePrice(i).toDouble()},
+                               {QStringLiteral("Aantal"), StartBikes},
+                               {QStringLiteral("LeverancierNr"), 1},
+                               {QStringLiteral("Btw"), 1},
+                               {QStringLiteral("Artikelsoort"), QStringLiteral("Nieuw")}});
+            for (int specNr = 1; specNr <= StartBikes; ++specNr)
+                RowWriter::insert(db, QStringLiteral("SPECIFIC"),
+                                  {{QStringLiteral("ArtikelNr"), bikeArticle(i)},
+                                   {QStringLiteral("LevKey"), BikeLevKey},
+                                   {QStringLiteral("SpecNr"), specNr},
+                                   {QStringLiteral("FrameNr"), startFrame(i, specNr)},
+                                   {QStringLiteral("Datum"), today.addDays(-30)},
+                                   {QStringLiteral("Afdruk"), QStringLiteral("J")},
+                                   {QStringLiteral("Inkoopprys"), bikePrice(i).toDouble() * 0.7}});
+        }
+    } else {
+        for (int f = FirstInvoice; f < FirstInvoice + Invoices; ++f) {
+            RowWriter::insert(db, QStringLiteral("FACTUUR"),
+                              {{QStringLiteral("Nummer"), f},
+                               {QStringLiteral("Klant"), 100 + f - FirstInvoice},
                                {QStringLiteral("Datum"), today},
-                               {QStringLiteral("Bedrag"), startPaid(f).toDouble()},
-                               {QStringLiteral("Betaalwijze"), QStringLiteral("Pin")}});
+                               {QStringLiteral("Status"), 1},
+                               {QStringLiteral("Bedrag"), 99999.0}});
+            if (hasPaymentRow(f))
+                RowWriter::insert(db, QStringLiteral("BETAAL"),
+                                  {{QStringLiteral("FactuurNr"), f},
+                                   {QStringLiteral("Datum"), today},
+                                   {QStringLiteral("Bedrag"), startPaid(f).toDouble()},
+                                   {QStringLiteral("Betaalwijze"), QStringLiteral("Pin")}});
+        }
     }
     tx.commit();
+    // The deliveries book on an open order line of each two-wheeler, entered as the order form does.
+    if (backOffice)
+        for (int i = 0; i < BikeArticles; ++i) {
+            std::optional<PurchaseOrders::NewLine> line =
+                PurchaseOrders::lineForArticle(db, BikeLevKey, bikeArticle(i));
+            line->aantal = 30000;
+            line->leverweek = PurchaseOrders::proposedWeek(today);
+            line->datum = today;
+            PurchaseOrders::addLine(db, *line);
+        }
 }
 
 // ---- outcomes of a step
@@ -182,14 +281,16 @@ struct Stats {
         unfinished = 0;
     std::map<QString, int> refusals; // "step: kind"
     std::map<QString, int> failures;
+    QString lastRefusal; // the text the user read last
 };
 
-enum class Outcome { Done, NotOpen, Refused, Failed };
+enum class Outcome { Done, NotOpen, InvoiceChanged, Refused, Failed };
 
 template <class Work> Outcome step(Stats &s, const char *name, Work work)
 {
     const auto refuse = [&](const char *what, const QString &message) {
         ++s.refusals[QStringLiteral("%1: %2 \"%3\"").arg(QLatin1String(name), QLatin1String(what), kindOf(message))];
+        s.lastRefusal = message;
     };
     const auto fail = [&](const char *what, const QString &message) {
         ++s.failures[QStringLiteral("%1: %2 \"%3\"").arg(QLatin1String(name), QLatin1String(what), kindOf(message))];
@@ -200,6 +301,9 @@ template <class Work> Outcome step(Stats &s, const char *name, Work work)
     } catch (const ReceiptStore::NotOpen &e) {
         refuse("niet open", e.message());
         return Outcome::NotOpen;
+    } catch (const TillCheckout::InvoiceChanged &e) {
+        refuse("factuur gewijzigd", e.message());
+        return Outcome::InvoiceChanged;
     } catch (const TransactionConflict &e) {
         ++s.conflicts;
         if (engineText(e.message())) {
@@ -223,7 +327,58 @@ template <class Work> Outcome step(Stats &s, const char *name, Work work)
 
 // ---- the workstations
 
+// The invoices the back office finished: the tills take them with F3, the back office pays and
+// credits them. A till that finds one paid already leaves it to the back office from then on.
+class InvoicePool
+{
+public:
+    void add(int number)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_numbers.push_back(number);
+    }
+    void paid(int number)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_paid.insert(number);
+    }
+    // One of the latest, which the customers have just bought; 0 while there is none. Open: only
+    // one the tills did not find paid.
+    int pick(std::mt19937 &rng, bool open) const
+    {
+        const std::lock_guard lock(m_mutex);
+        std::vector<int> recent;
+        for (auto it = m_numbers.rbegin(); it != m_numbers.rend() && recent.size() < 24; ++it)
+            if (!open || !m_paid.contains(*it))
+                recent.push_back(*it);
+        return recent.empty() ? 0 : recent[rng() % recent.size()];
+    }
+    std::vector<int> all() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_numbers;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<int> m_numbers;
+    std::set<int> m_paid;
+};
+
+// What the back office did that the checks count on: written by its thread, read after the run.
+struct BackOfficeLog {
+    std::map<QString, int> delivered; // two-wheeler -> bikes booked in
+    std::map<QString, qint64> typed;  // article code -> the saved changes typed into its stock
+    std::map<int, qint64> paid;       // invoice -> cents paid at its finishing and booked on it since
+    std::map<int, QString> finished;  // invoice -> as it stood when it was finished
+    std::map<QString, int> steps;     // kind -> steps done
+};
+
 struct Run {
+    bool backOffice = false;
+    InvoicePool invoices;
+    BackOfficeLog office;
+    Stats officeStats;
     Shop shop;
     int receipts = 1000;
     int pauseMs = 2;
@@ -418,24 +573,46 @@ private:
         const int wanted = 1 + rnd(5);
         for (int tries = 0; mine.size() < wanted && tries < 20; ++tries) {
             maybeInterfere(bon);
-            QList<ReceiptLine> lines{chance(4) ? invoiceLine() : articleLine()};
-            if (chance(8))
-                lines << articleLine();
             ReceiptStore::AddedLine added;
-            const Outcome o = step(s, "line", [&] {
-                added = lines.size() == 1 ? ReceiptStore::addLine(*db, bon, moment, owner(), lines.first(), Rates)
-                                          : ReceiptStore::addLines(*db, bon, moment, owner(), lines, Rates);
-            });
+            int count = 0, paying = 0; // lines added, and of those the ones paying an invoice
+            Outcome o;
+            const int nummer = run.backOffice && chance(4) ? run.invoices.pick(rng, true) : 0;
+            if (nummer != 0) {
+                // F3: the lines of one of the back office's invoices, read under the invoice's lock.
+                o = step(s, "F3", [&] {
+                    added = ReceiptStore::addLines(
+                        *db, bon, moment, owner(),
+                        [&](Database &d) {
+                            const QList<ReceiptLine> lines = TillInvoice::lines(d, nummer, {});
+                            count = paying = int(lines.size());
+                            return lines;
+                        },
+                        Rates);
+                });
+                if (o == Outcome::Refused && s.lastRefusal == TillInvoice::PaidMessage)
+                    run.invoices.paid(nummer);
+            } else {
+                QList<ReceiptLine> lines{!run.backOffice && chance(4) ? invoiceLine() : articleLine()};
+                if (chance(8))
+                    lines << articleLine();
+                o = step(s, "line", [&] {
+                    added = lines.size() == 1
+                                ? ReceiptStore::addLine(*db, bon, moment, owner(), lines.first(), Rates)
+                                : ReceiptStore::addLines(*db, bon, moment, owner(), lines, Rates);
+                });
+                count = int(lines.size());
+                for (const ReceiptLine &l : lines)
+                    paying += l.factuurNr != 0;
+            }
             if (o == Outcome::NotOpen)
                 return;
-            if (o != Outcome::Done)
+            if (o != Outcome::Done || added.bonregel == 0)
                 continue;
             bon = added.bonnummer;
-            for (int r = added.bonregel - int(lines.size()) + 1; r <= added.bonregel; ++r)
+            for (int r = added.bonregel - count + 1; r <= added.bonregel; ++r)
                 mine << r;
-            s.lines += int(lines.size());
-            for (const ReceiptLine &l : lines)
-                s.invoiceLines += l.factuurNr != 0;
+            s.lines += count;
+            s.invoiceLines += paying;
         }
         if (mine.isEmpty())
             return;
@@ -506,8 +683,40 @@ private:
             }
             if (o == Outcome::Done)
                 ++s.refusals[QStringLiteral("settle: returned, receipt still open")];
+            if (o == Outcome::InvoiceChanged && !removeInvoiceLines(bon))
+                return;
             ++s.settleRetries;
         }
+    }
+
+    // The settlement refused an invoice that was credited or paid meanwhile: the cashier deletes the
+    // lines paying it (F11), as the message asks. False when the receipt is no longer open after it.
+    bool removeInvoiceLines(int bon)
+    {
+        static const QRegularExpression invoice(QStringLiteral("actuur (\\d+)"));
+        const int nummer = invoice.match(s.lastRefusal).captured(1).toInt();
+        QList<int> lines;
+        step(s, "invoice lines", [&] {
+            for (const SqlRow &r :
+                 db->select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                .arg(Q("Bonregel"), Q("Kassargl"), Q("Bonnummer"), Q("FactuurNr")),
+                            {bon, nummer}))
+                lines << r[0].toInt();
+        });
+        for (int regel : lines) {
+            bool lapsed = false;
+            const Outcome o =
+                step(s, "delete invoice line", [&] { lapsed = ReceiptStore::deleteLine(*db, bon, regel); });
+            if (o == Outcome::NotOpen)
+                return false;
+            s.deletions += o == Outcome::Done;
+            if (lapsed) {
+                ++s.lapsed;
+                run.finish(bon);
+                return false;
+            }
+        }
+        return true;
     }
 
     Run &run;
@@ -518,7 +727,369 @@ private:
     int lastAttemptMet = 0;
 };
 
-// ---- the fifth connection: the final receipts as it sees them during the run
+// ---- the back office
+
+// A row's values from column `from` on as one text: numbers in cents, so a snapshot compares exactly.
+QString rowText(const SqlRow &row, int from)
+{
+    QStringList values;
+    for (int c = from; c < row.size(); ++c) {
+        const int type = row[c].typeId();
+        values << (row[c].isNull()                                          ? QStringLiteral("-")
+                   : type == QMetaType::QString || type == QMetaType::QDate ? row[c].toString()
+                                                                            : QString::number(cents(row[c])));
+    }
+    return values.join(u'|');
+}
+
+// An invoice as it stands: its header and its lines, which nothing changes once it is finished (its
+// payments are BETAAL's, a credit is a document of its own).
+QString invoiceText(Database &db, int invoice)
+{
+    const QList<SqlRow> rows =
+        db.select(QStringLiteral("SELECT h.%1, h.%2, h.%3, h.%4, h.%5, "
+                                 "(SELECT COUNT(*) FROM %6 b WHERE b.%7 = h.%1), "
+                                 "(SELECT COUNT(*) FROM %8 l WHERE l.%9 = h.%1), "
+                                 "(SELECT SUM(l.%10) FROM %8 l WHERE l.%9 = h.%1), "
+                                 "(SELECT MIN(l.%11) FROM %8 l WHERE l.%9 = h.%1), "
+                                 "(SELECT MAX(l.%11) FROM %8 l WHERE l.%9 = h.%1) FROM %12 h WHERE h.%1 = ?")
+                      .arg(Q("Nummer"), Q("Status"), Q("Bedrag"), Q("Klant"), Q("Datum"), Q("FACTRGL"),
+                           Q("VerkoopNr"), Q("RGL2WIEL"), Q("FactuurNr"))
+                      .arg(Q("Prys"), Q("FrameNr"), Q("FACTUUR")),
+                  {invoice});
+    return rows.isEmpty() ? QStringLiteral("(gone)") : rowText(rows.first(), 1);
+}
+
+// An order the back office enters, held as the sales order form holds it for its line dialogs.
+class BackOfficeOrder : public LineDialogOwner
+{
+public:
+    BackOfficeOrder(int number, int customer) : number(number), customer(customer) {}
+    int number;
+    int customer;
+    int volgNummer = 0;
+    bool hasHeader = false;
+
+    int orderNumber() const override { return number; }
+    int numberForSave(Database &db) override
+    {
+        if (!hasHeader)
+            number = SalesDocuments::confirmNewOrderNumber(db, number);
+        return number;
+    }
+    int takeLineNumber() override { return ++volgNummer; }
+    void giveBackLineNumber(int sequence) override
+    {
+        if (sequence == volgNummer)
+            --volgNummer;
+    }
+    bool changesLine() const override { return false; }
+    std::optional<int> currentLine(SalesDocuments::LineKind) const override { return std::nullopt; }
+    int customerNumber() const override { return customer; }
+    bool throughDelivery() const override { return false; }
+    QString mode() const override { return QStringLiteral("Normaal"); }
+    bool isPosted() const override { return false; }
+    SalesDocuments::Loaded loaded() const override
+    {
+        return SalesDocuments::Loaded::of(hasHeader ? std::optional<int>(0) : std::nullopt);
+    }
+    void documentWritten(bool header) override { hasHeader = header; }
+    SalesDocuments::HeaderContext headerContext() const override
+    {
+        SalesDocuments::HeaderContext c;
+        c.customer = customer;
+        return c;
+    }
+};
+
+// The back office's message boxes: every text kept for the step that showed it, questions answered
+// no or cancel.
+class OfficePrompts : public PrintedPrompts
+{
+public:
+    QStringList shown;
+    void message(Prompts::Kind, const QString &text) override { shown << text; }
+};
+
+// The fifth workstation, on the program's main thread, where its forms live: the data module's
+// connection is its own. Each step is one thing a back-office user does; what it did is logged for
+// the checks, what was refused counted.
+class BackOffice
+{
+public:
+    explicit BackOffice(Run &run) : run(run), s(run.officeStats), log(run.office), rng(run.seed * 7919 + 99)
+    {
+        Prompts::setHandler(&prompts);
+    }
+    ~BackOffice() { Prompts::setHandler(nullptr); }
+
+    // Before the tills open: the order lines the deliveries book on, and the morning's sales for the
+    // tills to take.
+    void open()
+    {
+        for (int i = 0; i < BikeArticles; ++i)
+            orderLines[i] = PurchaseOrders::openLines(db(), bikeArticle(i), BikeLevKey).value(0);
+        for (int n = 0; n < FirstSales; ++n)
+            sale(true);
+    }
+
+    void next()
+    {
+        const int kind = rnd(20);
+        if (kind < 3)
+            bikeDelivery();
+        else if (kind < 6)
+            typedStock(true);
+        else if (kind < 9)
+            typedStock(false);
+        else if (kind < 14)
+            sale(false);
+        else if (kind < 18)
+            payment();
+        else
+            credit();
+        if (run.pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(rnd(run.pauseMs * 1000 + 1)));
+    }
+
+private:
+    Database &db() { return *RovenaDataModule->RovenaDataBase; }
+    int rnd(int n) { return int(rng() % unsigned(n)); }
+    bool chance(int oneIn) { return rnd(oneIn) == 0; }
+    void done(const char *kind) { ++log.steps[QString::fromLatin1(kind)]; }
+
+    // "Leveringen inboeken": one or two bikes of an order line.
+    void bikeDelivery()
+    {
+        const int i = rnd(BikeArticles);
+        const int aantal = 1 + rnd(2);
+        PurchaseOrders::Booked booked = PurchaseOrders::Booked::ArticleMissing;
+        if (step(s, "levering fietsen", [&] {
+                booked =
+                    PurchaseOrders::bookDelivery(db(), {orderLines[i], BikeLevKey, bikeArticle(i), aantal,
+                                                        QDate::currentDate(), bikePrice(i) * 0.7});
+            }) != Outcome::Done)
+            return;
+        if (booked != PurchaseOrders::Booked::Done) {
+            ++s.failures[QStringLiteral("levering fietsen: the article was not found")];
+            return;
+        }
+        log.delivered[bikeArticle(i)] += aantal;
+        done("levering fietsen");
+    }
+
+    // "Voorraad artikelen": the stock after "&Wijzigen" raised by a delivery of parts, or corrected a
+    // little, and saved.
+    void typedStock(bool delivery)
+    {
+        const char *kind = delivery ? "levering onderdelen" : "voorraadcorrectie";
+        const int i = chance(2) ? rnd(HotArticles) : rnd(Articles);
+        const int by = delivery ? 5 + rnd(16) : (chance(2) ? 1 : -1) * (1 + rnd(3));
+        prompts.shown.clear();
+        bool saved = false;
+        {
+            auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
+            form->show();
+            typeInto(*form, "ZoekEditLev", LevKey);
+            typeInto(*form, "ZoekEditArt", articleCode(i));
+            press(*form, "WijzigenBitBtn");
+            if (form->state() == MaintenanceForm::State::Changing) {
+                const int shown =
+                    form->findChild<QLineEdit *>(QStringLiteral("VoorraadDBEdit"))->text().toInt();
+                typeInto(*form, "VoorraadDBEdit", QString::number(shown + by));
+                press(*form, "OpslaanBitBtn");
+                saved = form->state() == MaintenanceForm::State::Browsing;
+                if (!saved)
+                    press(*form, "AnnulerenBitBtn");
+            }
+        }
+        for (const QString &message : std::as_const(prompts.shown))
+            if (engineText(message))
+                ++s.failures[QStringLiteral("%1: engine text \"%2\"")
+                                 .arg(QLatin1String(kind), kindOf(message))];
+            else
+                ++s.refusals[QStringLiteral("%1: refused \"%2\"").arg(QLatin1String(kind), kindOf(message))];
+        if (saved && prompts.shown.isEmpty()) {
+            log.typed[articleCode(i)] += by;
+            done(kind);
+        } else if (saved)
+            ++s.failures[QStringLiteral("%1: saved, yet a message").arg(QLatin1String(kind))];
+        else if (prompts.shown.isEmpty())
+            ++s.failures[QStringLiteral("%1: not saved, no message").arg(QLatin1String(kind))];
+    }
+
+    // The bikes of the article as the back office's list shows them: read afresh now and then only,
+    // so the bike chosen may have been sold since, and another booked in under its number.
+    std::optional<ShownBike> chooseBike(int i, bool fresh)
+    {
+        std::vector<ShownBike> &list = shownBikes[i];
+        if (fresh || list.empty() || chance(3)) {
+            list.clear();
+            step(s, "fietsenlijst", [&] {
+                for (const SqlRow &r :
+                     db().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1")
+                                     .arg(Q("SpecNr"), Q("SPECIFIC"), Q("ArtikelNr"), Q("LevKey")),
+                                 {bikeArticle(i), BikeLevKey}))
+                    if (const std::optional<ShownBike> bike =
+                            readBike(db(), BikeLevKey, bikeArticle(i), r[0].toInt()))
+                        list.push_back(*bike);
+            });
+        }
+        if (list.empty())
+            return std::nullopt;
+        return list[size_t(rnd(int(list.size())))];
+    }
+
+    // "&Orders invoeren": a new order with one or two two-wheeler lines; then, now and then, one
+    // line deleted again, and the order finished into an invoice.
+    void sale(bool morning)
+    {
+        BackOfficeOrder order(0, 100 + rnd(900));
+        if (step(s, "verkoop tweewieler", [&] { order.number = SalesNumbers::takeOrderNumber(db()); }) !=
+            Outcome::Done)
+            return;
+        QList<int> lines;
+        for (int n = chance(3) ? 2 : 1; n > 0; --n) {
+            const int i = rnd(BikeArticles);
+            const std::optional<ShownBike> bike = chooseBike(i, morning);
+            if (!bike)
+                continue;
+            TwoWheelerSale::SaleLine line;
+            line.kind = QStringLiteral("Nieuw");
+            line.levKey = BikeLevKey;
+            line.artikelNr = bikeArticle(i);
+            line.specNr = bike->specNr;
+            line.chosenFrameNr = bike->frameNr;
+            line.chosenReceived = bike->received;
+            line.purchasePrice = bikePrice(i) * 0.7;
+            line.brand = QStringLiteral("Gazelle");
+            line.group = QStringLiteral("Fietsen");
+            line.type = QStringLiteral("Stadsfiets %1").arg(i);
+            line.bike.frameNr = bike->frameNr;
+            line.price = bikePrice(i);
+            TwoWheelerSale::Saved saved;
+            if (step(s, "verkoop tweewieler", [&] {
+                    saved = TwoWheelerSale::save(db(), order, line, std::nullopt);
+                }) == Outcome::Done) {
+                lines << saved.sequence;
+                done("verkoop tweewieler");
+            }
+        }
+        if (lines.isEmpty())
+            return;
+        if (!morning && chance(3)) {
+            const int sequence = lines.takeAt(rnd(int(lines.size())));
+            if (step(s, "regel verwijderen", [&] { TwoWheelerSale::remove(db(), order, sequence); }) ==
+                Outcome::Done)
+                done("regel verwijderen");
+            else
+                lines << sequence;
+            if (lines.isEmpty())
+                return; // the order went with its last line
+        }
+        finish(order);
+    }
+
+    // The finishing dialog's "Order direct factureren": now and then with a down payment, the rest
+    // for the till.
+    void finish(const BackOfficeOrder &order)
+    {
+        SaleFinishing::Finish f;
+        f.documentNumber = order.number;
+        f.invoiceNow = true;
+        f.datum = f.afleverdatum = QDate::currentDate();
+        f.paymentKind = QStringLiteral("Pin");
+        f.paidShown = Money();
+        f.loaded = SalesDocuments::Loaded::withStatus(0);
+        int invoice = 0;
+        if (step(s, "factureren", [&] {
+                if (chance(4))
+                    f.paid = Money::fromCents(
+                        cents(db().selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                   .arg(Q("Bedrag"), Q("FACTUUR"), Q("Nummer")),
+                                               {order.number})) /
+                        4);
+                invoice = SaleFinishing::commit(db(), f);
+            }) != Outcome::Done)
+            return;
+        if (invoice == 0) {
+            ++s.failures[QStringLiteral("factureren: no invoice number")];
+            return;
+        }
+        done("factureren");
+        log.paid[invoice] = f.paid.cents();
+        log.finished[invoice] = invoiceText(db(), invoice);
+        run.invoices.add(invoice);
+    }
+
+    // "Invoeren betalingen": the customer's transfer of what is open, or of half of it, on an invoice
+    // the tills have not found paid.
+    void payment()
+    {
+        const int invoice = run.invoices.pick(rng, true);
+        InvoicePayments::Stored shown;
+        Money total;
+        if (step(s, "betaling", [&] {
+                shown = InvoicePayments::stored(db(), invoice);
+                total =
+                    Money::fromCents(cents(db().selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                                .arg(Q("Bedrag"), Q("FACTUUR"), Q("Nummer")),
+                                                            {invoice})));
+            }) != Outcome::Done)
+            return;
+        const Money open = total - shown.paid;
+        if (open <= Money()) {
+            ++s.refusals[QStringLiteral("betaling: nothing open any more, nothing booked")];
+            return;
+        }
+        const Money amount = shown.paid + (chance(2) ? open : Money::fromCents(open.cents() / 2));
+        bool stored = false;
+        if (step(s, "betaling", [&] {
+                stored = InvoicePayments::replaceTotal(db(), invoice, shown, amount, QStringLiteral("Bank"));
+            }) != Outcome::Done)
+            return;
+        if (!stored) {
+            ++s.refusals[QStringLiteral("betaling: the payment shown changed meanwhile")];
+            return;
+        }
+        log.paid[invoice] += (amount - shown.paid).cents();
+        done("betaling");
+    }
+
+    // "Creditfacturen": the credit invoice of one of the invoices.
+    void credit()
+    {
+        const int invoice = run.invoices.pick(rng, false);
+        if (step(s, "creditfactuur", [&] { DocumentMoves::makeCreditInvoice(db(), invoice); }) ==
+            Outcome::Done)
+            done("creditfactuur");
+    }
+
+    // Typing and clicking as the user does.
+    static void typeInto(QWidget &form, const char *name, const QString &text)
+    {
+        auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        if (!edit->text().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    static void press(QWidget &form, const char *name)
+    {
+        form.findChild<QPushButton *>(QString::fromLatin1(name))->click();
+    }
+
+    Run &run;
+    Stats &s;
+    BackOfficeLog &log;
+    std::mt19937 rng;
+    OfficePrompts prompts;
+    std::array<int, BikeArticles> orderLines{};
+    std::array<std::vector<ShownBike>, BikeArticles> shownBikes;
+};
+
+// ---- the watching connection: the final receipts as it sees them during the run
 
 // Every final receipt, or of those given (placeholders) only those that are final.
 QString finalReceiptsSql(int only)
@@ -548,14 +1119,8 @@ std::map<int, QString> finalReceipts(Database &db, const QList<int> &only = {})
     QVariantList params;
     for (int bon : only)
         params << bon;
-    for (const SqlRow &row : db.select(finalReceiptsSql(int(only.size())), params)) {
-        QStringList values;
-        for (int c = 1; c < row.size(); ++c)
-            values << (row[c].isNull()                                  ? QStringLiteral("-")
-                       : row[c].typeId() == QMetaType::QString          ? row[c].toString()
-                                                                        : QString::number(cents(row[c])));
-        receipts[row[0].toInt()] = values.join(u'|');
-    }
+    for (const SqlRow &row : db.select(finalReceiptsSql(int(only.size())), params))
+        receipts[row[0].toInt()] = rowText(row, 1);
     return receipts;
 }
 
@@ -612,8 +1177,9 @@ void watch(Run &run, Snapshots &snapshots, std::latch &ready, QStringList &error
 
 struct Violations {
     struct Count {
-        explicit Count(const char *name) : name(name) {}
+        explicit Count(const char *name, bool backOffice = false) : name(name), backOffice(backOffice) {}
         const char *name;
+        bool backOffice; // checked in the run with the back office only
         int n = 0;
         QStringList samples;
         void add(const QString &sample)
@@ -626,18 +1192,25 @@ struct Violations {
     Count settledLines{"settled receipt: TotBedrag <> sum of its lines"};
     Count otherLines{"open or deleted receipt: TotBedrag <> sum of its lines"};
     Count lapsedTotals{"lapsed receipt: lines left or a total <> 0"};
-    Count betaal{"BETAAL Bedrag <> start + settled lines paying the invoice"};
-    Count stock{"ARTIKEL Voorraad <> start - settled lines"};
+    Count betaal{"BETAAL Bedrag <> start + settled lines paying the invoice (+ booked by the back office)"};
+    Count overpaid{"invoice paid more than its total"};
+    Count stock{"ARTIKEL Voorraad <> start - settled lines (+ typed on the article form)"};
+    Count journal{"ARTIKEL Voorraad <> start + its VoMut journal (+ typed on the article form)"};
     Count vomutLines{"settled line of a kept article without exactly one VoMut \"Kassa\" row of -Aantal"};
     Count vomutStray{"VoMut \"Kassa\" row of no settled line of a kept article"};
     Count finalChanged{"final receipt changed after it was seen final"};
+    Count bikeCount{"2WIELERS Aantal <> its bikes in SPECIFIC", true};
+    Count bikeFlow{"bikes in SPECIFIC <> start + delivered - sold + credited", true};
+    Count frames{"frame number of the start stock not exactly once in stock or sold", true};
+    Count invoiceChanged{"invoice changed after it was finished", true};
     qint64 unpaidCents = 0;    // settled totals above their payments, summed
     qint64 betaalShortCents = 0; // BETAAL below what the settled lines paid, summed
 
-    std::array<Count *, 9> all()
+    std::array<Count *, 15> all()
     {
-        return {&paidTotal, &settledLines, &otherLines, &lapsedTotals, &betaal,
-                &stock,     &vomutLines,   &vomutStray, &finalChanged};
+        return {&paidTotal,    &settledLines, &otherLines, &lapsedTotals, &betaal,
+                &overpaid,     &stock,        &journal,    &vomutLines,   &vomutStray,
+                &finalChanged, &bikeCount,    &bikeFlow,   &frames,       &invoiceChanged};
     }
     int total()
     {
@@ -648,7 +1221,7 @@ struct Violations {
     }
 };
 
-Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
+Violations check(Database &db, const Run &run, const Snapshots &snapshots, int &settledInDb)
 {
     Violations v;
     settledInDb = 0;
@@ -693,8 +1266,14 @@ Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
         paidAtTill[r[0].toInt()] = cents(r[1]);
     for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2 FROM %3").arg(Q("FactuurNr"), Q("Bedrag"), Q("BETAAL"))))
         betaal[r[0].toInt()] = cents(r[1]);
-    for (int f = FirstInvoice; f < FirstInvoice + Invoices; ++f) {
-        const qint64 expected = startPaid(f).cents() + paidAtTill[f];
+    // What each invoice had paid before the tills: the till-only run's start, or what the back office
+    // took at the finishing and booked since.
+    std::map<int, qint64> before = run.office.paid;
+    if (!run.backOffice)
+        for (int f = FirstInvoice; f < FirstInvoice + Invoices; ++f)
+            before[f] = startPaid(f).cents();
+    for (const auto &[f, start] : before) {
+        const qint64 expected = start + paidAtTill[f];
         const qint64 actual = betaal.count(f) ? betaal[f] : 0;
         if (expected != actual) {
             v.betaal.add(QStringLiteral("invoice %1: BETAAL %2, start + settled lines %3").arg(f).arg(euros(actual), euros(expected)));
@@ -745,13 +1324,29 @@ Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
                                  .arg(line.second)
                                  .arg(booked.rows)
                                  .arg(booked.sameAantal ? QString() : QStringLiteral(", Aantal not the line's")));
+    std::map<QString, qint64> journal; // article -> the sum of its VoMut rows, of every kind
+    for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, SUM(%2) FROM %3 WHERE %4 = ? GROUP BY %1")
+                                         .arg(Q("ArtikelCode"), Q("Aantal"), Q("VoMut"), Q("LevKey")),
+                                     {LevKey}))
+        journal[r[0].toString()] = std::llround(r[1].toDouble());
     for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
                                          .arg(Q("Code"), Q("Voorraad"), Q("ARTIKEL"), Q("LevKey")),
                                      {LevKey})) {
-        const int i = index.at(r[0].toString());
-        const qint64 expected = startStock(i) - (stockKept(i) ? sold[r[0].toString()] : 0);
+        const QString code = r[0].toString();
+        const int i = index.at(code);
+        const qint64 typed = run.office.typed.count(code) ? run.office.typed.at(code) : 0;
+        const qint64 expected = startStock(i) - (stockKept(i) ? sold[code] : 0) + typed;
         if (r[1].toLongLong() != expected)
-            v.stock.add(QStringLiteral("%1: Voorraad %2, start - settled %3").arg(r[0].toString()).arg(r[1].toLongLong()).arg(expected));
+            v.stock.add(QStringLiteral("%1: Voorraad %2, start - settled + typed %3")
+                            .arg(code)
+                            .arg(r[1].toLongLong())
+                            .arg(expected));
+        const qint64 journaled = startStock(i) + journal[code] + typed;
+        if (r[1].toLongLong() != journaled)
+            v.journal.add(QStringLiteral("%1: Voorraad %2, start + journal + typed %3")
+                              .arg(code)
+                              .arg(r[1].toLongLong())
+                              .arg(journaled));
     }
 
     // Final receipts: as first seen during the run, and as they are now.
@@ -766,6 +1361,72 @@ Violations check(Database &db, const Snapshots &snapshots, int &settledInDb)
     }
     v.finalChanged.n = int(changed.size());
     v.finalChanged.samples = samples;
+
+    // No invoice paid beyond its total (a credit invoice: beyond its negative total).
+    for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = 1")
+                                         .arg(Q("Nummer"), Q("Bedrag"), Q("FACTUUR"), Q("Status")))) {
+        const int f = r[0].toInt();
+        const qint64 total = cents(r[1]), paid = betaal.count(f) ? betaal[f] : 0;
+        if (total >= 0 ? paid > total : paid < total)
+            v.overpaid.add(
+                QStringLiteral("invoice %1: total %2, paid %3").arg(f).arg(euros(total), euros(paid)));
+    }
+    if (!run.backOffice)
+        return v;
+
+    // The bikes: counted by Aantal, and as many as the start, the deliveries and the sale lines
+    // (a credit invoice's line brings its bike back) leave; each start frame in one place.
+    std::map<QString, qint64> bikesIn;
+    std::map<QString, int> framesIn;
+    for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                         .arg(Q("ArtikelNr"), Q("FrameNr"), Q("SPECIFIC"), Q("LevKey")),
+                                     {BikeLevKey})) {
+        ++bikesIn[r[0].toString()];
+        ++framesIn[r[1].toString()];
+    }
+    for (const SqlRow &r : db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                         .arg(Q("ArtikelNr"), Q("Aantal"), Q("2WIELERS"), Q("LevKey")),
+                                     {BikeLevKey}))
+        if (r[1].toLongLong() != bikesIn[r[0].toString()])
+            v.bikeCount.add(QStringLiteral("%1: Aantal %2, %3 bikes")
+                                .arg(r[0].toString())
+                                .arg(r[1].toLongLong())
+                                .arg(bikesIn[r[0].toString()]));
+    std::map<QString, int> soldBikes, soldFrames;
+    for (const SqlRow &r :
+         db.select(QStringLiteral("SELECT l.%1, l.%2, COALESCE(h.%3, 0) FROM %4 l JOIN %5 h ON h.%6 = l.%7 "
+                                  "WHERE l.%8 = ? AND l.%9 = ?")
+                       .arg(Q("ArtikelNr"), Q("FrameNr"), Q("GecrediteerdeFactuur"), Q("RGL2WIEL"),
+                            Q("FACTUUR"), Q("Nummer"), Q("FactuurNr"), Q("LevKey"), Q("ArtikelSoort")),
+                   {BikeLevKey, QStringLiteral("Nieuw")})) {
+        const int n = r[2].toInt() > 0 ? -1 : 1;
+        soldBikes[r[0].toString()] += n;
+        soldFrames[r[1].toString()] += n;
+    }
+    for (int i = 0; i < BikeArticles; ++i) {
+        const QString a = bikeArticle(i);
+        const int delivered = run.office.delivered.count(a) ? run.office.delivered.at(a) : 0;
+        const qint64 expected = StartBikes + delivered - soldBikes[a];
+        if (bikesIn[a] != expected)
+            v.bikeFlow.add(QStringLiteral("%1: %2 bikes, start %3 + delivered %4 - sold %5")
+                               .arg(a)
+                               .arg(bikesIn[a])
+                               .arg(StartBikes)
+                               .arg(delivered)
+                               .arg(soldBikes[a]));
+        for (int specNr = 1; specNr <= StartBikes; ++specNr) {
+            const QString frame = startFrame(i, specNr);
+            if (framesIn[frame] + soldFrames[frame] != 1)
+                v.frames.add(QStringLiteral("%1: %2 in stock, sold %3")
+                                 .arg(frame)
+                                 .arg(framesIn[frame])
+                                 .arg(soldFrames[frame]));
+        }
+    }
+
+    for (const auto &[invoice, text] : run.office.finished)
+        if (const QString now = invoiceText(db, invoice); now != text)
+            v.invoiceChanged.add(QStringLiteral("invoice %1: %2  ->  %3").arg(invoice).arg(text, now));
     return v;
 }
 
@@ -780,8 +1441,10 @@ qint64 serverDeadlocks(Database &db)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: till_workstations [\"host=..;port=..;database=..;user=..\" | --sqlite <empty folder>] "
-                         "[receipts] [--seed N] [--pause-ms N] [--keep]\n");
+    std::fprintf(
+        stderr,
+        "usage: till_workstations [\"host=..;port=..;database=..;user=..\" | --sqlite <empty folder>] "
+        "[receipts] [--back-office] [--seed N] [--pause-ms N] [--keep]\n");
     return 2;
 }
 
@@ -789,7 +1452,16 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The back office's forms need widgets, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The offscreen platform says on every form shown that it keeps no size hints.
+    static const QtMessageHandler qtOwn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.contains(QLatin1String("propagateSizeHints")))
+            qtOwn(type, context, message);
+    });
     Run run;
     QString pg = qEnvironmentVariable("ROVENA_TEST_PG"), sqliteFolder;
     bool keep = false;
@@ -806,6 +1478,8 @@ int main(int argc, char **argv)
             run.pauseMs = value().toInt();
         else if (a == u"--keep")
             keep = true;
+        else if (a == u"--back-office")
+            run.backOffice = true;
         else if (a.startsWith(u"--"))
             return usage();
         else
@@ -834,18 +1508,45 @@ int main(int argc, char **argv)
     std::unique_ptr<Database> main;
     try {
         main = std::make_unique<Database>(run.shop.settings);
-        createShop(*main);
+        createShop(*main, run.backOffice);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "set-up failed: %s\n", e.what());
         return 2;
     }
     const bool postgres = main->isPostgres();
-    std::printf("%s, %s; %d workstations x %d settled receipts, seed %u, cashier pause up to %d ms\n",
-                postgres ? "PostgreSQL" : "SQLite",
-                qPrintable(postgres ? QStringLiteral("schema %1").arg(run.shop.settings.schema) : sqliteFolder),
-                Workstations, run.receipts, run.seed, run.pauseMs);
-    std::printf("%d articles (%d sold by every till), %d shared invoices\n", Articles, HotArticles, Invoices);
+    std::printf(
+        "%s, %s; %d till workstations x %d settled receipts%s, seed %u, pause up to %d ms\n",
+        postgres ? "PostgreSQL" : "SQLite",
+        qPrintable(postgres ? QStringLiteral("schema %1").arg(run.shop.settings.schema) : sqliteFolder),
+        Workstations, run.receipts, run.backOffice ? " and a back office" : "", run.seed, run.pauseMs);
+    if (run.backOffice)
+        std::printf("%d articles (%d sold by every till), %d two-wheelers of %d bikes, invoices from the "
+                    "back office\n",
+                    Articles, HotArticles, BikeArticles, StartBikes);
+    else
+        std::printf("%d articles (%d sold by every till), %d shared invoices\n", Articles, HotArticles,
+                    Invoices);
     std::fflush(stdout);
+
+    // The back office on this thread, its forms on the data module of its own connection; the
+    // engine settings (and the shop's settings file) in a folder of the run's.
+    QTemporaryDir settingsDir;
+    std::unique_ptr<BackOffice> office;
+    if (run.backOffice) {
+        try {
+            EngineSettings::setFilePathForTesting(settingsDir.filePath(QStringLiteral("engine.ini")));
+            EngineSettings::Alias alias;
+            alias.driver = QStringLiteral("SQLITE");
+            alias.path = settingsDir.path();
+            EngineSettings::setAlias(alias);
+            RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(run.shop.settings));
+            office = std::make_unique<BackOffice>(run);
+            office->open();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "back office set-up failed: %s\n", e.what());
+            return 2;
+        }
+    }
 
     const qint64 deadlocksBefore = serverDeadlocks(*main);
     std::latch ready(Workstations + 2);
@@ -858,6 +1559,10 @@ int main(int argc, char **argv)
     ready.arrive_and_wait();
     QElapsedTimer timer;
     timer.start();
+    while (office && run.running.load() > 0) {
+        office->next();
+        QCoreApplication::processEvents();
+    }
     for (std::thread &t : threads)
         t.join();
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -867,7 +1572,7 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the server's statistics follow
     const qint64 deadlocks = serverDeadlocks(*main) - deadlocksBefore;
     int settledInDb = 0;
-    Violations v = check(*main, snapshots, settledInDb);
+    Violations v = check(*main, run, snapshots, settledInDb);
 
     Stats sum;
     std::printf("\nworkstation          receipts  settled  unfinished  lines  invoice lines  corrected  deleted lines  "
@@ -884,6 +1589,21 @@ int main(int argc, char **argv)
             sum.refusals[k] += n;
         for (const auto &[k, n] : s.failures)
             sum.failures[k] += n;
+    }
+    if (office) {
+        int steps = 0;
+        QStringList kinds;
+        for (const auto &[kind, n] : run.office.steps) {
+            steps += n;
+            kinds << QStringLiteral("%1 %2").arg(kind).arg(n);
+        }
+        std::printf("5 (back office)  %d steps done: %s; %zu invoices made\n", steps,
+                    qPrintable(kinds.join(u", ")), run.invoices.all().size());
+        for (const auto &[k, n] : run.officeStats.refusals)
+            sum.refusals[QStringLiteral("back office, ") + k] += n;
+        for (const auto &[k, n] : run.officeStats.failures)
+            sum.failures[QStringLiteral("back office, ") + k] += n;
+        sum.conflicts += run.officeStats.conflicts;
     }
     std::printf("\nsettled: %d by the workstations, %d \"Afgerekend\" in the shop\n", sum.settled, settledInDb);
     std::printf("wall time %.1f s, %.1f settlements/s\n", seconds, sum.settled / seconds);
@@ -907,6 +1627,8 @@ int main(int argc, char **argv)
 
     std::printf("\nviolations:\n");
     for (Violations::Count *c : v.all()) {
+        if (c->backOffice && !run.backOffice)
+            continue;
         std::printf("  %6d  %s\n", c->n, c->name);
         for (const QString &sample : c->samples)
             std::printf("            %s\n", qPrintable(sample));
@@ -918,6 +1640,8 @@ int main(int argc, char **argv)
     const int violations = v.total();
     std::printf("  %6d  in all\n", violations);
 
+    office.reset();
+    delete RovenaDataModule;
     if (postgres && !keep)
         main->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quoteIdentifier(run.shop.settings.schema)));
     main.reset();
