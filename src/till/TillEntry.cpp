@@ -9,6 +9,7 @@
 #include "platform/print/ReceiptPrinterJob.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
+#include "sales/DocumentMoves.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesTables.h"
 #include "shell/RovenaIni.h"
@@ -458,6 +459,9 @@ void TillEngine::FactuurToevoegen(const QString &number)
         // Only an invoice: an order's payment would belong to no invoice.
         if (!status || status->toInt() <= 0)
             throw InvoiceRefused{QStringLiteral("Factuur niet gevonden!")};
+        // Its credit invoice has undone it: the settlement would refuse its lines.
+        if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), nummer}}))
+            throw InvoiceRefused{DocumentMoves::AlreadyCreditedMessage};
         const auto invoice =
             db.select(QStringLiteral("SELECT F.%1, B.%1, F.%2 FROM %3 F LEFT JOIN %4 B ON B.%5 = %7 WHERE F.%6 = ?")
                           .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Klant")), q(SalesTables::Header),
