@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/InvoicePayments.h"
@@ -369,6 +370,8 @@ void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &lo
                 returnSoldBike(db, line, today, Recreate::WithBike);
             } catch (const TransactionConflict &) {
                 throw;
+            } catch (const LockTimeout &) {
+                throw; // another workstation holds the bikes: not a key fault, and nothing is deleted
             } catch (const DatabaseError &) {
                 throw DocumentRefused(RestoreFailedMessage);
             }

@@ -59,25 +59,31 @@ void refuseOnTillReceipt(Database &db, int invoice, const QString &refused)
 bool replaceTotal(Database &db, int invoice, const Stored &shown, Money amount, const QString &kind,
                   const QDate &today)
 {
-    Transaction tx(db);
-    // The invoice's header before its payment row, as the till and the finishing lock them: a till
-    // paying the invoice meanwhile has then committed, and its payment is seen, not met as a taken
-    // key; a till taking it onto a receipt has committed too, and is seen there.
-    DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), invoice, QStringLiteral("Status"));
-    refuseOnTillReceipt(db, invoice, PaymentRefused);
-    const Stored now = stored(db, invoice, true);
-    if (now.stored != shown.stored || now.paid != shown.paid)
-        return false;
-    if (now.stored)
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+    bool replaced = false;
+    db.runTransaction([&] {
+        replaced = false;
+        // The invoice's header before its payment row, as the till and the finishing lock them: a till
+        // paying the invoice meanwhile has then committed, and its payment is seen, not met as a taken
+        // key; a till taking it onto a receipt has committed too, and is seen there.
+        DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), invoice,
+                                 QStringLiteral("Status"));
+        refuseOnTillReceipt(db, invoice, PaymentRefused);
+        const Stored now = stored(db, invoice, true);
+        if (now.stored != shown.stored || now.paid != shown.paid)
+            return;
+        if (now.stored)
+            db.exec(
+                QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
                     .arg(q(SalesTables::Payments), q("Datum"), q("Bedrag"), q("Betaalwijze"), q("FactuurNr")),
                 {today, amount.toDouble(), kind, invoice});
-    else
-        db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+        else
+            db.exec(
+                QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
                     .arg(q(SalesTables::Payments), q("FactuurNr"), q("Datum"), q("Bedrag"), q("Betaalwijze")),
                 {invoice, today, amount.toDouble(), kind});
-    tx.commit();
-    return true;
+        replaced = true;
+    });
+    return replaced;
 }
 
 } // namespace InvoicePayments

@@ -1,6 +1,7 @@
 #include "sales/TwoWheelerSale.h"
 
 #include "platform/db/DbValue.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/LineDialogOwner.h"
@@ -145,6 +146,10 @@ Saved bookTradeInIn(Database &db, const SaleLine &line)
             bookBikeIn(db, *locked, nextSpecimenNumber(db, locked->artikelNr(), locked->levKey()), bike);
     } catch (const DocumentRefused &) {
         throw;
+    } catch (const TransactionConflict &) {
+        throw; // the whole save runs once more
+    } catch (const LockTimeout &) {
+        throw; // its own message says what happened and what to do
     } catch (const DatabaseError &error) {
         throw DatabaseError(error.message() + QStringLiteral("\r") + NotStoredSuffix);
     }
@@ -416,17 +421,19 @@ std::optional<int> brandNumber(Database &db, const QString &name)
 
 int addBrand(Database &db, const QString &name)
 {
-    Transaction tx(db);
-    const QVariant highest =
-        db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2").arg(q(QStringLiteral("Nummer")), q(QStringLiteral("MERKEN"))));
-    int number = highest.isNull() ? 1 : highest.toInt() + 1;
-    insertMovingOn(db, QStringLiteral("MERKEN"),
-                   {{QStringLiteral("Nummer"), number},
-                    {QStringLiteral("Merk"), name},
-                    {QStringLiteral("Merk_slot"), QString()},
-                    {QStringLiteral("Type_slot"), QString()}},
-                   [&number](FieldValues &v) { setValue(v, QStringLiteral("Nummer"), ++number); });
-    tx.commit();
+    int number = 0;
+    db.runTransaction([&] {
+        const QVariant highest =
+            db.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2")
+                               .arg(q(QStringLiteral("Nummer")), q(QStringLiteral("MERKEN"))));
+        number = highest.isNull() ? 1 : highest.toInt() + 1;
+        insertMovingOn(db, QStringLiteral("MERKEN"),
+                       {{QStringLiteral("Nummer"), number},
+                        {QStringLiteral("Merk"), name},
+                        {QStringLiteral("Merk_slot"), QString()},
+                        {QStringLiteral("Type_slot"), QString()}},
+                       [&number](FieldValues &v) { setValue(v, QStringLiteral("Nummer"), ++number); });
+    });
     return number;
 }
 

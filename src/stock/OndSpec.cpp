@@ -1,5 +1,6 @@
 #include "stock/OndSpec.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DateEdit.h"
@@ -80,6 +81,8 @@ TOnderhoudSpecificatieForm::TOnderhoudSpecificatieForm(const QString &levKey, co
         NietOpenen = true;
         return;
     }
+    m_shown = {specNr, SpecificTable->field(QStringLiteral("FrameNr")).asString(),
+               SpecificTable->field(QStringLiteral("Datum")).asDate()};
     m_binder->setSource(new TableRecord(*SpecificTable, m_binder));
     SpecificTable->edit();
     SlotmerkComboBox->setCurrentText(SpecificTable->field(QStringLiteral("Slotmerk")).asString());
@@ -112,12 +115,30 @@ void TOnderhoudSpecificatieForm::OpslaanBitBtnClick()
     }
     SpecificTable->field(QStringLiteral("Slotmerk")).setValue(SlotmerkComboBox->currentText());
     SpecificTable->field(QStringLiteral("Slottype")).setValue(SlotTypeComboBox->currentText());
+    Database &db = *RovenaDataModule->RovenaDataBase;
+    bool asShown = false;
     try {
-        SpecificTable->post();
+        // Under the article's lock, which every writer of its bikes takes first: the bike cannot be
+        // sold, or another booked in under its number, between the check and the post.
+        db.runTransaction([&] {
+            const std::optional<LockedBikeArticle> article =
+                lockBikeArticle(db, SpecificTable->field(QStringLiteral("ArtikelNr")).asString(),
+                                SpecificTable->field(QStringLiteral("LevKey")).asString(), KeyCase::AsStored);
+            asShown = article && bikeIsAsShown(db, *article, m_shown);
+            if (asShown)
+                SpecificTable->post();
+        });
     } catch (const OperationAborted &) {
         return;
     } catch (const DatabaseError &error) {
         Prompts::error(error.message());
+        return;
+    }
+    if (!asShown) {
+        // Written onto another bike, the change would describe a bike that is not there.
+        SpecificTable->cancel();
+        Prompts::information(BikeChangedMessage);
+        reject();
         return;
     }
     accept();
@@ -137,11 +158,9 @@ void TOnderhoudSpecificatieForm::VerwijderenBitBtnClick()
     try {
         // The bike as this dialog read it: another workstation may have sold it and booked a new one
         // in under its number since. Then nothing goes, and the grid behind shows what is there.
-        const ShownBike shown{SpecificTable->field(QStringLiteral("SpecNr")).asInteger(),
-                              SpecificTable->field(QStringLiteral("FrameNr")).asString(),
-                              SpecificTable->field(QStringLiteral("Datum")).asDate()};
-        if (!deleteBike(*RovenaDataModule->RovenaDataBase, SpecificTable->field(QStringLiteral("LevKey")).asString(),
-                        SpecificTable->field(QStringLiteral("ArtikelNr")).asString(), shown)) {
+        if (!deleteBike(*RovenaDataModule->RovenaDataBase,
+                        SpecificTable->field(QStringLiteral("LevKey")).asString(),
+                        SpecificTable->field(QStringLiteral("ArtikelNr")).asString(), m_shown)) {
             Prompts::information(BikeChangedMessage);
             reject();
             return;

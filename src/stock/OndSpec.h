@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/TwoWheelerStock.h"
+
 #include <QDialog>
 
 class AmountEdit;
@@ -13,7 +15,9 @@ class Table;
 // "Specificaties": one bike of a two-wheeler article, opened from the article form's bike grid
 // with the article's key and the bike's SpecNr. The bike is in edit from the start: "&Opslaan"
 // keeps the change, "&Annuleren" drops it, "&Verwijderen" deletes the bike and sets the article's
-// Aantal to the bikes left, in one transaction. Where the shop sells no mopeds
+// Aantal to the bikes left, in one transaction. Both write only while the bike is still the one the
+// dialog read (another workstation may have sold it and booked another in under its number), else
+// the user reads BikeChangedMessage and the dialog closes. Where the shop sells no mopeds
 // (VerkoopBromfietsen "NEE") the licence plate, report code and issue date cannot be edited.
 class TOnderhoudSpecificatieForm : public QDialog
 {
@@ -42,4 +46,6 @@ protected:
 
 private:
     FieldBinder *m_binder;
+    // The bike as the dialog read it.
+    ShownBike m_shown;
 };

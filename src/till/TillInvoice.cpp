@@ -2,7 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
+#include "sales/DocumentMoves.h"
 #include "sales/PartLineStock.h"
 #include "sales/SalesTables.h"
 #include "till/TillTables.h"
@@ -30,6 +32,9 @@ QList<ReceiptLine> lines(Database &db, int nummer, const HandGroups &hand)
     // Only an invoice: an order's payment would belong to no invoice.
     if (!status || status->toInt() <= 0)
         throw Refused(QStringLiteral("Factuur niet gevonden!"));
+    // Its credit invoice has undone it: the settlement would refuse its lines.
+    if (RowWriter::exists(db, SalesTables::Header, {{QStringLiteral("GecrediteerdeFactuur"), nummer}}))
+        throw Refused(DocumentMoves::AlreadyCreditedMessage);
     const auto invoice = db.select(
         QStringLiteral("SELECT F.%1, B.%1, F.%2 FROM %3 F LEFT JOIN %4 B ON B.%5 = %7 WHERE F.%6 = ?")
             .arg(q(QStringLiteral("Bedrag")), q(QStringLiteral("Klant")), q(SalesTables::Header),

@@ -186,3 +186,39 @@ TYPED_TEST(OrderFormWorkstationsTest, APaymentSavedWhileATillPaysTheInvoiceShows
                      200);
     EXPECT_EQ(text(*form, "OpenstaandEdit"), "300,00");
 }
+
+// A conflict the server still reports breaks the payment's save off (here a workstation that takes
+// the payment row before the invoice's header, against the order every road keeps): the save runs
+// once more, finds the payment that workstation booked and shows it, as it does without the conflict.
+TYPED_TEST(OrderFormWorkstationsTest, APaymentSaveBrokenOffForADeadlockRunsOnceMore)
+{
+    if (!TypeParam::postgres)
+        return; // SQLite's write transactions never wait for each other in a circle
+    this->db().exec(
+        "INSERT INTO \"FACTUUR\" (\"Nummer\", \"Klant\", \"Datum\", \"Status\", \"Bedrag\", \"Soort\", "
+        "\"Korting_Arbeid\", \"Korting_Materiaal\", \"Korting_Tweewielers\", \"GecrediteerdeFactuur\") "
+        "VALUES (9001, 1001, ?, 1, 500, 'P', 0, 0, 0, 0)",
+        {QDate(2026, 3, 1)});
+    this->db().exec("INSERT INTO \"BETAAL\" (\"FactuurNr\", \"Datum\", \"Bedrag\", \"Betaalwijze\") "
+                    "VALUES (9001, ?, 100, 'Bank')",
+                    {QDate(2026, 3, 1)});
+    auto form = ModalForms::create<TInvoerenbetalingenForm>();
+    activate(*form);
+    ASSERT_EQ(text(*form, "OpenstaandEdit"), "400,00");
+    click(*form, "WijzigenBitBtn");
+    type(*form, "BetalingEdit", "500");
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &o) { o.exec("UPDATE \"BETAAL\" SET \"Bedrag\" = 300 WHERE \"FactuurNr\" = 9001"); },
+        [&] {
+            PromptRecorder prompts;
+            prompts.expect(Prompts::Kind::Warning, "300,00");
+            click(*form, "OpslaanBitBtn");
+            EXPECT_EQ(prompts.pending(), 0);
+        },
+        [](Database &o) { DocumentLock::lockHeader(o, "FACTUUR", "Nummer", 9001, "Status"); });
+    EXPECT_DOUBLE_EQ(
+        this->db().selectValue("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001").toDouble(),
+        300);
+    EXPECT_EQ(text(*form, "OpenstaandEdit"), "200,00");
+}

@@ -2,6 +2,8 @@
 
 #include "BikeLineOwner.h"
 #include "SalesFixture.h"
+#include "platform/db/DocumentLock.h"
+#include "platform/db/LockTimeout.h"
 #include "sales/DocumentMoves.h"
 #include "stock/PurchaseOrders.h"
 #include "stock/TwoWheelerStock.h"
@@ -494,4 +496,64 @@ TYPED_TEST(TwoWheelerSaleTest, AStepBrokenOffForADeadlockRunsOnceMore)
     EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), 2);
     EXPECT_EQ(this->bikes("A1", "GAZ"), 2);
     EXPECT_EQ(db.selectValue("SELECT \"Geleverd\" FROM \"BESTEL\" WHERE \"Nummer\" = 1").toInt(), 2);
+}
+
+// A workstation hangs holding a sold bike's article (in the middle of a delivery): the order delete,
+// which would put the bike back, waits for it in vain and says so in Dutch, not as a key fault, and
+// nothing of the order or the stock has gone.
+TYPED_TEST(TwoWheelerSaleTest, AnOrderDeleteThatWaitsInVainForTheBikesArticleSaysSo)
+{
+    Database &db = this->database();
+    this->addArticle("A1", "GAZ", 1);
+    this->addSpecimen("A1", "GAZ", 1, "GZ1");
+    BikeLineOwner owner(db, 7601);
+    this->sell(owner, "A1", 1);
+    const int rows = this->documentRows(7601);
+    ASSERT_GT(rows, 0);
+    ConnectionSettings impatient = this->settings;
+    impatient.busyTimeoutMs = 200;
+    Database waiting(impatient);
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &o) {
+            o.select("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'" + o.forUpdate());
+        },
+        [&] {
+            try {
+                DocumentMoves::deleteOrder(waiting, 7601);
+                ADD_FAILURE() << "no wait";
+            } catch (const LockTimeout &e) {
+                EXPECT_EQ(e.message(), LockTimeout::Message);
+            }
+        },
+        [](Database &) { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); });
+    EXPECT_EQ(this->documentRows(7601), rows);
+    EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), 0);
+    EXPECT_EQ(this->bikes("A1", "GAZ"), 0);
+}
+
+// A conflict the server reports while a trade-in's article is being made (another workstation books
+// a trade-in under the same number, then waits for this order's header, against the order every road
+// keeps) breaks the save off; it runs once more and books its trade-in under the next number.
+TYPED_TEST(TwoWheelerSaleTest, ATradeInBrokenOffForADeadlockRunsOnceMore)
+{
+    if (!TypeParam::postgres)
+        return; // SQLite's write transactions never wait for each other in a circle
+    Database &db = this->database();
+    BikeLineOwner owner(db, 7602);
+    ASSERT_EQ(TwoWheelerSale::save(db, owner, this->sale("Inruil", 100), std::nullopt).tradeInArticle, "1");
+    TwoWheelerSale::Saved saved;
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [](Database &o) {
+            o.exec("INSERT INTO \"2WIELERS\" (\"ArtikelNr\", \"LevKey\", \"Aantal\", \"Type\") "
+                   "VALUES ('2', 'INR', 0, 'Oud')");
+        },
+        [&] { saved = TwoWheelerSale::save(db, owner, this->sale("Inruil", 300), std::nullopt); },
+        [](Database &o) { DocumentLock::lockHeader(o, "FACTUUR", "Nummer", 7602, "Status"); });
+    EXPECT_EQ(saved.tradeInArticle, "3");
+    EXPECT_EQ(this->aantal("3", "INR").toInt(), 1);
+    EXPECT_EQ(this->bikes("3", "INR"), 1);
+    EXPECT_EQ(owner.volgNummer, 2);
+    EXPECT_EQ(this->rows("RGL2WIEL", "FactuurNr", 7602), 2);
 }

@@ -1,5 +1,7 @@
 #include "stock/OndArt.h"
+#include "stock/OndSpec.h"
 #include "stock/OndTwee.h"
+#include "stock/PurchaseOrders.h"
 #include "stock/StockMutations.h"
 #include "stock/TwoWheelerStock.h"
 
@@ -8,6 +10,7 @@
 #include "platform/ui/ModalForms.h"
 #include "stock/StockModule.h"
 #include "support/FormDriver.h"
+#include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
 #include "support/UncommittedChange.h"
 
@@ -197,4 +200,59 @@ TYPED_TEST(StockRacesTest, TheArticleFormWritesTheTypedStockAsAChangeOnTopOfTheS
     this->otherWorkstation()->exec("UPDATE \"ARTIKEL\" SET \"Minimum\" = 2");
     click(*form, "OpslaanBitBtn");
     EXPECT_EQ(this->value("SELECT \"Minimum\" FROM \"ARTIKEL\" WHERE \"Code\" = 'P1'"), 4);
+}
+
+// The bike dialog shows bike 3 (GZ3) and the user types its lock number. Another workstation sells
+// GZ3 and books a delivery in, whose bike gets number 3 again. "&Opslaan" does not write the sold
+// bike's lock onto the delivered one: the user reads that the bike changed and chooses again.
+TYPED_TEST(StockRacesTest, TheBikeDialogSavesOntoTheBikeItShowsOnly)
+{
+    if (this->IsSkipped())
+        return;
+    const auto sellAndDeliver = [](Database &other) {
+        ASSERT_TRUE(sellBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 3)));
+        PurchaseOrders::bookDelivery(other, {0, "GAZ", "A1", 1, QDate(2026, 3, 20), Money::fromDouble(600)});
+    };
+    enum class Other { None, Committed, CommittingDuringTheSave };
+    struct Case {
+        const char *name;
+        Other other;
+        QStringList bike3; // FrameNr and SlotNr afterwards
+    };
+    const QList<Case> cases = {
+        {"nothing meanwhile", Other::None, {"GZ3", "S-77"}},
+        {"sold and delivered before the save", Other::Committed, {"~", ""}},
+        {"sold and delivered during the save", Other::CommittingDuringTheSave, {"~", ""}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        this->db().exec("DELETE FROM \"SPECIFIC\" WHERE \"SpecNr\" = 3");
+        this->db().exec(
+            "INSERT INTO \"SPECIFIC\" (\"ArtikelNr\", \"LevKey\", \"SpecNr\", \"FrameNr\", \"Afdruk\") "
+            "VALUES ('A1', 'GAZ', 3, 'GZ3', 'N')");
+        this->db().exec("UPDATE \"2WIELERS\" SET \"Aantal\" = 3");
+        PromptRecorder prompts;
+        if (c.other != Other::None)
+            prompts.expect(Prompts::Kind::Information, BikeChangedMessage);
+        auto dialog = ModalForms::create<TOnderhoudSpecificatieForm>("GAZ", "A1", 3);
+        ASSERT_FALSE(dialog->NietOpenen);
+        EXPECT_EQ(text(*dialog, "FrameNrDBEdit"), "GZ3");
+        type(*dialog, "SlotNrDBEdit", "S-77");
+        if (c.other == Other::Committed)
+            sellAndDeliver(*this->otherWorkstation());
+        if (c.other == Other::CommittingDuringTheSave)
+            whileAnotherWorkstationHoldsItsChange(this->settings, sellAndDeliver,
+                                                  [&] { click(*dialog, "OpslaanBitBtn"); });
+        else
+            click(*dialog, "OpslaanBitBtn");
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(dialog->result(), c.other == Other::None ? QDialog::Accepted : QDialog::Rejected);
+        const SqlRow bike =
+            this->db()
+                .select("SELECT \"FrameNr\", \"SlotNr\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1' AND "
+                        "\"SpecNr\" = 3")
+                .value(0);
+        EXPECT_EQ(QStringList({bike.value(0).toString(), bike.value(1).toString()}), c.bike3);
+        EXPECT_EQ(this->aantal(), 3);
+        EXPECT_EQ(this->value("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1'"), 3);
+    }
 }

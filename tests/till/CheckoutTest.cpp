@@ -644,6 +644,24 @@ TYPED_TEST(CheckoutTest, AnInvoiceOnAnOpenReceiptIsPaidThereOnlyAndCannotBeCredi
     });
 }
 
+// The back office credited invoice 9001 before the till takes it: F3 refuses it at once, instead of
+// ringing up lines that the settlement would then refuse.
+TYPED_TEST(CheckoutTest, AnInvoiceCreditedBeforeTheTillTakesItIsRefused)
+{
+    this->addInvoice(9001, 500);
+    RowWriter::insert(
+        *this->otherWorkstation(), SalesTables::Header,
+        {{"Nummer", 9002}, {"Klant", 8}, {"Status", 1}, {"Bedrag", -500.0}, {"GecrediteerdeFactuur", 9001}});
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, DocumentMoves::AlreadyCreditedMessage);
+        this->enterInvoice(till, 9001);
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(till.engine.bonnummer, 0);
+    });
+    EXPECT_EQ(this->count("Kassargl"), 0);
+}
+
 TYPED_TEST(CheckoutTest, ASettlementRefusesAnInvoiceCreditedDeletedOrPaidMeanwhile)
 {
     // The till took the invoice (500,00 open); before F12 another workstation changes it, committing
