@@ -8,6 +8,7 @@
 // the bare selection. BM_PostingOverview selects the overview of a month, lays it out and draws it
 // to PDF, at 50 pages a second or more on wall time (counter pages_per_s). BM_PostingStatements
 // counts the statements one selection and one posting to each target send, untimed.
+// BM_PostingMarkBare runs the posting's mark statements bare, the floor of its writes to the tables.
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"
@@ -298,6 +299,32 @@ template <bool Postgres> void selectionBare(benchmark::State &state)
         benchmark::DoNotOptimize(stepBare(bare, statement.params));
 }
 
+// The half year's marks alone as bare statements: the posting's own lock and mark statements with
+// their values, through the engine's C API in one transaction; the floor of the marking's writes.
+template <bool Postgres> void markBare(benchmark::State &state)
+{
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmark(*db);
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*db, HalfYear);
+        const QList<InvoicePosting::MarkStatement> marks = InvoicePosting::markStatements(Postgres, lines, HalfYear);
+        state.ResumeTiming();
+        CApiStatement(*db, Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).run();
+        std::map<QString, std::unique_ptr<CApiStatement>> prepared;
+        for (const InvoicePosting::MarkStatement &m : marks) {
+            std::unique_ptr<CApiStatement> &statement = prepared[m.statement.sql];
+            if (!statement)
+                statement = std::make_unique<CApiStatement>(*db, m.statement.sql);
+            benchmark::DoNotOptimize(statement->run(m.statement.params));
+        }
+        prepared.clear();
+        CApiStatement(*db, QStringLiteral("COMMIT")).run();
+    }
+}
+
 template <bool Postgres> void registerOverview()
 {
     benchmark::RegisterBenchmark(("BM_PostingOverview/" + ShopReports::engineName(Postgres)).c_str(),
@@ -320,6 +347,7 @@ template <bool Postgres> std::vector<Measured> measured()
     return {{"BM_PostingAdm" + engine, postingAdm<Postgres>},
             {"BM_PostingLbx" + engine, postingLbx<Postgres>},
             {"BM_PostingSelection" + engine, selection<Postgres>},
+            {"BM_PostingMarkBare" + engine, markBare<Postgres>},
             {"BM_PostingSelectionBare" + engine, selectionBare<Postgres>}};
 }
 
