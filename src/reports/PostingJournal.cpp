@@ -66,7 +66,7 @@ std::optional<QByteArray> digest(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(DigestAlgorithm);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return QByteArray();
     return hash.result().toHex();

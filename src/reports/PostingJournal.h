@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,10 @@ struct Journal {
 };
 
 QString copyOf(const QString &file);
-// The SHA-256 of a file in hex, nothing when it is not there (empty when it cannot be read).
+// The digest a journal names a file's contents by: BLAKE2b-256, which Qt computes several times
+// faster than SHA-256 (a half year's ADM file is a hundred megabytes).
+constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;
+// The digest of a file in hex, nothing when it is not there (empty when it cannot be read).
 std::optional<QByteArray> digest(const QString &path);
 QString newRunName();
 
