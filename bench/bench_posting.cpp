@@ -6,7 +6,9 @@
 // BM_PostingSelection (the lines as the posting reads them) at most 1.5 times. The four run in
 // interleaved repetitions and the summary gives their medians and ranges and each one's ratio to
 // the bare selection. BM_PostingOverview selects the overview of a month, lays it out and draws it
-// to PDF, at 50 pages a second or more on wall time (counter pages_per_s).
+// to PDF, at 50 pages a second or more on wall time (counter pages_per_s). BM_PostingStatements
+// counts the statements one selection and one posting to each target send, untimed.
+// BM_PostingMarkBare runs the posting's mark statements bare, the floor of its writes to the tables.
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"
@@ -20,12 +22,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -49,7 +56,8 @@ std::map<bool, Copy> &copies()
 
 QTemporaryDir &copyFolder()
 {
-    static QTemporaryDir dir(QDir(ShopDataSet::Detail::sqliteFolder()).absoluteFilePath(QStringLiteral("../copy-XXXXXX")));
+    static QTemporaryDir dir(
+        QDir(ShopDataSet::Detail::sqliteFolder()).absoluteFilePath(QStringLiteral("../copy-XXXXXX")));
     return dir;
 }
 
@@ -59,7 +67,8 @@ Database *copyOrSkip(benchmark::State &state, bool postgres)
     if (it == copies().end()) {
         Copy copy;
         if (ShopDataSet::settings(postgres)) {
-            copy.settings = ShopDataSet::copyOf(postgres, copyFolder().path(), QStringLiteral("bench_posting"));
+            copy.settings =
+                ShopDataSet::copyOf(postgres, copyFolder().path(), QStringLiteral("bench_posting"));
             copy.db = std::make_unique<Database>(copy.settings);
         }
         it = copies().emplace(postgres, std::move(copy)).first;
@@ -91,7 +100,8 @@ void unmark(Database &db)
     db.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'"));
 }
 
-void post(benchmark::State &state, bool postgres, const std::function<std::unique_ptr<PostingTarget>()> &target)
+void post(benchmark::State &state, bool postgres,
+          const std::function<std::unique_ptr<PostingTarget>()> &target)
 {
     Database *db = copyOrSkip(state, postgres);
     if (!db)
@@ -126,29 +136,132 @@ void post(benchmark::State &state, bool postgres, const std::function<std::uniqu
     state.counters["commit_ms"] = commitMs / runs;
 }
 
+std::unique_ptr<PostingTarget> admTarget()
+{
+    return std::make_unique<AdmFile>(
+        AdmFile::Settings{QDir(outDir().path()).filePath(QStringLiteral("REGEL.ASC")), {}, {}});
+}
+
+std::unique_ptr<PostingTarget> lbxTarget()
+{
+    LbxTables::Settings s;
+    s.folder = outDir().path();
+    s.rekBtwHoog = QStringLiteral("19001");
+    s.rekBtwLaag = QStringLiteral("19002");
+    s.rekDebiteuren = QStringLiteral("13000");
+    s.btw1 = 21;
+    s.btw2 = 9;
+    s.periode = 6;
+    s.boekjaar = 2025;
+    s.dagboek = 30;
+    return std::make_unique<LbxTables>(s);
+}
+
 template <bool Postgres> void postingAdm(benchmark::State &state)
 {
-    post(state, Postgres, [] {
-        return std::make_unique<AdmFile>(
-            AdmFile::Settings{QDir(outDir().path()).filePath(QStringLiteral("REGEL.ASC")), {}, {}});
-    });
+    post(state, Postgres, admTarget);
 }
 
 template <bool Postgres> void postingLbx(benchmark::State &state)
 {
-    post(state, Postgres, [] {
-        LbxTables::Settings s;
-        s.folder = outDir().path();
-        s.rekBtwHoog = QStringLiteral("19001");
-        s.rekBtwLaag = QStringLiteral("19002");
-        s.rekDebiteuren = QStringLiteral("13000");
-        s.btw1 = 21;
-        s.btw2 = 9;
-        s.periode = 6;
-        s.boekjaar = 2025;
-        s.dagboek = 30;
-        return std::make_unique<LbxTables>(s);
-    });
+    post(state, Postgres, lbxTarget);
+}
+
+// The statements the layer sends on its connection while this lives: each statement sqlite3
+// starts, each Query and Bind message libpq sends (a cursor's every FETCH among them).
+class StatementCount
+{
+public:
+    explicit StatementCount(Database &db)
+    {
+        const QVariant handle = db.connection().driver()->handle();
+        if (db.isPostgres()) {
+            m_pg = *static_cast<PGconn *const *>(handle.constData());
+            m_trace = open_memstream(&m_text, &m_size);
+            PQtrace(m_pg, m_trace);
+            PQsetTraceFlags(m_pg, PQTRACE_SUPPRESS_TIMESTAMPS);
+        } else {
+            m_lite = *static_cast<sqlite3 *const *>(handle.constData());
+            sqlite3_trace_v2(
+                m_lite, SQLITE_TRACE_STMT,
+                [](unsigned, void *count, void *, void *) {
+                    ++*static_cast<long *>(count);
+                    return 0;
+                },
+                &m_count);
+        }
+    }
+    ~StatementCount() { stop(); }
+    StatementCount(const StatementCount &) = delete;
+    StatementCount &operator=(const StatementCount &) = delete;
+
+    long stop()
+    {
+        if (m_lite) {
+            sqlite3_trace_v2(m_lite, 0, nullptr, nullptr);
+            m_lite = nullptr;
+        }
+        if (m_pg) {
+            PQuntrace(m_pg);
+            m_pg = nullptr;
+            std::fclose(m_trace);
+            // One message a line: "F", its length, its name.
+            for (const QByteArray &line : QByteArray::fromRawData(m_text, qsizetype(m_size)).split('\n')) {
+                const QList<QByteArray> f = line.split('\t');
+                if (f.size() >= 3 && f[0] == "F" && (f[2] == "Query" || f[2] == "Bind"))
+                    ++m_count;
+            }
+            std::free(m_text);
+        }
+        return m_count;
+    }
+
+private:
+    PGconn *m_pg = nullptr;
+    sqlite3 *m_lite = nullptr;
+    FILE *m_trace = nullptr;
+    char *m_text = nullptr;
+    size_t m_size = 0;
+    long m_count = 0;
+};
+
+// One posting of each target and the selection alone, untimed, with the statements each sent.
+template <bool Postgres> void statements(benchmark::State &state)
+{
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        unmark(*db);
+        {
+            StatementCount count(*db);
+            benchmark::DoNotOptimize(InvoicePosting::select(*db, HalfYear).size());
+            state.counters["selection"] = double(count.stop());
+        }
+        using Target = std::unique_ptr<PostingTarget> (*)();
+        for (const auto &[name, target] :
+             {std::pair<const char *, Target>{"adm", admTarget}, {"lbx", lbxTarget}}) {
+            unmark(*db);
+            for (const QString &file : QDir(outDir().path()).entryList(QDir::Files))
+                QFile::remove(QDir(outDir().path()).filePath(file));
+            StatementCount count(*db);
+            const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*db, HalfYear);
+            std::unique_ptr<PostingTarget> t = target();
+            t->prepare(lines);
+            PostingRun{}.commit(*db, lines, HalfYear, *t);
+            state.counters[name] = double(count.stop());
+            state.counters["rows"] = double(lines.size());
+        }
+    }
+}
+
+template <bool Postgres> void registerStatements()
+{
+    benchmark::RegisterBenchmark(("BM_PostingStatements/" + ShopReports::engineName(Postgres)).c_str(),
+                                 statements<Postgres>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
 }
 
 template <bool Postgres> void postingOverview(benchmark::State &state)
@@ -186,6 +299,32 @@ template <bool Postgres> void selectionBare(benchmark::State &state)
         benchmark::DoNotOptimize(stepBare(bare, statement.params));
 }
 
+// The half year's marks alone as bare statements: the posting's own lock and mark statements with
+// their values, through the engine's C API in one transaction; the floor of the marking's writes.
+template <bool Postgres> void markBare(benchmark::State &state)
+{
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmark(*db);
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*db, HalfYear);
+        const QList<InvoicePosting::MarkStatement> marks = InvoicePosting::markStatements(Postgres, lines, HalfYear);
+        state.ResumeTiming();
+        CApiStatement(*db, Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).run();
+        std::map<QString, std::unique_ptr<CApiStatement>> prepared;
+        for (const InvoicePosting::MarkStatement &m : marks) {
+            std::unique_ptr<CApiStatement> &statement = prepared[m.statement.sql];
+            if (!statement)
+                statement = std::make_unique<CApiStatement>(*db, m.statement.sql);
+            benchmark::DoNotOptimize(statement->run(m.statement.params));
+        }
+        prepared.clear();
+        CApiStatement(*db, QStringLiteral("COMMIT")).run();
+    }
+}
+
 template <bool Postgres> void registerOverview()
 {
     benchmark::RegisterBenchmark(("BM_PostingOverview/" + ShopReports::engineName(Postgres)).c_str(),
@@ -208,6 +347,7 @@ template <bool Postgres> std::vector<Measured> measured()
     return {{"BM_PostingAdm" + engine, postingAdm<Postgres>},
             {"BM_PostingLbx" + engine, postingLbx<Postgres>},
             {"BM_PostingSelection" + engine, selection<Postgres>},
+            {"BM_PostingMarkBare" + engine, markBare<Postgres>},
             {"BM_PostingSelectionBare" + engine, selectionBare<Postgres>}};
 }
 
@@ -241,6 +381,8 @@ int main(int argc, char **argv)
             registerInterleavedRuns<true>();
             registerOverview<false>();
             registerOverview<true>();
+            registerStatements<false>();
+            registerStatements<true>();
         },
         [&reporter] {
             printRatios<false>(reporter);

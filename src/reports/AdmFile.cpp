@@ -38,8 +38,9 @@ public:
     {
         if (value.size() > width)
             throw PostingFailure(
-                QStringLiteral("%1 %2 van factuur %3 regel %4 past niet in de %5 posities van het ADM-bestand. "
-                               "Er is niets doorgeboekt.")
+                QStringLiteral(
+                    "%1 %2 van factuur %3 regel %4 past niet in de %5 posities van het ADM-bestand. "
+                    "Er is niets doorgeboekt.")
                     .arg(QString::fromLatin1(what), value)
                     .arg(m_line.verkoopNr)
                     .arg(m_line.volgNr)
@@ -83,7 +84,8 @@ private:
 };
 
 // The line of a taken booking row into text; false for a main group other than 1, 2 and 3.
-bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Settings &settings, const QString &datum)
+bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Settings &settings,
+              const QString &datum)
 {
     if (l.hoofdgroep < 1 || l.hoofdgroep > 3)
         return false;
@@ -164,8 +166,9 @@ std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settin
 void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
 {
     if (!QFileInfo(QFileInfo(m_settings.path).absolutePath()).isDir())
-        throw PostingFailure(QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
-                                 .arg(QDir::toNativeSeparators(m_settings.path)));
+        throw PostingFailure(
+            QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
+                .arg(QDir::toNativeSeparators(m_settings.path)));
     m_found = PostingJournal::digest(m_settings.path);
     m_contents.clear();
     m_contents.reserve(lines.size() * (LineLength + 2));
@@ -222,8 +225,10 @@ QList<PostingJournal::File> AdmFile::writeBeside()
     const QString copy = PostingJournal::copyOf(m_settings.path);
     const Result written = WholeFile::write(copy, m_contents);
     if (!written)
-        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
-                                 .arg(QDir::toNativeSeparators(m_settings.path), written.message));
+        throw PostingFailure(
+            QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
+                .arg(QDir::toNativeSeparators(m_settings.path), written.message));
     PostingJournal::reachedStep(QStringLiteral("kopie ") + fileNames().first());
-    return {{fileNames().first(), now, QCryptographicHash::hash(m_contents, QCryptographicHash::Sha256).toHex()}};
+    return {{fileNames().first(), now,
+             QCryptographicHash::hash(m_contents, PostingJournal::DigestAlgorithm).toHex()}};
 }

@@ -248,7 +248,8 @@ private:
 // Locks the headers of the listed invoices in one statement, in ascending number as every write on
 // a document locks its header first: a second posting of the same invoices waits here until this
 // one has committed and then finds its rows posted, and two postings never hold each other's rows.
-void lockHeaders(Database &db, const QVector<Line> &lines)
+// Its one value counts the headers locked, which must be every listed invoice's.
+MarkStatement lockHeaders(const QVector<Line> &lines)
 {
     std::set<int> numbers;
     for (const Line &l : lines)
@@ -259,19 +260,17 @@ void lockHeaders(Database &db, const QVector<Line> &lines)
     // A join with the list rather than a search of it per header: a plan the server keeps for the
     // statement finds each header by its key.
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT F.%1 FROM unnest(?::integer[]) AS N(nummer)"
-                                       " JOIN %2 AS F ON F.%1 = N.nummer ORDER BY F.%1%3 OF F) AS locked")
-                            .arg(q("Nummer"), t(SalesTables::Header), db.forUpdate());
-    if (DbValue::wholeOf(db.selectValue(sql, {list.text()})) != qint64(numbers.size()))
-        throw ChangedMeanwhile();
+                                       " JOIN %2 AS F ON F.%1 = N.nummer ORDER BY F.%1 FOR UPDATE OF F) AS locked")
+                            .arg(q("Nummer"), t(SalesTables::Header));
+    return {{sql, {list.text()}}, qsizetype(numbers.size()), true};
 }
 
 // Marks the listed rows that are still as listed: unposted, the same values, the invoice still
 // taken by the date and paid as it was. The list is L, `rows` rows of VALUES on SQLite (0: the
 // arrays of one row per line on PostgreSQL). A money amount counts as the same when it rounds to
 // the listed cents.
-QString markSql(const Database &db, int rows)
+QString markSql(bool pg, int rows)
 {
-    const bool pg = db.isPostgres();
     QString list;
     if (pg) {
         const char *const types[MarkColumns] = {"integer", "integer", "integer", "integer", "integer",
@@ -391,23 +390,20 @@ Totals totals(const QList<Invoice> &invoices)
     return t;
 }
 
-void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std::function<void(int)> &progress)
+QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo)
 {
-    if (db.transactionDepth() == 0)
-        throw DatabaseError(QStringLiteral("Invoice lines are marked posted inside a transaction only"));
+    QList<MarkStatement> statements;
     if (lines.isEmpty())
-        return;
-    // Inside a savepoint of its own, so that a comparison that fails halfway leaves no marks even
-    // when the caller would go on.
-    Transaction marking(db);
-    if (db.isPostgres())
-        lockHeaders(db, lines);
+        return statements;
+    // SQLite's write lock holds every row already.
+    if (postgres)
+        statements << lockHeaders(lines);
     // Every row of the list is marked only when it is still as listed, and no row outside the
     // list is touched: as many rows marked as listed proves that nothing listed changed (a row
     // listed twice would be marked once, and fail the count too).
     const QStringList posted = SalesKinds::postedBookingValues();
     const QVariantList after{posted.value(0), posted.value(1), selectParams(upTo).first()};
-    if (db.isPostgres()) {
+    if (postgres) {
         std::vector<ArrayLiteral> columns(MarkColumns);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QVariantList values = listedValues(lines, i);
@@ -418,29 +414,48 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
         for (const ArrayLiteral &column : columns)
             params << column.text();
         params << after;
-        if (db.exec(markSql(db, 0), params) != lines.size())
-            throw ChangedMeanwhile();
-        if (progress)
-            progress(int(lines.size()));
-    } else {
-        // SQLite's write lock holds every row already; the list goes in a fixed number of rows per
-        // statement, so that one statement text serves every chunk: the last is filled up with
-        // rows that match nothing.
-        const QString update = markSql(db, MarkChunk);
-        for (qsizetype from = 0; from < lines.size(); from += MarkChunk) {
-            const qsizetype count = std::min<qsizetype>(MarkChunk, lines.size() - from);
-            QVariantList params{QStringLiteral("J")};
-            params.reserve(1 + MarkChunk * MarkColumns + after.size());
-            for (qsizetype i = from; i < from + count; ++i)
-                params << listedValues(lines, i);
-            for (qsizetype i = count * MarkColumns; i < MarkChunk * MarkColumns; ++i)
-                params << QVariant();
-            params << after;
-            if (db.exec(update, params) != count)
+        statements.append({{markSql(true, 0), params}, lines.size()});
+        return statements;
+    }
+    // The list goes in a fixed number of rows per statement, so that one statement text serves
+    // every chunk: the last is filled up with rows that match nothing.
+    const QString update = markSql(false, MarkChunk);
+    for (qsizetype from = 0; from < lines.size(); from += MarkChunk) {
+        const qsizetype count = std::min<qsizetype>(MarkChunk, lines.size() - from);
+        QVariantList params{QStringLiteral("J")};
+        params.reserve(1 + MarkChunk * MarkColumns + after.size());
+        for (qsizetype i = from; i < from + count; ++i)
+            params << listedValues(lines, i);
+        for (qsizetype i = count * MarkColumns; i < MarkChunk * MarkColumns; ++i)
+            params << QVariant();
+        params << after;
+        statements.append({{update, params}, count});
+    }
+    return statements;
+}
+
+void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std::function<void(int)> &progress)
+{
+    if (db.transactionDepth() == 0)
+        throw DatabaseError(QStringLiteral("Invoice lines are marked posted inside a transaction only"));
+    if (lines.isEmpty())
+        return;
+    // Inside a savepoint of its own, so that a comparison that fails halfway leaves no marks even
+    // when the caller would go on.
+    Transaction marking(db);
+    qsizetype done = 0;
+    for (const MarkStatement &m : markStatements(db.isPostgres(), lines, upTo)) {
+        const Statement &s = m.statement;
+        if (m.locksHeaders) {
+            if (DbValue::wholeOf(db.selectValue(s.sql, s.params)) != m.rows)
                 throw ChangedMeanwhile();
-            if (progress)
-                progress(int(from + count));
+            continue;
         }
+        if (db.exec(s.sql, s.params) != m.rows)
+            throw ChangedMeanwhile();
+        done += m.rows;
+        if (progress)
+            progress(int(done));
     }
     marking.commit();
 }

@@ -100,9 +100,9 @@ QVector<Line> select(Database &db, const QDate &upTo);
 struct Invoice {
     int first = 0; // index of its first line in the list
     int count = 0;
-    Money bedrag;   // sum of Prijs
-    Money korting;  // sum of Korting
-    Money betaald;  // paid, from its first line
+    Money bedrag;  // sum of Prijs
+    Money korting; // sum of Korting
+    Money betaald; // paid, from its first line
     QString betaalwijze;
     Money teBetalen() const { return bedrag - korting; }
     Money openstaand() const { return teBetalen() - betaald; }
@@ -132,6 +132,15 @@ inline const QString ChangedMeanwhileMessage = QStringLiteral(
 // changed meanwhile. Rows not listed keep their mark. progress is told the number of rows done.
 void mark(Database &db, const QVector<Line> &lines, const QDate &upTo,
           const std::function<void(int done)> &progress = {});
+
+// The statements mark() runs, in order, each with the number of rows it must mark (the lock of the
+// headers: the number of invoices it must find); benchmarks run them bare beside it.
+struct MarkStatement {
+    Statement statement;
+    qsizetype rows = 0;
+    bool locksHeaders = false;
+};
+QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo);
 
 } // namespace InvoicePosting
 

@@ -66,7 +66,7 @@ std::optional<QByteArray> digest(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(DigestAlgorithm);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return QByteArray();
     return hash.result().toHex();
@@ -88,15 +88,17 @@ void write(const QString &path, const Journal &journal)
     for (qsizetype i = 0; i < journal.lines.size();) {
         const int nummer = journal.lines[i].first;
         text += "factuur\t" + QByteArray::number(nummer) + '\t';
-        for (bool first = true; i < journal.lines.size() && journal.lines[i].first == nummer; ++i, first = false)
+        for (bool first = true; i < journal.lines.size() && journal.lines[i].first == nummer;
+             ++i, first = false)
             text += (first ? "" : " ") + QByteArray::number(journal.lines[i].second);
         text += '\n';
     }
     const Result written = WholeFile::write(path, text);
     if (!written)
-        throw PostingFailure(QStringLiteral("Het journaal %1 van de doorboeking kan niet worden geschreven: %2. Er is "
-                                            "niets doorgeboekt.")
-                                 .arg(native(path), written.message));
+        throw PostingFailure(
+            QStringLiteral("Het journaal %1 van de doorboeking kan niet worden geschreven: %2. Er is "
+                           "niets doorgeboekt.")
+                .arg(native(path), written.message));
 }
 
 std::optional<Journal> read(const QString &path)
@@ -105,9 +107,10 @@ std::optional<Journal> read(const QString &path)
     if (!file.exists())
         return std::nullopt;
     const auto unreadable = [&] {
-        return PostingFailure(QStringLiteral("Een doorboeking is onderbroken, maar haar journaal %1 is onleesbaar. "
-                                             "Er kan niet worden doorgeboekt tot het is nagekeken.")
-                                  .arg(native(path)));
+        return PostingFailure(
+            QStringLiteral("Een doorboeking is onderbroken, maar haar journaal %1 is onleesbaar. "
+                           "Er kan niet worden doorgeboekt tot het is nagekeken.")
+                .arg(native(path)));
     };
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable();
@@ -123,7 +126,8 @@ std::optional<Journal> read(const QString &path)
             j.run = QString::fromLatin1(f[1]);
         } else if (f[0] == "bestand" && f.size() == 4 && plainName(QString::fromUtf8(f[1])) &&
                    (f[2] == None || isDigest(f[2])) && (f[3] == None || isDigest(f[3]))) {
-            j.files.append({QString::fromUtf8(f[1]), f[2] == None ? std::optional<QByteArray>() : std::optional<QByteArray>(f[2]),
+            j.files.append({QString::fromUtf8(f[1]),
+                            f[2] == None ? std::optional<QByteArray>() : std::optional<QByteArray>(f[2]),
                             f[3] == None ? QByteArray() : f[3]});
         } else if (f[0] == "factuur" && f.size() == 3) {
             bool ok = false;
@@ -147,8 +151,8 @@ std::optional<Journal> read(const QString &path)
 void remove(const QString &path)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw PostingFailure(
-            QStringLiteral("Het journaal %1 van de doorboeking kan niet worden verwijderd.").arg(native(path)));
+        throw PostingFailure(QStringLiteral("Het journaal %1 van de doorboeking kan niet worden verwijderd.")
+                                 .arg(native(path)));
     BackupArchive::syncFolder(QFileInfo(path).absolutePath());
 }
 
@@ -166,8 +170,10 @@ bool committed(Database &db, const Journal &journal)
         marked.clear();
         // The marking transaction locked this header first; a commit still under way ends before
         // this lock is granted, and one that never came is rolled back by then.
-        DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), first, QStringLiteral("Status"));
-        const QSet<QString> posted(SalesKinds::postedBookingValues().begin(), SalesKinds::postedBookingValues().end());
+        DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), first,
+                                 QStringLiteral("Status"));
+        const QSet<QString> posted(SalesKinds::postedBookingValues().begin(),
+                                   SalesKinds::postedBookingValues().end());
         db.forEachRow(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 BETWEEN ? AND ?")
                           .arg(q("VerkoopNr"), q("VolgNr"), q("Boeking"), q(SalesTables::Bookings)),
                       {first, last}, [&](const SqlRow &row) {
@@ -189,21 +195,23 @@ FileState stateOf(const QString &folder, const File &file)
     return FileState::Changed;
 }
 
-void putInPlace(const QString &folder, const Journal &journal)
+void putInPlace(const QString &folder, const Journal &journal, Copies copies)
 {
     const QDir dir(folder);
+    const bool check = copies == Copies::Check;
     for (const File &f : journal.files) {
         const QString live = dir.filePath(f.name);
-        if (stateOf(folder, f) == FileState::New)
+        if (check ? stateOf(folder, f) == FileState::New : f.after.isEmpty() && !QFileInfo::exists(live))
             continue;
         bool placed;
         if (f.after.isEmpty()) {
             placed = QFile::remove(live);
         } else {
-            if (digest(copyOf(live)) != f.after)
+            if (check && digest(copyOf(live)) != f.after)
                 throw PostingFailure(QStringLiteral("De nieuwe versie %1 van %2 ontbreekt of is niet heel.")
                                          .arg(native(copyOf(live)), native(live)));
-            placed = std::rename(QFile::encodeName(copyOf(live)).constData(), QFile::encodeName(live).constData()) == 0;
+            placed = std::rename(QFile::encodeName(copyOf(live)).constData(),
+                                 QFile::encodeName(live).constData()) == 0;
         }
         if (!placed)
             throw PostingFailure(QStringLiteral("%1 kan niet worden vervangen: %2.")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,13 +29,16 @@ struct File {
 };
 
 struct Journal {
-    QString run; // a random name of the run
-    QList<File> files; // in the order they go in place
+    QString run;                      // a random name of the run
+    QList<File> files;                // in the order they go in place
     QList<std::pair<int, int>> lines; // VerkoopNr, VolgNr of every row the run marks
 };
 
 QString copyOf(const QString &file);
-// The SHA-256 of a file in hex, nothing when it is not there (empty when it cannot be read).
+// The digest a journal names a file's contents by: BLAKE2b-256, which Qt computes several times
+// faster than SHA-256 (a half year's ADM file is a hundred megabytes).
+constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;
+// The digest of a file in hex, nothing when it is not there (empty when it cannot be read).
 std::optional<QByteArray> digest(const QString &path);
 QString newRunName();
 
@@ -51,9 +55,12 @@ bool committed(Database &db, const Journal &journal);
 // The state of one file of a journal in its folder.
 enum class FileState { New, Old, Changed };
 FileState stateOf(const QString &folder, const File &file);
+// Whether putInPlace may trust the copies: the run that wrote and synced them moments ago (a
+// digest of a large ADM file takes longer than its rename), or a recovery, which checks each file.
+enum class Copies { JustWritten, Check };
 // The files not yet new put in from their copies, in order, the folder synced; PostingFailure
 // when a copy is not whole.
-void putInPlace(const QString &folder, const Journal &journal);
+void putInPlace(const QString &folder, const Journal &journal, Copies copies = Copies::Check);
 // The copies of the journal's files gone again.
 void removeCopies(const QString &folder, const Journal &journal);
 // What a run stopped before its journal was written left: the copies of these files and the

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <exception>
-#include <QLockFile>
 
 namespace
 {
@@ -72,16 +72,18 @@ QString PostingTarget::recover(Database &db)
         PostingJournal::removeCopies(folder(), *journal);
         PostingJournal::remove(journalPath());
         PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
-        return interrupted + QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "
-                                            "gemaakt: er is niets van doorgeboekt, en de factuurregels worden bij de "
-                                            "volgende doorboeking opnieuw genomen.");
+        return interrupted +
+               QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "
+                              "gemaakt: er is niets van doorgeboekt, en de factuurregels worden bij de "
+                              "volgende doorboeking opnieuw genomen.");
     }
     const auto unfinished = [&](const QString &why) {
-        return PostingFailure(interrupted +
-                              QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
-                                             "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is nagekeken; wat "
-                                             "de doorboeking nog moest plaatsen staat in %2.")
-                                  .arg(why, QDir::toNativeSeparators(journalPath())));
+        return PostingFailure(
+            interrupted +
+            QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
+                           "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is nagekeken; wat "
+                           "de doorboeking nog moest plaatsen staat in %2.")
+                .arg(why, QDir::toNativeSeparators(journalPath())));
     };
     if (!replacesChangedFiles())
         for (const PostingJournal::File &file : journal->files)
@@ -98,10 +100,11 @@ QString PostingTarget::recover(Database &db)
     QSet<int> invoices;
     for (const auto &line : journal->lines)
         invoices.insert(line.first);
-    return interrupted + QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
-                                        "de %1 doorgeboekte facturen staan in %2.")
-                             .arg(invoices.size())
-                             .arg(description());
+    return interrupted +
+           QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
+                          "de %1 doorgeboekte facturen staan in %2.")
+               .arg(invoices.size())
+               .arg(description());
 }
 
 void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines, const QDate &upTo,
@@ -164,12 +167,13 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
     }
     PostingJournal::reachedStep(QStringLiteral("vastgelegd"));
     try {
-        PostingJournal::putInPlace(folder, journal);
+        PostingJournal::putInPlace(folder, journal, PostingJournal::Copies::JustWritten);
         PostingJournal::remove(journalPath);
     } catch (const PostingFailure &e) {
         throw PostingUnfinished(
-            QStringLiteral("De factuurregels zijn als geboekt opgeslagen, maar de doorboeking naar %1 kon niet worden "
-                           "afgemaakt: %2\rZe wordt afgemaakt zodra de doorboeking weer wordt geopend.")
+            QStringLiteral(
+                "De factuurregels zijn als geboekt opgeslagen, maar de doorboeking naar %1 kon niet worden "
+                "afgemaakt: %2\rZe wordt afgemaakt zodra de doorboeking weer wordt geopend.")
                 .arg(target.description(), e.message()));
     }
     PostingJournal::reachedStep(QStringLiteral("klaar"));

@@ -89,8 +89,8 @@ TEST(PostingChild, RunsThePostingAndStopsAtTheGivenStep)
             ::kill(::getpid(), SIGKILL);
     });
     Database db(s);
-    const std::unique_ptr<PostingTarget> target =
-        makeTarget(qEnvironmentVariable("ROVENA_POSTING_TARGET"), qEnvironmentVariable("ROVENA_POSTING_PATH"));
+    const std::unique_ptr<PostingTarget> target = makeTarget(qEnvironmentVariable("ROVENA_POSTING_TARGET"),
+                                                             qEnvironmentVariable("ROVENA_POSTING_PATH"));
     try {
         postWhatIsLeft(db, *target);
     } catch (const PostingFailure &f) {
@@ -130,8 +130,8 @@ protected:
             writeFile(admPath, "het bestand van vorige maand\r\n");
             return;
         }
-        QVariantList gbr{"13000", "01-03-2026", 3, 2026, 1, "Rovena Factuurnr.: 8001", 30, "ZOM", 50.0, 0, 0.0, 0.0, 50.0,
-                         "D", 0.0};
+        QVariantList gbr{"13000", "01-03-2026", 3,    2026, 1,  "Rovena Factuurnr.: 8001", 30, "ZOM", 50.0, 0,
+                         0.0,     0.0,          50.0, "D",  0.0};
         ParadoxTable::write(QDir(lbxFolder).filePath(LbxTables::GbrName), {LbxTables::gbrFields(), 5, {gbr}});
         QVariantList deb;
         for (const ParadoxField &f : LbxTables::debFields())
@@ -171,9 +171,11 @@ protected:
     QStringList marks()
     {
         QStringList result;
-        for (const SqlRow &row : this->db().select("SELECT \"VerkoopNr\", \"VolgNr\", \"Boeking\" FROM \"FACTRGL\" "
-                                                   "ORDER BY \"VerkoopNr\", \"VolgNr\""))
-            result << QStringLiteral("%1/%2:%3").arg(row[0].toInt()).arg(row[1].toInt()).arg(row[2].toString());
+        for (const SqlRow &row :
+             this->db().select("SELECT \"VerkoopNr\", \"VolgNr\", \"Boeking\" FROM \"FACTRGL\" "
+                               "ORDER BY \"VerkoopNr\", \"VolgNr\""))
+            result
+                << QStringLiteral("%1/%2:%3").arg(row[0].toInt()).arg(row[1].toInt()).arg(row[2].toString());
         return result;
     }
 
@@ -190,9 +192,12 @@ protected:
         ASSERT_FALSE(allMarked.join(' ').contains(":N")) << allMarked.join(' ').toStdString();
 
         QSet<QString> outcomes;
+        QStringList stepsKilledAt;
         bool finished = false;
         for (int stop = 1; stop < 30 && !finished; ++stop) {
             startOver(kind);
+            const QStringList startContents = contents(kind);
+            const QStringList startFiles = files(kind);
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("ROVENA_POSTING_STOP", QString::number(stop));
@@ -215,10 +220,16 @@ protected:
             for (const QString &line : output.split('\n'))
                 if (line.startsWith("stap "))
                     lastStep = line.mid(5);
-            SCOPED_TRACE(QString("%1 stopped after %2 steps, at \"%3\"").arg(kind).arg(stop).arg(lastStep).toStdString());
+            SCOPED_TRACE(QString("%1 stopped after %2 steps, at \"%3\"")
+                             .arg(kind)
+                             .arg(stop)
+                             .arg(lastStep)
+                             .toStdString());
             finished = child.exitStatus() == QProcess::NormalExit;
             if (finished) {
                 ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+            } else {
+                stepsKilledAt << lastStep;
             }
 
             // The next start of the posting.
@@ -234,18 +245,24 @@ protected:
             if (!journaled) {
                 EXPECT_EQ(message, "");
             } else {
-                EXPECT_TRUE(message.startsWith("Een doorboeking naar " + next->description() + " is onderbroken "))
+                EXPECT_TRUE(
+                    message.startsWith("Een doorboeking naar " + next->description() + " is onderbroken "))
                     << message.toStdString();
                 EXPECT_TRUE(message.contains(committed ? "Ze is nu afgemaakt" : "Ze is ongedaan gemaakt"))
                     << message.toStdString();
                 outcomes << (committed ? "afgemaakt" : "ongedaan");
             }
-            // Killed after its commit, the run's invoices are marked and in the target now.
+            // Killed after its commit, the run's invoices are marked and in the target now, the
+            // four Lbx files of one run; killed before, nothing of it is marked or in the target,
+            // and nothing of it is left beside the target.
             if (committed || lastStep == "klaar" || finished) {
                 EXPECT_EQ(marks(), allMarked);
                 EXPECT_EQ(contents(kind), whole);
+                EXPECT_EQ(files(kind), wholeFiles);
             } else {
                 EXPECT_FALSE(marks().join(' ').contains(":J")) << marks().join(' ').toStdString();
+                EXPECT_EQ(contents(kind), startContents);
+                EXPECT_EQ(files(kind), startFiles);
             }
 
             postWhatIsLeft(this->db(), *next);
@@ -255,6 +272,16 @@ protected:
         }
         EXPECT_TRUE(finished);
         EXPECT_EQ(outcomes, QSet<QString>({"afgemaakt", "ongedaan"}));
+        // Killed once at every step the posting passes, in the order it passes them.
+        const QStringList copies = kind == u"adm" ? QStringList{"kopie REGEL.ASC"}
+                                                  : QStringList{"kopie DoorbGbr.db", "kopie DoorbDeb.db"};
+        const QStringList placed = kind == u"adm"
+                                       ? QStringList{"geplaatst REGEL.ASC"}
+                                       : QStringList{"geplaatst DoorbGbr.px", "geplaatst DoorbGbr.db",
+                                                     "geplaatst DoorbDeb.px", "geplaatst DoorbDeb.db"};
+        const QStringList steps =
+            copies + QStringList{"journaal", "gemarkeerd", "vastgelegd"} + placed + QStringList{"klaar"};
+        EXPECT_EQ(stepsKilledAt, steps);
     }
 
     QString admPath;
@@ -302,8 +329,10 @@ TYPED_TEST(PostingKillTest, ARecoveryLeavesATableTheBookkeepingChangedMeanwhile)
         target->recover(this->db());
         ADD_FAILURE() << "a changed table was replaced";
     } catch (const PostingFailure &e) {
-        EXPECT_TRUE(e.message().contains(QRegularExpression("DoorbDeb\\.(db|px) is sindsdien gewijzigd"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("Er kan niet worden doorgeboekt tot dit is nagekeken")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QRegularExpression("DoorbDeb\\.(db|px) is sindsdien gewijzigd")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Er kan niet worden doorgeboekt tot dit is nagekeken"))
+            << e.message().toStdString();
     }
     EXPECT_EQ(this->contents("lbx"), before);
     EXPECT_TRUE(QFile::exists(target->journalPath()));
@@ -329,10 +358,11 @@ TYPED_TEST(PostingKillTest, TheFormFinishesAStoppedRunWhenItOpens)
     EXPECT_EQ(readFile(this->admPath), "het bestand van vorige maand\r\n");
 
     PromptRecorder prompts;
-    prompts.expect(Prompts::Kind::Warning,
-                   "Een doorboeking naar het ADM-bestand " + QDir::toNativeSeparators(this->admPath) +
-                       " is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: de 3 "
-                       "doorgeboekte facturen staan in het ADM-bestand");
+    prompts.expect(
+        Prompts::Kind::Warning,
+        "Een doorboeking naar het ADM-bestand " + QDir::toNativeSeparators(this->admPath) +
+            " is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: de 3 "
+            "doorgeboekte facturen staan in het ADM-bestand");
     auto form = ModalForms::create<TDoorboekingADMForm>();
     FormDriver::activate(*form);
     EXPECT_EQ(prompts.pending(), 0);
@@ -346,14 +376,29 @@ TYPED_TEST(PostingKillTest, TheFormFinishesAStoppedRunWhenItOpens)
     EXPECT_EQ(prompts.pending(), 0);
 }
 
-// A disk that fills up while the journal is written: nothing is marked, nothing is left beside
-// the target, and the next run posts everything.
-TYPED_TEST(PostingKillTest, AFullDiskAtTheJournalPostsNothing)
+// A disk that fills up at any of the posting's writes (the new ADM file, either new table with its
+// index, the journal): nothing is marked, nothing is left beside the target, and the next run posts
+// everything.
+TYPED_TEST(PostingKillTest, AFullDiskAtAnyWritePostsNothing)
 {
     if (this->IsSkipped())
         return;
-    for (const QString kind : {"adm", "lbx"}) {
-        SCOPED_TRACE(kind.toStdString());
+    struct Case {
+        const char *kind;
+        const char *fullAfter; // the step after which the disk is full; "" from the start
+        rlim_t limit;          // the lock file still fits in 1024 bytes, no copy does
+        const char *message;
+    };
+    const Case cases[] = {
+        {"adm", "", 1024, "Het ADM-bestand"},
+        {"adm", "kopie REGEL.ASC", 16, "Het journaal"},
+        {"lbx", "", 1024, "Tabel"},
+        {"lbx", "kopie DoorbGbr.db", 1024, "Tabel"},
+        {"lbx", "kopie DoorbDeb.db", 16, "Het journaal"},
+    };
+    for (const Case &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(std::string(c.kind) + " vol na \"" + c.fullAfter + "\"");
         this->startOver(kind);
         const QStringList before = this->contents(kind);
         const QStringList files = this->files(kind);
@@ -361,17 +406,22 @@ TYPED_TEST(PostingKillTest, AFullDiskAtTheJournalPostsNothing)
         const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
         target->prepare(lines);
         std::unique_ptr<FileSizeLimit> full;
+        if (*c.fullAfter == 0) {
+            // Once the lock file is there: the first write is the first copy.
+            target->lock();
+            full = std::make_unique<FileSizeLimit>(c.limit);
+        }
         PostingJournal::setStepObserver([&](const QString &step) {
-            // After the last copy.
-            if (step == "kopie REGEL.ASC" || step == "kopie DoorbDeb.db")
-                full = std::make_unique<FileSizeLimit>(16);
+            if (step == QLatin1String(c.fullAfter))
+                full = std::make_unique<FileSizeLimit>(c.limit);
         });
         try {
             PostingRun{}.commit(this->db(), lines, UpTo, *target);
-            ADD_FAILURE() << "a short journal went through";
+            ADD_FAILURE() << "a short write went through";
         } catch (const PostingFailure &e) {
-            EXPECT_TRUE(e.message().startsWith("Het journaal")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith("Er is niets doorgeboekt.")) << e.message().toStdString();
         }
         full.reset();
         PostingJournal::setStepObserver({});

@@ -14,6 +14,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 struct ConnectionSettings {
@@ -88,7 +89,8 @@ public:
     // batch at a time); the values are read as selectRows() reads them. `row` may run other
     // statements on this connection. Outside a transaction the read and what `row` writes are one
     // transaction: committed after the last row, undone whole when the read or `row` fails.
-    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const SqlRow &)> &row);
+    void forEachRow(const QString &sql, const QVariantList &params,
+                    const std::function<void(const SqlRow &)> &row);
 
     // Table definitions and tables
     const TableDef *tableDef(const QString &name) const; // scratch tables first, then TableDefs
@@ -165,6 +167,7 @@ private:
     QList<SqlRow> selectThroughQtSql(const QString &sql, const QVariantList &params, QSqlRecord *record);
     bool stepDirect(const QString &sql, const QVariantList &params, const std::function<void(SqlRow &)> &row,
                     const std::function<void(const QSqlRecord &)> &columns);
+    std::optional<int> execDirect(const QString &sql, const QVariantList &params);
     void declareCursor(const QString &name, const QString &sql, const QVariantList &params);
     void begin(bool deferred = false);
     void commit();

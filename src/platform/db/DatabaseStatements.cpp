@@ -22,6 +22,9 @@ using DatabaseEngine::StatementCacheLimit;
 namespace
 {
 
+// From this many values on, a writing statement on SQLite binds them through sqlite3 (exec()).
+constexpr qsizetype DirectParameters = 1000;
+
 // A bound value (not NULL) in libpq's text form, which the server reads as the type the statement
 // gives the parameter: the forms Qt's driver writes for the same values.
 QByteArray parameterText(const QVariant &value)
@@ -150,6 +153,11 @@ int Database::exec(const QString &sql, const QVariantList &params)
             raise(q.lastError());
         return q.numRowsAffected();
     }
+    // A statement of many values (the posting's marks) binds them straight through sqlite3:
+    // QtSql keeps a name of its own for every value it binds, which costs more than the statement.
+    if (!isPostgres() && params.size() >= DirectParameters && transactionDepth() > 0)
+        if (const std::optional<int> changed = execDirect(sql, params))
+            return *changed;
     QSqlQuery &q = run(sql, params).query;
     const int n = q.numRowsAffected();
     q.finish();

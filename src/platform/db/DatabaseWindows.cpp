@@ -12,6 +12,7 @@
 #include "platform/db/DbValue.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -528,4 +529,49 @@ QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &par
     QList<SqlRow> rows;
     selectRows(sql, params, [&rows](SqlRow &row) { rows.append(std::move(row)); });
     return rows;
+}
+
+// A writing statement run straight through sqlite3, inside the caller's transaction: the rows it
+// changed, or nothing, with nothing run, when the statement or a parameter is one for QtSql's
+// road. The prepared statement is kept for the next call.
+std::optional<int> Database::execDirect(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (auto it = m_direct.find(sql); it != m_direct.end()) {
+        if (!it->second)
+            return std::nullopt;
+        stmt = it->second;
+        m_direct.erase(it);
+    } else if (!(stmt = directStatement(sql))) {
+        return std::nullopt;
+    }
+    const auto giveBack = qScopeGuard([&] {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (isOpen() && !m_direct.contains(sql)) {
+            if (m_direct.size() >= StatementCacheLimit)
+                forgetStatements();
+            m_direct.emplace(sql, stmt);
+        } else {
+            sqlite3_finalize(stmt);
+        }
+    });
+    if (sqlite3_stmt_readonly(stmt) || sqlite3_bind_parameter_count(stmt) != params.size())
+        return std::nullopt;
+    for (int i = 0; i < params.size(); ++i)
+        if (!bindLikeQtSql(stmt, i + 1, DbValue::bindable(params[i], false)))
+            return std::nullopt;
+    if (m_observer)
+        m_observer(sql, params);
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    sqlite3 *handle = sqlite3_db_handle(stmt);
+    if (rc != SQLITE_DONE) {
+        // As the driver reports it, with the code of the reset.
+        rc = sqlite3_reset(stmt);
+        raise(QSqlError(QStringLiteral("Unable to execute statement"), sqliteMessage(handle),
+                        QSqlError::StatementError, QString::number(rc)));
+    }
+    return sqlite3_changes(handle);
 }
