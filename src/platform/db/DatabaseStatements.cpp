@@ -13,8 +13,10 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
+using DatabaseEngine::bindLikeQtSql;
 using DatabaseEngine::CursorBatch;
 using DatabaseEngine::engineHandle;
 using DatabaseEngine::StatementCacheLimit;
@@ -80,6 +82,19 @@ bool boundAlike(const QVariant &bound, const QVariant &value)
     default:
         return false;
     }
+}
+
+// A statement that writes rows (whether it returns any is the prepared statement's to say).
+bool writesRows(const QString &sql)
+{
+    const QStringView statement = QStringView(sql).trimmed();
+    for (const auto word : {u"INSERT", u"UPDATE", u"DELETE"}) {
+        const QStringView w(word);
+        if (statement.startsWith(w, Qt::CaseInsensitive) && statement.size() > w.size() &&
+            statement[w.size()].isSpace())
+            return true;
+    }
+    return false;
 }
 
 // The statements that begin, mark and end the layer's transactions.
@@ -149,6 +164,47 @@ int Database::exec(const QString &sql, const QVariantList &params)
         if (!q.exec(sql))
             raise(q.lastError());
         return q.numRowsAffected();
+    }
+    if (!isPostgres() && writesRows(sql)) {
+        // Straight through sqlite3, as the reads are (stepDirect): QtSql's driver makes a
+        // placeholder name for every value it binds, which costs a till line more than the
+        // engine's own work. A statement or value for QtSql's road goes on below, nothing run.
+        sqlite3_stmt *stmt = nullptr;
+        if (const auto it = m_direct.find(sql); it != m_direct.end()) {
+            stmt = it->second;
+        } else if ((stmt = directStatement(sql))) {
+            if (m_direct.size() >= StatementCacheLimit)
+                forgetStatements();
+            m_direct.emplace(sql, stmt);
+        }
+        // One that returns rows (RETURNING) is read through select().
+        bool bound =
+            stmt && sqlite3_column_count(stmt) == 0 && sqlite3_bind_parameter_count(stmt) == params.size();
+        if (bound) {
+            sqlite3_clear_bindings(stmt);
+            for (int i = 0; i < params.size() && bound; ++i)
+                bound = bindLikeQtSql(stmt, i + 1, DbValue::bindable(params[i], false));
+        }
+        if (bound) {
+            if (m_observer)
+                m_observer(sql, params);
+            int rc = sqlite3_step(stmt);
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(stmt);
+            sqlite3 *handle = sqlite3_db_handle(stmt);
+            if (rc != SQLITE_DONE) {
+                // As the driver reports it: the generic error's own code comes from the reset.
+                if (rc == SQLITE_ERROR)
+                    rc = sqlite3_reset(stmt);
+                const QString text(static_cast<const QChar *>(sqlite3_errmsg16(handle)));
+                sqlite3_reset(stmt);
+                raise(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError,
+                                QString::number(rc)));
+            }
+            const int changed = sqlite3_changes(handle);
+            sqlite3_reset(stmt);
+            return changed;
+        }
     }
     QSqlQuery &q = run(sql, params).query;
     const int n = q.numRowsAffected();
