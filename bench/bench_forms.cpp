@@ -186,6 +186,18 @@ std::map<QString, int> &unshownItems()
     return items;
 }
 
+// What the menu items' openings showed, so the summary can say that each form was painted before
+// it was answered: the openings, the windows painted in them, and the modal forms answered
+// without a paint (after the closer's wait ran out).
+struct MenuTally {
+    int openings = 0, windows = 0, modalAnswered = 0, answeredUnpainted = 0;
+};
+std::map<std::string, MenuTally> &menuTallies()
+{
+    static std::map<std::string, MenuTally> tallies;
+    return tallies;
+}
+
 // A menu item's whole road: its opener runs as the menu's action does; each form it shows
 // modally (and any it opens in turn) is let in, painted once, a look-up chosen with Enter, and
 // closed. A form the item leaves open is painted before it closes. Closing a parameters form asks
@@ -195,6 +207,7 @@ void BM_MenuItem(benchmark::State &state, QString engine, QString component)
     useShop(engine);
     const MenuRegistry::Opener opener = MenuRegistry::opener(component);
     PaintedWindows &watch = paintedWindows();
+    MenuTally &tally = menuTallies()[engine.toStdString()];
     for (auto _ : state) {
         ProgramEnd::resetForTesting();
         const int paintsBefore = watch.paints;
@@ -213,6 +226,8 @@ void BM_MenuItem(benchmark::State &state, QString engine, QString component)
             // Answered once it has painted; one that never paints is answered after two seconds.
             if (!watch.painted.contains(dialog) && waiting.elapsed() < 2000)
                 return;
+            ++tally.modalAnswered;
+            tally.answeredUnpainted += !watch.painted.contains(dialog);
             chooseWithEnter(*dialog);
             if (dialog->isVisible())
                 dialog->reject();
@@ -235,6 +250,8 @@ void BM_MenuItem(benchmark::State &state, QString engine, QString component)
                 w->close();
         if (watch.paints == paintsBefore)
             ++unshownItems()[component];
+        ++tally.openings;
+        tally.windows += watch.paints - paintsBefore;
     }
     ProgramEnd::resetForTesting();
 }
@@ -464,6 +481,11 @@ int main(int argc, char **argv)
         }
     }
     std::printf("\n%d forms over 100 ms\n", missed);
+    for (const auto &[engine, t] : menuTallies())
+        std::printf(
+            "%s: %d menu item openings painted %d windows; %d modal forms answered, %d of them before "
+            "their first paint\n",
+            engine.c_str(), t.openings, t.windows, t.modalAnswered, t.answeredUnpainted);
     for (const auto &[component, openings] : unshownItems())
         std::printf("NOTHING SHOWN: %s (%d openings)\n", qPrintable(component), openings);
     useShop(engines.front());

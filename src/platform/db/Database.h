@@ -175,9 +175,12 @@ private:
     void openConnection(QSqlDatabase &db);
     void forgetStatements();
     sqlite3_stmt *directStatement(const QString &sql);
+    void selectRowsDirect(const QString &sql, const QVariantList &params,
+                          const std::function<void(SqlRow &)> &row,
+                          const std::function<void(const QSqlRecord &)> &columns, bool planEachRun);
     bool selectRowsPostgres(const QString &sql, const QVariantList &params,
                             const std::function<void(SqlRow &)> &row,
-                            const std::function<void(const QSqlRecord &)> &columns);
+                            const std::function<void(const QSqlRecord &)> &columns, bool planEachRun);
     QByteArray directStatementPostgres(const QString &sql, int params);
     void registerFoldFunction();
 

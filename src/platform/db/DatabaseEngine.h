@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+struct sqlite3_stmt;
+
 namespace DatabaseEngine
 {
 
@@ -39,6 +41,10 @@ inline bool boundAsNull(const QVariant &v)
         return false;
     }
 }
+
+// Binds a parameter (after DbValue::bindable) as QtSql's SQLite driver binds it; false, with
+// nothing bound, for a type left to the driver.
+bool bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v);
 
 // The engine's own connection under Qt's driver: sqlite3 or PGconn.
 template <class Handle> Handle *engineHandle(const QSqlDatabase &db)

@@ -13,8 +13,10 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
+using DatabaseEngine::bindLikeQtSql;
 using DatabaseEngine::CursorBatch;
 using DatabaseEngine::engineHandle;
 using DatabaseEngine::StatementCacheLimit;
@@ -23,7 +25,6 @@ namespace
 {
 
 // From this many values on, a writing statement on SQLite binds them through sqlite3 (exec()).
-constexpr qsizetype DirectParameters = 1000;
 
 // A bound value (not NULL) in libpq's text form, which the server reads as the type the statement
 // gives the parameter: the forms Qt's driver writes for the same values.
@@ -83,6 +84,19 @@ bool boundAlike(const QVariant &bound, const QVariant &value)
     default:
         return false;
     }
+}
+
+// A statement that writes rows (whether it returns any is the prepared statement's to say).
+bool writesRows(const QString &sql)
+{
+    const QStringView statement = QStringView(sql).trimmed();
+    for (const auto word : {u"INSERT", u"UPDATE", u"DELETE"}) {
+        const QStringView w(word);
+        if (statement.startsWith(w, Qt::CaseInsensitive) && statement.size() > w.size() &&
+            statement[w.size()].isSpace())
+            return true;
+    }
+    return false;
 }
 
 // The statements that begin, mark and end the layer's transactions.
@@ -153,9 +167,11 @@ int Database::exec(const QString &sql, const QVariantList &params)
             raise(q.lastError());
         return q.numRowsAffected();
     }
-    // A statement of many values (the posting's marks) binds them straight through sqlite3:
-    // QtSql keeps a name of its own for every value it binds, which costs more than the statement.
-    if (!isPostgres() && params.size() >= DirectParameters && transactionDepth() > 0)
+    // Writes with values go straight through sqlite3, as the reads do (stepDirect): QtSql's driver
+    // makes a placeholder name for every value it binds, which costs a till line, and a statement of
+    // thousands of values (the posting's marks), more than the engine's own work. A statement or
+    // value for QtSql's road goes on below, nothing run.
+    if (!isPostgres() && writesRows(sql))
         if (const std::optional<int> changed = execDirect(sql, params))
             return *changed;
     QSqlQuery &q = run(sql, params).query;

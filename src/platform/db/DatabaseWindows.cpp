@@ -18,18 +18,17 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 #include <atomic>
+#include <cstring>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
 
+using DatabaseEngine::bindLikeQtSql;
 using DatabaseEngine::boundAsNull;
 using DatabaseEngine::engineHandle;
 using DatabaseEngine::StatementCacheLimit;
 
-namespace
-{
-// Binds as QtSql's driver does; false for a parameter type this path leaves to it.
-bool bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
+bool DatabaseEngine::bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
 {
     if (boundAsNull(v))
         return sqlite3_bind_null(stmt, i) == SQLITE_OK;
@@ -57,6 +56,24 @@ bool bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
     }
 }
 
+namespace
+{
+// Whether no byte has its high bit set, eight at a time: a report reads every text this way.
+bool isAscii(const unsigned char *text, int bytes)
+{
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < bytes; ++i)
+        if (text[i] >= 0x80)
+            return false;
+    return true;
+}
+
 // A column's value as QtSql's driver reads it: integer qlonglong, real double, blob QByteArray,
 // NULL a null QString, text QString. ASCII text is taken as the engine stores it; other text goes
 // through the engine's own UTF-16, as the driver's does, so that even bytes that are no UTF-8
@@ -78,10 +95,7 @@ QVariant columnLikeQtSql(sqlite3_stmt *stmt, int c)
     }
     const auto *text = sqlite3_column_text(stmt, c);
     const int bytes = sqlite3_column_bytes(stmt, c);
-    bool ascii = true;
-    for (int i = 0; i < bytes && ascii; ++i)
-        ascii = text[i] < 0x80;
-    if (ascii)
+    if (isAscii(text, bytes))
         return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(text), bytes));
     return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
                             sqlite3_column_bytes16(stmt, c) / int(sizeof(QChar))));
@@ -332,10 +346,11 @@ QByteArray Database::directStatementPostgres(const QString &sql, int params)
 // QtSql's driver runs a prepared statement as EXECUTE with its parameters written out as literals
 // and then takes the rows one result at a time; the same EXECUTE text here, with the rows taken in
 // one result, gives the same rows and the same errors. False, with nothing run, when the statement
-// is one for QtSql's road.
+// is one for QtSql's road. With planEachRun the server's statement is dropped once it has run, so
+// that the next run is planned for its own values again.
 bool Database::selectRowsPostgres(const QString &sql, const QVariantList &params,
                                   const std::function<void(SqlRow &)> &row,
-                                  const std::function<void(const QSqlRecord &)> &columns)
+                                  const std::function<void(const QSqlRecord &)> &columns, bool planEachRun)
 {
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
@@ -366,6 +381,14 @@ bool Database::selectRowsPostgres(const QString &sql, const QVariantList &params
     if (m_observer)
         m_observer(sql, params);
     const PgResult result(PQexec(pg, text.toUtf8().constData()), PQclear);
+    if (planEachRun) {
+        // Before `row` runs, which may send the same text again. In a transaction the failed
+        // statement broke off, the server refuses DEALLOCATE; the name is never used again.
+        m_directPostgres.erase(sql);
+        const auto status = PQtransactionStatus(pg);
+        if (status == PQTRANS_IDLE || status == PQTRANS_INTRANS)
+            PQclear(PQexec(pg, ("DEALLOCATE " + name).constData()));
+    }
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
         raise(pgStatementError(pg, result.get()));
     const int count = PQnfields(result.get()), rows = PQntuples(result.get());
@@ -513,7 +536,18 @@ void Database::selectRows(const QString &sql, const QVariantList &params,
                           const std::function<void(SqlRow &)> &row,
                           const std::function<void(const QSqlRecord &)> &columns)
 {
-    if (isPostgres() ? isReading(sql) && selectRowsPostgres(sql, params, row, columns)
+    // A long read is planned for its values on every run: PostgreSQL's plan of a prepared
+    // statement turns generic after five runs, planned for no values in particular, and a year's
+    // selection then reads as if it held a few hundred rows (a nested loop over an index where a
+    // hash join would do). Preparing again costs a window more than it gains, a long read nothing.
+    selectRowsDirect(sql, params, row, columns, true);
+}
+
+void Database::selectRowsDirect(const QString &sql, const QVariantList &params,
+                                const std::function<void(SqlRow &)> &row,
+                                const std::function<void(const QSqlRecord &)> &columns, bool planEachRun)
+{
+    if (isPostgres() ? isReading(sql) && selectRowsPostgres(sql, params, row, columns, planEachRun)
                      : stepDirect(sql, params, row, columns))
         return;
     QSqlRecord record;
@@ -527,7 +561,8 @@ void Database::selectRows(const QString &sql, const QVariantList &params,
 QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params)
 {
     QList<SqlRow> rows;
-    selectRows(sql, params, [&rows](SqlRow &row) { rows.append(std::move(row)); });
+    selectRowsDirect(
+        sql, params, [&rows](SqlRow &row) { rows.append(std::move(row)); }, {}, false);
     return rows;
 }
 
@@ -556,7 +591,9 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
             sqlite3_finalize(stmt);
         }
     });
-    if (sqlite3_stmt_readonly(stmt) || sqlite3_bind_parameter_count(stmt) != params.size())
+    // One that returns rows (RETURNING) is read through select().
+    if (sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) != 0 ||
+        sqlite3_bind_parameter_count(stmt) != params.size())
         return std::nullopt;
     for (int i = 0; i < params.size(); ++i)
         if (!bindLikeQtSql(stmt, i + 1, DbValue::bindable(params[i], false)))
@@ -568,10 +605,11 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
         rc = sqlite3_step(stmt);
     sqlite3 *handle = sqlite3_db_handle(stmt);
     if (rc != SQLITE_DONE) {
-        // As the driver reports it, with the code of the reset.
-        rc = sqlite3_reset(stmt);
-        raise(QSqlError(QStringLiteral("Unable to execute statement"), sqliteMessage(handle),
-                        QSqlError::StatementError, QString::number(rc)));
+        // As the driver reports it: the generic error's own code comes from the reset.
+        if (rc == SQLITE_ERROR)
+            rc = sqlite3_reset(stmt);
+        raise(QSqlError(QStringLiteral("Unable to fetch row"), sqliteMessage(handle), QSqlError::ConnectionError,
+                        QString::number(rc)));
     }
     return sqlite3_changes(handle);
 }

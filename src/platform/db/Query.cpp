@@ -107,8 +107,10 @@ void Query::runStatement(const std::function<void(SqlRow &)> &row)
         m_defs = defs;
     };
     const auto typed = [&](SqlRow &values) {
+        // Most values already are of their field's type: left as they are, not copied over.
         for (int c : defined)
-            values[c] = DbValue::fromDb(defs[c], values[c]);
+            if (QVariant &value = values[c]; !DbValue::hasProgramType(defs[c], value))
+                value = DbValue::fromDb(defs[c], value);
         row(values);
     };
     try {

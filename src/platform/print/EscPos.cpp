@@ -6,6 +6,8 @@
 
 namespace
 {
+// A fixed command's bytes; the functions below work each out once and keep it (the till sends
+// some on every line).
 QByteArray codes(const char *text)
 {
     return CodesNaarTekst(QString::fromLatin1(text));
@@ -17,41 +19,50 @@ namespace EscPos
 
 QByteArray lineFeed()
 {
-    return codes("10");
+    static const QByteArray bytes = codes("10");
+    return bytes;
 }
 QByteArray carriageReturn()
 {
-    return codes("13");
+    static const QByteArray bytes = codes("13");
+    return bytes;
 }
 QByteArray lineEnd()
 {
-    return codes("10,13");
+    static const QByteArray bytes = codes("10,13");
+    return bytes;
 }
 QByteArray blankLineEnd()
 {
-    return codes("10,10,13");
+    static const QByteArray bytes = codes("10,10,13");
+    return bytes;
 }
 
 QByteArray initialise()
 {
-    return codes("27,64");
+    static const QByteArray bytes = codes("27,64");
+    return bytes;
 }
 QByteArray selectPrinter()
 {
-    return codes("27,61,1");
+    static const QByteArray bytes = codes("27,61,1");
+    return bytes;
 }
 QByteArray selectDisplay()
 {
-    return codes("27,61,2");
+    static const QByteArray bytes = codes("27,61,2");
+    return bytes;
 }
 
 QByteArray doubleHeight()
 {
-    return codes("27,33,20");
+    static const QByteArray bytes = codes("27,33,20");
+    return bytes;
 }
 QByteArray normalMode()
 {
-    return codes("27,33,00");
+    static const QByteArray bytes = codes("27,33,00");
+    return bytes;
 }
 // ESC - takes its argument as the digit's character as well as its value; the printer is sent the
 // character.
@@ -65,19 +76,23 @@ QByteArray underlineOff()
 }
 QByteArray doubleStrikeOn()
 {
-    return codes("27,71,1");
+    static const QByteArray bytes = codes("27,71,1");
+    return bytes;
 }
 QByteArray doubleStrikeOff()
 {
-    return codes("27,71,0");
+    static const QByteArray bytes = codes("27,71,0");
+    return bytes;
 }
 QByteArray doubleSize()
 {
-    return codes("29,33,17");
+    static const QByteArray bytes = codes("29,33,17");
+    return bytes;
 }
 QByteArray normalSize()
 {
-    return codes("29,33,0");
+    static const QByteArray bytes = codes("29,33,0");
+    return bytes;
 }
 
 QByteArray openDrawer()
@@ -86,11 +101,13 @@ QByteArray openDrawer()
 }
 QByteArray printStoredLogo()
 {
-    return codes("28,112,1,0");
+    static const QByteArray bytes = codes("28,112,1,0");
+    return bytes;
 }
 QByteArray partialCut()
 {
-    return codes("29,86,1");
+    static const QByteArray bytes = codes("29,86,1");
+    return bytes;
 }
 QByteArray feedAndCut()
 {
@@ -99,11 +116,13 @@ QByteArray feedAndCut()
 
 QByteArray barcodeTextBelow()
 {
-    return codes("29,72,2");
+    static const QByteArray bytes = codes("29,72,2");
+    return bytes;
 }
 QByteArray barcodeHeight50()
 {
-    return codes("29,104,50");
+    static const QByteArray bytes = codes("29,104,50");
+    return bytes;
 }
 QByteArray code128(const QByteArray &data)
 {
