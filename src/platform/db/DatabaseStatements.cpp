@@ -169,13 +169,14 @@ int Database::exec(const QString &sql, const QVariantList &params)
         // Straight through sqlite3, as the reads are (stepDirect): QtSql's driver makes a
         // placeholder name for every value it binds, which costs a till line more than the
         // engine's own work. A statement or value for QtSql's road goes on below, nothing run.
+        const StatementText key(sql);
         sqlite3_stmt *stmt = nullptr;
-        if (const auto it = m_direct.find(sql); it != m_direct.end()) {
+        if (const auto it = m_direct.find(key); it != m_direct.end()) {
             stmt = it->second;
         } else if ((stmt = directStatement(sql))) {
             if (m_direct.size() >= StatementCacheLimit)
                 forgetStatements();
-            m_direct.emplace(sql, stmt);
+            m_direct.emplace(key, stmt);
         }
         // One that returns rows (RETURNING) is read through select().
         bool bound =
