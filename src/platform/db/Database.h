@@ -184,12 +184,25 @@ private:
     QByteArray directStatementPostgres(const QString &sql, int params);
     void registerFoldFunction();
 
+    // A statement's text with its hash, worked out once: a read on the till looks its statement
+    // up, takes it out while it steps and puts it back, and hashing the text each time costs it
+    // more than the engine's own work on a short statement.
+    struct StatementText {
+        explicit StatementText(const QString &text) : text(text), hash(qHash(text)) {}
+        QString text;
+        size_t hash;
+        bool operator==(const StatementText &other) const { return hash == other.hash && text == other.text; }
+        struct Hash {
+            size_t operator()(const StatementText &key) const noexcept { return key.hash; }
+        };
+    };
+
     ConnectionSettings m_settings;
     QString m_connectionName;
     std::unordered_map<QString, Statement> m_statements;
     // selectRows' statements (nullptr or an empty name: through QtSql); a statement stepping is
     // out of the cache until its last row
-    std::unordered_map<QString, sqlite3_stmt *> m_direct;
+    std::unordered_map<StatementText, sqlite3_stmt *, StatementText::Hash> m_direct;
     std::unordered_map<QString, QByteArray> m_directPostgres;
     QSet<QString> m_existingTables; // upper-cased names this connection has seen exist
     StatementObserver m_observer;

@@ -458,7 +458,7 @@ sqlite3_stmt *Database::directStatement(const QString &sql)
         sqlite3_finalize(stmt);
         if (m_direct.size() >= StatementCacheLimit)
             forgetStatements();
-        m_direct.emplace(sql, nullptr);
+        m_direct.emplace(StatementText(sql), nullptr);
         return nullptr;
     }
     return stmt;
@@ -473,8 +473,9 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
 {
     if (!isReading(sql))
         return false;
+    const StatementText key(sql);
     sqlite3_stmt *stmt = nullptr;
-    if (auto it = m_direct.find(sql); it != m_direct.end()) {
+    if (auto it = m_direct.find(key); it != m_direct.end()) {
         if (!it->second)
             return false;
         stmt = it->second;
@@ -486,20 +487,20 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
     // unless the text was prepared again meanwhile or the connection has gone.
     struct GiveBack {
         Database &db;
-        const QString &sql;
+        const StatementText &key;
         sqlite3_stmt *stmt;
         ~GiveBack()
         {
             sqlite3_reset(stmt);
-            if (db.isOpen() && !db.m_direct.contains(sql)) {
+            if (db.isOpen() && !db.m_direct.contains(key)) {
                 if (db.m_direct.size() >= StatementCacheLimit)
                     db.forgetStatements();
-                db.m_direct.emplace(sql, stmt);
+                db.m_direct.emplace(key, stmt);
             } else {
                 sqlite3_finalize(stmt);
             }
         }
-    } giveBack{*this, sql, stmt};
+    } giveBack{*this, key, stmt};
     if (sqlite3_bind_parameter_count(stmt) != params.size())
         return false;
     sqlite3_clear_bindings(stmt);
@@ -571,8 +572,9 @@ QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &par
 // road. The prepared statement is kept for the next call.
 std::optional<int> Database::execDirect(const QString &sql, const QVariantList &params)
 {
+    const StatementText key(sql);
     sqlite3_stmt *stmt = nullptr;
-    if (auto it = m_direct.find(sql); it != m_direct.end()) {
+    if (auto it = m_direct.find(key); it != m_direct.end()) {
         if (!it->second)
             return std::nullopt;
         stmt = it->second;
@@ -583,10 +585,10 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
     const auto giveBack = qScopeGuard([&] {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (isOpen() && !m_direct.contains(sql)) {
+        if (isOpen() && !m_direct.contains(key)) {
             if (m_direct.size() >= StatementCacheLimit)
                 forgetStatements();
-            m_direct.emplace(sql, stmt);
+            m_direct.emplace(key, stmt);
         } else {
             sqlite3_finalize(stmt);
         }
