@@ -567,9 +567,9 @@ QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &par
     return rows;
 }
 
-// A writing statement run straight through sqlite3, inside the caller's transaction: the rows it
-// changed, or nothing, with nothing run, when the statement or a parameter is one for QtSql's
-// road. The prepared statement is kept for the next call.
+// A writing statement run straight through sqlite3, in the caller's transaction or on its own: the
+// rows it changed, or nothing, with nothing run, when the statement or a parameter is one for
+// QtSql's road. The prepared statement is kept for the next call.
 std::optional<int> Database::execDirect(const QString &sql, const QVariantList &params)
 {
     const StatementText key(sql);
