@@ -6,9 +6,11 @@
 #include "reports/DoorbLBX.h"
 #include "reports/LbxTables.h"
 #include "reports/PostingJournal.h"
+#include "reports/PostingRuns.h"
 #include "reports/ReportsModule.h"
 #include "support/FileSizeLimit.h"
 #include "support/ModalFormScript.h"
+#include "support/UncommittedChange.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -476,6 +478,27 @@ TYPED_TEST(PostingKillTest, ARunKilledAfterItsCommitIsFinishedAndAnotherWorkstat
         EXPECT_FALSE(this->marks().join(' ').contains(":N")) << this->marks().join(' ').toStdString();
         EXPECT_EQ(this->runs(), QStringList{journal->run + u' ' + kind.toUpper() + QStringLiteral(" 3 4")});
     }
+}
+
+// A run whose commit is still ending on the server when the recovery asks (its program stopped
+// during the commit): the recovery waits for it, and then finds the run committed.
+TYPED_TEST(PostingKillTest, TheRecoveryWaitsForACommitStillUnderWay)
+{
+    if (this->IsSkipped())
+        return;
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::newRunName();
+    journal.files = {{QStringLiteral("REGEL.ASC"), std::nullopt, QByteArray(64, 'a')}};
+    journal.lines = {{9001, 1}, {9001, 2}};
+    bool committed = false;
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [&](Database &other) {
+            other.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001"));
+            PostingRuns::record(other, {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+        },
+        [&] { committed = PostingJournal::committed(this->db(), journal); });
+    EXPECT_TRUE(committed);
 }
 
 // A data folder of the release before the runs' rows, with a journal that release left: the
