@@ -17,10 +17,11 @@ void declare()
 {
     TableDef runs;
     runs.name = Table;
-    runs.fields = {FieldDef::text(QStringLiteral("Kenmerk"), 32), FieldDef::text(QStringLiteral("Doel"), 3),
-                   FieldDef::date(QStringLiteral("Datum")),       FieldDef::time(QStringLiteral("Tijd")),
-                   FieldDef::text(QStringLiteral("Gebruiker"), 20), FieldDef::integer(QStringLiteral("Facturen")),
-                   FieldDef::integer(QStringLiteral("Regels"))};
+    runs.fields = {
+        FieldDef::text(QStringLiteral("Kenmerk"), 32),   FieldDef::text(QStringLiteral("Doel"), 3),
+        FieldDef::date(QStringLiteral("Datum")),         FieldDef::time(QStringLiteral("Tijd")),
+        FieldDef::text(QStringLiteral("Gebruiker"), 20), FieldDef::integer(QStringLiteral("Facturen")),
+        FieldDef::integer(QStringLiteral("Regels"))};
     runs.primaryKey = {QStringLiteral("Kenmerk")};
     TableDefs::add(runs);
 }

@@ -56,9 +56,9 @@ public:
     virtual QStringList fileNames() const = 0;
 
     // A run that was stopped, under the target's lock: finished when its marks were committed
-    // (PostingJournal::committed), undone otherwise; what a run stopped before its journal left is removed. Returns what the
-    // user is told, empty when there was nothing to do; PostingFailure when it cannot be finished
-    // (the journal then stays, and no run may start).
+    // (PostingJournal::committed), undone otherwise; what a run stopped before its journal left
+    // is removed. Returns what the user is told, empty when there was nothing to do;
+    // PostingFailure when it cannot be finished (the journal then stays, and no run may start).
     QString recover(Database &db);
 
 protected:

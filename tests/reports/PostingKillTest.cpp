@@ -13,6 +13,7 @@
 #include "support/UncommittedChange.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -348,13 +349,16 @@ protected:
         EXPECT_EQ(prompts.pending(), 0);
     }
 
-    // Every file of the target of kind at workstation A, with its bytes.
-    QMap<QString, QByteArray> snapshot(const QString &kind) const
+    // Every file of the target of kind at workstation A, with the digest of its bytes.
+    QStringList snapshot(const QString &kind) const
     {
-        QMap<QString, QByteArray> result;
+        QStringList result;
         const QString folder = kind == u"adm" ? this->dataFolder() : lbxFolder;
         for (const QString &name : files(kind))
-            result.insert(name, readFile(QDir(folder).filePath(name)));
+            result << name + u' ' +
+                          QCryptographicHash::hash(readFile(QDir(folder).filePath(name)),
+                                                   QCryptographicHash::Sha256)
+                              .toHex();
         return result;
     }
     // The invoices a target holds: the numbers of the ADM file's lines, or of the debtor rows.
@@ -377,9 +381,13 @@ protected:
     QStringList runs()
     {
         QStringList result;
-        for (const SqlRow &row : this->db().select("SELECT \"Kenmerk\", \"Doel\", \"Facturen\", \"Regels\" FROM "
-                                                   "\"DOORBOEK\" ORDER BY \"Kenmerk\""))
-            result << QStringLiteral("%1 %2 %3 %4").arg(row[0].toString(), row[1].toString()).arg(row[2].toInt()).arg(row[3].toInt());
+        for (const SqlRow &row :
+             this->db().select("SELECT \"Kenmerk\", \"Doel\", \"Facturen\", \"Regels\" FROM "
+                               "\"DOORBOEK\" ORDER BY \"Kenmerk\""))
+            result << QStringLiteral("%1 %2 %3 %4")
+                          .arg(row[0].toString(), row[1].toString())
+                          .arg(row[2].toInt())
+                          .arg(row[3].toInt());
         return result;
     }
 
@@ -420,7 +428,7 @@ TYPED_TEST(PostingKillTest, ARunKilledBeforeItsCommitIsUndoneAfterAnotherWorksta
         const QString kind = QString::fromLatin1(c.kind);
         SCOPED_TRACE(std::string(c.kind) + " gestopt bij " + c.killedAt);
         this->startOver(kind);
-        const QMap<QString, QByteArray> before = this->snapshot(kind);
+        const QStringList before = this->snapshot(kind);
         const QSet<int> earlier = this->invoicesIn(kind, this->targetPath(kind));
         const auto a = this->postInAChild(kind, QString::fromLatin1(c.killedAt));
         ASSERT_FALSE(a.finished) << a.output.toStdString();
@@ -495,7 +503,8 @@ TYPED_TEST(PostingKillTest, TheRecoveryWaitsForACommitStillUnderWay)
         this->settings,
         [&](Database &other) {
             other.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001"));
-            PostingRuns::record(other, {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+            PostingRuns::record(other,
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
         },
         [&] { committed = PostingJournal::committed(this->db(), journal); });
     EXPECT_TRUE(committed);
@@ -538,7 +547,8 @@ TYPED_TEST(PostingKillTest, AJournalOfTheEarlierReleaseIsRecoveredByItsMarks)
         else
             EXPECT_EQ(readFile(this->admPath), before);
         EXPECT_EQ(this->files("adm"), QStringList{"REGEL.ASC"});
-        EXPECT_EQ(this->marks().join(' ').contains(":N"), !committed) << this->marks().join(' ').toStdString();
+        EXPECT_EQ(this->marks().join(' ').contains(":N"), !committed)
+            << this->marks().join(' ').toStdString();
     }
 }
 
