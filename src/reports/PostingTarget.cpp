@@ -76,9 +76,9 @@ QString PostingTarget::recover(Database &db)
         PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
         return interrupted +
                QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "
-                              "gemaakt: er is niets van doorgeboekt. Factuurregels die intussen niet op "
-                              "een andere werkplek zijn doorgeboekt, worden bij de volgende doorboeking "
-                              "opnieuw genomen.");
+                              "gemaakt: er is niets van doorgeboekt. De factuurregels worden bij de "
+                              "volgende doorboeking opnieuw genomen, behalve wat intussen op een andere "
+                              "werkplek is doorgeboekt.");
     }
     const auto unfinished = [&](const QString &why) {
         return PostingFailure(

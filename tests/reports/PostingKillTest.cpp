@@ -1,5 +1,6 @@
 #include "PostingFixture.h"
 
+#include "platform/db/LockTimeout.h"
 #include "platform/db/ParadoxTable.h"
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
@@ -440,7 +441,10 @@ TYPED_TEST(PostingKillTest, ARunKilledBeforeItsCommitIsUndoneAfterAnotherWorksta
         // A starts again, on a connection of its own.
         const auto station = this->otherWorkstation();
         const QString message = makeTarget(kind, this->targetPath(kind))->recover(*station);
-        EXPECT_TRUE(message.contains("Ze is ongedaan gemaakt")) << message.toStdString();
+        EXPECT_TRUE(message.contains("Ze is ongedaan gemaakt: er is niets van doorgeboekt. De factuurregels "
+                                     "worden bij de volgende doorboeking opnieuw genomen, behalve wat "
+                                     "intussen op een andere werkplek is doorgeboekt."))
+            << message.toStdString();
         EXPECT_EQ(this->snapshot(kind), before);
         EXPECT_EQ(this->invoicesIn(kind, this->targetPath(kind)), earlier);
         EXPECT_FALSE(this->marks().join(' ').contains(":N")) << this->marks().join(' ').toStdString();
@@ -508,6 +512,41 @@ TYPED_TEST(PostingKillTest, TheRecoveryWaitsForACommitStillUnderWay)
         },
         [&] { committed = PostingJournal::committed(this->db(), journal); });
     EXPECT_TRUE(committed);
+}
+
+// A commit still under way that outlasts the wait: the recovery cannot tell, so it undoes nothing,
+// says in Dutch that another workstation holds the data, and leaves the journal for the next try.
+TYPED_TEST(PostingKillTest, ARecoveryWhoseWaitRunsOutLeavesTheJournal)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("adm");
+    AdmFile target(AdmFile::Settings{this->admPath, {}, {}});
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::newRunName();
+    journal.files = {{QStringLiteral("REGEL.ASC"), std::nullopt, QByteArray(64, 'a')}};
+    journal.lines = {{9001, 1}, {9001, 2}};
+    PostingJournal::write(target.journalPath(), journal);
+    ConnectionSettings impatient = this->settings;
+    impatient.busyTimeoutMs = 50;
+    Database station(impatient);
+    QString message;
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [&](Database &other) {
+            PostingRuns::record(other,
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+        },
+        [&] {
+            try {
+                message = target.recover(station);
+            } catch (const LockTimeout &e) {
+                message = e.message();
+            }
+        });
+    EXPECT_EQ(message, LockTimeout::Message);
+    EXPECT_TRUE(QFile::exists(target.journalPath()));
+    EXPECT_TRUE(PostingJournal::committed(station, journal));
 }
 
 // A data folder of the release before the runs' rows, with a journal that release left: the
