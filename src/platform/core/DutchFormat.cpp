@@ -2,6 +2,7 @@
 
 #include "platform/core/Rounding.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -182,21 +183,48 @@ QString amount(double v, int decimals, bool thousands)
     return *scaled < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString formatFloat(const QString &format, double v)
+namespace
 {
-    if (format.isEmpty())
-        return general(v);
-    const QStringList sections = splitSections(format.left(format.size()));
-    const Mask positive = parseMask(sections.at(0));
 
+// A format's masks for positive, negative and zero values.
+struct Masks {
+    Mask positive;
+    std::optional<Mask> negative, zero;
+};
+
+Masks parseFormat(const QString &format)
+{
+    const QStringList sections = splitSections(format);
     auto sectionMask = [&](int index) {
         if (index < sections.size() && !sections.at(index).isEmpty())
             return std::optional<Mask>(parseMask(sections.at(index)));
         return std::optional<Mask>();
     };
+    return {parseMask(sections.at(0)), sectionMask(1), sectionMask(2)};
+}
 
-    const std::optional<Mask> negativeMask = sectionMask(1);
-    const std::optional<Mask> zeroMask = sectionMask(2);
+// A program uses a handful of formats, and the till formats two amounts for every line it shows:
+// each is parsed once per thread.
+const Masks &masksOf(const QString &format)
+{
+    thread_local QHash<QString, Masks> parsed;
+    if (const auto it = parsed.constFind(format); it != parsed.constEnd())
+        return *it;
+    if (parsed.size() >= 256)
+        parsed.clear();
+    return *parsed.insert(format, parseFormat(format));
+}
+
+} // namespace
+
+QString formatFloat(const QString &format, double v)
+{
+    if (format.isEmpty())
+        return general(v);
+    const Masks &masks = masksOf(format);
+    const Mask &positive = masks.positive;
+    const std::optional<Mask> &negativeMask = masks.negative;
+    const std::optional<Mask> &zeroMask = masks.zero;
 
     const Mask &chosen = (v < 0 && negativeMask) ? *negativeMask : positive;
     if (!chosen.hasDigits && !(zeroMask && v == 0))

@@ -3,6 +3,23 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlName.h"
 
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace
+{
+
+// Whether the SQLite connection's transaction holds the write lock already (begun immediate, or
+// written in): then no other workstation can change the header before the commit.
+bool holdsWriteLock(Database &db)
+{
+    const QVariant handle = db.connection().driver()->handle();
+    sqlite3 *engine = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    return engine && sqlite3_txn_state(engine, "main") == SQLITE_TXN_WRITE;
+}
+
+} // namespace
+
 namespace DocumentLock
 {
 
@@ -11,7 +28,7 @@ std::optional<QVariant> lockHeader(Database &db, const QString &table, const QSt
 {
     if (db.transactionDepth() == 0)
         throw DatabaseError(QStringLiteral("A document header is locked inside a transaction only"));
-    if (!db.isPostgres()) {
+    if (!db.isPostgres() && !holdsWriteLock(db)) {
         // Takes SQLite's write lock also in a transaction begun deferred, before the status is read.
         db.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ?").arg(q(table), q(statusField), q(keyField)),
                 {key});
