@@ -629,8 +629,8 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
         // As the driver reports it: the generic error's own code comes from the reset.
         if (rc == SQLITE_ERROR)
             rc = sqlite3_reset(stmt);
-        raise(QSqlError(QStringLiteral("Unable to fetch row"), DatabaseEngine::sqliteMessage(handle), QSqlError::ConnectionError,
-                        QString::number(rc)));
+        raise(QSqlError(QStringLiteral("Unable to fetch row"), DatabaseEngine::sqliteMessage(handle),
+                        QSqlError::ConnectionError, QString::number(rc)));
     }
     return sqlite3_changes(handle);
 }
