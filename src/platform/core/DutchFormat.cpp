@@ -107,35 +107,50 @@ Mask parseMask(const QString &section)
     return m;
 }
 
+// The magnitude scaled (non-negative) as the mask shows it, written into one text: the till
+// formats two amounts for every line it shows.
 QString applyMask(const Mask &m, qint64 scaled, bool negative)
 {
     const qint64 unit = powerOfTen(m.maxDecimals);
     const qint64 whole = scaled / unit;
-    qint64 fraction = scaled % unit;
+    const qint64 fraction = scaled % unit;
 
-    QString integerPart;
+    QString out;
+    out.reserve(1 + m.prefix.size() + 2 * std::max(m.minIntegerDigits, 20) + m.maxDecimals + m.suffix.size());
+    if (negative)
+        out += QLatin1Char('-');
+    out += m.prefix;
     if (whole != 0 || m.minIntegerDigits > 0) {
-        integerPart = QString::number(whole);
-        if (integerPart.size() < m.minIntegerDigits)
-            integerPart = QString(m.minIntegerDigits - integerPart.size(), QLatin1Char('0')) + integerPart;
-        if (m.thousands)
-            for (int i = integerPart.size() - 3; i > 0; i -= 3)
-                integerPart.insert(i, QLatin1Char('.'));
+        char16_t digits[20]; // of whole, the last first
+        int count = 0;
+        for (qint64 w = whole; w > 0; w /= 10)
+            digits[count++] = char16_t(u'0' + w % 10);
+        if (count == 0)
+            digits[count++] = u'0';
+        // Zeros in front up to the mask's integer digits, and '.' between groups of three.
+        const int length = std::max(count, m.minIntegerDigits);
+        for (int i = 0; i < length; ++i) {
+            if (m.thousands && i > 0 && (length - i) % 3 == 0)
+                out += QLatin1Char('.');
+            const int fromRight = length - 1 - i;
+            out += QChar(fromRight < count ? digits[fromRight] : u'0');
+        }
     }
-
-    QString fractionPart;
     if (m.maxDecimals > 0) {
-        fractionPart = QString::number(fraction).rightJustified(m.maxDecimals, QLatin1Char('0'));
-        int keep = fractionPart.size();
-        while (keep > m.minDecimals && fractionPart.at(keep - 1) == QLatin1Char('0'))
+        char16_t decimals[maxMaskDecimals];
+        qint64 f = fraction;
+        for (int i = m.maxDecimals - 1; i >= 0; --i, f /= 10)
+            decimals[i] = char16_t(u'0' + f % 10);
+        int keep = m.maxDecimals;
+        while (keep > m.minDecimals && decimals[keep - 1] == u'0')
             --keep;
-        fractionPart.truncate(keep);
+        if (keep > 0) {
+            out += QLatin1Char(',');
+            out.append(reinterpret_cast<const QChar *>(decimals), keep);
+        }
     }
-
-    QString number = integerPart;
-    if (!fractionPart.isEmpty())
-        number += QLatin1Char(',') + fractionPart;
-    return (negative ? QStringLiteral("-") : QString()) + m.prefix + number + m.suffix;
+    out += m.suffix;
+    return out;
 }
 
 // Splits at ';' outside quotes.
