@@ -61,13 +61,15 @@ ReceiptPrinterJob DisplayRegel(int aantal, const QString &omschrijving, Money pr
 
 ReceiptPrinterJob DisplayTeBetalen(Money total)
 {
-    return displayJob(row().left(QStringLiteral("Te betalen "), 11).right(format(GroupedAmount, total), 8).bytes());
+    return displayJob(
+        row().left(QStringLiteral("Te betalen "), 11).right(format(GroupedAmount, total), 8).bytes());
 }
 
 ReceiptPrinterJob DisplayBetaald(Money betaald, Money wisselgeld)
 {
-    QByteArray text = row().left(QStringLiteral("Betaald"), 11).right(format(WideAmount, betaald), 8).bytes() +
-                      EscPos::lineEnd();
+    QByteArray text =
+        row().left(QStringLiteral("Betaald"), 11).right(format(WideAmount, betaald), 8).bytes() +
+        EscPos::lineEnd();
     if (!wisselgeld.isZero())
         text += row().left(QStringLiteral("Wisselgeld"), 11).right(format(WideAmount, wisselgeld), 8).bytes();
     return displayJob(text);

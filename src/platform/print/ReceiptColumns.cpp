@@ -1,6 +1,5 @@
 #include "platform/print/ReceiptColumns.h"
 
-
 namespace
 {
 
@@ -87,14 +86,16 @@ QList<QString> ReceiptColumns::laidOut() const
             out.append(cell.text);
             break;
         case Kind::Left: // cut or padded with blanks to its width
-            out.append(cell.width > 0 ? cell.text.leftJustified(cell.width, QLatin1Char(' '), true) : QString());
+            out.append(cell.width > 0 ? cell.text.leftJustified(cell.width, QLatin1Char(' '), true)
+                                      : QString());
             break;
         case Kind::Right: {
             const int overflow = int(cell.text.size()) - cell.width;
             if (overflow > 0)
                 out.append(cell.text);
             else
-                out.append(cell.width > 0 ? cell.text.rightJustified(cell.width, QLatin1Char(' ')) : QString());
+                out.append(cell.width > 0 ? cell.text.rightJustified(cell.width, QLatin1Char(' '))
+                                          : QString());
             int room = overflow;
             for (int j = int(out.size()) - 2; j >= 0 && room > 0; --j) {
                 QString &text = out[j];
