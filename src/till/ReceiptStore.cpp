@@ -164,15 +164,6 @@ int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOw
     return number;
 }
 
-int nextLineNumber(Database &db, int bonnummer)
-{
-    static const QString highestSql =
-        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
-            .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer")));
-    // Read on every line, like the totals: straight on the engine's handle, as a window is read.
-    return db.selectWindow(highestSql, {bonnummer}).value(0).value(0).toInt() + 1;
-}
-
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                   const ReceiptLine &line, const VatRates &rates)
 {

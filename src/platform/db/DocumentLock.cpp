@@ -1,9 +1,9 @@
 #include "platform/db/DocumentLock.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseEngine.h"
 #include "platform/db/SqlName.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace
@@ -13,9 +13,8 @@ namespace
 // written in): then no other workstation can change the header before the commit.
 bool holdsWriteLock(Database &db)
 {
-    const QVariant handle = db.connection().driver()->handle();
-    sqlite3 *engine = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
-    return engine && sqlite3_txn_state(engine, "main") == SQLITE_TXN_WRITE;
+    return sqlite3_txn_state(DatabaseEngine::engineHandle<sqlite3>(db.connection()), "main") ==
+           SQLITE_TXN_WRITE;
 }
 
 } // namespace
