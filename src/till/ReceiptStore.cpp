@@ -9,6 +9,7 @@
 #include "till/TillTables.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace
 {
@@ -40,6 +41,54 @@ void requireLine(Database &db, int bonnummer, int bonregel, const QString &refus
                           .toInt();
     if (found == 0)
         throw ReceiptStore::LineGone(refusal.arg(bonnummer).arg(bonregel));
+}
+
+// A line's part of the receipt's totals, from its values as stored.
+void addToTotals(ReceiptTotals &t, Money totaal, int btwCode, Money btwBedr, Money korting, Money inkoopprijs,
+                 double aantal)
+{
+    t.total += totaal;
+    switch (btwCode) {
+    case 0:
+        t.basisNul += totaal;
+        break;
+    case 1:
+        t.basisHoog += totaal;
+        t.btwHoog += btwBedr;
+        break;
+    case 2:
+        t.basisLaag += totaal;
+        t.btwLaag += btwBedr;
+        break;
+    default:
+        break;
+    }
+    t.korting += korting;
+    t.inkoop += inkoopprijs * aantal;
+    ++t.lines;
+}
+
+// The receipt's totals from its committed lines, and its highest line number (0 without lines).
+struct LinesRead {
+    ReceiptTotals totals;
+    int highest = 0;
+};
+
+LinesRead readLines(Database &db, int bonnummer)
+{
+    static const QString linesSql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %9 FROM %7 WHERE %8 = ? ORDER BY %9")
+            .arg(q(QStringLiteral("Totaal")), q(QStringLiteral("BtwCode")), q(QStringLiteral("BtwBedr")),
+                 q(QStringLiteral("Korting")), q(QStringLiteral("Inkoopprijs")), q(QStringLiteral("Aantal")),
+                 q(TillTables::Lines), q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel")));
+    // Read on every line: straight on the engine's handle, as a window is read.
+    LinesRead read;
+    for (const SqlRow &row : db.selectWindow(linesSql, {bonnummer})) {
+        addToTotals(read.totals, money(row[0]), row[1].toInt(), money(row[2]), money(row[3]), money(row[4]),
+                    row[5].toDouble());
+        read.highest = std::max(read.highest, row[6].toInt());
+    }
+    return read;
 }
 
 // The header's totals afresh from the lines, inside the write that changed them.
@@ -115,15 +164,6 @@ int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOw
     return number;
 }
 
-int nextLineNumber(Database &db, int bonnummer)
-{
-    static const QString highestSql =
-        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
-            .arg(q(QStringLiteral("Bonregel")), q(TillTables::Lines), q(QStringLiteral("Bonnummer")));
-    // Read on every line, like the totals: straight on the engine's handle, as a window is read.
-    return db.selectWindow(highestSql, {bonnummer}).value(0).value(0).toInt() + 1;
-}
-
 AddedLine addLine(Database &db, int bonnummer, const ReceiptMoment &moment, const ReceiptOwner &owner,
                   const ReceiptLine &line, const VatRates &rates)
 {
@@ -148,9 +188,17 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
         if (lines.isEmpty())
             return;
         added.bonnummer = bonnummer > 0 ? bonnummer : createHeader(db, moment, owner, false);
-        added.bonregel = nextLineNumber(db, added.bonnummer) - 1;
+        // The lines there are, read once under the receipt's lock: the new lines take the numbers
+        // after them and are added to their totals as they are stored, which gives the totals
+        // TotalenBerekenen would read after the inserts.
+        LinesRead before = readLines(db, added.bonnummer);
+        added.totals = before.totals;
+        added.bonregel = before.highest;
         for (const ReceiptLine &line : lines) {
             ++added.bonregel;
+            const Money btwBedr = rates.vatOf(line.btwCode, line.totaal);
+            addToTotals(added.totals, line.totaal, line.btwCode, btwBedr, line.korting, line.inkoopprijs,
+                        double(line.aantal));
             RowWriter::insert(db, TillTables::Lines,
                               {{QStringLiteral("Bonnummer"), added.bonnummer},
                                {QStringLiteral("Bonregel"), added.bonregel},
@@ -165,7 +213,7 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
                                {QStringLiteral("Prijs"), line.prijs.toDouble()},
                                {QStringLiteral("Totaal"), line.totaal.toDouble()},
                                {QStringLiteral("Korting"), line.korting.toDouble()},
-                               {QStringLiteral("BtwBedr"), rates.vatOf(line.btwCode, line.totaal).toDouble()},
+                               {QStringLiteral("BtwBedr"), btwBedr.toDouble()},
                                {QStringLiteral("BtwCode"), line.btwCode},
                                {QStringLiteral("Inkoopprijs"), line.inkoopprijs.toDouble()},
                                {QStringLiteral("Barcode"), line.barcode},
@@ -179,7 +227,7 @@ AddedLine addLines(Database &db, int bonnummer, const ReceiptMoment &moment, con
                                {QStringLiteral("Grootboekrek"), QString()},
                                {QStringLiteral("SpecificatieNr"), line.specificatieNr}});
         }
-        added.totals = rewriteTotals(db, added.bonnummer);
+        writeTotals(db, added.bonnummer, added.totals);
     });
     if (added.bonnummer == 0)
         added.bonnummer = bonnummer;
@@ -256,36 +304,7 @@ void writeTotals(Database &db, int bonnummer, const ReceiptTotals &t)
 
 ReceiptTotals TotalenBerekenen(Database &db, int bonnummer)
 {
-    ReceiptTotals t;
-    static const QString linesSql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? ORDER BY %9")
-            .arg(q(QStringLiteral("Totaal")), q(QStringLiteral("BtwCode")), q(QStringLiteral("BtwBedr")),
-                 q(QStringLiteral("Korting")), q(QStringLiteral("Inkoopprijs")), q(QStringLiteral("Aantal")),
-                 q(TillTables::Lines), q(QStringLiteral("Bonnummer")), q(QStringLiteral("Bonregel")));
-    const auto rows = db.selectWindow(linesSql, {bonnummer});
-    for (const SqlRow &row : rows) {
-        const Money totaal = money(row[0]);
-        t.total += totaal;
-        switch (row[1].toInt()) {
-        case 0:
-            t.basisNul += totaal;
-            break;
-        case 1:
-            t.basisHoog += totaal;
-            t.btwHoog += money(row[2]);
-            break;
-        case 2:
-            t.basisLaag += totaal;
-            t.btwLaag += money(row[2]);
-            break;
-        default:
-            break;
-        }
-        t.korting += money(row[3]);
-        t.inkoop += money(row[4]) * row[5].toDouble();
-        ++t.lines;
-    }
-    return t;
+    return readLines(db, bonnummer).totals;
 }
 
 QList<int> openReceipts(Database &db, int kassaNr, int bediende)

@@ -95,9 +95,6 @@ void lockOpen(Database &db, int bonnummer, const QString &refusal);
 // given twice. noSale makes a "NulBon" header, else an "Open" one.
 int AanmakenLeegHoofd(Database &db, const ReceiptMoment &moment, const ReceiptOwner &owner, bool noSale = false);
 
-// The number the next line of the receipt gets: the highest line number + 1.
-int nextLineNumber(Database &db, int bonnummer);
-
 struct AddedLine {
     int bonnummer = 0;
     int bonregel = 0;

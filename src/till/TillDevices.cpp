@@ -17,10 +17,13 @@ ReceiptPrinterJob displayJob(const QByteArray &text)
     return job;
 }
 
-QString format(const char *mask, Money amount)
+QString format(const QString &mask, Money amount)
 {
-    return DutchFormat::formatFloat(QString::fromLatin1(mask), amount.toDouble());
+    return DutchFormat::formatFloat(mask, amount.toDouble());
 }
+
+const QString Amount = QStringLiteral("###0.00"), GroupedAmount = QStringLiteral("#,##0.00"),
+              WideAmount = QStringLiteral("##,##0.00");
 
 ReceiptColumns row(ReceiptCodePage codePage = configuredReceiptCodePage())
 {
@@ -49,24 +52,26 @@ ReceiptPrinterJob DisplayRegel(int aantal, const QString &omschrijving, Money pr
     const QByteArray second = row(codePage)
                                   .command(AmountSign)
                                   .label(QStringLiteral(" "))
-                                  .right(format("###0.00", prijs), 7)
+                                  .right(format(Amount, prijs), 7)
                                   .label(QStringLiteral("= "))
-                                  .right(format("#,##0.00", totaal), 8)
+                                  .right(format(GroupedAmount, totaal), 8)
                                   .bytes();
     return displayJob(first + EscPos::lineEnd() + second);
 }
 
 ReceiptPrinterJob DisplayTeBetalen(Money total)
 {
-    return displayJob(row().left(QStringLiteral("Te betalen "), 11).right(format("#,##0.00", total), 8).bytes());
+    return displayJob(
+        row().left(QStringLiteral("Te betalen "), 11).right(format(GroupedAmount, total), 8).bytes());
 }
 
 ReceiptPrinterJob DisplayBetaald(Money betaald, Money wisselgeld)
 {
-    QByteArray text = row().left(QStringLiteral("Betaald"), 11).right(format("##,##0.00", betaald), 8).bytes() +
-                      EscPos::lineEnd();
+    QByteArray text =
+        row().left(QStringLiteral("Betaald"), 11).right(format(WideAmount, betaald), 8).bytes() +
+        EscPos::lineEnd();
     if (!wisselgeld.isZero())
-        text += row().left(QStringLiteral("Wisselgeld"), 11).right(format("##,##0.00", wisselgeld), 8).bytes();
+        text += row().left(QStringLiteral("Wisselgeld"), 11).right(format(WideAmount, wisselgeld), 8).bytes();
     return displayJob(text);
 }
 

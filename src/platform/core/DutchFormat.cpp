@@ -2,6 +2,7 @@
 
 #include "platform/core/Rounding.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -106,35 +107,50 @@ Mask parseMask(const QString &section)
     return m;
 }
 
+// The magnitude scaled (non-negative) as the mask shows it, written into one text: the till
+// formats two amounts for every line it shows.
 QString applyMask(const Mask &m, qint64 scaled, bool negative)
 {
     const qint64 unit = powerOfTen(m.maxDecimals);
     const qint64 whole = scaled / unit;
-    qint64 fraction = scaled % unit;
+    const qint64 fraction = scaled % unit;
 
-    QString integerPart;
+    QString out;
+    out.reserve(1 + m.prefix.size() + 2 * std::max(m.minIntegerDigits, 20) + m.maxDecimals + m.suffix.size());
+    if (negative)
+        out += QLatin1Char('-');
+    out += m.prefix;
     if (whole != 0 || m.minIntegerDigits > 0) {
-        integerPart = QString::number(whole);
-        if (integerPart.size() < m.minIntegerDigits)
-            integerPart = QString(m.minIntegerDigits - integerPart.size(), QLatin1Char('0')) + integerPart;
-        if (m.thousands)
-            for (int i = integerPart.size() - 3; i > 0; i -= 3)
-                integerPart.insert(i, QLatin1Char('.'));
+        char16_t digits[20]; // of whole, the last first
+        int count = 0;
+        for (qint64 w = whole; w > 0; w /= 10)
+            digits[count++] = char16_t(u'0' + w % 10);
+        if (count == 0)
+            digits[count++] = u'0';
+        // Zeros in front up to the mask's integer digits, and '.' between groups of three.
+        const int length = std::max(count, m.minIntegerDigits);
+        for (int i = 0; i < length; ++i) {
+            if (m.thousands && i > 0 && (length - i) % 3 == 0)
+                out += QLatin1Char('.');
+            const int fromRight = length - 1 - i;
+            out += QChar(fromRight < count ? digits[fromRight] : u'0');
+        }
     }
-
-    QString fractionPart;
     if (m.maxDecimals > 0) {
-        fractionPart = QString::number(fraction).rightJustified(m.maxDecimals, QLatin1Char('0'));
-        int keep = fractionPart.size();
-        while (keep > m.minDecimals && fractionPart.at(keep - 1) == QLatin1Char('0'))
+        char16_t decimals[maxMaskDecimals];
+        qint64 f = fraction;
+        for (int i = m.maxDecimals - 1; i >= 0; --i, f /= 10)
+            decimals[i] = char16_t(u'0' + f % 10);
+        int keep = m.maxDecimals;
+        while (keep > m.minDecimals && decimals[keep - 1] == u'0')
             --keep;
-        fractionPart.truncate(keep);
+        if (keep > 0) {
+            out += QLatin1Char(',');
+            out.append(reinterpret_cast<const QChar *>(decimals), keep);
+        }
     }
-
-    QString number = integerPart;
-    if (!fractionPart.isEmpty())
-        number += QLatin1Char(',') + fractionPart;
-    return (negative ? QStringLiteral("-") : QString()) + m.prefix + number + m.suffix;
+    out += m.suffix;
+    return out;
 }
 
 // Splits at ';' outside quotes.
@@ -182,21 +198,48 @@ QString amount(double v, int decimals, bool thousands)
     return *scaled < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString formatFloat(const QString &format, double v)
+namespace
 {
-    if (format.isEmpty())
-        return general(v);
-    const QStringList sections = splitSections(format.left(format.size()));
-    const Mask positive = parseMask(sections.at(0));
 
+// A format's masks for positive, negative and zero values.
+struct Masks {
+    Mask positive;
+    std::optional<Mask> negative, zero;
+};
+
+Masks parseFormat(const QString &format)
+{
+    const QStringList sections = splitSections(format);
     auto sectionMask = [&](int index) {
         if (index < sections.size() && !sections.at(index).isEmpty())
             return std::optional<Mask>(parseMask(sections.at(index)));
         return std::optional<Mask>();
     };
+    return {parseMask(sections.at(0)), sectionMask(1), sectionMask(2)};
+}
 
-    const std::optional<Mask> negativeMask = sectionMask(1);
-    const std::optional<Mask> zeroMask = sectionMask(2);
+// A program uses a handful of formats, and the till formats two amounts for every line it shows:
+// each is parsed once per thread.
+const Masks &masksOf(const QString &format)
+{
+    thread_local QHash<QString, Masks> parsed;
+    if (const auto it = parsed.constFind(format); it != parsed.constEnd())
+        return *it;
+    if (parsed.size() >= 256)
+        parsed.clear();
+    return *parsed.insert(format, parseFormat(format));
+}
+
+} // namespace
+
+QString formatFloat(const QString &format, double v)
+{
+    if (format.isEmpty())
+        return general(v);
+    const Masks &masks = masksOf(format);
+    const Mask &positive = masks.positive;
+    const std::optional<Mask> &negativeMask = masks.negative;
+    const std::optional<Mask> &zeroMask = masks.zero;
 
     const Mask &chosen = (v < 0 && negativeMask) ? *negativeMask : positive;
     if (!chosen.hasDigits && !(zeroMask && v == 0))

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace DatabaseEngine
@@ -45,6 +46,9 @@ inline bool boundAsNull(const QVariant &v)
 // Binds a parameter (after DbValue::bindable) as QtSql's SQLite driver binds it; false, with
 // nothing bound, for a type left to the driver.
 bool bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v);
+
+// The engine's message for the last failure on the connection, as QtSql's driver gives it.
+QString sqliteMessage(sqlite3 *handle);
 
 // The engine's own connection under Qt's driver: sqlite3 or PGconn.
 template <class Handle> Handle *engineHandle(const QSqlDatabase &db)

@@ -8,9 +8,12 @@
 
 const TableDef *Database::tableDef(const QString &name) const
 {
-    auto it = m_scratch.constFind(name.toUpper());
-    if (it != m_scratch.constEnd())
-        return &*it;
+    // Most connections have no scratch table: a name then costs one look-up (every row write asks).
+    if (!m_scratch.isEmpty()) {
+        auto it = m_scratch.constFind(name.toUpper());
+        if (it != m_scratch.constEnd())
+            return &*it;
+    }
     return TableDefs::find(name);
 }
 

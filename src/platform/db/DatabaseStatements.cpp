@@ -150,8 +150,33 @@ Database::Statement &Database::run(const QString &sql, const QVariantList &param
 int Database::exec(const QString &sql, const QVariantList &params)
 {
     if (params.isEmpty() && !isPostgres() && transactionControl(sql)) {
-        // Every write begins and ends one: prepared once, as the other statements are (PostgreSQL
-        // prepares none of these). Not shown to the statement observer, like the others below.
+        // Every write begins and ends one: prepared once and stepped straight through sqlite3, as
+        // the writes with values are (PostgreSQL prepares none of these), failing as QtSql's driver
+        // reports it. Not shown to the statement observer, like the others below.
+        const StatementText key(sql);
+        auto it = m_direct.find(key);
+        if (it == m_direct.end()) {
+            sqlite3_stmt *made = directStatement(sql);
+            if (m_direct.size() >= StatementCacheLimit)
+                forgetStatements();
+            it = m_direct.emplace(key, made).first;
+        }
+        if (sqlite3_stmt *stmt = it->second) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) {
+                sqlite3_reset(stmt);
+                return 0;
+            }
+            sqlite3 *handle = sqlite3_db_handle(stmt);
+            QString message = DatabaseEngine::sqliteMessage(handle);
+            const int reset = sqlite3_reset(stmt);
+            if (rc == SQLITE_ERROR) { // the generic error's own code and text come from the reset
+                rc = reset;
+                message = DatabaseEngine::sqliteMessage(handle);
+            }
+            raise(QSqlError(QStringLiteral("Unable to fetch row"), message, QSqlError::ConnectionError,
+                            QString::number(rc)));
+        }
         QSqlQuery &q = prepared(sql).query;
         if (!q.exec()) {
             const QSqlError e = q.lastError();

@@ -28,6 +28,11 @@ using DatabaseEngine::boundAsNull;
 using DatabaseEngine::engineHandle;
 using DatabaseEngine::StatementCacheLimit;
 
+QString DatabaseEngine::sqliteMessage(sqlite3 *handle)
+{
+    return QString(static_cast<const QChar *>(sqlite3_errmsg16(handle)));
+}
+
 bool DatabaseEngine::bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
 {
     if (boundAsNull(v))
@@ -35,6 +40,15 @@ bool DatabaseEngine::bindLikeQtSql(sqlite3_stmt *stmt, int i, const QVariant &v)
     switch (v.metaType().id()) {
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(v.constData());
+        // ASCII text goes as the UTF-8 it is, which the engine stores without converting it (the
+        // same bytes as from UTF-16); other text as QtSql's driver binds it.
+        if (QtPrivate::isAscii(text)) {
+            QVarLengthArray<char, 256> bytes(text.size());
+            const QChar *from = text.constData();
+            for (qsizetype c = 0; c < text.size(); ++c)
+                bytes[c] = char(from[c].unicode());
+            return sqlite3_bind_text(stmt, i, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
         return sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * sizeof(QChar)),
                                    SQLITE_TRANSIENT) == SQLITE_OK;
     }
@@ -99,11 +113,6 @@ QVariant columnLikeQtSql(sqlite3_stmt *stmt, int c)
         return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(text), bytes));
     return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
                             sqlite3_column_bytes16(stmt, c) / int(sizeof(QChar))));
-}
-
-QString sqliteMessage(sqlite3 *handle)
-{
-    return QString(static_cast<const QChar *>(sqlite3_errmsg16(handle)));
 }
 
 // PostgreSQL's type numbers that QtSql's driver reads as something other than text.
@@ -475,11 +484,13 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
         return false;
     const StatementText key(sql);
     sqlite3_stmt *stmt = nullptr;
+    // Taken out of the cache with its node, which goes back as it is: no allocation per statement.
+    decltype(m_direct)::node_type node;
     if (auto it = m_direct.find(key); it != m_direct.end()) {
         if (!it->second)
             return false;
         stmt = it->second;
-        m_direct.erase(it);
+        node = m_direct.extract(it);
     } else if (!(stmt = directStatement(sql))) {
         return false;
     }
@@ -489,18 +500,22 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
         Database &db;
         const StatementText &key;
         sqlite3_stmt *stmt;
+        decltype(m_direct)::node_type &node;
         ~GiveBack()
         {
             sqlite3_reset(stmt);
             if (db.isOpen() && !db.m_direct.contains(key)) {
                 if (db.m_direct.size() >= StatementCacheLimit)
                     db.forgetStatements();
-                db.m_direct.emplace(key, stmt);
+                if (node)
+                    db.m_direct.insert(std::move(node));
+                else
+                    db.m_direct.emplace(key, stmt);
             } else {
                 sqlite3_finalize(stmt);
             }
         }
-    } giveBack{*this, key, stmt};
+    } giveBack{*this, key, stmt, node};
     if (sqlite3_bind_parameter_count(stmt) != params.size())
         return false;
     sqlite3_clear_bindings(stmt);
@@ -527,7 +542,7 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
         sqlite3 *handle = sqlite3_db_handle(stmt);
         if (rc == SQLITE_ERROR)
             rc = sqlite3_reset(stmt);
-        raise(QSqlError(QStringLiteral("Unable to fetch row"), sqliteMessage(handle),
+        raise(QSqlError(QStringLiteral("Unable to fetch row"), DatabaseEngine::sqliteMessage(handle),
                         QSqlError::ConnectionError, QString::number(rc)));
     }
     return true;
@@ -574,11 +589,12 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
 {
     const StatementText key(sql);
     sqlite3_stmt *stmt = nullptr;
+    decltype(m_direct)::node_type node; // as in stepDirect
     if (auto it = m_direct.find(key); it != m_direct.end()) {
         if (!it->second)
             return std::nullopt;
         stmt = it->second;
-        m_direct.erase(it);
+        node = m_direct.extract(it);
     } else if (!(stmt = directStatement(sql))) {
         return std::nullopt;
     }
@@ -588,7 +604,10 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
         if (isOpen() && !m_direct.contains(key)) {
             if (m_direct.size() >= StatementCacheLimit)
                 forgetStatements();
-            m_direct.emplace(key, stmt);
+            if (node)
+                m_direct.insert(std::move(node));
+            else
+                m_direct.emplace(key, stmt);
         } else {
             sqlite3_finalize(stmt);
         }
@@ -610,8 +629,8 @@ std::optional<int> Database::execDirect(const QString &sql, const QVariantList &
         // As the driver reports it: the generic error's own code comes from the reset.
         if (rc == SQLITE_ERROR)
             rc = sqlite3_reset(stmt);
-        raise(QSqlError(QStringLiteral("Unable to fetch row"), sqliteMessage(handle), QSqlError::ConnectionError,
-                        QString::number(rc)));
+        raise(QSqlError(QStringLiteral("Unable to fetch row"), DatabaseEngine::sqliteMessage(handle),
+                        QSqlError::ConnectionError, QString::number(rc)));
     }
     return sqlite3_changes(handle);
 }

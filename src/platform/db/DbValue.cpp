@@ -31,6 +31,47 @@ QDate isoDatePrefix(const QString &text)
     return QDate(parts[0], parts[1], parts[2]);
 }
 
+// Digits of a whole number 0 <= n < 10^width, with leading zeros.
+void putDigits(char16_t *at, int n, int width)
+{
+    for (int i = width - 1; i >= 0; --i, n /= 10)
+        at[i] = char16_t(u'0' + n % 10);
+}
+
+// A date as QDate::toString(Qt::ISODate) and a time as QTime::toString("HH:mm:ss.zzz") write them,
+// without their format's parsing: the till binds a line's date and time with every line it writes.
+QString isoDateText(QDate date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(Qt::ISODate);
+    QString text(10, Qt::Uninitialized);
+    char16_t *at = reinterpret_cast<char16_t *>(text.data());
+    putDigits(at, y, 4);
+    at[4] = u'-';
+    putDigits(at + 5, m, 2);
+    at[7] = u'-';
+    putDigits(at + 8, d, 2);
+    return text;
+}
+
+QString timeText(QTime time)
+{
+    if (!time.isValid())
+        return time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    QString text(12, Qt::Uninitialized);
+    char16_t *at = reinterpret_cast<char16_t *>(text.data());
+    putDigits(at, time.hour(), 2);
+    at[2] = u':';
+    putDigits(at + 3, time.minute(), 2);
+    at[5] = u':';
+    putDigits(at + 6, time.second(), 2);
+    at[8] = u'.';
+    putDigits(at + 9, time.msec(), 3);
+    return text;
+}
+
 QDate parseDate(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate)
@@ -377,9 +418,9 @@ QVariant toDb(const FieldDef &def, const QVariant &value, bool postgres)
         return v;
     switch (def.type) {
     case FieldType::Date:
-        return v.toDate().toString(Qt::ISODate);
+        return isoDateText(v.toDate());
     case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        return timeText(v.toTime());
     case FieldType::Logical:
         return v.toBool() ? 1 : 0;
     default:

@@ -1,6 +1,7 @@
 #include "platform/db/RowWriter.h"
 
 #include "platform/core/Money.h"
+#include "platform/db/DbValue.h"
 
 #include <QStringList>
 #include <unordered_map>
@@ -146,6 +147,36 @@ QString buildSql(Kind kind, const TableDef &def, const QList<int> &positions, qs
     return {};
 }
 
+// What Database::toDb gives for the value as stored(): at once for the values a service writes on
+// every line (a text, an amount, a whole number), through both otherwise.
+QVariant storedForDb(const FieldDef &f, const QVariant &value, bool postgres)
+{
+    const int type = value.metaType().id();
+    switch (f.type) {
+    case FieldType::String:
+        if (type == QMetaType::QString && !value.isNull()) {
+            const QString &text = *static_cast<const QString *>(value.constData());
+            return f.size > 0 && text.size() > f.size ? QVariant(text.left(f.size)) : value;
+        }
+        break;
+    case FieldType::Number:
+        if ((type == QMetaType::Double || type == QMetaType::Int) && !value.isNull())
+            return QVariant(Money::round(value.toDouble()));
+        break;
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (type == QMetaType::Int && !value.isNull())
+            return QVariant(qlonglong(*static_cast<const int *>(value.constData())));
+        if (type == QMetaType::LongLong && !value.isNull())
+            return value;
+        break;
+    default:
+        break;
+    }
+    return DbValue::toDb(f, stored(f, value), postgres);
+}
+
 // The statement of that shape with its parameters, values then conditions, as they are stored.
 struct Prepared {
     QString sql;
@@ -186,11 +217,10 @@ Prepared prepare(Database &db, Kind kind, const QString &table, const FieldValue
     Prepared out{entry->sql, {}};
     out.params.reserve(entry->positions.size());
     qsizetype i = 0;
+    const bool postgres = db.isPostgres();
     for (const FieldValues *list : {&values, &where})
-        for (const auto &[name, value] : *list) {
-            const FieldDef &f = def.fields[entry->positions[i++]];
-            out.params << db.toDb(f, stored(f, value));
-        }
+        for (const auto &[name, value] : *list)
+            out.params << storedForDb(def.fields[entry->positions[i++]], value, postgres);
     return out;
 }
 

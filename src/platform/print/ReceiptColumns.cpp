@@ -1,7 +1,5 @@
 #include "platform/print/ReceiptColumns.h"
 
-#include "platform/core/TextHelpers.h"
-
 namespace
 {
 
@@ -87,12 +85,17 @@ QList<QString> ReceiptColumns::laidOut() const
         case Kind::Command:
             out.append(cell.text);
             break;
-        case Kind::Left:
-            out.append(LinkerDeel(cell.text + Spaties(cell.width), cell.width));
+        case Kind::Left: // cut or padded with blanks to its width
+            out.append(cell.width > 0 ? cell.text.leftJustified(cell.width, QLatin1Char(' '), true)
+                                      : QString());
             break;
         case Kind::Right: {
             const int overflow = int(cell.text.size()) - cell.width;
-            out.append(overflow <= 0 ? RechterDeel(Spaties(cell.width) + cell.text, cell.width) : cell.text);
+            if (overflow > 0)
+                out.append(cell.text);
+            else
+                out.append(cell.width > 0 ? cell.text.rightJustified(cell.width, QLatin1Char(' '))
+                                          : QString());
             int room = overflow;
             for (int j = int(out.size()) - 2; j >= 0 && room > 0; --j) {
                 QString &text = out[j];

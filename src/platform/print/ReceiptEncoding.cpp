@@ -150,8 +150,17 @@ QByteArray encodeReceiptText(const QString &text, ReceiptCodePage codePage)
     const ReverseTable &table = reverseTable(codePage);
     QByteArray out;
     out.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        appendChar(out, c, table);
+    // Character by character as the text stands (the customer display takes a line of it for every
+    // scanned article); a text with a surrogate goes through its UCS-4 form, which pairs them.
+    for (const QChar c : text) {
+        if (c.isSurrogate()) {
+            out.clear();
+            for (char32_t u : text.toUcs4())
+                appendChar(out, u, table);
+            return out;
+        }
+        appendChar(out, c.unicode(), table);
+    }
     return out;
 }
 

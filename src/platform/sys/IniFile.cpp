@@ -75,26 +75,51 @@ struct Stamp {
 
 // The file as its readers see it: parsed once and kept while its status stays the same, since a
 // till reads the engine settings on every line it shows. A write under the lock reads the file
-// itself (load). A missing file is not kept.
-Document loadForReading(const QString &path)
+// itself (load). A missing file is not kept. What readString found in a kept file is kept with it.
+struct KeptFile {
+    Stamp stamp;
+    Document doc;
+    QHash<QPair<QString, QString>, std::optional<QString>> values; // by section and key as asked
+};
+
+struct KeptFiles {
+    QMutex mutex;
+    QHash<QString, KeptFile> files;
+};
+
+KeptFiles &keptFiles()
+{
+    static KeptFiles kept;
+    return kept;
+}
+
+std::optional<Stamp> stampOf(const QString &path)
 {
     struct ::stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return Stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+Document loadForReading(const QString &path, std::optional<Stamp> *stamped = nullptr)
+{
+    const std::optional<Stamp> stamp = stampOf(path);
+    if (stamped)
+        *stamped = stamp;
+    if (!stamp)
         return load(path);
-    const Stamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
-    static QMutex mutex;
-    static QHash<QString, std::pair<Stamp, Document>> kept;
+    KeptFiles &kept = keptFiles();
     {
-        QMutexLocker lock(&mutex);
-        const auto it = kept.constFind(path);
-        if (it != kept.constEnd() && it->first == stamp)
-            return it->second;
+        QMutexLocker lock(&kept.mutex);
+        const auto it = kept.files.constFind(path);
+        if (it != kept.files.constEnd() && it->stamp == *stamp)
+            return it->doc;
     }
     Document doc = load(path);
-    QMutexLocker lock(&mutex);
-    if (kept.size() >= 64)
-        kept.clear();
-    kept.insert(path, {stamp, doc});
+    QMutexLocker lock(&kept.mutex);
+    if (kept.files.size() >= 64)
+        kept.files.clear();
+    kept.files.insert(path, {*stamp, doc, {}});
     return doc;
 }
 
@@ -300,11 +325,36 @@ IniFile::IniFile(QString path, QFileDevice::Permissions newFilePermissions)
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Document doc = loadForReading(m_path);
-    const int at = findKey(doc, findSection(doc, section), key);
-    if (at < 0)
-        return defaultValue;
-    return keyLine(doc.lines.at(at))->value;
+    const auto found = [&](const Document &doc) -> std::optional<QString> {
+        const int at = findKey(doc, findSection(doc, section), key);
+        if (at < 0)
+            return std::nullopt;
+        return keyLine(doc.lines.at(at))->value;
+    };
+    const QPair<QString, QString> asked(section, key);
+    KeptFiles &kept = keptFiles();
+    if (const std::optional<Stamp> stamp = stampOf(m_path)) {
+        QMutexLocker lock(&kept.mutex);
+        const auto file = kept.files.find(m_path);
+        if (file != kept.files.end() && file->stamp == *stamp) {
+            auto value = file->values.constFind(asked);
+            if (value == file->values.constEnd()) {
+                if (file->values.size() >= 256)
+                    file->values.clear();
+                value = file->values.insert(asked, found(file->doc));
+            }
+            return value->value_or(defaultValue);
+        }
+    }
+    std::optional<Stamp> stamp;
+    const Document doc = loadForReading(m_path, &stamp);
+    const std::optional<QString> value = found(doc);
+    if (stamp) {
+        QMutexLocker lock(&kept.mutex);
+        if (const auto file = kept.files.find(m_path); file != kept.files.end() && file->stamp == *stamp)
+            file->values.insert(asked, value);
+    }
+    return value.value_or(defaultValue);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const

@@ -1,7 +1,9 @@
 #include "platform/db/DbTestSupport.h"
 #include "platform/db/TestTables.h"
 
+#include "platform/db/DatabaseEngine.h"
 #include "platform/db/DbValue.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableModel.h"
 
@@ -276,4 +278,33 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
             EXPECT_FALSE(e.message().contains("127.0.0.1")) << e.what();
         }
     }
+}
+
+// On a shared data folder a commit waits for the other workstations' reads to end; one that runs
+// out is a lock wait, nothing of the write stays, and the connection goes on as before.
+TEST(ConnectionTest, CommitRefusedWhileAnotherWorkstationReadsKeepsNothingAndTheConnectionGoesOn)
+{
+    QTemporaryDir dir;
+    ConnectionSettings shared = ConnectionSettings::sqlite(dir.filePath("gedeeld"));
+    shared.localShare = true;
+    shared.busyTimeoutMs = 50;
+    Database db(shared);
+    db.exec("CREATE TABLE t (x INTEGER)");
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("gedeeld/rovena.sqlite")).constData(), &other), SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT COUNT(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_THROW(db.runTransaction([&] { db.exec("INSERT INTO t (x) VALUES (?)", {1}); }), LockTimeout);
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(sqlite3_get_autocommit(DatabaseEngine::engineHandle<sqlite3>(db.connection())), 1)
+        << "the engine's transaction is still open";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int x : {2, 3})
+        db.runTransaction([&] { db.exec("INSERT INTO t (x) VALUES (?)", {x}); });
+    const QList<SqlRow> rows = db.select("SELECT x FROM t ORDER BY x");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(0).toInt(), 2);
+    EXPECT_EQ(rows[1].value(0).toInt(), 3);
 }

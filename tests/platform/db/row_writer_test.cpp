@@ -1,9 +1,11 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/DbValue.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SchemaUpgrade.h"
 
 #include <QDate>
+#include <QTime>
 
 namespace
 {
@@ -139,3 +141,15 @@ TYPED_TEST(RowWriterTest, WritesFollowATableUpgradedUnderTheConnection)
 }
 
 } // namespace
+
+// SQLite holds dates and times as the text Qt writes for them; the writer formats them itself.
+TEST(StoredValueText, DatesAndTimesOnSqliteAreTheTextQtWrites)
+{
+    for (const QDate &date : {QDate(2026, 12, 17), QDate(999, 1, 5), QDate(1, 2, 3), QDate(9999, 12, 31),
+                              QDate(-44, 3, 15), QDate(10000, 1, 1), QDate()})
+        EXPECT_EQ(DbValue::toDb(FieldDef::date("Datum"), date, false).toString(), date.toString(Qt::ISODate))
+            << date.toString().toStdString();
+    for (const QTime &time : {QTime(0, 0), QTime(9, 5, 3, 7), QTime(23, 59, 59, 999), QTime(12, 30, 0, 40)})
+        EXPECT_EQ(DbValue::toDb(FieldDef::time("Tijd"), time, false).toString(),
+                  time.toString(QStringLiteral("HH:mm:ss.zzz")));
+}

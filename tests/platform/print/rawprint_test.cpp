@@ -239,6 +239,8 @@ TEST(ReceiptEncoding, AccentsAndEuroBecomeTheTablesBytes)
          QByteArray("?\xa2"
                     "dz")},
         {ReceiptCodePage::Cp858, QStringLiteral("plain ASCII 123"), QByteArray("plain ASCII 123")},
+        // A character beyond the first plane is one unknown character, not two.
+        {ReceiptCodePage::Cp858, QStringLiteral("fiets \U0001F6B2 é"), QByteArray("fiets ? \x82")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(encodeReceiptText(c.text, c.page), c.bytes) << c.text.toStdString();
