@@ -343,3 +343,49 @@ TYPED_TEST(ForEachRowTest, StreamedReadRefusesTheHandlersStatementsAndEndsCleanl
             EXPECT_EQ(read, RowCount);
         }
 }
+
+// A caller that goes on in its transaction after a read failed: a read the engine failed breaks
+// the transaction off on PostgreSQL, also when the engine fails a row after the handler threw, so
+// its commit must fail rather than report work as done that the server undid.
+TYPED_TEST(ForEachRowTest, CommitAfterAFailedReadEitherFailsOrKeepsTheWrite)
+{
+    Database &db = *this->db;
+    const QString overflow =
+        QStringLiteral("SELECT N, abs(CASE WHEN N = 700 THEN -9223372036854775807 - 1 ELSE N END) "
+                       "FROM SOURCEROWS ORDER BY N");
+    const struct {
+        const char *name;
+        std::function<void()> read;
+    } cases[] = {
+        {"the engine fails a row", [&] { db.forEachRow(overflow, {}, [](const SqlRow &) {}); }},
+        {"the engine fails a row after the handler threw",
+         [&] {
+             db.streamRows(overflow, {}, [](const SqlRow &row) {
+                 if (row[0].toInt() == 100)
+                     throw Stop();
+             });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool committed = false;
+        {
+            Transaction tx(db);
+            db.exec(CopyRow, {1, 0.0});
+            try {
+                c.read();
+                ADD_FAILURE() << "no error";
+            } catch (const Stop &) {
+            } catch (const DatabaseError &) {
+            }
+            try {
+                tx.commit();
+                committed = true;
+            } catch (const DatabaseError &) {
+            }
+        }
+        EXPECT_EQ(db.transactionDepth(), 0);
+        EXPECT_EQ(this->count(*this->connect(), QStringLiteral("COPIEDROWS")), committed ? 1 : 0);
+        db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
+    }
+}
