@@ -38,8 +38,8 @@ inline void stepSalesLinesBare(benchmark::State &state, Database &db, const Quer
         benchmark::DoNotOptimize(stepBare(bare, filter.params(), columns));
 }
 
-// The layer's side: every value of the query's rows, as a report reads them.
-inline qint64 stepThrough(Query &rows)
+// The layer's side: every value of the rows, as a report reads them.
+template <class Rows> qint64 stepThrough(Rows &rows)
 {
     qint64 values = 0;
     const int columns = rows.fieldNames().size();

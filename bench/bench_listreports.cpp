@@ -3,8 +3,8 @@
 // BM_PartsOverview, BM_LabourOverview, BM_VatOverview and BM_RepairHistory select each report over
 // the whole year, lay it out and draw it to PDF, at 50 pages a second or more on wall time (counter
 // pages_per_s). BM_VatSelection (the invoices of the year with their three kinds of lines) and
-// BM_PartsSelection (the parts overview's lines), selected and stepped through the query layer,
-// should each take at most 1.5 times their Bare twin, which sends the same statements through the
+// BM_PartsSelection (the parts overview's lines, read as the report reads them), selected and stepped
+// through, should each take at most 1.5 times their Bare twin, which sends the same statements through the
 // engine's C API; each pair runs in interleaved repetitions and the summary gives their medians and
 // ranges.
 #include "BareSelection.h"
@@ -130,7 +130,7 @@ void vatSelection(Database &db)
 
 void partsSelection(Database &db)
 {
-    Query rows(db);
+    QueryRows rows;
     selectSoldLines(rows, db, SoldLines::Parts, salesYear());
     benchmark::DoNotOptimize(stepThrough(rows));
 }
@@ -156,7 +156,7 @@ Interleaved::Statements vatStatements(Database &db)
 Interleaved::Statements partsStatements(Database &db)
 {
     Query rows(db);
-    selectSoldLines(rows, db, SoldLines::Parts, salesYear());
+    prepareSoldLines(rows, db, SoldLines::Parts, salesYear());
     using F = SalesLineFilter;
     const F filter(db, salesYear(), F::upTo(F::Private) | F::step(F::Supply) | F::step(F::Group) | F::step(F::Subgroup),
                    F::PrivateSales::PAndRepairNotes);

@@ -351,7 +351,8 @@ QVector<Line> select(Database &db, const QDate &upTo)
     const Statement statement = selection(upTo);
     QVector<Line> lines;
     LineReader reader;
-    db.forEachRow(statement.sql, statement.params,
+    // The reader runs no statement: the lines come as the server reads them, without a cursor.
+    db.streamRows(statement.sql, statement.params,
                   [&lines, &reader](const SqlRow &row) { reader.read(row, lines.emplaceBack()); });
     settlePayments(lines);
     return lines;

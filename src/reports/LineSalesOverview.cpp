@@ -24,7 +24,7 @@ QString lineTable(SoldLines kind)
 
 } // namespace
 
-void selectSoldLines(Query &query, Database &db, SoldLines kind, const SalesReportSelection &selection)
+void prepareSoldLines(Query &query, Database &db, SoldLines kind, const SalesReportSelection &selection)
 {
     using F = SalesLineFilter;
     const F filter(db, selection,
@@ -38,12 +38,18 @@ void selectSoldLines(Query &query, Database &db, SoldLines kind, const SalesRepo
                  SalesLineFilter::fromClause(lineTable(kind)), filter.where()));
     for (const QVariant &value : filter.params())
         query.addBindValue(value);
-    query.open();
+}
+
+void selectSoldLines(QueryRows &rows, Database &db, SoldLines kind, const SalesReportSelection &selection)
+{
+    Query query(db);
+    prepareSoldLines(query, db, kind, selection);
+    rows.read(query);
 }
 
 SoldLinesOverviewReport::SoldLinesOverviewReport(Database &db, SoldLines kind,
                                                  const SalesReportSelection &selection)
-    : RowsQuery(db), m_kind(kind), m_selection(selection), m_rows(RowsQuery)
+    : m_kind(kind), m_selection(selection)
 {
     const bool parts = kind == SoldLines::Parts;
     name = parts ? QStringLiteral("VerkoopOverzichtOnderdelenQuickReport")
@@ -51,9 +57,9 @@ SoldLinesOverviewReport::SoldLinesOverviewReport(Database &db, SoldLines kind,
     title = parts ? QStringLiteral("Verkoop overzicht onderdelen")
                   : QStringLiteral("Verkoop overzicht werkzaamheden");
     printFunction = QStringLiteral("DiversenPrinter");
-    selectSoldLines(RowsQuery, db, kind, selection);
+    selectSoldLines(Rows, db, kind, selection);
     layOut();
-    dataSource = &m_rows;
+    dataSource = &Rows;
     beforePrint = [this](Report &) { QuickReportBeforePrint(); };
 }
 

@@ -15,15 +15,17 @@ enum class SoldLines { Parts, Labour };
 
 // The lines a parts or labour overview lists: the invoiced lines of the period, with the private
 // sales ("P" and the repair notes), the supplies, the group and the subgroup as chosen, in invoice
-// and line order.
-void selectSoldLines(Query &query, Database &db, SoldLines kind, const SalesReportSelection &selection);
+// and line order. The statement of the query is set and its values bound.
+void prepareSoldLines(Query &query, Database &db, SoldLines kind, const SalesReportSelection &selection);
+// Those lines, read; a year holds hundreds of thousands.
+void selectSoldLines(QueryRows &rows, Database &db, SoldLines kind, const SalesReportSelection &selection);
 
 // "Verkoop overzicht onderdelen" or "... werkzaamheden": every line kept, with its price and its
 // purchase price (parts) or minutes (labour), and the two totals under "Totaal".
 class SoldLinesOverviewReport : public Report
 {
 public:
-    Query RowsQuery;
+    QueryRows Rows;
 
     Money prijsTotaal;
     Money inkoopTotaal; // parts
@@ -41,7 +43,6 @@ private:
 
     SoldLines m_kind;
     SalesReportSelection m_selection;
-    QueryDataSource m_rows;
 };
 
 // The selection form of either overview: the period, the groups of the lines' main group (2 parts,

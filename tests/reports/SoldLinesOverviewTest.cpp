@@ -99,12 +99,12 @@ template <class Form> std::unique_ptr<Form> marchForm(const std::function<void(F
 
 QStringList kept(Database &db, SoldLines kind, const SalesReportSelection &selection)
 {
-    Query rows(db);
+    QueryRows rows;
     selectSoldLines(rows, db, kind, selection);
     QStringList found;
     for (rows.first(); !rows.eof(); rows.next())
-        found << rows.field(QStringLiteral("FactuurNr")).asString() + QLatin1Char('/') +
-                     rows.field(QStringLiteral("VolgNr")).asString();
+        found << rows.value(QStringLiteral("FactuurNr")).toString() + QLatin1Char('/') +
+                     rows.value(QStringLiteral("VolgNr")).toString();
     return found;
 }
 

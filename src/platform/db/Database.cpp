@@ -250,11 +250,14 @@ void Database::close()
 
 bool Database::isOpen() const
 {
-    return !m_connectionName.isEmpty() && connection().isOpen();
+    return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+// Every statement through QtSql or on the engine's own handle starts here (or at a statement
+// kept from before, which checks the same).
 QSqlDatabase Database::connection() const
 {
+    refuseWhileStreaming();
     return QSqlDatabase::database(m_connectionName, false);
 }
 

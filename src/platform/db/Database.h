@@ -91,6 +91,15 @@ public:
     // transaction: committed after the last row, undone whole when the read or `row` fails.
     void forEachRow(const QString &sql, const QVariantList &params,
                     const std::function<void(const SqlRow &)> &row);
+    // The rows forEachRow() gives, with the same values, types and errors, for a `row` that runs
+    // no statement meanwhile: PostgreSQL is sent the statement itself, without a cursor, and hands
+    // its rows over one at a time as the server makes them, so that the server plans it as the
+    // whole read it is (a cursor's plan aims at its first rows and takes no parallel workers). A
+    // statement `row` runs on this connection throws DatabaseError, on both engines; when `row`
+    // throws, the rest of the result is dropped and the connection is free for the next
+    // statement. On SQLite it steps through the rows as forEachRow() does.
+    void streamRows(const QString &sql, const QVariantList &params,
+                    const std::function<void(const SqlRow &)> &row);
 
     // Table definitions and tables
     const TableDef *tableDef(const QString &name) const; // scratch tables first, then TableDefs
@@ -165,6 +174,10 @@ private:
                          const std::function<void(const SqlRow &)> &row);
     // select() through QtSql's driver; record, when given, is told the result's columns.
     QList<SqlRow> selectThroughQtSql(const QString &sql, const QVariantList &params, QSqlRecord *record);
+    bool streamRowsPostgres(const QString &sql, const QVariantList &params,
+                            const std::function<void(const SqlRow &)> &row);
+    // Throws while streamRows() hands a row over: the connection is still sending that result.
+    void refuseWhileStreaming() const;
     bool stepDirect(const QString &sql, const QVariantList &params, const std::function<void(SqlRow &)> &row,
                     const std::function<void(const QSqlRecord &)> &columns);
     std::optional<int> execDirect(const QString &sql, const QVariantList &params);
@@ -209,6 +222,7 @@ private:
     QHash<QString, TableDef> m_scratch; // upper-cased name -> definition
     int m_txDepth = 0;
     int m_cursorCount = 0; // names the cursors, which nest when `row` reads through one too
+    bool m_streaming = false; // streamRows' `row` runs
 };
 
 // Scoped transaction: commit() makes it stick; leaving the scope without commit (an

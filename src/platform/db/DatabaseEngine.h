@@ -4,10 +4,11 @@
 // handles under Qt's drivers and the size of the statement caches.
 #include "platform/db/DbError.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QDateTime>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,6 +43,15 @@ inline bool boundAsNull(const QVariant &v)
         return false;
     }
 }
+
+// Parameters as libpq's text values (after DbValue::bindable), which the server reads as the types
+// the statement gives them; NULL as a null pointer.
+struct PgParameters {
+    explicit PgParameters(const QVariantList &params);
+    int count() const { return int(values.size()); }
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+};
 
 // Binds a parameter (after DbValue::bindable) as QtSql's SQLite driver binds it; false, with
 // nothing bound, for a type left to the driver.

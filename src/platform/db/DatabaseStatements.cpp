@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cstring>
@@ -110,6 +111,7 @@ bool transactionControl(const QString &sql)
 
 Database::Statement &Database::prepared(const QString &sql)
 {
+    refuseWhileStreaming();
     auto it = m_statements.find(sql);
     if (it != m_statements.end())
         return it->second;
@@ -282,6 +284,29 @@ void Database::forEachRow(const QString &sql, const QVariantList &params,
         own->commit();
 }
 
+void Database::streamRows(const QString &sql, const QVariantList &params,
+                          const std::function<void(const SqlRow &)> &row)
+{
+    refuseWhileStreaming();
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    // Between rows the engine's own steps run; while `row` runs, no statement may.
+    const auto handOver = [this, &row](const SqlRow &values) {
+        m_streaming = true;
+        const auto done = qScopeGuard([this] { m_streaming = false; });
+        row(values);
+    };
+    if (!isPostgres() || !streamRowsPostgres(sql, params, handOver))
+        forEachRow(sql, params, handOver);
+}
+
+void Database::refuseWhileStreaming() const
+{
+    if (m_streaming)
+        throw DatabaseError(QStringLiteral("A statement was run while the connection was still handing out "
+                                           "the rows of a straight read (streamRows)"));
+}
+
 void Database::stepRows(const QString &sql, const QVariantList &params,
                         const std::function<void(const SqlRow &)> &row)
 {
@@ -344,11 +369,8 @@ void Database::fetchRows(const QString &sql, const QVariantList &params,
     exec(QStringLiteral("CLOSE ") + cursor);
 }
 
-// Qt's driver prepares with PREPARE, which takes no DECLARE; libpq binds the parameters itself.
-void Database::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+DatabaseEngine::PgParameters::PgParameters(const QVariantList &params)
 {
-    std::vector<QByteArray> texts;
-    std::vector<const char *> values;
     texts.reserve(size_t(params.size()));
     for (const QVariant &param : params) {
         const QVariant value = DbValue::bindable(param, true);
@@ -356,11 +378,17 @@ void Database::declareCursor(const QString &name, const QString &sql, const QVar
         texts.push_back(null ? QByteArray() : parameterText(value));
         values.push_back(null ? nullptr : texts.back().constData());
     }
+}
+
+// Qt's driver prepares with PREPARE, which takes no DECLARE; libpq binds the parameters itself.
+void Database::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+{
+    const DatabaseEngine::PgParameters bound(params);
     const QByteArray statement =
         (QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + numberedParameters(sql)).toUtf8();
     PGconn *connection = engineHandle<PGconn>(this->connection());
     const std::unique_ptr<PGresult, decltype(&PQclear)> result(
-        PQexecParams(connection, statement.constData(), int(values.size()), nullptr, values.data(), nullptr,
+        PQexecParams(connection, statement.constData(), bound.count(), nullptr, bound.values.data(), nullptr,
                      nullptr, 0),
         PQclear);
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)

@@ -1,10 +1,12 @@
 // Counters and transactions: nextNumber's one-step counter, transactions and their savepoints,
 // runTransaction's second run after a conflict, and the scoped Transaction.
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseEngine.h"
 
 #include <QStringList>
 #include <chrono>
 #include <cmath>
+#include <libpq-fe.h>
 #include <thread>
 
 namespace
@@ -105,6 +107,15 @@ void Database::commit()
     if (m_txDepth <= 0)
         return;
     if (m_txDepth == 1) {
+        // PostgreSQL answers COMMIT of a transaction an error broke off by rolling it back, without
+        // an error: the caller would take its work for saved.
+        if (isPostgres())
+            if (PGconn *pg = DatabaseEngine::engineHandle<PGconn>(connection());
+                PQtransactionStatus(pg) == PQTRANS_INERROR) {
+                rollback();
+                throw DatabaseError(QStringLiteral("De transactie is door een eerdere fout afgebroken; er is "
+                                                   "niets van opgeslagen."));
+            }
         try {
             exec(QStringLiteral("COMMIT"));
         } catch (const DatabaseError &) {

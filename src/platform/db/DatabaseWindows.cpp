@@ -21,6 +21,7 @@
 #include <cstring>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using DatabaseEngine::bindLikeQtSql;
@@ -448,6 +449,89 @@ bool Database::fetchRowsDirect(const QString &cursor, const QString &fetch,
     return true;
 }
 
+namespace
+{
+// What is left of a result nobody reads any more. Outside a transaction the server is told to stop,
+// which ends only the statement's own transaction; in the caller's, which a cancelled statement
+// would break off, the rest is read and dropped, as a closed cursor leaves that transaction going.
+void dropRest(PGconn *pg, bool cancel)
+{
+    if (cancel)
+        if (PGcancel *request = PQgetCancel(pg)) {
+            // When it fails, the rest is read as in a transaction.
+            char error[256];
+            PQcancel(request, error, int(sizeof error));
+            PQfreeCancel(request);
+        }
+    while (PGresult *rest = PQgetResult(pg))
+        PQclear(rest);
+}
+} // namespace
+
+// The statement as the unnamed one of the connection, described, then run and its rows read as
+// the server sends them (libpq's single-row mode), each value as fetchRowsDirect() reads it.
+// False, with nothing run, when it is no SELECT or a column is of a type QtSql reads in its own
+// way: forEachRow's cursor reads those. A statement refused here is refused by the cursor too,
+// with the same text and code.
+bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params,
+                                  const std::function<void(const SqlRow &)> &row)
+{
+    if (!isReading(sql))
+        return false;
+    PGconn *pg = engineHandle<PGconn>(connection());
+    // What the client library still holds of an earlier statement is dropped, as PQexec drops it.
+    while (PGresult *left = PQgetResult(pg))
+        PQclear(left);
+    const DatabaseEngine::PgParameters bound(params);
+    const PgResult prepared(
+        PQprepare(pg, "", numberedParameters(sql).toUtf8().constData(), bound.count(), nullptr), PQclear);
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+        if (m_observer)
+            m_observer(sql, params);
+        raise(pgStatementError(pg, prepared.get()));
+    }
+    const PgResult described(PQdescribePrepared(pg, ""), PQclear);
+    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+        raise(pgStatementError(pg, described.get()));
+    const int count = PQnfields(described.get());
+    QVarLengthArray<Oid, 32> types(count);
+    for (int c = 0; c < count; ++c)
+        if (!readHere(types[c] = PQftype(described.get(), c)))
+            return false;
+    if (m_observer)
+        m_observer(sql, params);
+    if (!PQsendQueryPrepared(pg, "", bound.count(), bound.values.data(), nullptr, nullptr, 0))
+        raise(pgStatementError(pg, nullptr));
+    // Without it (it cannot fail right after the send) the rows come in one result instead.
+    PQsetSingleRowMode(pg);
+    const bool ownTransaction = m_txDepth == 0;
+    std::optional<QSqlError> failure;
+    SqlRow values(count);
+    try {
+        while (PGresult *next = PQgetResult(pg)) {
+            const PgResult result(next, PQclear);
+            const ExecStatusType status = PQresultStatus(next);
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+                // The connection's text is this error's until the end of the result is read.
+                if (!failure)
+                    failure = pgStatementError(pg, next);
+                continue;
+            }
+            for (int r = 0; !failure && r < PQntuples(next); ++r) {
+                for (int c = 0; c < count; ++c)
+                    values[c] = pgValueLikeQtSql(next, r, c, types[c]);
+                row(values);
+            }
+        }
+    } catch (...) {
+        dropRest(pg, ownTransaction);
+        throw;
+    }
+    if (failure)
+        raise(*failure);
+    return true;
+}
+
 // The statement for that text, prepared; nullptr when the engine refuses it or it holds more
 // than one statement (which is remembered), so that select() gives QtSql's error for it.
 sqlite3_stmt *Database::directStatement(const QString &sql)
@@ -480,6 +564,7 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
                           const std::function<void(SqlRow &)> &row,
                           const std::function<void(const QSqlRecord &)> &columns)
 {
+    refuseWhileStreaming();
     if (!isReading(sql))
         return false;
     const StatementText key(sql);
@@ -587,6 +672,7 @@ QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &par
 // QtSql's road. The prepared statement is kept for the next call.
 std::optional<int> Database::execDirect(const QString &sql, const QVariantList &params)
 {
+    refuseWhileStreaming();
     const StatementText key(sql);
     sqlite3_stmt *stmt = nullptr;
     decltype(m_direct)::node_type node; // as in stepDirect

@@ -28,3 +28,34 @@ private:
 
 using TableDataSource = CursorDataSource<Table>;
 using QueryDataSource = CursorDataSource<Query>;
+
+// A report over the rows of a query read once (Query::read): each row is handed over as the engine
+// reads it and its values go into one block, row after row, so that a long selection keeps no row
+// list and makes no allocation per row. Names, values and their types as the query gives them.
+class QueryRows : public ReportDataSource
+{
+public:
+    // The query's rows, its statement and values as set; the rows read before go.
+    void read(Query &query);
+
+    void first() override { m_row = 0; }
+    void next() override
+    {
+        if (m_row < m_count)
+            ++m_row;
+    }
+    bool eof() const override { return m_row >= m_count; }
+    QVariant value(const QString &field) const override;
+    QStringList fieldNames() const override { return m_names; }
+    int recordCount() const override { return int(m_count); }
+
+    // The column of that name, ignoring case; -1 when there is none.
+    int findField(const QString &name) const;
+    // A value of the current row.
+    const QVariant &fieldValue(int column) const { return m_values[m_row * m_names.size() + column]; }
+
+private:
+    QStringList m_names;
+    QVector<QVariant> m_values;
+    qsizetype m_row = 0, m_count = 0;
+};

@@ -1,4 +1,5 @@
 #include "platform/db/DbTestSupport.h"
+#include "platform/db/Query.h"
 
 namespace
 {
@@ -117,18 +118,33 @@ TYPED_TEST(ForEachRowTest, RowsHoldWhatSelectGives)
 
     const QList<SqlRow> expected = db.select(sql, params);
     ASSERT_EQ(expected.size(), 2);
-    QList<SqlRow> got;
-    db.forEachRow(sql, params, [&](const SqlRow &row) { got.append(row); });
-    ASSERT_EQ(got.size(), expected.size());
-    for (int r = 0; r < got.size(); ++r)
-        for (int c = 0; c < expected[r].size(); ++c) {
-            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
-            EXPECT_EQ(got[r][c].metaType(), expected[r][c].metaType());
-            EXPECT_EQ(got[r][c].isNull(), expected[r][c].isNull());
-            EXPECT_EQ(got[r][c], expected[r][c]);
-        }
-    EXPECT_EQ(got[0][1].toString(), QStringLiteral("O'Brien ? Élan ß"));
-    EXPECT_EQ(got[0][8].toString(), QStringLiteral("wat?"));
+    // forEachRow, and streamRows on its two roads: the moment and the numeric go the cursor's way.
+    const QString straight = QString(sql).replace(QStringLiteral("Moment, Contant, Opmerking, CAST(Bedrag AS "
+                                                                 "NUMERIC(12, 2))"),
+                                                  QStringLiteral("Contant, Opmerking"));
+    const struct {
+        const char *name;
+        QString statement;
+        bool streamed;
+    } roads[] = {
+        {"forEachRow", sql, false}, {"streamRows", sql, true}, {"streamRows straight", straight, true}};
+    for (const auto &[name, statement, streamed] : roads) {
+        SCOPED_TRACE(name);
+        const QList<SqlRow> wanted = db.select(statement, params);
+        QList<SqlRow> got;
+        const auto keep = [&](const SqlRow &row) { got.append(row); };
+        streamed ? db.streamRows(statement, params, keep) : db.forEachRow(statement, params, keep);
+        ASSERT_EQ(got.size(), wanted.size());
+        for (int r = 0; r < got.size(); ++r)
+            for (int c = 0; c < wanted[r].size(); ++c) {
+                SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+                EXPECT_EQ(got[r][c].metaType(), wanted[r][c].metaType());
+                EXPECT_EQ(got[r][c].isNull(), wanted[r][c].isNull());
+                EXPECT_EQ(got[r][c], wanted[r][c]);
+            }
+        EXPECT_EQ(got[0][1].toString(), QStringLiteral("O'Brien ? Élan ß"));
+        EXPECT_EQ(got[0].last().toString(), QStringLiteral("wat?"));
+    }
 }
 
 // A read that fails part-way, by the handler or the engine: the error comes out as it was, nothing
@@ -241,4 +257,135 @@ TYPED_TEST(ForEachRowTest, HandlerMayRunTheSameStatementAgain)
     EXPECT_EQ(outer, (QList<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(streamed, (QList<int>{1, 2, 3}));
     EXPECT_EQ(inner, 2 * 15 - 6);
+}
+
+// streamRows: a statement the handler runs on the connection is refused, whichever road it takes,
+// and a read that fails part-way (by the handler, its refused statement or the engine) gives its
+// error as it was and leaves the connection free, outside a transaction and in the caller's, which
+// goes on after the handler's failure.
+TYPED_TEST(ForEachRowTest, StreamedReadRefusesTheHandlersStatementsAndEndsCleanly)
+{
+    Database &db = *this->db;
+    constexpr int FailingRow = 700;
+    enum Outcome { Thrown, Refused, EngineError };
+    const QString overflow =
+        QStringLiteral("SELECT N, abs(CASE WHEN N = %1 THEN -9223372036854775807 - 1 ELSE N "
+                       "END) FROM SOURCEROWS ORDER BY N")
+            .arg(FailingRow);
+    const struct {
+        const char *name;
+        QString sql;
+        std::function<void()> atFailingRow;
+        Outcome outcome;
+    } cases[] = {
+        {"the handler throws", ReadAll, [] { throw Stop(); }, Thrown},
+        {"a write", ReadAll,
+         [&db] {
+             db.exec(CopyRow, {1, 0.0});
+         },
+         Refused},
+        {"a value", ReadAll, [&db] { db.selectValue(QStringLiteral("SELECT count(*) FROM COPIEDROWS")); },
+         Refused},
+        {"a window", ReadAll, [&db] { db.selectWindow(ReadAll); }, Refused},
+        {"a long read", ReadAll, [&db] { db.forEachRow(ReadAll, {}, [](const SqlRow &) {}); }, Refused},
+        {"another streamed read", ReadAll, [&db] { db.streamRows(ReadAll, {}, [](const SqlRow &) {}); },
+         Refused},
+        {"a query", ReadAll,
+         [&db] {
+             Query query(db);
+             query.setSql(ReadAll);
+             query.open();
+         },
+         Refused},
+        {"a transaction", ReadAll, [&db] { Transaction tx(db); }, Refused},
+        {"the engine fails a row", overflow, {}, EngineError},
+        {"the statement is refused", QStringLiteral("SELECT Geen FROM SOURCEROWS"), {}, EngineError},
+    };
+    for (const bool callerTransaction : {false, true})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (callerTransaction ? ", in the caller's transaction" : ""));
+            std::optional<Transaction> tx;
+            if (callerTransaction)
+                tx.emplace(db);
+            int handled = 0;
+            try {
+                db.streamRows(c.sql, {}, [&](const SqlRow &row) {
+                    if (row[0].toInt() == FailingRow && c.atFailingRow)
+                        c.atFailingRow();
+                    ++handled;
+                });
+                ADD_FAILURE() << "no error";
+            } catch (const Stop &) {
+                EXPECT_EQ(c.outcome, Thrown);
+            } catch (const DatabaseError &e) {
+                EXPECT_NE(c.outcome, Thrown);
+                EXPECT_EQ(e.message().contains(QLatin1String("streamRows")), c.outcome == Refused)
+                    << e.message().toStdString();
+            }
+            if (c.outcome != EngineError)
+                EXPECT_EQ(handled, FailingRow - 1);
+            EXPECT_EQ(db.transactionDepth(), callerTransaction ? 1 : 0);
+            // The engine's error breaks the caller's transaction off on PostgreSQL, as any failed
+            // statement does: it can only be rolled back.
+            if (c.outcome == EngineError)
+                tx.reset();
+            EXPECT_EQ(this->count(db, QStringLiteral("COPIEDROWS")), 0);
+            if (tx) {
+                db.exec(CopyRow, {1, 0.0});
+                tx->commit();
+                EXPECT_EQ(this->count(*this->connect(), QStringLiteral("COPIEDROWS")), 1);
+                db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
+            }
+
+            int read = 0;
+            db.streamRows(ReadAll, {}, [&](const SqlRow &row) { read += row[0].toInt() == read + 1; });
+            EXPECT_EQ(read, RowCount);
+        }
+}
+
+// A caller that goes on in its transaction after a read failed: a read the engine failed breaks
+// the transaction off on PostgreSQL, also when the engine fails a row after the handler threw, so
+// its commit must fail rather than report work as done that the server undid.
+TYPED_TEST(ForEachRowTest, CommitAfterAFailedReadEitherFailsOrKeepsTheWrite)
+{
+    Database &db = *this->db;
+    const QString overflow =
+        QStringLiteral("SELECT N, abs(CASE WHEN N = 700 THEN -9223372036854775807 - 1 ELSE N END) "
+                       "FROM SOURCEROWS ORDER BY N");
+    const struct {
+        const char *name;
+        std::function<void()> read;
+    } cases[] = {
+        {"the engine fails a row", [&] { db.forEachRow(overflow, {}, [](const SqlRow &) {}); }},
+        {"the engine fails a row after the handler threw",
+         [&] {
+             db.streamRows(overflow, {}, [](const SqlRow &row) {
+                 if (row[0].toInt() == 100)
+                     throw Stop();
+             });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool committed = false;
+        {
+            Transaction tx(db);
+            db.exec(CopyRow, {1, 0.0});
+            try {
+                c.read();
+                ADD_FAILURE() << "no error";
+            } catch (const Stop &) {
+            } catch (const DatabaseError &) {
+            }
+            try {
+                tx.commit();
+                committed = true;
+            } catch (const DatabaseError &) {
+            }
+        }
+        EXPECT_EQ(db.transactionDepth(), 0);
+        EXPECT_EQ(this->count(*this->connect(), QStringLiteral("COPIEDROWS")), committed ? 1 : 0);
+        db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
+    }
 }

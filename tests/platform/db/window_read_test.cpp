@@ -94,21 +94,23 @@ protected:
         return record;
     }
 
-    // select() reads through QtSql; selectWindow(), selectRows() and forEachRow() give the same
-    // rows, each value of the same type and null-ness, and selectRows() the same columns.
+    // select() reads through QtSql; selectWindow(), selectRows(), forEachRow() and streamRows() give
+    // the same rows, each value of the same type and null-ness, and selectRows() the same columns.
     void expectSameRead(const QString &sql, const QVariantList &params = {})
     {
         SCOPED_TRACE(sql.toStdString());
         const QList<SqlRow> viaQtSql = this->db->select(sql, params);
-        QList<SqlRow> streamed, stepped;
+        QList<SqlRow> streamed, stepped, sent;
         QSqlRecord columns;
         this->db->selectRows(
             sql, params, [&](SqlRow &row) { streamed.append(row); },
             [&](const QSqlRecord &r) { columns = r; });
         this->db->forEachRow(sql, params, [&](const SqlRow &row) { stepped.append(row); });
+        this->db->streamRows(sql, params, [&](const SqlRow &row) { sent.append(row); });
         expectSameRows("selectWindow", this->db->selectWindow(sql, params), viaQtSql);
         expectSameRows("selectRows", streamed, viaQtSql);
         expectSameRows("forEachRow", stepped, viaQtSql);
+        expectSameRows("streamRows", sent, viaQtSql);
         const QSqlRecord record = qtSqlRecord(sql, params);
         ASSERT_EQ(columns.count(), record.count());
         for (int c = 0; c < record.count(); ++c) {
@@ -191,19 +193,24 @@ TYPED_TEST(WindowReadTest, AFailureReadsAsThroughQtSql)
 {
     if (!this->db)
         return;
-    const auto failure = [this](bool direct) {
+    enum Road { QtSql, Window, Stream };
+    const auto failure = [this](Road road) {
         const QString sql =
             QStringLiteral("SELECT abs(\"Geheel\" * 0 - 9223372036854775807 - 1) FROM \"ALLTYPES\"");
         try {
-            direct ? this->db->selectWindow(sql) : this->db->select(sql);
+            if (road == Stream)
+                this->db->streamRows(sql, {}, [](const SqlRow &) {});
+            else
+                road == Window ? this->db->selectWindow(sql) : this->db->select(sql);
         } catch (const DatabaseError &e) {
             return std::pair{e.message(), e.nativeCode()};
         }
         return std::pair{QString(), QString()};
     };
-    const auto viaQtSql = failure(false);
+    const auto viaQtSql = failure(QtSql);
     EXPECT_FALSE(viaQtSql.first.isEmpty());
-    EXPECT_EQ(failure(true), viaQtSql);
+    EXPECT_EQ(failure(Window), viaQtSql);
+    EXPECT_EQ(failure(Stream), viaQtSql);
     // A statement that failed while stepping holds no lock: the next write goes through.
     this->db->exec(QStringLiteral("UPDATE \"ALLTYPES\" SET \"Kort\" = 1"));
     EXPECT_EQ(
