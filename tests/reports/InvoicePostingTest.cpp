@@ -237,10 +237,9 @@ TYPED_TEST(InvoicePostingTest, ALongListIsMarkedWholeOrNotAtAll)
                                                  QStringLiteral("SELECT COUNT(*) FROM \"FACTRGL\" WHERE \"Boeking\" = 'J'"))
                                                  .toInt());
         EXPECT_EQ(marked, lastChanged ? "0" : "2600");
-        if (!lastChanged) {
-            ASSERT_FALSE(done.isEmpty());
-            EXPECT_EQ(done.last(), 2600);
-        }
+        // Unchanged, the rows are marked by their range in one step, not through the list.
+        if (!lastChanged)
+            EXPECT_EQ(done, QList<int>{2600});
     }
 }
 
