@@ -979,8 +979,6 @@ inline ConnectionSettings copyOf(bool postgres, const QString &parentFolder = QS
                 throw std::runtime_error(("cannot copy " + name).toStdString());
         return ConnectionSettings::sqlite(folder);
     }
-    // The program's table definitions, for the fill factors.
-    declareModules();
     ConnectionSettings copy = *source;
     copy.schema = QStringLiteral("%1_%2").arg(schemaPrefix).arg(QRandomGenerator::global()->generate(), 0, 16);
     Database db(copy);
