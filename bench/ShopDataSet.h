@@ -989,10 +989,6 @@ inline ConnectionSettings copyOf(bool postgres, const QString &parentFolder = QS
     for (const SqlRow &t : tables) {
         const QString name = Database::quoteIdentifier(t[0].toString());
         db.exec(QStringLiteral("CREATE TABLE %1.%2 (LIKE %3.%2 INCLUDING ALL)").arg(to, name, from));
-        // The fill factor the program makes the table with (LIKE copies none), before the rows go in.
-        if (const TableDef *def = TableDefs::find(t[0].toString()); def && def->fillFactor > 0)
-            db.exec(
-                QStringLiteral("ALTER TABLE %1.%2 SET (fillfactor = %3)").arg(to, name).arg(def->fillFactor));
         const QList<SqlRow> columns = db.select(
             QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND "
                            "table_name = ? AND is_generated = 'NEVER' ORDER BY ordinal_position"),

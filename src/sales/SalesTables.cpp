@@ -73,10 +73,6 @@ void declare()
     bookings.primaryKey = {QStringLiteral("VerkoopNr"), QStringLiteral("VolgNr")};
     // A customer's history reads the customer's booking rows of one main group.
     bookings.indexes = {index(QStringLiteral("FactRgl_Klant"), {QStringLiteral("Klant"), QStringLiteral("Hoofdgroep")})};
-    // Every row is marked posted once, the half year's in one statement: with room for the marked
-    // version on its page the marking writes no index entries, which takes it from about 4.5 s to
-    // 1.4 s for 200,000 rows. A page holds its rows twice at 50.
-    bookings.fillFactor = 50;
     TableDefs::add(bookings);
 
     TableDef bikes;

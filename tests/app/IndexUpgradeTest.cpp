@@ -11,9 +11,8 @@
 #include <QSqlQuery>
 
 // A data folder of the release before the indexes of the till's barcode, the case-blind keys and
-// the customers' documents, and before the booking rows' fill factor: the table upgrade brings
-// them, the statements that need them use them, and a table whose columns stay as they were keeps
-// its rows where they are.
+// the customers' documents: the table upgrade brings them, the statements that need them use them,
+// and a table whose columns stay as they were keeps its rows where they are.
 namespace
 {
 
@@ -45,13 +44,11 @@ protected:
     }
     Database &db() { return *RovenaDataModule->RovenaDataBase; }
 
-    // The table as the earlier release made it, without the indexes added since and with the
-    // engine's own fill factor.
+    // The table as the earlier release made it, without the indexes added since.
     void makeEarlierTable(const Added &added)
     {
         TableDef old = *TableDefs::find(QString::fromLatin1(added.table));
         old.indexes.removeIf([&](const IndexDef &ix) { return added.indexes.contains(ix.name); });
-        old.fillFactor = 0;
         db().dropTable(old.name);
         db().createTable(old);
     }
@@ -137,7 +134,6 @@ TYPED_TEST(IndexUpgradeTest, TheTableUpgradeBringsTheNewIndexesToAnEarlierDataFo
                                               "UPPER(?) AND UPPER(\"LevKey\") = UPPER(?) AND \"SpecNr\" = 1"),
                                {"tour-7", "gaz"}));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT \"FrameNr\" FROM \"SPECIFIC\"")).toString(), "GZ123");
-    EXPECT_EQ(SchemaUpgrade::read(db, QStringLiteral("FACTRGL")).fillFactor, db.isPostgres() ? 50 : 0);
     EXPECT_TRUE(this->searches(QStringLiteral("SELECT \"Bonnummer\" FROM \"Kassahfd\" WHERE \"Status\" = ? AND "
                                               "\"KassaNr\" = ?"),
                                {"Open", 1}));

@@ -145,12 +145,9 @@ QString createStatement(const Database &db, const TableDef &def, bool temporary)
             keys << Database::quoteIdentifier(def.field(k) ? def.field(k)->name : k);
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(u", "));
     }
-    const QString storage = db.isPostgres() && def.fillFactor > 0
-                                ? QStringLiteral(" WITH (fillfactor = %1)").arg(def.fillFactor)
-                                : QString();
-    return QStringLiteral("CREATE %1TABLE %2 (%3)%4")
+    return QStringLiteral("CREATE %1TABLE %2 (%3)")
         .arg(temporary ? QStringLiteral("TEMP ") : QString(), Database::quoteIdentifier(def.name),
-             columns.join(u", "), storage);
+             columns.join(u", "));
 }
 
 QStringList indexStatements(const Database &db, const TableDef &def, bool temporary)

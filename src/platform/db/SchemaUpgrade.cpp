@@ -139,12 +139,6 @@ SchemaUpgrade::Structure readPostgres(Database &db, const QString &qualified, co
         }
     }
     s.indexes.sort();
-    s.fillFactor =
-        db.selectValue(QStringLiteral("SELECT COALESCE((SELECT option_value::integer FROM "
-                                      "pg_options_to_table((SELECT reloptions FROM pg_class WHERE oid = ?)) "
-                                      "WHERE option_name = 'fillfactor'), 0)"),
-                       {oid})
-            .toInt();
     return s;
 }
 
@@ -313,7 +307,6 @@ Structure expected(Database &db, const TableDef &def)
         s.indexes << indexEntry(def.name, engineName(pg, def.name + u'_' + ix.name), ix.unique, fields);
     }
     s.indexes.sort();
-    s.fillFactor = pg ? def.fillFactor : 0;
     return s;
 }
 
@@ -364,12 +357,6 @@ void upgrade(Database &db, const TableDef &def)
             missing.indexes.append(ix);
     }
     db.createIndexes(missing);
-    // The rows keep their pages; those written from now on leave the room.
-    if (actual.fillFactor != wanted.fillFactor)
-        db.exec(wanted.fillFactor > 0 ? QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)")
-                                            .arg(q(def.name))
-                                            .arg(wanted.fillFactor)
-                                      : QStringLiteral("ALTER TABLE %1 RESET (fillfactor)").arg(q(def.name)));
     db.forgetPreparedStatements();
 }
 

@@ -23,7 +23,6 @@ struct Structure {
     QList<Column> columns;    // in table order
     QStringList primaryKey;   // in key order
     QStringList indexes;      // "name:unique:field,field", sorted; the name without the table's
-    int fillFactor = 0;       // PostgreSQL's, 0 for the engine's own; always 0 on SQLite
     bool operator==(const Structure &) const = default;
 };
 
@@ -36,10 +35,9 @@ Structure expected(Database &db, const TableDef &def);
 bool needsUpgrade(Database &db, const TableDef &def);
 bool hasForeignKeys(Database &db, const QString &table);
 
-// Brings an existing table to its definition. When only its secondary indexes or its fill factor
-// differ, those that differ are dropped and the declared ones missing are made, on the rows where
-// they are, and the fill factor is set for the pages written from then on; otherwise the table is
-// rebuilt. Runs in the caller's transaction; throws as rebuild does.
+// Brings an existing table to its definition. When only its secondary indexes differ, those that
+// differ are dropped and the declared ones missing are made, on the rows where they are; otherwise
+// the table is rebuilt. Runs in the caller's transaction; throws as rebuild does.
 void upgrade(Database &db, const TableDef &def);
 
 // Rebuilds an existing table on its definition: a new table, the fields it shares with the old

@@ -51,10 +51,6 @@ struct TableDef {
     // Made when a shop's data folder is set up, never at start-up: the program uses the table only
     // where it exists.
     bool optional = false;
-    // PostgreSQL: how full an insert may make a page, in percent; 0 for the engine's own (100). A
-    // table whose rows are each changed once after they are written leaves room for the new
-    // version on the row's own page, where the change needs no new index entries.
-    int fillFactor = 0;
 
     int fieldIndex(const QString &fieldName) const; // case-insensitive; -1 when absent
     const FieldDef *field(const QString &fieldName) const;
