@@ -77,6 +77,10 @@ Database *copyOrSkip(benchmark::State &state, bool postgres)
             copy.settings =
                 ShopDataSet::copyOf(postgres, copyFolder().path(), QStringLiteral("bench_posting"));
             copy.db = std::make_unique<Database>(copy.settings);
+            // A data set made before a table was added lacks it, until the program's start makes it.
+            for (const TableDef &def : TableDefs::all())
+                if (!def.optional)
+                    copy.db->createTable(def);
         }
         it = copies().emplace(postgres, std::move(copy)).first;
     }

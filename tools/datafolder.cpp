@@ -10,6 +10,7 @@
 #include "insurance/InsuranceModule.h"
 #include "masterdata/MasterDataDemo.h"
 #include "reports/MailingDemo.h"
+#include "reports/PostingRuns.h"
 #include "sales/SalesModule.h"
 #include "stock/CatalogueReaders.h"
 #include "stock/StockModule.h"
@@ -56,6 +57,7 @@ void fill(Database &db, const QString &dataFolder, const QString &shopName, bool
         fillInsuranceDemo(db);
         fillTillDemo(db);
         fillCashOfficeDemo(db);
+        fillPostingDemo(db);
     }
     tx.commit();
     writeStartingSettingsFile(dataFolder, shopName, demo);

@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/core/TextEncoding.h"
+#include "reports/PostingRuns.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -199,6 +200,11 @@ QString AdmFile::replaceQuestion() const
 QString AdmFile::lockedFile() const
 {
     return m_settings.path;
+}
+
+QString AdmFile::kind() const
+{
+    return PostingRuns::Adm;
 }
 
 QString AdmFile::description() const

@@ -34,6 +34,7 @@ public:
     QString replaceQuestion() const override;
     QList<PostingJournal::File> writeBeside() override;
     QString description() const override;
+    QString kind() const override;
 
     const QByteArray &contents() const { return m_contents; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/DbValue.h"
+#include "reports/PostingRuns.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,11 @@ LbxTables::~LbxTables() = default;
 QString LbxTables::lockedFile() const
 {
     return m_gbr.path;
+}
+
+QString LbxTables::kind() const
+{
+    return PostingRuns::Lbx;
 }
 
 QString LbxTables::description() const

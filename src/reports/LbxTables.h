@@ -38,6 +38,7 @@ public:
     void prepare(const QVector<InvoicePosting::Line> &lines) override;
     QList<PostingJournal::File> writeBeside() override;
     QString description() const override;
+    QString kind() const override;
     QStringList fileNames() const override;
 
 protected:

@@ -4,6 +4,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Prompts.h"
+#include "shell/Menu.h"
 #include "shell/ZomDatM.h"
 
 #include <QCheckBox>
@@ -163,6 +164,7 @@ void PostingForm::post()
         PostingRun run;
         run.progress = [this](int done) { VoortgangProgressBar->setValue(done); };
         run.breakAt = breakAt;
+        run.gebruiker = Hoofdmenu ? Hoofdmenu->Gebruiker : QString();
         run.commit(*RovenaDataModule->RovenaDataBase, m_lines, m_upTo, *m_target);
         return;
     } catch (const KeyViolation &) {

@@ -5,6 +5,7 @@
 #include "platform/db/DocumentLock.h"
 #include "platform/db/SqlName.h"
 #include "platform/sys/WholeFile.h"
+#include "reports/PostingRuns.h"
 #include "reports/PostingTarget.h"
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
@@ -27,7 +28,8 @@ namespace PostingJournal
 namespace
 {
 
-const QByteArray Magic = "rovena-doorboeking 1";
+// The first line, with the journal's format.
+const QByteArray Magic = "rovena-doorboeking ";
 const QByteArray None = "-";
 
 StepObserver &observer()
@@ -74,13 +76,15 @@ std::optional<QByteArray> digest(const QString &path)
 
 QString newRunName()
 {
-    return QString::number(QRandomGenerator::system()->generate64(), 16) +
-           QString::number(QRandomGenerator::system()->generate64(), 16);
+    // 32 hex digits, the size of the run's key in its row.
+    return QStringLiteral("%1%2")
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 void write(const QString &path, const Journal &journal)
 {
-    QByteArray text = Magic + "\nrun\t" + journal.run.toLatin1() + '\n';
+    QByteArray text = Magic + QByteArray::number(journal.format) + "\nrun\t" + journal.run.toLatin1() + '\n';
     for (const File &f : journal.files)
         text += "bestand\t" + f.name.toUtf8() + '\t' + f.before.value_or(None) + '\t' +
                 (f.after.isEmpty() ? None : f.after) + '\n';
@@ -115,9 +119,11 @@ std::optional<Journal> read(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable();
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.first() != Magic)
-        throw unreadable();
     Journal j;
+    if (lines.first() == Magic + '1')
+        j.format = 1;
+    else if (lines.first() != Magic + '2')
+        throw unreadable();
     for (const QByteArray &line : lines.mid(1)) {
         if (line.isEmpty())
             continue;
@@ -156,7 +162,11 @@ void remove(const QString &path)
     BackupArchive::syncFolder(QFileInfo(path).absolutePath());
 }
 
-bool committed(Database &db, const Journal &journal)
+namespace
+{
+
+// How the first format's recovery decided, kept for a journal written before the runs' rows.
+bool allMarked(Database &db, const Journal &journal)
 {
     if (journal.lines.isEmpty())
         return false;
@@ -183,6 +193,13 @@ bool committed(Database &db, const Journal &journal)
     });
     return std::all_of(journal.lines.begin(), journal.lines.end(),
                        [&marked](const std::pair<int, int> &l) { return marked.contains(l); });
+}
+
+} // namespace
+
+bool committed(Database &db, const Journal &journal)
+{
+    return journal.format == 1 ? allMarked(db, journal) : PostingRuns::committed(db, journal.run);
 }
 
 FileState stateOf(const QString &folder, const File &file)

@@ -13,10 +13,11 @@ class Database;
 
 // What a definitive posting is about to put in place, written beside its target before the
 // posted marks are committed, so that a posting stopped at any instant is finished or undone by
-// the next one. The marks decide: when every line the journal lists is marked posted, the run
-// committed and its new files go in (each from its copy beside it, name + ".nieuw", by one
-// rename); otherwise the copies and the journal go and the target stays as it was. The journal
-// goes last, once every file is in place.
+// the next one. The run's own row (PostingRuns), committed with its marks, decides: when it is
+// there, the run committed and its new files go in (each from its copy beside it, name + ".nieuw",
+// by one rename); otherwise the copies and the journal go and the target stays as it was, even
+// when another workstation's run has marked the same lines since. The journal goes last, once
+// every file is in place.
 namespace PostingJournal
 {
 
@@ -29,6 +30,8 @@ struct File {
 };
 
 struct Journal {
+    // 1: written before runs had their row, and recovered by the marks; 2: by the run's row.
+    int format = 2;
     QString run;                      // a random name of the run
     QList<File> files;                // in the order they go in place
     QList<std::pair<int, int>> lines; // VerkoopNr, VolgNr of every row the run marks
@@ -47,9 +50,9 @@ void write(const QString &path, const Journal &journal);
 std::optional<Journal> read(const QString &path);
 void remove(const QString &path);
 
-// Whether the run's marks were committed: every line it lists is marked posted. A transaction
-// that is still ending on the server (its program stopped during the commit) is waited for first:
-// it holds the header of the run's first invoice.
+// Whether the run's marks were committed: its row is there (PostingRuns::committed, which waits
+// for a transaction still ending on the server). A journal of the first format, whose run wrote no
+// row, goes by the marks: every line it lists is marked posted.
 bool committed(Database &db, const Journal &journal);
 
 // The state of one file of a journal in its folder.

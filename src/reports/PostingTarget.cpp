@@ -1,7 +1,9 @@
 #include "reports/PostingTarget.h"
 
 #include "platform/db/Database.h"
+#include "reports/PostingRuns.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,8 +117,9 @@ QString PostingTarget::recover(Database &db)
         PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
         return interrupted +
                QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "
-                              "gemaakt: er is niets van doorgeboekt, en de factuurregels worden bij de "
-                              "volgende doorboeking opnieuw genomen.");
+                              "gemaakt: er is niets van doorgeboekt. De factuurregels worden bij de "
+                              "volgende doorboeking opnieuw genomen, behalve wat intussen op een andere "
+                              "werkplek is doorgeboekt.");
     }
     const auto unfinished = [&](const QString &why) {
         return PostingFailure(
@@ -161,6 +164,13 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
     journal.lines.reserve(lines.size());
     for (const InvoicePosting::Line &l : lines)
         journal.lines.append({l.verkoopNr, l.volgNr});
+    PostingRuns::Run run;
+    run.kenmerk = journal.run;
+    run.doel = target.kind();
+    run.moment = QDateTime::currentDateTime();
+    run.gebruiker = gebruiker;
+    run.facturen = int(InvoicePosting::invoices(lines).size());
+    run.regels = int(lines.size());
     bool journaled = false;
     try {
         // The copies do not depend on the marks, so they are written while the marks run; the
@@ -168,6 +178,8 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
         BesideWriter copies(target);
         // A conflict the server broke the transaction off for marks once more.
         db.runTransaction([&] {
+            // The run's row first: a recovery that asks for it waits until this transaction ends.
+            PostingRuns::record(db, run);
             try {
                 InvoicePosting::mark(db, lines, upTo, progress);
             } catch (...) {
@@ -187,9 +199,8 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
         });
     } catch (...) {
         // A commit whose answer was lost (the server gone during it) may have gone through; the
-        // marks tell, and then the target must follow. When that cannot be told the journal stays
-        // for the next run. Every other failure rolled the marks back for certain: rows another
-        // run marked meanwhile are no sign of this run's commit.
+        // run's row tells, and then the target must follow. When that cannot be told the journal
+        // stays for the next run. Every other failure rolled the marks back for certain.
         const std::exception_ptr failure = std::current_exception();
         bool uncertain = false;
         try {

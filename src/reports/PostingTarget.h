@@ -48,15 +48,17 @@ public:
 
     // The target as the messages name it ("het ADM-bestand C:\REGEL.ASC").
     virtual QString description() const = 0;
+    // The kind of target as a run's row names it (PostingRuns::Adm, PostingRuns::Lbx).
+    virtual QString kind() const = 0;
     QString folder() const;
     QString journalPath() const;
     // The names of the target's files in its folder.
     virtual QStringList fileNames() const = 0;
 
-    // A run that was stopped, under the target's lock: finished when its marks were committed,
-    // undone otherwise; what a run stopped before its journal left is removed. Returns what the
-    // user is told, empty when there was nothing to do; PostingFailure when it cannot be finished
-    // (the journal then stays, and no run may start).
+    // A run that was stopped, under the target's lock: finished when its marks were committed
+    // (PostingJournal::committed), undone otherwise; what a run stopped before its journal left
+    // is removed. Returns what the user is told, empty when there was nothing to do;
+    // PostingFailure when it cannot be finished (the journal then stays, and no run may start).
     QString recover(Database &db);
 
 protected:
@@ -83,12 +85,14 @@ public:
 };
 
 // The definitive posting of the lines shown, as one unit: under the target's lock the target
-// written beside itself (on a thread of its own) while in one transaction the posted marks are set
-// on exactly those rows (InvoicePosting::mark), then journaled, the marks committed, and then the
+// written beside itself (on a thread of its own) while in one transaction the run's row
+// (PostingRuns::record) is written and the posted marks are set on exactly those rows
+// (InvoicePosting::mark), then journaled, the marks committed, and then the
 // target put in place and the journal removed. A failure before the commit rolls the marks back
 // and removes the copies before it is thrown; one after it is a PostingUnfinished.
 struct PostingRun {
     std::function<void(int done)> progress;
     std::function<void(PostingStep)> breakAt;
+    QString gebruiker; // the log-in the run's row names
     void commit(Database &db, const QVector<InvoicePosting::Line> &lines, const QDate &upTo, PostingTarget &target) const;
 };

@@ -2,6 +2,7 @@
 
 #include "reports/DoorbADM.h"
 #include "reports/DoorbLBX.h"
+#include "reports/PostingRuns.h"
 #include "shell/MenuForms.h"
 
 // The mailing.
@@ -28,6 +29,8 @@
 
 void ReportsModule::declare()
 {
+    PostingRuns::declare();
+
     registerMenuForm<TDoorboekingLBXForm>(QStringLiteral("Periodeafsluiten1"));
     registerMenuForm<TDoorboekingADMForm>(QStringLiteral("DoorboekennaarADM1"));
 

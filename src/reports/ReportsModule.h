@@ -1,7 +1,7 @@
 #pragma once
 
 // Declares the management reports and the posting of invoices to the bookkeeping: their menu
-// items. Safe to call more than once.
+// items and the table of the postings' runs. Safe to call more than once.
 namespace ReportsModule
 {
 void declare();

@@ -8,6 +8,7 @@
 #include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/Prompts.h"
+#include "reports/PostingRuns.h"
 #include "sales/SalesModule.h"
 #include "shell/Passwords.h"
 #include "shell/ShopSetup.h"
@@ -46,6 +47,7 @@ protected:
             fillInsuranceDemo(db);
             fillTillDemo(db);
             fillCashOfficeDemo(db);
+            fillPostingDemo(db);
             tx.commit();
         }
         writeStartingSettingsFile(dataFolder(), QStringLiteral("Rijwielhandel De Demo"), true);

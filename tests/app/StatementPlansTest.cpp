@@ -8,6 +8,7 @@
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Prompts.h"
+#include "reports/PostingRuns.h"
 #include "sales/DocumentMoves.h"
 #include "sales/SalesModule.h"
 #include "shell/MainMenuTree.h"
@@ -379,6 +380,7 @@ protected:
             fillTillDemo(db);
             stopRecording();
             fillCashOfficeDemo(db);
+            fillPostingDemo(db);
             tx.commit();
         }
         writeStartingSettingsFile(this->dataFolder(), QStringLiteral("Rijwielhandel De Demo"), true);

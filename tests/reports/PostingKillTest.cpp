@@ -1,14 +1,20 @@
 #include "PostingFixture.h"
 
+#include "platform/db/LockTimeout.h"
 #include "platform/db/ParadoxTable.h"
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
+#include "reports/DoorbLBX.h"
 #include "reports/LbxTables.h"
 #include "reports/PostingJournal.h"
+#include "reports/PostingRuns.h"
+#include "reports/ReportsModule.h"
 #include "support/FileSizeLimit.h"
 #include "support/ModalFormScript.h"
+#include "support/UncommittedChange.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -70,22 +76,24 @@ void postWhatIsLeft(Database &db, PostingTarget &target)
 }
 
 // The parent runs this test binary again as the child that does the real posting and kills itself
-// (SIGKILL: nothing of it runs on) at the step given.
+// (SIGKILL: nothing of it runs on) at the step given: after that many steps, or at the step named.
 TEST(PostingChild, RunsThePostingAndStopsAtTheGivenStep)
 {
-    const QByteArray stopAt = qgetenv("ROVENA_POSTING_STOP");
+    const QString stopAt = qEnvironmentVariable("ROVENA_POSTING_STOP");
     if (stopAt.isEmpty())
         GTEST_SKIP() << "only as the child of a stopped posting";
+    ReportsModule::declare();
     ConnectionSettings s = qEnvironmentVariableIsEmpty("ROVENA_POSTING_PG")
                                ? ConnectionSettings::sqlite(qEnvironmentVariable("ROVENA_POSTING_DATA"))
                                : ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_POSTING_PG"));
     s.dataFolder = qEnvironmentVariable("ROVENA_POSTING_DATA");
     s.schema = qEnvironmentVariable("ROVENA_POSTING_SCHEMA");
-    int left = stopAt.toInt();
+    bool counted = false;
+    int left = stopAt.toInt(&counted);
     PostingJournal::setStepObserver([&](const QString &step) {
         std::printf("stap %s\n", qPrintable(step));
         std::fflush(stdout);
-        if (--left == 0)
+        if (counted ? --left == 0 : step == stopAt)
             ::kill(::getpid(), SIGKILL);
     });
     Database db(s);
@@ -108,6 +116,8 @@ protected:
         admPath = this->dataFolder() + QStringLiteral("/REGEL.ASC");
         lbxFolder = this->dataFolder() + QStringLiteral("/lbx");
         QDir().mkpath(lbxFolder);
+        otherFolder = this->dataFolder() + QStringLiteral("/werkplek-b");
+        QDir().mkpath(otherFolder);
         this->invoice(9001);
         this->part(9001, 1, 121);
         this->labour(9001, 2, 54.5, QStringLiteral("Remmen afstellen"));
@@ -123,7 +133,8 @@ protected:
     void startOver(const QString &kind)
     {
         this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
-        for (const QString &folder : {this->dataFolder(), lbxFolder})
+        this->exec("DELETE FROM \"DOORBOEK\"");
+        for (const QString &folder : {this->dataFolder(), lbxFolder, otherFolder})
             for (const QString &name : QDir(folder).entryList({"REGEL.ASC*", "Doorb*"}, QDir::Files))
                 QFile::remove(QDir(folder).filePath(name));
         if (kind == u"adm") {
@@ -198,36 +209,16 @@ protected:
             startOver(kind);
             const QStringList startContents = contents(kind);
             const QStringList startFiles = files(kind);
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("ROVENA_POSTING_STOP", QString::number(stop));
-            env.insert("ROVENA_POSTING_DATA", this->dataFolder());
-            env.insert("ROVENA_POSTING_TARGET", kind);
-            env.insert("ROVENA_POSTING_PATH", targetPath(kind));
-            if constexpr (Engine::postgres) {
-                env.insert("ROVENA_POSTING_PG", QString("host=%1;port=%2;database=%3;user=%4")
-                                                    .arg(this->settings.host)
-                                                    .arg(this->settings.port)
-                                                    .arg(this->settings.database, this->settings.user));
-                env.insert("ROVENA_POSTING_SCHEMA", this->settings.schema);
-            }
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_filter=PostingChild.RunsThePostingAndStopsAtTheGivenStep"});
-            ASSERT_TRUE(child.waitForFinished(120000));
-            const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-            QString lastStep;
-            for (const QString &line : output.split('\n'))
-                if (line.startsWith("stap "))
-                    lastStep = line.mid(5);
+            const Child child = postInAChild(kind, QString::number(stop));
+            const QString &lastStep = child.lastStep;
             SCOPED_TRACE(QString("%1 stopped after %2 steps, at \"%3\"")
                              .arg(kind)
                              .arg(stop)
                              .arg(lastStep)
                              .toStdString());
-            finished = child.exitStatus() == QProcess::NormalExit;
+            finished = child.finished;
             if (finished) {
-                ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+                ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
             } else {
                 stepsKilledAt << lastStep;
             }
@@ -284,8 +275,127 @@ protected:
         EXPECT_EQ(stepsKilledAt, steps);
     }
 
+    // A posting of what is left to the target of kind at this workstation (workstation A), in a
+    // child of its own that is killed at the step given (a count or a step's name).
+    struct Child {
+        bool finished = false;
+        int exitCode = 0;
+        QString lastStep;
+        QString output;
+    };
+    Child postInAChild(const QString &kind, const QString &stop)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROVENA_POSTING_STOP", stop);
+        env.insert("ROVENA_POSTING_DATA", this->dataFolder());
+        env.insert("ROVENA_POSTING_TARGET", kind);
+        env.insert("ROVENA_POSTING_PATH", targetPath(kind));
+        if constexpr (Engine::postgres) {
+            env.insert("ROVENA_POSTING_PG", QString("host=%1;port=%2;database=%3;user=%4")
+                                                .arg(this->settings.host)
+                                                .arg(this->settings.port)
+                                                .arg(this->settings.database, this->settings.user));
+            env.insert("ROVENA_POSTING_SCHEMA", this->settings.schema);
+        }
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=PostingChild.RunsThePostingAndStopsAtTheGivenStep"});
+        Child result;
+        if (!child.waitForFinished(120000)) {
+            ADD_FAILURE() << "the posting child did not end";
+            child.kill();
+            child.waitForFinished();
+        }
+        result.output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        for (const QString &line : result.output.split('\n'))
+            if (line.startsWith("stap "))
+                result.lastStep = line.mid(5);
+        result.finished = child.exitStatus() == QProcess::NormalExit;
+        result.exitCode = child.exitCode();
+        return result;
+    }
+
+    // Workstation B posts through its form what is left, to its own target of the same kind (its
+    // own drive C, its own bookkeeping folder), and answers "Ja"; noLines: B finds nothing to post.
+    void postAtWorkstationB(const QString &kind, bool noLines)
+    {
+        PromptRecorder prompts;
+        const auto run = [&](PostingForm &form) {
+            FormDriver::type(form, "PeriodeTotEnMetMaskEdit", "31-03-2026");
+            FormDriver::setChecked(form, "KeuzeCheckBox", false);
+            if (noLines) {
+                prompts.expect(Prompts::Kind::Information, "Er zijn geen factuurregels om door te boeken");
+            } else {
+                prompts.expect(Prompts::Kind::YesNo, "Wilt U de factuurregels als geboekt opslaan",
+                               Prompts::Answer::Yes);
+                this->closePreviewWhenDone();
+            }
+            FormDriver::click(form, "DoorgaanBitBtn");
+        };
+        if (kind == u"adm") {
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"),
+                           QDir(otherFolder).filePath(QStringLiteral("REGEL.ASC")));
+            auto form = ModalForms::create<TDoorboekingADMForm>();
+            FormDriver::activate(*form);
+            run(*form);
+        } else {
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), otherFolder);
+            auto form = ModalForms::create<TDoorboekingLBXForm>();
+            FormDriver::activate(*form);
+            FormDriver::type(*form, "PeriodeEdit", "3");
+            FormDriver::type(*form, "BoekjaarEdit", "2026");
+            run(*form);
+        }
+        EXPECT_EQ(prompts.pending(), 0);
+    }
+
+    // Every file of the target of kind at workstation A, with the digest of its bytes.
+    QStringList snapshot(const QString &kind) const
+    {
+        QStringList result;
+        const QString folder = kind == u"adm" ? this->dataFolder() : lbxFolder;
+        for (const QString &name : files(kind))
+            result << name + u' ' +
+                          QCryptographicHash::hash(readFile(QDir(folder).filePath(name)),
+                                                   QCryptographicHash::Sha256)
+                              .toHex();
+        return result;
+    }
+    // The invoices a target holds: the numbers of the ADM file's lines, or of the debtor rows.
+    QSet<int> invoicesIn(const QString &kind, const QString &folder) const
+    {
+        QSet<int> numbers;
+        if (kind == u"adm") {
+            for (const QByteArray &line : readFile(QDir(folder).filePath("REGEL.ASC")).split('\n'))
+                if (line.size() > AdmFile::LineLength)
+                    numbers.insert(line.left(11).trimmed().toInt());
+            return numbers;
+        }
+        const QString deb = QDir(folder).filePath(LbxTables::DebName);
+        if (QFile::exists(deb))
+            for (const QVariantList &row : ParadoxTable::read(deb).rows)
+                numbers.insert(row[0].toInt());
+        return numbers;
+    }
+    // The runs' rows: kenmerk, target, invoices and lines.
+    QStringList runs()
+    {
+        QStringList result;
+        for (const SqlRow &row :
+             this->db().select("SELECT \"Kenmerk\", \"Doel\", \"Facturen\", \"Regels\" FROM "
+                               "\"DOORBOEK\" ORDER BY \"Kenmerk\""))
+            result << QStringLiteral("%1 %2 %3 %4")
+                          .arg(row[0].toString(), row[1].toString())
+                          .arg(row[2].toInt())
+                          .arg(row[3].toInt());
+        return result;
+    }
+
+    const QSet<int> ShopInvoices{9001, 9002, 9003};
     QString admPath;
     QString lbxFolder;
+    QString otherFolder; // workstation B's drive C and bookkeeping folder
 };
 TYPED_TEST_SUITE(PostingKillTest, Engines, EngineNames);
 
@@ -301,6 +411,184 @@ TYPED_TEST(PostingKillTest, AnLbxRunStoppedAtAnyStepIsFinishedOrUndoneByTheNextR
     if (this->IsSkipped())
         return;
     this->killAtEveryStep(QStringLiteral("lbx"));
+}
+
+// Workstation A is killed after its journal and before its commit, so its marks roll back; B then
+// posts the same invoices to its own target (its own drive C, or bookkeeping folder). A's next start
+// undoes A's run although the lines are marked now: B's marks are not A's commit. Every invoice is
+// in one target, once, and marked.
+TYPED_TEST(PostingKillTest, ARunKilledBeforeItsCommitIsUndoneAfterAnotherWorkstationPostedItsInvoices)
+{
+    if (this->IsSkipped())
+        return;
+    const struct {
+        const char *kind;
+        const char *killedAt;
+    } cases[] = {{"adm", "journaal"}, {"adm", "gemarkeerd"}, {"lbx", "journaal"}, {"lbx", "gemarkeerd"}};
+    for (const auto &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(std::string(c.kind) + " gestopt bij " + c.killedAt);
+        this->startOver(kind);
+        const QStringList before = this->snapshot(kind);
+        const QSet<int> earlier = this->invoicesIn(kind, this->targetPath(kind));
+        const auto a = this->postInAChild(kind, QString::fromLatin1(c.killedAt));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        ASSERT_EQ(a.lastStep, QString::fromLatin1(c.killedAt));
+
+        this->postAtWorkstationB(kind, false);
+        ASSERT_EQ(this->invoicesIn(kind, this->otherFolder), this->ShopInvoices);
+
+        // A starts again, on a connection of its own.
+        const auto station = this->otherWorkstation();
+        const QString message = makeTarget(kind, this->targetPath(kind))->recover(*station);
+        EXPECT_TRUE(message.contains("Ze is ongedaan gemaakt: er is niets van doorgeboekt. De factuurregels "
+                                     "worden bij de volgende doorboeking opnieuw genomen, behalve wat "
+                                     "intussen op een andere werkplek is doorgeboekt."))
+            << message.toStdString();
+        EXPECT_EQ(this->snapshot(kind), before);
+        EXPECT_EQ(this->invoicesIn(kind, this->targetPath(kind)), earlier);
+        EXPECT_FALSE(this->marks().join(' ').contains(":N")) << this->marks().join(' ').toStdString();
+        const QStringList runs = this->runs();
+        ASSERT_EQ(runs.size(), 1) << runs.join(", ").toStdString();
+        EXPECT_TRUE(runs[0].endsWith(kind.toUpper() + " 3 4")) << runs[0].toStdString();
+    }
+}
+
+// Workstation A is killed after its commit, before (or while) its files go in: B finds nothing
+// more to post, and A's next start finishes A's run.
+TYPED_TEST(PostingKillTest, ARunKilledAfterItsCommitIsFinishedAndAnotherWorkstationFindsNothingToPost)
+{
+    if (this->IsSkipped())
+        return;
+    const struct {
+        const char *kind;
+        const char *killedAt;
+    } cases[] = {{"adm", "vastgelegd"}, {"lbx", "vastgelegd"}, {"lbx", "geplaatst DoorbGbr.db"}};
+    for (const auto &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(std::string(c.kind) + " gestopt bij " + c.killedAt);
+        this->startOver(kind);
+        postWhatIsLeft(this->db(), *makeTarget(kind, this->targetPath(kind)));
+        const QStringList whole = this->contents(kind);
+        const QStringList wholeFiles = this->files(kind);
+        this->startOver(kind);
+        const auto a = this->postInAChild(kind, QString::fromLatin1(c.killedAt));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        ASSERT_EQ(a.lastStep, QString::fromLatin1(c.killedAt));
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        const std::optional<PostingJournal::Journal> journal = PostingJournal::read(target->journalPath());
+        ASSERT_TRUE(journal);
+
+        this->postAtWorkstationB(kind, true);
+        EXPECT_EQ(QDir(this->otherFolder).entryList(QDir::Files), QStringList());
+
+        const auto station = this->otherWorkstation();
+        const QString message = target->recover(*station);
+        EXPECT_TRUE(message.contains("Ze is nu afgemaakt")) << message.toStdString();
+        EXPECT_EQ(this->contents(kind), whole);
+        EXPECT_EQ(this->files(kind), wholeFiles);
+        EXPECT_FALSE(this->marks().join(' ').contains(":N")) << this->marks().join(' ').toStdString();
+        EXPECT_EQ(this->runs(), QStringList{journal->run + u' ' + kind.toUpper() + QStringLiteral(" 3 4")});
+    }
+}
+
+// A run whose commit is still ending on the server when the recovery asks (its program stopped
+// during the commit): the recovery waits for it, and then finds the run committed.
+TYPED_TEST(PostingKillTest, TheRecoveryWaitsForACommitStillUnderWay)
+{
+    if (this->IsSkipped())
+        return;
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::newRunName();
+    journal.files = {{QStringLiteral("REGEL.ASC"), std::nullopt, QByteArray(64, 'a')}};
+    journal.lines = {{9001, 1}, {9001, 2}};
+    bool committed = false;
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [&](Database &other) {
+            other.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001"));
+            PostingRuns::record(other,
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+        },
+        [&] { committed = PostingJournal::committed(this->db(), journal); });
+    EXPECT_TRUE(committed);
+}
+
+// A commit still under way that outlasts the wait: the recovery cannot tell, so it undoes nothing,
+// says in Dutch that another workstation holds the data, and leaves the journal for the next try.
+TYPED_TEST(PostingKillTest, ARecoveryWhoseWaitRunsOutLeavesTheJournal)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("adm");
+    AdmFile target(AdmFile::Settings{this->admPath, {}, {}});
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::newRunName();
+    journal.files = {{QStringLiteral("REGEL.ASC"), std::nullopt, QByteArray(64, 'a')}};
+    journal.lines = {{9001, 1}, {9001, 2}};
+    PostingJournal::write(target.journalPath(), journal);
+    ConnectionSettings impatient = this->settings;
+    impatient.busyTimeoutMs = 50;
+    Database station(impatient);
+    QString message;
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [&](Database &other) {
+            PostingRuns::record(other,
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+        },
+        [&] {
+            try {
+                message = target.recover(station);
+            } catch (const LockTimeout &e) {
+                message = e.message();
+            }
+        });
+    EXPECT_EQ(message, LockTimeout::Message);
+    EXPECT_TRUE(QFile::exists(target.journalPath()));
+    EXPECT_TRUE(PostingJournal::committed(station, journal));
+}
+
+// A data folder of the release before the runs' rows, with a journal that release left: the
+// program's start adds the table, and the journal is finished or undone by its marks.
+TYPED_TEST(PostingKillTest, AJournalOfTheEarlierReleaseIsRecoveredByItsMarks)
+{
+    if (this->IsSkipped())
+        return;
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "vastgelegd" : "niet vastgelegd");
+        this->startOver("adm");
+        const QByteArray before = readFile(this->admPath);
+        AdmFile target(AdmFile::Settings{this->admPath, {}, {}});
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+        target.prepare(lines);
+        PostingJournal::setStepObserver([](const QString &step) {
+            if (step == "vastgelegd")
+                throw std::runtime_error("gestopt");
+        });
+        EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, target), std::runtime_error);
+        PostingJournal::setStepObserver({});
+        if (!committed)
+            this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
+        // As the earlier release wrote it, without a table of runs.
+        QByteArray journal = readFile(target.journalPath());
+        ASSERT_TRUE(journal.startsWith("rovena-doorboeking 2\n"));
+        journal.replace(0, 20, "rovena-doorboeking 1");
+        writeFile(target.journalPath(), journal);
+        this->db().dropTable(QStringLiteral("DOORBOEK"));
+        RovenaDataModule->CreateMissingTables();
+
+        const QString message = target.recover(this->db());
+        EXPECT_TRUE(message.contains(committed ? "Ze is nu afgemaakt" : "Ze is ongedaan gemaakt"))
+            << message.toStdString();
+        if (committed)
+            EXPECT_EQ(this->invoicesIn("adm", this->dataFolder()), this->ShopInvoices);
+        else
+            EXPECT_EQ(readFile(this->admPath), before);
+        EXPECT_EQ(this->files("adm"), QStringList{"REGEL.ASC"});
+        EXPECT_EQ(this->marks().join(' ').contains(":N"), !committed)
+            << this->marks().join(' ').toStdString();
+    }
 }
 
 // A pair the bookkeeping read and changed after a run was stopped halfway is not overwritten with

@@ -8,6 +8,7 @@
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
 #include "reports/DoorbLBX.h"
+#include "shell/Menu.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalFormScript.h"
 #include "support/PdfWords.h"
@@ -222,6 +223,7 @@ TYPED_TEST(PostingRunTest, YesMarksExactlyTheRowsShownAndASecondRunFindsNothing)
 {
     if (this->IsSkipped())
         return;
+    this->makeMainWindow()->Gebruiker = QStringLiteral("karim");
     PromptRecorder prompts;
     prompts.expect(Kind::YesNo, Question, Answer::Yes);
     auto form = ModalForms::create<TDoorboekingADMForm>();
@@ -237,6 +239,16 @@ TYPED_TEST(PostingRunTest, YesMarksExactlyTheRowsShownAndASecondRunFindsNothing)
     EXPECT_TRUE(lines[0].startsWith("9001       1   1001"));
     EXPECT_EQ(form->VoortgangProgressBar->value(), 3);
     EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
+    // The run's row: its target, the day, who posted and how much.
+    const QList<SqlRow> runs = this->db().select(
+        "SELECT \"Doel\", \"Datum\", \"Gebruiker\", \"Facturen\", \"Regels\", \"Kenmerk\" FROM \"DOORBOEK\"");
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0][0].toString(), "ADM");
+    EXPECT_EQ(runs[0][1].toDate(), QDate::currentDate());
+    EXPECT_EQ(runs[0][2].toString(), "karim");
+    EXPECT_EQ(runs[0][3].toInt(), 2);
+    EXPECT_EQ(runs[0][4].toInt(), 3);
+    EXPECT_EQ(runs[0][5].toString().size(), 32);
 
     auto again = ModalForms::create<TDoorboekingADMForm>();
     activate(*again);

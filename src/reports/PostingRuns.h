@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+
+// The definitive postings to the bookkeeping, one DOORBOEK row each: the run's name (the random
+// name its journal carries), its target, when and by whom it ran, and how many invoices and lines
+// it posted. A run's row is written in the transaction that commits its posted marks, so a
+// recovery knows from it whether that run committed, whatever other runs (of other workstations,
+// to other targets) marked since.
+namespace PostingRuns
+{
+
+inline const QString Table = QStringLiteral("DOORBOEK");
+// The targets as the rows name them.
+inline const QString Adm = QStringLiteral("ADM");
+inline const QString Lbx = QStringLiteral("LBX");
+
+void declare();
+
+struct Run {
+    QString kenmerk; // the journal's name of the run
+    QString doel;    // Adm or Lbx
+    QDateTime moment;
+    QString gebruiker; // the log-in, empty without one
+    int facturen = 0;
+    int regels = 0;
+};
+
+// Inside the caller's transaction, the one that commits the run's marks.
+void record(Database &db, const Run &run);
+
+// Whether the run of this name committed. A transaction that is still ending on the server (its
+// program stopped during the commit) is waited for first.
+bool committed(Database &db, const QString &kenmerk);
+
+} // namespace PostingRuns
+
+// The demo shop's past postings to its ADM file: the invoices delivered four and five weeks ago,
+// posted and marked as a definitive run leaves them. Needs the sales demo's invoices.
+void fillPostingDemo(Database &db);
