@@ -178,12 +178,13 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
         BesideWriter copies(target);
         // A conflict the server broke the transaction off for marks once more.
         db.runTransaction([&] {
-            // The run's row first: a recovery that asks for it waits until this transaction ends.
-            PostingRuns::record(db, run);
             try {
+                // The run's row first: a recovery that asks for it waits until this transaction ends.
+                PostingRuns::record(db, run);
                 InvoicePosting::mark(db, lines, upTo, progress);
             } catch (...) {
-                // What the target could not write is said first, as when it was written first.
+                // What the target could not write is said first, as when it was written first (a
+                // full disk also fails the database's writes meanwhile).
                 copies.wait();
                 throw;
             }
