@@ -149,11 +149,12 @@ TYPED_TEST(InvoicePostingTest, ARowBetweenTheListedTakenMeanwhileIsNotMarked)
         const char *boeking;
         const char *change;
     };
-    const Case cases[] = {
-        {"invoiced", 0, QDate(2026, 3, 2), "N", "UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 9002"},
-        {"delivered earlier", 1, QDate(2026, 4, 1), "N",
-         "UPDATE \"FACTUUR\" SET \"Afleverdatum\" = '2026-03-02' WHERE \"Nummer\" = 9002"},
-        {"unposted", 1, QDate(2026, 3, 2), "J", "UPDATE \"FACTRGL\" SET \"Boeking\" = 'N' WHERE \"VerkoopNr\" = 9002"}};
+    const Case cases[] = {{"invoiced", 0, QDate(2026, 3, 2), "N",
+                           "UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 9002"},
+                          {"delivered earlier", 1, QDate(2026, 4, 1), "N",
+                           "UPDATE \"FACTUUR\" SET \"Afleverdatum\" = '2026-03-02' WHERE \"Nummer\" = 9002"},
+                          {"unposted", 1, QDate(2026, 3, 2), "J",
+                           "UPDATE \"FACTRGL\" SET \"Boeking\" = 'N' WHERE \"VerkoopNr\" = 9002"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         this->exec("DELETE FROM \"FACTRGL\"");
@@ -162,10 +163,11 @@ TYPED_TEST(InvoicePostingTest, ARowBetweenTheListedTakenMeanwhileIsNotMarked)
         this->invoice(9001);
         this->part(9001, 1, 10);
         this->invoice(9002, c.afgeleverd, c.status);
-        this->db().exec(QStringLiteral("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", "
-                                       "\"Groep\", \"SubGroep\", \"Prijs\", \"Korting\", \"BTW\", \"Boeking\") "
-                                       "VALUES (9002, 1, 1001, 2, 20, 21, 5, 0, 1, ?)"),
-                        {QString::fromLatin1(c.boeking)});
+        this->db().exec(
+            QStringLiteral("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", "
+                           "\"Groep\", \"SubGroep\", \"Prijs\", \"Korting\", \"BTW\", \"Boeking\") "
+                           "VALUES (9002, 1, 1001, 2, 20, 21, 5, 0, 1, ?)"),
+            {QString::fromLatin1(c.boeking)});
         this->invoice(9003);
         this->part(9003, 1, 10);
         const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
