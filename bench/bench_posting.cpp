@@ -74,6 +74,8 @@ Database *copyOrSkip(benchmark::State &state, bool postgres)
     if (it == copies().end()) {
         Copy copy;
         if (ShopDataSet::settings(postgres)) {
+            // The program's tables, which the run's row and the missing tables below are written by.
+            declareModules();
             copy.settings =
                 ShopDataSet::copyOf(postgres, copyFolder().path(), QStringLiteral("bench_posting"));
             copy.db = std::make_unique<Database>(copy.settings);
