@@ -8,7 +8,9 @@
 // the bare selection. BM_PostingOverview selects the overview of a month, lays it out and draws it
 // to PDF, at 50 pages a second or more on wall time (counter pages_per_s). BM_PostingStatements
 // counts the statements one selection and one posting to each target send, untimed.
-// BM_PostingMarkBare runs the posting's mark statements bare, the floor of its writes to the tables.
+// BM_PostingMarkBare runs the posting's mark statements bare, the floor of its writes to the tables;
+// BM_PostingFloorAdm and BM_PostingFloorLbx the floor of a whole posting: the bare selection, the
+// bare marks and the target's bytes written and synced through plain system calls, in a row.
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"
@@ -17,21 +19,26 @@
 #include "reports/InvoicePosting.h"
 #include "reports/LbxTables.h"
 #include "reports/OnwDBADM.h"
+#include "reports/PostingJournal.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -67,6 +74,8 @@ Database *copyOrSkip(benchmark::State &state, bool postgres)
     if (it == copies().end()) {
         Copy copy;
         if (ShopDataSet::settings(postgres)) {
+            // The program's tables, which the run's row and the missing tables below are written by.
+            declareModules();
             copy.settings =
                 ShopDataSet::copyOf(postgres, copyFolder().path(), QStringLiteral("bench_posting"));
             copy.db = std::make_unique<Database>(copy.settings);
@@ -319,6 +328,9 @@ template <bool Postgres> void markBare(benchmark::State &state)
         CApiStatement(*db, Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).run();
         std::map<QString, std::unique_ptr<CApiStatement>> prepared;
         for (const InvoicePosting::MarkStatement &m : marks) {
+            // The list marks only when the range found the rows changed, which they are not here.
+            if (m.kind == InvoicePosting::MarkStatement::Kind::MarkList)
+                continue;
             std::unique_ptr<CApiStatement> &statement = prepared[m.statement.sql];
             if (!statement)
                 statement = std::make_unique<CApiStatement>(*db, m.statement.sql);
@@ -327,6 +339,96 @@ template <bool Postgres> void markBare(benchmark::State &state)
         prepared.clear();
         CApiStatement(*db, QStringLiteral("COMMIT")).run();
     }
+}
+
+// A file's bytes as the least a whole-file write costs: to a new file beside it, synced, renamed
+// over it and the folder synced.
+void writeBare(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray copy = QFile::encodeName(path + QStringLiteral(".bare"));
+    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot make " + copy.toStdString());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + copy.toStdString());
+        at += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 ||
+        std::rename(copy.constData(), QFile::encodeName(path).constData()) != 0)
+        throw std::runtime_error("cannot finish " + copy.toStdString());
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
+}
+
+// The files a posting to the target puts in place, by name with their bytes: written once beside
+// a scratch folder's target and read back.
+std::vector<std::pair<QString, QByteArray>> targetFiles(PostingTarget &target)
+{
+    target.lock();
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const PostingJournal::File &f : target.writeBeside()) {
+        QFile copy(PostingJournal::copyOf(QDir(target.folder()).filePath(f.name)));
+        if (!copy.open(QIODevice::ReadOnly))
+            continue;
+        files.emplace_back(f.name, copy.readAll());
+        copy.remove();
+    }
+    target.release();
+    return files;
+}
+
+// The floor of a posting: the bare selection, the bare marks (as markBare) and the target's bytes
+// written bare (writeBare), one after the other.
+template <bool Postgres>
+void floorOf(benchmark::State &state, const std::function<std::unique_ptr<PostingTarget>()> &target)
+{
+    Database *db = copyOrSkip(state, Postgres);
+    if (!db)
+        return;
+    const InvoicePosting::Statement statement = InvoicePosting::selection(HalfYear);
+    CApiStatement bare(*db, statement.sql);
+    for (auto _ : state) {
+        state.PauseTiming();
+        unmark(*db);
+        for (const QString &name : QDir(outDir().path()).entryList(QDir::Files))
+            QFile::remove(QDir(outDir().path()).filePath(name));
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(*db, HalfYear);
+        const QList<InvoicePosting::MarkStatement> marks =
+            InvoicePosting::markStatements(Postgres, lines, HalfYear);
+        std::unique_ptr<PostingTarget> t = target();
+        t->prepare(lines);
+        const std::vector<std::pair<QString, QByteArray>> files = targetFiles(*t);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stepBare(bare, statement.params));
+        CApiStatement(*db, Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).run();
+        std::map<QString, std::unique_ptr<CApiStatement>> prepared;
+        for (const InvoicePosting::MarkStatement &m : marks) {
+            if (m.kind == InvoicePosting::MarkStatement::Kind::MarkList)
+                continue;
+            std::unique_ptr<CApiStatement> &mark = prepared[m.statement.sql];
+            if (!mark)
+                mark = std::make_unique<CApiStatement>(*db, m.statement.sql);
+            benchmark::DoNotOptimize(mark->run(m.statement.params));
+        }
+        prepared.clear();
+        CApiStatement(*db, QStringLiteral("COMMIT")).run();
+        for (const auto &[name, bytes] : files)
+            writeBare(QDir(outDir().path()).filePath(name), bytes);
+    }
+}
+
+template <bool Postgres> void floorAdm(benchmark::State &state)
+{
+    floorOf<Postgres>(state, admTarget);
+}
+
+template <bool Postgres> void floorLbx(benchmark::State &state)
+{
+    floorOf<Postgres>(state, lbxTarget);
 }
 
 template <bool Postgres> void registerOverview()
@@ -352,6 +454,8 @@ template <bool Postgres> std::vector<Measured> measured()
             {"BM_PostingLbx" + engine, postingLbx<Postgres>},
             {"BM_PostingSelection" + engine, selection<Postgres>},
             {"BM_PostingMarkBare" + engine, markBare<Postgres>},
+            {"BM_PostingFloorAdm" + engine, floorAdm<Postgres>},
+            {"BM_PostingFloorLbx" + engine, floorLbx<Postgres>},
             {"BM_PostingSelectionBare" + engine, selectionBare<Postgres>}};
 }
 

@@ -6,6 +6,7 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 #include <set>
 #include <span>
@@ -262,7 +263,7 @@ MarkStatement lockHeaders(const QVector<Line> &lines)
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT F.%1 FROM unnest(?::integer[]) AS N(nummer)"
                                        " JOIN %2 AS F ON F.%1 = N.nummer ORDER BY F.%1 FOR UPDATE OF F) AS locked")
                             .arg(q("Nummer"), t(SalesTables::Header));
-    return {{sql, {list.text()}}, qsizetype(numbers.size()), true};
+    return {{sql, {list.text()}}, qsizetype(numbers.size()), MarkStatement::Kind::LockHeaders};
 }
 
 // Marks the listed rows that are still as listed: unposted, the same values, the invoice still
@@ -316,6 +317,84 @@ QString markSql(bool pg, int rows)
                .arg(t(SalesTables::Bookings), q("Boeking"), list, t(SalesTables::Header), q("Nummer"),
                     t(SalesTables::Payments), q("FactuurNr")) +
            conditions.join(QStringLiteral(" AND "));
+}
+
+// The text of a listed row that the range mark's digest is taken over, one line per row in
+// VerkoopNr;VolgNr order: the values markSql() holds the row against, an empty value as "-", the
+// payment on the invoice's first line only, its kind after its length.
+QByteArray digestText(const QVector<Line> &lines)
+{
+    QByteArray text;
+    text.reserve(lines.size() * 64);
+    const auto whole = [&text](std::optional<int> v) {
+        text += v ? QByteArray::number(*v) : QByteArray("-");
+        text += '|';
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
+        if (i > 0)
+            text += '\n';
+        whole(l.verkoopNr);
+        whole(l.volgNr);
+        whole(l.klant);
+        whole(l.hoofdgroep);
+        whole(l.groep);
+        whole(l.subGroep);
+        for (const Money &m : {l.prijs, l.korting, l.inkoopprijs})
+            text += QByteArray::number(m.cents()) + '|';
+        whole(l.btw);
+        text += l.datum.isValid() ? l.datum.toString(Qt::ISODate).toLatin1() : QByteArray("-");
+        text += '|';
+        if (i == 0 || lines[i - 1].verkoopNr != l.verkoopNr) {
+            const QByteArray kind = l.betaalwijze.toUtf8();
+            text += QByteArray::number(l.betaald.cents()) + '|' + QByteArray::number(l.betaalwijze.size()) +
+                    ':' + kind;
+        } else {
+            text += '-';
+        }
+    }
+    return text;
+}
+
+// PostgreSQL's mark by the range of the listed invoices and the rule of the selection, without the
+// list: the server gives the number of rows it marked and the MD5 of digestText() of them. When
+// both are the list's, exactly the listed rows were marked, each as listed; otherwise the caller
+// undoes it and marks through the list (markSql). Sending the list costs the server more than the
+// marking itself: it parses and unnests thirteen arrays of a value per row.
+QString rangeMarkSql()
+{
+    const auto cents = [](const char *column) {
+        return QStringLiteral("(round(COALESCE(m.%1, 0)::numeric, 2) * 100)::bigint")
+            .arg(QLatin1String(column));
+    };
+    const auto orNone = [](const char *column) {
+        return QStringLiteral("COALESCE(m.%1::text, '-')").arg(QLatin1String(column));
+    };
+    const QString line =
+        QStringLiteral(
+            "concat_ws('|', m.c1, m.c2, %1, COALESCE(m.c4, 0), %2, COALESCE(m.c6, 0), %3, %4, %5, %6, "
+            "COALESCE(to_char(m.c11, 'YYYY-MM-DD'), '-'), CASE WHEN m.n = 1 THEN %7 || '|' || "
+            "length(COALESCE(m.c13, '')) || ':' || COALESCE(m.c13, '') ELSE '-' END)")
+            .arg(orNone("c3"), orNone("c5"), cents("c7"), cents("c8"), cents("c9"), orNone("c10"),
+                 cents("c12"));
+    const QString returned =
+        QStringLiteral("R.%1 AS c1, R.%2 AS c2, R.%3 AS c3, R.%4 AS c4, R.%5 AS c5, R.%6 AS c6, R.%7 AS c7, "
+                       "R.%8 AS c8, R.%9 AS c9")
+            .arg(q("VerkoopNr"), q("VolgNr"), q("Klant"), q("Hoofdgroep"), q("Groep"), q("SubGroep"),
+                 q("Prijs"), q("Korting"), q("InkoopPrijs")) +
+        QStringLiteral(", R.%1 AS c10, F.%2 AS c11, B.%3 AS c12, B.%4 AS c13")
+            .arg(q("BTW"), q("Datum"), q("Bedrag"), q("Betaalwijze"));
+    return QStringLiteral(
+               "WITH marked AS (UPDATE %1 AS R SET %2 = ? FROM %3 AS F LEFT JOIN %4 AS B ON B.%5 = F.%6 "
+               "WHERE R.%7 BETWEEN ? AND ? AND F.%6 BETWEEN ? AND ? AND F.%6 = R.%7 AND "
+               "COALESCE(R.%2, '') NOT IN (?, ?) AND F.%8 > 0 AND (F.%9 IS NULL OR F.%9 < ?) RETURNING ")
+               .arg(t(SalesTables::Bookings), q("Boeking"), t(SalesTables::Header), t(SalesTables::Payments),
+                    q("FactuurNr"), q("Nummer"), q("VerkoopNr"), q("Status"), q("Afleverdatum")) +
+           returned +
+           QStringLiteral(
+               ") SELECT COUNT(*), md5(string_agg(%1, E'\\n' ORDER BY m.c1, m.c2)) FROM (SELECT marked.*, "
+               "row_number() OVER (PARTITION BY c1 ORDER BY c2) AS n FROM marked) AS m")
+               .arg(line);
 }
 } // namespace
 
@@ -391,19 +470,87 @@ Totals totals(const QList<Invoice> &invoices)
     return t;
 }
 
-QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo)
+namespace
+{
+
+// The rule's values after the list: the posted marks and the day after the date.
+QVariantList markAfter(const QDate &upTo)
+{
+    const QStringList posted = SalesKinds::postedBookingValues();
+    return {posted.value(0), posted.value(1), selectParams(upTo).first()};
+}
+
+std::pair<int, int> invoiceRange(const QVector<Line> &lines)
+{
+    int first = lines.first().verkoopNr, last = first;
+    for (const Line &l : lines) {
+        first = std::min(first, l.verkoopNr);
+        last = std::max(last, l.verkoopNr);
+    }
+    return {first, last};
+}
+
+// The unposted rows of the range's invoices that the selection's rule takes, the values the list
+// holds them against, in VerkoopNr;VolgNr order.
+QString readRangeSql()
+{
+    return QStringLiteral("SELECT R.%1, R.%2, R.%3, R.%4, R.%5, R.%6, R.%7, R.%8, R.%9")
+               .arg(q("VerkoopNr"), q("VolgNr"), q("Klant"), q("Hoofdgroep"), q("Groep"), q("SubGroep"),
+                    q("Prijs"), q("Korting"), q("InkoopPrijs")) +
+           QStringLiteral(
+               ", R.%1, F.%2, B.%3, B.%4 FROM %5 R JOIN %6 F ON F.%7 = R.%8 LEFT JOIN %9 B ON B.%10 = R.%8")
+               .arg(q("BTW"), q("Datum"), q("Bedrag"), q("Betaalwijze"), t(SalesTables::Bookings),
+                    t(SalesTables::Header), q("Nummer"), q("VerkoopNr"), t(SalesTables::Payments))
+               .arg(q("FactuurNr")) +
+           QStringLiteral(" WHERE R.%1 BETWEEN ? AND ? AND COALESCE(R.%2, '') NOT IN (?, ?) AND F.%3 > 0 AND "
+                          "(F.%4 IS NULL OR F.%4 < ?) ORDER BY R.%1, R.%5")
+               .arg(q("VerkoopNr"), q("Boeking"), q("Status"), q("Afleverdatum"), q("VolgNr"));
+}
+
+// SQLite's mark of the rows readRangeSql() gives, which its write lock keeps as read.
+QString sqliteRangeMarkSql()
+{
+    return QStringLiteral(
+               "UPDATE %1 SET %2 = ? WHERE %3 BETWEEN ? AND ? AND COALESCE(%2, '') NOT IN (?, ?) AND %3 IN "
+               "(SELECT %4 FROM %5 WHERE %4 BETWEEN ? AND ? AND %6 > 0 AND (%7 IS NULL OR %7 < ?))")
+        .arg(t(SalesTables::Bookings), q("Boeking"), q("VerkoopNr"), q("Nummer"), t(SalesTables::Header),
+             q("Status"), q("Afleverdatum"));
+}
+
+QList<MarkStatement> rangeStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo)
 {
     QList<MarkStatement> statements;
-    if (lines.isEmpty())
-        return statements;
     // SQLite's write lock holds every row already.
     if (postgres)
         statements << lockHeaders(lines);
+    const QVariantList after = markAfter(upTo);
+    const auto [first, last] = invoiceRange(lines);
+    if (postgres) {
+        MarkStatement range{
+            {rangeMarkSql(), {QStringLiteral("J"), first, last, first, last, after[0], after[1], after[2]}},
+            lines.size(),
+            MarkStatement::Kind::MarkRange};
+        range.digest = QCryptographicHash::hash(digestText(lines), QCryptographicHash::Md5).toHex();
+        statements << range;
+        return statements;
+    }
+    statements.append({{readRangeSql(), {first, last, after[0], after[1], after[2]}},
+                       lines.size(),
+                       MarkStatement::Kind::ReadRange});
+    statements.append({{sqliteRangeMarkSql(),
+                        {QStringLiteral("J"), first, last, after[0], after[1], first, last, after[2]}},
+                       lines.size(),
+                       MarkStatement::Kind::MarkRange});
+    return statements;
+}
+
+QList<MarkStatement> listStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo)
+{
     // Every row of the list is marked only when it is still as listed, and no row outside the
     // list is touched: as many rows marked as listed proves that nothing listed changed (a row
     // listed twice would be marked once, and fail the count too).
-    const QStringList posted = SalesKinds::postedBookingValues();
-    const QVariantList after{posted.value(0), posted.value(1), selectParams(upTo).first()};
+    QList<MarkStatement> statements;
+    const QVariantList after = markAfter(upTo);
     if (postgres) {
         std::vector<ArrayLiteral> columns(MarkColumns);
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -435,6 +582,56 @@ QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, c
     return statements;
 }
 
+// Whether the rows readRangeSql() gives are exactly the listed ones, each as listed (as the
+// selection reads them).
+bool sameAsListed(Database &db, const Statement &read, const QVector<Line> &lines)
+{
+    qsizetype i = 0;
+    bool same = true;
+    QString dateText;
+    QDate date;
+    db.forEachRow(read.sql, read.params, [&](const SqlRow &row) {
+        if (!same)
+            return;
+        if (i >= lines.size()) {
+            same = false;
+            return;
+        }
+        const Line &l = lines[i];
+        const auto whole = [&row](int c) { return DbValue::wholeOf(row.at(c)); };
+        const auto orNone = [&row](int c) {
+            return row.at(c).isNull() ? std::optional<int>()
+                                      : std::optional<int>(int(DbValue::wholeOf(row.at(c))));
+        };
+        const auto money = [&row](int c) { return Money::fromDouble(DbValue::numberOf(row.at(c))); };
+        if (row.at(10).typeId() == QMetaType::QDate) {
+            date = row.at(10).toDate();
+        } else if (const QString text = row.at(10).toString(); text != dateText) {
+            dateText = text;
+            date = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+        }
+        const bool first = i == 0 || lines[i - 1].verkoopNr != l.verkoopNr;
+        same = whole(0) == l.verkoopNr && whole(1) == l.volgNr && orNone(2) == l.klant &&
+               whole(3) == l.hoofdgroep && orNone(4) == l.groep && whole(5) == l.subGroep &&
+               money(6) == l.prijs && money(7) == l.korting && money(8) == l.inkoopprijs &&
+               orNone(9) == l.btw && date == l.datum &&
+               (!first || (money(11) == l.betaald && row.at(12).toString() == l.betaalwijze));
+        ++i;
+    });
+    return same && i == lines.size();
+}
+
+} // namespace
+
+QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo)
+{
+    if (lines.isEmpty())
+        return {};
+    QList<MarkStatement> statements = rangeStatements(postgres, lines, upTo);
+    statements << listStatements(postgres, lines, upTo);
+    return statements;
+}
+
 void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std::function<void(int)> &progress)
 {
     if (db.transactionDepth() == 0)
@@ -444,15 +641,38 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
     // Inside a savepoint of its own, so that a comparison that fails halfway leaves no marks even
     // when the caller would go on.
     Transaction marking(db);
-    qsizetype done = 0;
-    for (const MarkStatement &m : markStatements(db.isPostgres(), lines, upTo)) {
+    bool changed = false;
+    for (const MarkStatement &m : rangeStatements(db.isPostgres(), lines, upTo)) {
         const Statement &s = m.statement;
-        if (m.locksHeaders) {
+        if (m.kind == MarkStatement::Kind::LockHeaders) {
             if (DbValue::wholeOf(db.selectValue(s.sql, s.params)) != m.rows)
                 throw ChangedMeanwhile();
-            continue;
+        } else if (m.kind == MarkStatement::Kind::ReadRange) {
+            changed = !sameAsListed(db, s, lines);
+        } else if (!changed) {
+            Transaction range(db);
+            bool same;
+            if (db.isPostgres()) {
+                const QList<SqlRow> result = db.select(s.sql, s.params);
+                same = result.size() == 1 && DbValue::wholeOf(result[0].value(0)) == m.rows &&
+                       result[0].value(1).toString().toLatin1() == m.digest;
+            } else {
+                same = db.exec(s.sql, s.params) == m.rows;
+            }
+            if (same) {
+                range.commit();
+                if (progress)
+                    progress(int(lines.size()));
+                marking.commit();
+                return;
+            }
+            range.rollback();
+            changed = true;
         }
-        if (db.exec(s.sql, s.params) != m.rows)
+    }
+    qsizetype done = 0;
+    for (const MarkStatement &m : listStatements(db.isPostgres(), lines, upTo)) {
+        if (db.exec(m.statement.sql, m.statement.params) != m.rows)
             throw ChangedMeanwhile();
         done += m.rows;
         if (progress)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Money.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -134,11 +135,23 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo,
           const std::function<void(int done)> &progress = {});
 
 // The statements mark() runs, in order, each with the number of rows it must mark (the lock of the
-// headers: the number of invoices it must find); benchmarks run them bare beside it.
+// headers: the number of invoices it must find); benchmarks run them bare beside it. The rows are
+// marked by their range first, and through the list only when the range found them changed.
 struct MarkStatement {
+    enum class Kind {
+        LockHeaders, // its one value counts the headers locked
+        // SQLite: the rows the range mark would mark, which must be the listed ones as listed
+        ReadRange,
+        // The rows marked by the range of the listed invoices and the selection's rule; on
+        // PostgreSQL its row gives the rows marked and the hex MD5 of their values (digest)
+        MarkRange,
+        // Through the list, only when the range found the rows changed
+        MarkList
+    };
     Statement statement;
     qsizetype rows = 0;
-    bool locksHeaders = false;
+    Kind kind = Kind::MarkList;
+    QByteArray digest = {};
 };
 QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo);
 

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <exception>
+#include <thread>
 
 namespace
 {
@@ -18,6 +19,46 @@ namespace
 // (on another machine, where its process cannot be checked).
 constexpr int StaleAfterMs = 120'000;
 constexpr int WaitMs = 30'000;
+// The target's copies written beside it on a thread of their own; wait() gives the journal's files
+// or throws what writeBeside() threw. The thread is joined however the run ends, before anything
+// removes the copies.
+class BesideWriter
+{
+public:
+    explicit BesideWriter(PostingTarget &target)
+        : m_thread([this, &target] {
+              try {
+                  m_files = target.writeBeside();
+              } catch (...) {
+                  m_failure = std::current_exception();
+              }
+          })
+    {
+    }
+    ~BesideWriter() { join(); }
+    BesideWriter(const BesideWriter &) = delete;
+    BesideWriter &operator=(const BesideWriter &) = delete;
+
+    const QList<PostingJournal::File> &wait()
+    {
+        join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return m_files;
+    }
+
+private:
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    QList<PostingJournal::File> m_files;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
 } // namespace
 
 PostingTarget::PostingTarget() = default;
@@ -132,17 +173,27 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
     run.regels = int(lines.size());
     bool journaled = false;
     try {
-        journal.files = target.writeBeside();
-        if (breakAt)
-            breakAt(PostingStep::TargetWritten);
-        PostingJournal::write(journalPath, journal);
-        journaled = true;
-        PostingJournal::reachedStep(QStringLiteral("journaal"));
-        // A conflict the server broke the transaction off for marks once more; the copies do not
-        // depend on the marks.
+        // The copies do not depend on the marks, so they are written while the marks run; the
+        // journal that names them is written before the marks are committed.
+        BesideWriter copies(target);
+        // A conflict the server broke the transaction off for marks once more.
         db.runTransaction([&] {
-            InvoicePosting::mark(db, lines, upTo, progress);
-            PostingRuns::record(db, run);
+            try {
+                // The run's row first: a recovery that asks for it waits until this transaction ends.
+                PostingRuns::record(db, run);
+                InvoicePosting::mark(db, lines, upTo, progress);
+            } catch (...) {
+                // What the target could not write is said first, as when it was written first (a
+                // full disk also fails the database's writes meanwhile).
+                copies.wait();
+                throw;
+            }
+            journal.files = copies.wait();
+            if (breakAt)
+                breakAt(PostingStep::TargetWritten);
+            PostingJournal::write(journalPath, journal);
+            journaled = true;
+            PostingJournal::reachedStep(QStringLiteral("journaal"));
             PostingJournal::reachedStep(QStringLiteral("gemarkeerd"));
             if (breakAt)
                 breakAt(PostingStep::MarksCommit);

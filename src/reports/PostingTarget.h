@@ -85,8 +85,9 @@ public:
 };
 
 // The definitive posting of the lines shown, as one unit: under the target's lock the target
-// written beside itself and journaled, then in one transaction the posted marks on exactly those
-// rows (InvoicePosting::mark) and the run's row (PostingRuns::record), committed, and then the
+// written beside itself (on a thread of its own) while in one transaction the run's row
+// (PostingRuns::record) is written and the posted marks are set on exactly those rows
+// (InvoicePosting::mark), then journaled, the marks committed, and then the
 // target put in place and the journal removed. A failure before the commit rolls the marks back
 // and removes the copies before it is thrown; one after it is a PostingUnfinished.
 struct PostingRun {

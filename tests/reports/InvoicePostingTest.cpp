@@ -135,6 +135,53 @@ TYPED_TEST(InvoicePostingTest, MarkingSetsExactlyTheRowsShown)
     EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:N"}));
 }
 
+// A row between the listed invoices that the selection did not take, taken by the time of the
+// marking: the listed rows are marked, that one is not.
+TYPED_TEST(InvoicePostingTest, ARowBetweenTheListedTakenMeanwhileIsNotMarked)
+{
+    if (this->IsSkipped())
+        return;
+    const QDate upTo(2026, 3, 31);
+    struct Case {
+        const char *what;
+        int status;
+        QDate afgeleverd;
+        const char *boeking;
+        const char *change;
+    };
+    const Case cases[] = {{"invoiced", 0, QDate(2026, 3, 2), "N",
+                           "UPDATE \"FACTUUR\" SET \"Status\" = 1 WHERE \"Nummer\" = 9002"},
+                          {"delivered earlier", 1, QDate(2026, 4, 1), "N",
+                           "UPDATE \"FACTUUR\" SET \"Afleverdatum\" = '2026-03-02' WHERE \"Nummer\" = 9002"},
+                          {"unposted", 1, QDate(2026, 3, 2), "J",
+                           "UPDATE \"FACTRGL\" SET \"Boeking\" = 'N' WHERE \"VerkoopNr\" = 9002"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        this->exec("DELETE FROM \"FACTRGL\"");
+        this->exec("DELETE FROM \"FACTUUR\"");
+        this->exec("DELETE FROM \"RGLONDER\"");
+        this->invoice(9001);
+        this->part(9001, 1, 10);
+        this->invoice(9002, c.afgeleverd, c.status);
+        this->db().exec(
+            QStringLiteral("INSERT INTO \"FACTRGL\" (\"VerkoopNr\", \"VolgNr\", \"Klant\", \"Hoofdgroep\", "
+                           "\"Groep\", \"SubGroep\", \"Prijs\", \"Korting\", \"BTW\", \"Boeking\") "
+                           "VALUES (9002, 1, 1001, 2, 20, 21, 5, 0, 1, ?)"),
+            {QString::fromLatin1(c.boeking)});
+        this->invoice(9003);
+        this->part(9003, 1, 10);
+        const QVector<InvoicePosting::Line> shown = InvoicePosting::select(this->db(), upTo);
+        ASSERT_EQ(shown.size(), 2);
+        this->otherWorkstation()->exec(QString::fromLatin1(c.change));
+        {
+            Transaction tx(this->db());
+            InvoicePosting::mark(this->db(), shown, upTo);
+            tx.commit();
+        }
+        EXPECT_EQ(this->marks(), (QStringList{"9001/1:J", "9002/1:N", "9003/1:J"}));
+    }
+}
+
 TYPED_TEST(InvoicePostingTest, ARowChangedOrPostedMeanwhileStopsTheMarking)
 {
     if (this->IsSkipped())
@@ -237,10 +284,9 @@ TYPED_TEST(InvoicePostingTest, ALongListIsMarkedWholeOrNotAtAll)
                                                  QStringLiteral("SELECT COUNT(*) FROM \"FACTRGL\" WHERE \"Boeking\" = 'J'"))
                                                  .toInt());
         EXPECT_EQ(marked, lastChanged ? "0" : "2600");
-        if (!lastChanged) {
-            ASSERT_FALSE(done.isEmpty());
-            EXPECT_EQ(done.last(), 2600);
-        }
+        // Unchanged, the rows are marked by their range in one step, not through the list.
+        if (!lastChanged)
+            EXPECT_EQ(done, QList<int>{2600});
     }
 }
 
