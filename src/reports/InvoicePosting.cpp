@@ -6,7 +6,6 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <set>
 #include <span>
@@ -319,64 +318,14 @@ QString markSql(bool pg, int rows)
            conditions.join(QStringLiteral(" AND "));
 }
 
-// The text of a listed row that the range mark's digest is taken over, one line per row in
-// VerkoopNr;VolgNr order: the values markSql() holds the row against, an empty value as "-", the
-// payment on the invoice's first line only, its kind after its length.
-QByteArray digestText(const QVector<Line> &lines)
-{
-    QByteArray text;
-    text.reserve(lines.size() * 64);
-    const auto whole = [&text](std::optional<int> v) {
-        text += v ? QByteArray::number(*v) : QByteArray("-");
-        text += '|';
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &l = lines[i];
-        if (i > 0)
-            text += '\n';
-        whole(l.verkoopNr);
-        whole(l.volgNr);
-        whole(l.klant);
-        whole(l.hoofdgroep);
-        whole(l.groep);
-        whole(l.subGroep);
-        for (const Money &m : {l.prijs, l.korting, l.inkoopprijs})
-            text += QByteArray::number(m.cents()) + '|';
-        whole(l.btw);
-        text += l.datum.isValid() ? l.datum.toString(Qt::ISODate).toLatin1() : QByteArray("-");
-        text += '|';
-        if (i == 0 || lines[i - 1].verkoopNr != l.verkoopNr) {
-            const QByteArray kind = l.betaalwijze.toUtf8();
-            text += QByteArray::number(l.betaald.cents()) + '|' + QByteArray::number(l.betaalwijze.size()) +
-                    ':' + kind;
-        } else {
-            text += '-';
-        }
-    }
-    return text;
-}
-
 // PostgreSQL's mark by the range of the listed invoices and the rule of the selection, without the
-// list: the server gives the number of rows it marked and the MD5 of digestText() of them. When
-// both are the list's, exactly the listed rows were marked, each as listed; otherwise the caller
-// undoes it and marks through the list (markSql). Sending the list costs the server more than the
-// marking itself: it parses and unnests thirteen arrays of a value per row.
+// list: the rows it marked come back in VerkoopNr;VolgNr order with the values the list holds them
+// against (as readRangeSql() gives them), and only when they are exactly the listed ones, each as
+// listed, does the mark stand; otherwise the caller undoes it and marks through the list
+// (markSql). Sending the list costs the server more than the marking itself: it parses and
+// unnests thirteen arrays of a value per row.
 QString rangeMarkSql()
 {
-    const auto cents = [](const char *column) {
-        return QStringLiteral("(round(COALESCE(m.%1, 0)::numeric, 2) * 100)::bigint")
-            .arg(QLatin1String(column));
-    };
-    const auto orNone = [](const char *column) {
-        return QStringLiteral("COALESCE(m.%1::text, '-')").arg(QLatin1String(column));
-    };
-    const QString line =
-        QStringLiteral(
-            "concat_ws('|', m.c1, m.c2, %1, COALESCE(m.c4, 0), %2, COALESCE(m.c6, 0), %3, %4, %5, %6, "
-            "COALESCE(to_char(m.c11, 'YYYY-MM-DD'), '-'), CASE WHEN m.n = 1 THEN %7 || '|' || "
-            "length(COALESCE(m.c13, '')) || ':' || COALESCE(m.c13, '') ELSE '-' END)")
-            .arg(orNone("c3"), orNone("c5"), cents("c7"), cents("c8"), cents("c9"), orNone("c10"),
-                 cents("c12"));
     const QString returned =
         QStringLiteral("R.%1 AS c1, R.%2 AS c2, R.%3 AS c3, R.%4 AS c4, R.%5 AS c5, R.%6 AS c6, R.%7 AS c7, "
                        "R.%8 AS c8, R.%9 AS c9")
@@ -390,11 +339,7 @@ QString rangeMarkSql()
                "COALESCE(R.%2, '') NOT IN (?, ?) AND F.%8 > 0 AND (F.%9 IS NULL OR F.%9 < ?) RETURNING ")
                .arg(t(SalesTables::Bookings), q("Boeking"), t(SalesTables::Header), t(SalesTables::Payments),
                     q("FactuurNr"), q("Nummer"), q("VerkoopNr"), q("Status"), q("Afleverdatum")) +
-           returned +
-           QStringLiteral(
-               ") SELECT COUNT(*), md5(string_agg(%1, E'\\n' ORDER BY m.c1, m.c2)) FROM (SELECT marked.*, "
-               "row_number() OVER (PARTITION BY c1 ORDER BY c2) AS n FROM marked) AS m")
-               .arg(line);
+           returned + QStringLiteral(") SELECT * FROM marked ORDER BY c1, c2");
 }
 } // namespace
 
@@ -526,12 +471,10 @@ QList<MarkStatement> rangeStatements(bool postgres, const QVector<Line> &lines, 
     const QVariantList after = markAfter(upTo);
     const auto [first, last] = invoiceRange(lines);
     if (postgres) {
-        MarkStatement range{
-            {rangeMarkSql(), {QStringLiteral("J"), first, last, first, last, after[0], after[1], after[2]}},
-            lines.size(),
-            MarkStatement::Kind::MarkRange};
-        range.digest = QCryptographicHash::hash(digestText(lines), QCryptographicHash::Md5).toHex();
-        statements << range;
+        statements.append(
+            {{rangeMarkSql(), {QStringLiteral("J"), first, last, first, last, after[0], after[1], after[2]}},
+             lines.size(),
+             MarkStatement::Kind::MarkRange});
         return statements;
     }
     statements.append({{readRangeSql(), {first, last, after[0], after[1], after[2]}},
@@ -582,22 +525,23 @@ QList<MarkStatement> listStatements(bool postgres, const QVector<Line> &lines, c
     return statements;
 }
 
-// Whether the rows readRangeSql() gives are exactly the listed ones, each as listed (as the
-// selection reads them).
-bool sameAsListed(Database &db, const Statement &read, const QVector<Line> &lines)
+// Whether the rows readRangeSql() or rangeMarkSql() give are exactly the listed ones, each as
+// listed (as the selection reads them), fed row by row.
+class ListedRows
 {
-    qsizetype i = 0;
-    bool same = true;
-    QString dateText;
-    QDate date;
-    db.forEachRow(read.sql, read.params, [&](const SqlRow &row) {
-        if (!same)
+public:
+    explicit ListedRows(const QVector<Line> &lines) : m_lines(lines) {}
+
+    void add(const SqlRow &row)
+    {
+        if (!m_same)
             return;
-        if (i >= lines.size()) {
-            same = false;
+        if (m_next >= m_lines.size()) {
+            m_same = false;
             return;
         }
-        const Line &l = lines[i];
+        const qsizetype i = m_next++;
+        const Line &l = m_lines[i];
         const auto whole = [&row](int c) { return DbValue::wholeOf(row.at(c)); };
         const auto orNone = [&row](int c) {
             return row.at(c).isNull() ? std::optional<int>()
@@ -605,21 +549,27 @@ bool sameAsListed(Database &db, const Statement &read, const QVector<Line> &line
         };
         const auto money = [&row](int c) { return Money::fromDouble(DbValue::numberOf(row.at(c))); };
         if (row.at(10).typeId() == QMetaType::QDate) {
-            date = row.at(10).toDate();
-        } else if (const QString text = row.at(10).toString(); text != dateText) {
-            dateText = text;
-            date = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+            m_date = row.at(10).toDate();
+        } else if (const QString text = row.at(10).toString(); text != m_dateText) {
+            m_dateText = text;
+            m_date = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
         }
-        const bool first = i == 0 || lines[i - 1].verkoopNr != l.verkoopNr;
-        same = whole(0) == l.verkoopNr && whole(1) == l.volgNr && orNone(2) == l.klant &&
-               whole(3) == l.hoofdgroep && orNone(4) == l.groep && whole(5) == l.subGroep &&
-               money(6) == l.prijs && money(7) == l.korting && money(8) == l.inkoopprijs &&
-               orNone(9) == l.btw && date == l.datum &&
-               (!first || (money(11) == l.betaald && row.at(12).toString() == l.betaalwijze));
-        ++i;
-    });
-    return same && i == lines.size();
-}
+        const bool first = i == 0 || m_lines[i - 1].verkoopNr != l.verkoopNr;
+        m_same = whole(0) == l.verkoopNr && whole(1) == l.volgNr && orNone(2) == l.klant &&
+                 whole(3) == l.hoofdgroep && orNone(4) == l.groep && whole(5) == l.subGroep &&
+                 money(6) == l.prijs && money(7) == l.korting && money(8) == l.inkoopprijs &&
+                 orNone(9) == l.btw && m_date == l.datum &&
+                 (!first || (money(11) == l.betaald && row.at(12).toString() == l.betaalwijze));
+    }
+    bool same() const { return m_same && m_next == m_lines.size(); }
+
+private:
+    const QVector<Line> &m_lines;
+    qsizetype m_next = 0;
+    bool m_same = true;
+    QString m_dateText;
+    QDate m_date;
+};
 
 } // namespace
 
@@ -648,14 +598,16 @@ void mark(Database &db, const QVector<Line> &lines, const QDate &upTo, const std
             if (DbValue::wholeOf(db.selectValue(s.sql, s.params)) != m.rows)
                 throw ChangedMeanwhile();
         } else if (m.kind == MarkStatement::Kind::ReadRange) {
-            changed = !sameAsListed(db, s, lines);
+            ListedRows listed(lines);
+            db.forEachRow(s.sql, s.params, [&listed](const SqlRow &row) { listed.add(row); });
+            changed = !listed.same();
         } else if (!changed) {
             Transaction range(db);
             bool same;
             if (db.isPostgres()) {
-                const QList<SqlRow> result = db.select(s.sql, s.params);
-                same = result.size() == 1 && DbValue::wholeOf(result[0].value(0)) == m.rows &&
-                       result[0].value(1).toString().toLatin1() == m.digest;
+                ListedRows listed(lines);
+                db.streamRows(s.sql, s.params, [&listed](const SqlRow &row) { listed.add(row); });
+                same = listed.same();
             } else {
                 same = db.exec(s.sql, s.params) == m.rows;
             }

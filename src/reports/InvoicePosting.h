@@ -143,7 +143,7 @@ struct MarkStatement {
         // SQLite: the rows the range mark would mark, which must be the listed ones as listed
         ReadRange,
         // The rows marked by the range of the listed invoices and the selection's rule; on
-        // PostgreSQL its row gives the rows marked and the hex MD5 of their values (digest)
+        // PostgreSQL it gives the rows marked with their values, which must be the listed ones
         MarkRange,
         // Through the list, only when the range found the rows changed
         MarkList
@@ -151,7 +151,6 @@ struct MarkStatement {
     Statement statement;
     qsizetype rows = 0;
     Kind kind = Kind::MarkList;
-    QByteArray digest = {};
 };
 QList<MarkStatement> markStatements(bool postgres, const QVector<Line> &lines, const QDate &upTo);
 

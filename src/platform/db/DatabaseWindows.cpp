@@ -22,7 +22,10 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sqlite3.h>
+#include <vector>
 
 using DatabaseEngine::bindLikeQtSql;
 using DatabaseEngine::boundAsNull;
@@ -89,11 +92,40 @@ bool isAscii(const unsigned char *text, int bytes)
     return true;
 }
 
+// The values a long read made of the previous row's text, per column: a report's rows repeat
+// much of it from row to row (an invoice's customer and date on each of its lines), and a value
+// made from the same bytes is the same, so it is shared instead of made again.
+class RepeatedText
+{
+public:
+    explicit RepeatedText(int columns) : m_last(size_t(columns)) {}
+    // The value of `column` for these bytes: the previous row's when its bytes were the same,
+    // otherwise make(), remembered for the next row.
+    template <class Make> const QVariant &value(int column, const char *bytes, int length, Make make)
+    {
+        Last &last = m_last[size_t(column)];
+        if (!last.made || std::string_view(last.bytes) != std::string_view(bytes, size_t(length))) {
+            last.value = make();
+            last.bytes.assign(bytes, size_t(length));
+            last.made = true;
+        }
+        return last.value;
+    }
+
+private:
+    struct Last {
+        std::string bytes;
+        QVariant value;
+        bool made = false;
+    };
+    std::vector<Last> m_last;
+};
+
 // A column's value as QtSql's driver reads it: integer qlonglong, real double, blob QByteArray,
 // NULL a null QString, text QString. ASCII text is taken as the engine stores it; other text goes
 // through the engine's own UTF-16, as the driver's does, so that even bytes that are no UTF-8
 // read the same.
-QVariant columnLikeQtSql(sqlite3_stmt *stmt, int c)
+QVariant columnLikeQtSql(sqlite3_stmt *stmt, int c, RepeatedText *repeated = nullptr)
 {
     switch (sqlite3_column_type(stmt, c)) {
     case SQLITE_INTEGER:
@@ -110,10 +142,15 @@ QVariant columnLikeQtSql(sqlite3_stmt *stmt, int c)
     }
     const auto *text = sqlite3_column_text(stmt, c);
     const int bytes = sqlite3_column_bytes(stmt, c);
-    if (isAscii(text, bytes))
-        return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(text), bytes));
-    return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
-                            sqlite3_column_bytes16(stmt, c) / int(sizeof(QChar))));
+    const auto make = [&] {
+        if (isAscii(text, bytes))
+            return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(text), bytes));
+        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, c)),
+                                sqlite3_column_bytes16(stmt, c) / int(sizeof(QChar))));
+    };
+    if (repeated)
+        return repeated->value(c, reinterpret_cast<const char *>(text), bytes, make);
+    return make();
 }
 
 // PostgreSQL's type numbers that QtSql's driver reads as something other than text.
@@ -183,7 +220,7 @@ QMetaType pgMetaType(Oid type)
 // A value as QtSql's driver reads it from the text the server sends: NULL of the column's type,
 // a bool from "t", int8 as qulonglong unless negative, int2 and int4 as int, floats as double
 // (the server's words for the non-numbers included), a date in ISO form, anything else as text.
-QVariant pgValueLikeQtSql(const PGresult *result, int row, int column, Oid type)
+QVariant pgValueLikeQtSql(const PGresult *result, int row, int column, Oid type, RepeatedText *repeated = nullptr)
 {
     if (PQgetisnull(result, row, column))
         return QVariant(pgMetaType(type), nullptr);
@@ -213,10 +250,14 @@ QVariant pgValueLikeQtSql(const PGresult *result, int row, int column, Oid type)
             return -qInf();
         return QVariant();
     }
-    case PgDate:
-        return QVariant(QDate::fromString(QString::fromLatin1(value, length), Qt::ISODate));
-    default:
-        return QString::fromUtf8(value, length);
+    case PgDate: {
+        const auto make = [&] { return QVariant(QDate::fromString(QString::fromLatin1(value, length), Qt::ISODate)); };
+        return repeated ? repeated->value(column, value, length, make) : make();
+    }
+    default: {
+        const auto make = [&] { return QVariant(QString::fromUtf8(value, length)); };
+        return repeated ? repeated->value(column, value, length, make) : make();
+    }
     }
 }
 
@@ -408,10 +449,11 @@ bool Database::selectRowsPostgres(const QString &sql, const QVariantList &params
     if (columns)
         columns(pgRecord(result.get()));
     SqlRow values(count);
+    RepeatedText repeated(count);
     for (int r = 0; r < rows; ++r) {
         makeWhole(values, count);
         for (int c = 0; c < count; ++c)
-            values[c] = pgValueLikeQtSql(result.get(), r, c, types[c]);
+            values[c] = pgValueLikeQtSql(result.get(), r, c, types[c], &repeated);
         row(values);
     }
     return true;
@@ -433,6 +475,7 @@ bool Database::fetchRowsDirect(const QString &cursor, const QString &fetch,
             return false;
     const QByteArray command = fetch.toLatin1();
     SqlRow values(count);
+    RepeatedText repeated(count);
     int rows;
     do {
         // The whole batch is in before `row` runs, so `row` finds the connection free.
@@ -442,7 +485,7 @@ bool Database::fetchRowsDirect(const QString &cursor, const QString &fetch,
         rows = PQntuples(batch.get());
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < count; ++c)
-                values[c] = pgValueLikeQtSql(batch.get(), r, c, types[c]);
+                values[c] = pgValueLikeQtSql(batch.get(), r, c, types[c], &repeated);
             row(values);
         }
     } while (rows == DatabaseEngine::CursorBatch);
@@ -472,11 +515,15 @@ void dropRest(PGconn *pg, bool cancel)
 // the server sends them (libpq's single-row mode), each value as fetchRowsDirect() reads it.
 // False, with nothing run, when it is no SELECT or a column is of a type QtSql reads in its own
 // way: forEachRow's cursor reads those. A statement refused here is refused by the cursor too,
-// with the same text and code.
+// with the same text and code. A WITH statement that gives rows is read here too, also one whose
+// WITH writes (UPDATE ... RETURNING), which no cursor may hold.
 bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params,
                                   const std::function<void(const SqlRow &)> &row)
 {
-    if (!isReading(sql))
+    const QStringView statement = QStringView(sql).trimmed();
+    const bool with = statement.startsWith(u"WITH", Qt::CaseInsensitive) && statement.size() > 4 &&
+                      statement[4].isSpace();
+    if (!with && !isReading(sql))
         return false;
     PGconn *pg = engineHandle<PGconn>(connection());
     // What the client library still holds of an earlier statement is dropped, as PQexec drops it.
@@ -494,6 +541,8 @@ bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
         raise(pgStatementError(pg, described.get()));
     const int count = PQnfields(described.get());
+    if (with && count == 0)
+        return false;
     QVarLengthArray<Oid, 32> types(count);
     for (int c = 0; c < count; ++c)
         if (!readHere(types[c] = PQftype(described.get(), c)))
@@ -507,6 +556,7 @@ bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params
     const bool ownTransaction = m_txDepth == 0;
     std::optional<QSqlError> failure;
     SqlRow values(count);
+    RepeatedText repeated(count);
     try {
         while (PGresult *next = PQgetResult(pg)) {
             const PgResult result(next, PQclear);
@@ -519,7 +569,7 @@ bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params
             }
             for (int r = 0; !failure && r < PQntuples(next); ++r) {
                 for (int c = 0; c < count; ++c)
-                    values[c] = pgValueLikeQtSql(next, r, c, types[c]);
+                    values[c] = pgValueLikeQtSql(next, r, c, types[c], &repeated);
                 row(values);
             }
         }
@@ -615,10 +665,11 @@ bool Database::stepDirect(const QString &sql, const QVariantList &params,
         if (columns)
             columns(sqliteRecord(stmt, rc == SQLITE_ROW));
         SqlRow values(count);
+        RepeatedText repeated(count);
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             makeWhole(values, count);
             for (int c = 0; c < count; ++c)
-                values[c] = columnLikeQtSql(stmt, c);
+                values[c] = columnLikeQtSql(stmt, c, &repeated);
             row(values);
         }
     }

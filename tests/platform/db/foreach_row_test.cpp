@@ -389,3 +389,67 @@ TYPED_TEST(ForEachRowTest, CommitAfterAFailedReadEitherFailsOrKeepsTheWrite)
         db.exec(QStringLiteral("DELETE FROM COPIEDROWS"));
     }
 }
+
+// Values that repeat from row to row, which the straight reads share instead of making again: each
+// row still holds its own value, whatever came before it (the same text, a NULL, a longer or
+// shorter one, one that differs only past the ASCII range).
+TYPED_TEST(ForEachRowTest, ValuesRepeatedFromRowToRowReadAsSelectGives)
+{
+    Database &db = *this->db;
+    db.exec(QStringLiteral("DELETE FROM SOURCEROWS"));
+    const QVariant none;
+    const QList<std::pair<QVariant, QVariant>> values{
+        {QStringLiteral("Jansen"), QDate(2025, 1, 2)}, {QStringLiteral("Jansen"), QDate(2025, 1, 2)},
+        {none, none},                                  {QStringLiteral("Jansen"), QDate(2025, 1, 2)},
+        {QStringLiteral("Jansens"), QDate(2025, 1, 3)}, {QStringLiteral("Jansen"), QDate(2025, 1, 3)},
+        {QStringLiteral(""), QDate(2025, 1, 3)},       {QStringLiteral("Éla"), none},
+        {QStringLiteral("Élan"), QDate(2025, 1, 3)},   {QStringLiteral("Élan"), QDate(2025, 1, 3)}};
+    for (int i = 0; i < values.size(); ++i)
+        db.exec(QStringLiteral("INSERT INTO SOURCEROWS (N, Naam, Datum) VALUES (?, ?, ?)"),
+                {i + 1, values[i].first, values[i].second});
+    const QString sql = QStringLiteral("SELECT N, Naam, Datum FROM SOURCEROWS ORDER BY N");
+    const QList<SqlRow> wanted = db.select(sql, {});
+    ASSERT_EQ(wanted.size(), values.size());
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamRows" : "forEachRow");
+        QList<SqlRow> got;
+        const auto keep = [&](const SqlRow &row) { got.append(row); };
+        streamed ? db.streamRows(sql, {}, keep) : db.forEachRow(sql, {}, keep);
+        ASSERT_EQ(got.size(), wanted.size());
+        for (int r = 0; r < got.size(); ++r)
+            for (int c = 0; c < 3; ++c) {
+                SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+                EXPECT_EQ(got[r][c].metaType(), wanted[r][c].metaType());
+                EXPECT_EQ(got[r][c].isNull(), wanted[r][c].isNull());
+                EXPECT_EQ(got[r][c], wanted[r][c]);
+            }
+        EXPECT_EQ(got[4][1].toString(), QStringLiteral("Jansens"));
+        EXPECT_EQ(got[5][1].toString(), QStringLiteral("Jansen"));
+        EXPECT_EQ(got[8][1].toString(), QStringLiteral("Élan"));
+    }
+}
+
+// On PostgreSQL a WITH whose UPDATE gives the rows it wrote is read straight too (no cursor may
+// hold it): its rows come in the order asked, and the update stands with the caller's commit.
+TYPED_TEST(ForEachRowTest, StreamedWritingWithGivesItsRows)
+{
+    Database &db = *this->db;
+    if (!db.isPostgres())
+        GTEST_SKIP() << "SQLite has no writing WITH";
+    Transaction tx(db);
+    int read = 0;
+    bool inOrder = true;
+    db.streamRows(QStringLiteral("WITH changed AS (UPDATE SOURCEROWS SET Bedrag = Bedrag * 2 WHERE N <= ? "
+                                 "RETURNING N, Bedrag) SELECT N, Bedrag FROM changed ORDER BY N DESC"),
+                  {RowCount}, [&](const SqlRow &row) {
+                      inOrder = inOrder && row[0].toInt() == RowCount - read;
+                      inOrder = inOrder && row[1].toDouble() == (RowCount - read) * 1.0;
+                      ++read;
+                  });
+    EXPECT_EQ(read, RowCount);
+    EXPECT_TRUE(inOrder);
+    tx.commit();
+    const std::unique_ptr<Database> other = this->connect();
+    EXPECT_EQ(other->selectValue(QStringLiteral("SELECT Bedrag FROM SOURCEROWS WHERE N = ?"), {10}).toDouble(),
+              10.0);
+}
