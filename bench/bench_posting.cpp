@@ -108,9 +108,17 @@ QTemporaryDir &outDir()
     return dir;
 }
 
+// Every run starts from the rows as a shop has them: written once and never posted. On
+// PostgreSQL the unmarking leaves a dead version of every row behind, and each run would find the
+// table and its indexes grown by the runs before it; the table is rewritten compact, as it is
+// when its rows were only ever added.
 void unmark(Database &db)
 {
     db.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'"));
+    if (db.isPostgres()) {
+        db.exec(QStringLiteral("VACUUM FULL \"FACTRGL\""));
+        db.exec(QStringLiteral("ANALYZE \"FACTRGL\""));
+    }
 }
 
 void post(benchmark::State &state, bool postgres,
