@@ -100,13 +100,15 @@ class RepeatedText
 public:
     explicit RepeatedText(int columns) : m_last(size_t(columns)) {}
     // The value of `column` for these bytes: the previous row's when its bytes were the same,
-    // otherwise make(), remembered for the next row.
+    // otherwise make(), remembered for the next row. The bytes are kept before make() runs, which
+    // may free them (SQLite's UTF-16 of a text replaces its UTF-8).
     template <class Make> const QVariant &value(int column, const char *bytes, int length, Make make)
     {
         Last &last = m_last[size_t(column)];
         if (!last.made || std::string_view(last.bytes) != std::string_view(bytes, size_t(length))) {
-            last.value = make();
+            last.made = false;
             last.bytes.assign(bytes, size_t(length));
+            last.value = make();
             last.made = true;
         }
         return last.value;
@@ -529,6 +531,15 @@ bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params
     // What the client library still holds of an earlier statement is dropped, as PQexec drops it.
     while (PGresult *left = PQgetResult(pg))
         PQclear(left);
+    // Without the caller's transaction the rest is cancelled when `row` throws.
+    const bool cancelRest = m_txDepth == 0;
+    // A WITH may write, and the server has often ended and committed the statement before its
+    // first row is handed over: outside the caller's transaction it runs in one of its own, so
+    // that a `row` that throws leaves nothing of it. Begun before the statement is prepared, as
+    // BEGIN would drop the unnamed statement.
+    std::optional<Transaction> own;
+    if (with && m_txDepth == 0)
+        own.emplace(*this);
     const DatabaseEngine::PgParameters bound(params);
     const PgResult prepared(
         PQprepare(pg, "", numberedParameters(sql).toUtf8().constData(), bound.count(), nullptr), PQclear);
@@ -553,7 +564,6 @@ bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params
         raise(pgStatementError(pg, nullptr));
     // Without it (it cannot fail right after the send) the rows come in one result instead.
     PQsetSingleRowMode(pg);
-    const bool ownTransaction = m_txDepth == 0;
     std::optional<QSqlError> failure;
     SqlRow values(count);
     RepeatedText repeated(count);
@@ -574,11 +584,13 @@ bool Database::streamRowsPostgres(const QString &sql, const QVariantList &params
             }
         }
     } catch (...) {
-        dropRest(pg, ownTransaction);
+        dropRest(pg, cancelRest);
         throw;
     }
     if (failure)
         raise(*failure);
+    if (own)
+        own->commit();
     return true;
 }
 

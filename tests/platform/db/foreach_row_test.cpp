@@ -453,3 +453,38 @@ TYPED_TEST(ForEachRowTest, StreamedWritingWithGivesItsRows)
     EXPECT_EQ(other->selectValue(QStringLiteral("SELECT Bedrag FROM SOURCEROWS WHERE N = ?"), {10}).toDouble(),
               10.0);
 }
+
+// A handler that throws halfway through the rows of a writing WITH leaves nothing of the write:
+// outside a transaction too, where the server may have ended the statement before the first row
+// is handed over, and in the caller's transaction once it is rolled back. The connection is free
+// for the next statement.
+TYPED_TEST(ForEachRowTest, StreamedWritingWithWhoseHandlerThrowsLeavesNothingWritten)
+{
+    Database &db = *this->db;
+    if (!db.isPostgres())
+        GTEST_SKIP() << "SQLite has no writing WITH";
+    const std::unique_ptr<Database> other = this->connect();
+    const QString doubled = QStringLiteral("SELECT count(*) FROM SOURCEROWS WHERE Bedrag <> N * 0.5");
+    for (const bool callerTransaction : {false, true})
+        for (const int rows : {10, RowCount}) {
+            SCOPED_TRACE(testing::Message() << (callerTransaction ? "in the caller's transaction" : "alone")
+                                            << ", " << rows << " rows");
+            db.exec(QStringLiteral("UPDATE SOURCEROWS SET Bedrag = N * 0.5"));
+            std::optional<Transaction> tx;
+            if (callerTransaction)
+                tx.emplace(db);
+            int read = 0;
+            EXPECT_THROW(
+                db.streamRows(QStringLiteral("WITH changed AS (UPDATE SOURCEROWS SET Bedrag = Bedrag * 2 "
+                                             "WHERE N <= ? RETURNING N) SELECT N FROM changed ORDER BY N"),
+                              {rows},
+                              [&](const SqlRow &) {
+                                  if (++read == rows / 2)
+                                      throw Stop();
+                              }),
+                Stop);
+            tx.reset();
+            EXPECT_EQ(db.selectValue(doubled).toInt(), 0);
+            EXPECT_EQ(other->selectValue(doubled).toInt(), 0);
+        }
+}
