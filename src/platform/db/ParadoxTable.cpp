@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -379,8 +380,9 @@ void writeRecords(const QString &path, const ParadoxRecords &records, const QStr
     const size_t perBlock = std::max<size_t>(1, (blockSize - 6) / recordSize);
 
     // A keyed table holds its rows in key order. The key is the leading fields, and Paradox stores
-    // values so that their bytes compare in order; rows of equal keys keep their order. Sorted by
-    // the key's first eight bytes as a number, the bytes themselves only where those are equal.
+    // values so that their bytes compare in order; rows of equal keys keep their order. Each key
+    // is taken as big-endian words (the last one padded with zeros) so that comparing two is a
+    // few integer comparisons.
     std::vector<size_t> order(rowCount);
     for (size_t r = 0; r < rowCount; ++r)
         order[r] = r;
@@ -388,31 +390,24 @@ void writeRecords(const QString &path, const ParadoxRecords &records, const QStr
         size_t keyLength = 0;
         for (int i = 0; i < keyFields; ++i)
             keyLength += size_t(sizeOf(fields[i]));
-        struct Sorted {
-            quint64 prefix;
-            size_t row;
-        };
-        std::vector<Sorted> sorted(rowCount);
-        const size_t prefixLength = std::min<size_t>(keyLength, 8);
+        const size_t words = (keyLength + 7) / 8;
+        std::vector<quint64> keys(rowCount * words);
         for (size_t r = 0; r < rowCount; ++r) {
-            unsigned char prefix[8] = {};
-            std::memcpy(prefix, records.record(qsizetype(r)), prefixLength);
-            quint64 value = 0;
-            for (const unsigned char byte : prefix)
-                value = value << 8 | byte;
-            sorted[r] = {value, r};
+            const char *record = records.record(qsizetype(r));
+            for (size_t w = 0; w < words; ++w) {
+                unsigned char bytes[8] = {};
+                std::memcpy(bytes, record + w * 8, std::min<size_t>(8, keyLength - w * 8));
+                keys[r * words + w] = qFromBigEndian<quint64>(bytes);
+            }
         }
-        std::sort(sorted.begin(), sorted.end(),
-                  [&records, keyLength, prefixLength](const Sorted &a, const Sorted &b) {
-                      if (a.prefix != b.prefix)
-                          return a.prefix < b.prefix;
-                      const int c = std::memcmp(records.record(qsizetype(a.row)) + prefixLength,
-                                                records.record(qsizetype(b.row)) + prefixLength,
-                                                keyLength - prefixLength);
-                      return c != 0 ? c < 0 : a.row < b.row;
-                  });
-        for (size_t r = 0; r < rowCount; ++r)
-            order[r] = sorted[r].row;
+        std::sort(order.begin(), order.end(), [&keys, words](size_t a, size_t b) {
+            const quint64 *x = keys.data() + a * words;
+            const quint64 *y = keys.data() + b * words;
+            for (size_t w = 0; w < words; ++w)
+                if (x[w] != y[w])
+                    return x[w] < y[w];
+            return a < b;
+        });
     }
     // The records fill the data blocks in order, each block with its links and the size of its
     // data ahead of it; pxlib writes the header that counts them. Putting them one by one, pxlib
@@ -540,15 +535,13 @@ void ParadoxRecords::setText(qsizetype record, int field, QStringView text)
         set(record, field, text.toString());
         return;
     }
-    // Texts longer than their field are cut; pxlib takes the bytes up to a NUL.
+    // Texts longer than their field are cut, and the rest stays zeros. As pxlib puts a text, the
+    // bytes end at a NUL.
     const int length = m_sizes[field];
-    m_text.resize(0);
-    TextEncoding::appendWindows1252(m_text, text.left(length));
     char *data = at(record, field);
-    if (m_text.isEmpty())
-        std::memset(data, 0, size_t(length));
-    else
-        PX_put_data_alpha(m_encoder->doc, data, length, m_text.data());
+    char *end = TextEncoding::writeWindows1252(text.left(length), data);
+    end = std::find(data, end, '\0');
+    std::memset(end, 0, size_t(data + length - end));
 }
 
 void ParadoxRecords::setWhole(qsizetype record, int field, qint64 value)

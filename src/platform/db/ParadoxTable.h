@@ -92,7 +92,6 @@ private:
     int m_recordSize = 0;
     std::vector<int> m_offsets, m_sizes;
     std::vector<char> m_bytes;
-    QByteArray m_text; // a text's bytes, reused
     struct Encoder;
     std::unique_ptr<Encoder> m_encoder; // pxlib's, which puts each value
 };
