@@ -188,7 +188,19 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
     const Settings &s = m_settings;
     QDate day;
     QString faktDatum;
-    for (const InvoicePosting::Invoice &invoice : InvoicePosting::invoices(lines)) {
+    // The VAT in an amount at the high (0) and the low rate (1): a half year's lines hold a few
+    // thousand different amounts, and each is worked out once.
+    QHash<qint64, Money> vatIn[2];
+    const auto vatOf = [&vatIn](Money bedrag, bool high, double rate) {
+        QHash<qint64, Money> &known = vatIn[high ? 0 : 1];
+        if (const auto found = known.constFind(bedrag.cents()); found != known.constEnd())
+            return found.value();
+        return known.insert(bedrag.cents(), bedrag.vatIncluded(rate)).value();
+    };
+    const QList<InvoicePosting::Invoice> invoices = InvoicePosting::invoices(lines);
+    m_invoices.reserve(invoices.size());
+    m_postings.reserve(2 * lines.size() + invoices.size());
+    for (const InvoicePosting::Invoice &invoice : invoices) {
         const InvoicePosting::Line &first = lines[invoice.first];
         // The invoices of a day follow each other.
         if (first.datum != day || faktDatum.isEmpty()) {
@@ -209,7 +221,7 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
             const InvoicePosting::Line &l = lines[i];
             const Money bedrag = l.prijs - l.korting;
             const double rate = l.btw == 1 ? s.btw1 : l.btw == 2 ? s.btw2 : 0;
-            const Money vat = rate == 0 ? Money() : bedrag.vatIncluded(rate);
+            const Money vat = rate == 0 ? Money() : vatOf(bedrag, l.btw == 1, rate);
             posting(l.account, bedrag - vat, u'C');
             posting(l.btw == 1 ? s.rekBtwHoog : l.btw == 2 ? s.rekBtwLaag : QString(), vat, u'C');
             (l.btw == 1 ? btwH : btwL) += l.btw == 1 || l.btw == 2 ? vat : Money();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // pxlib's header declares its C functions without a C linkage block.
@@ -141,12 +142,16 @@ struct Document {
             throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: de tabel is leeg")
                                    .arg(QDir::toNativeSeparators(path)));
         const QByteArrayView bytes(memory.bytes.data(), length);
+        // The bytes are seen while the system writes them; both are done when this returns.
+        std::thread seen;
+        if (written)
+            seen = std::thread([&] { written(path, bytes); });
         const Result result = WholeFile::write(path, bytes);
+        if (seen.joinable())
+            seen.join();
         if (!result)
             throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: %2")
                                    .arg(QDir::toNativeSeparators(path), result.message));
-        if (written)
-            written(path, bytes);
     }
 };
 

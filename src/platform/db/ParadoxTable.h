@@ -104,7 +104,9 @@ ParadoxContents read(const QString &path);
 // Texts longer than their field are cut. A keyed table's rows are written in key order, and its
 // primary index goes to `index` (indexPath(path) when empty).
 void write(const QString &path, const ParadoxContents &contents, const QString &index = {});
-// The same from records; `written` sees each file's bytes as they went to it (the index first).
+// The same from records. `written` sees each file's bytes (the index first) on a thread of its own
+// while they are written, and must not throw; a file that could not be written is a ParadoxError
+// all the same.
 using Written = std::function<void(const QString &path, QByteArrayView bytes)>;
 void writeRecords(const QString &path, const ParadoxRecords &records, const QString &index = {},
                   const Written &written = {});
