@@ -202,7 +202,7 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
     m_postings.reserve(2 * lines.size() + invoices.size());
     for (const InvoicePosting::Invoice &invoice : invoices) {
         const InvoicePosting::Line &first = lines[invoice.first];
-        // The invoices of a day follow each other.
+        // The invoices of a day mostly follow each other and share its date.
         if (first.datum != day || faktDatum.isEmpty()) {
             day = first.datum;
             faktDatum = DutchFormat::date(day);
