@@ -11,27 +11,32 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 namespace
 {
 
-// Fills one line column by column, from position 1, into a text that is reused line after line:
-// the line starts as spaces and each column writes its value over its start.
-class LineBuilder
+// Fills one line column by column, from position 1, into the line's characters: as text (QChar) or
+// straight as the file's Windows-1252 bytes (char), the same characters either way. The line
+// starts as spaces and each column writes its value over its start.
+template <typename Char> class LineBuilder
 {
 public:
-    LineBuilder(const InvoicePosting::Line &line, QString &text) : m_line(line), m_text(text)
+    LineBuilder(const InvoicePosting::Line &line, Char *text) : m_line(line), m_start(text), m_at(text)
     {
-        m_text.fill(QLatin1Char(' '), AdmFile::LineLength);
-        m_at = m_text.data();
+        std::fill_n(m_at, AdmFile::LineLength, of(' '));
     }
-    bool complete() const { return m_at == m_text.constData() + AdmFile::LineLength; }
+    bool complete() const { return m_at == m_start + AdmFile::LineLength; }
 
     // Left-aligned, cut to the column.
     void text(int width, QStringView value)
     {
-        Q_ASSERT(m_at + width <= m_text.constData() + AdmFile::LineLength);
-        std::copy_n(value.data(), std::min<qsizetype>(width, value.size()), m_at);
+        Q_ASSERT(m_at + width <= m_start + AdmFile::LineLength);
+        const QStringView cut = value.left(width);
+        if constexpr (std::is_same_v<Char, char>)
+            TextEncoding::writeWindows1252(cut, m_at);
+        else
+            std::copy_n(cut.data(), cut.size(), m_at);
         m_at += width;
     }
     // Left-aligned like a text, but a number is never cut.
@@ -46,8 +51,8 @@ public:
                     .arg(m_line.verkoopNr)
                     .arg(m_line.volgNr)
                     .arg(width));
-        Q_ASSERT(m_at + width <= m_text.constData() + AdmFile::LineLength);
-        std::transform(value.begin(), value.end(), m_at, [](char c) { return QChar(QLatin1Char(c)); });
+        Q_ASSERT(m_at + width <= m_start + AdmFile::LineLength);
+        std::transform(value.begin(), value.end(), m_at, of);
         m_at += width;
     }
     // Plain decimal digits, without a locale; a field the row holds empty stays blank.
@@ -79,13 +84,23 @@ public:
     }
 
 private:
+    static Char of(char c)
+    {
+        if constexpr (std::is_same_v<Char, char>)
+            return c;
+        else
+            return QChar(QLatin1Char(c));
+    }
+
     const InvoicePosting::Line &m_line;
-    QString &m_text;
-    QChar *m_at = nullptr;
+    Char *const m_start;
+    Char *m_at;
 };
 
-// The line of a taken booking row into text; false for a main group other than 1, 2 and 3.
-bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Settings &settings,
+// The line of a taken booking row into its LineLength characters at text; false for a main group
+// other than 1, 2 and 3.
+template <typename Char>
+bool fillLine(Char *text, const InvoicePosting::Line &l, const AdmFile::Settings &settings,
               const QString &datum)
 {
     if (l.hoofdgroep < 1 || l.hoofdgroep > 3)
@@ -93,7 +108,7 @@ bool fillLine(QString &text, const InvoicePosting::Line &l, const AdmFile::Setti
     const bool collective = settings.klantNr.has_value();
     const QString none;
     const InvoicePosting::TwoWheeler &w = l.bike();
-    LineBuilder b(l, text);
+    LineBuilder<Char> b(l, text);
     b.whole(11, l.verkoopNr, "Factuurnummer");
     b.whole(4, l.volgNr, "Volgnummer");
     b.whole(8, collective ? settings.klantNr : std::optional<qint64>(l.klant), "Klantnummer");
@@ -158,8 +173,8 @@ AdmFile::~AdmFile() = default;
 
 std::optional<QString> AdmFile::line(const InvoicePosting::Line &l, const Settings &settings)
 {
-    QString text;
-    if (!fillLine(text, l, settings, DutchFormat::date(l.datum)))
+    QString text(LineLength, Qt::Uninitialized);
+    if (!fillLine(text.data(), l, settings, DutchFormat::date(l.datum)))
         return std::nullopt;
     return text;
 }
@@ -171,9 +186,10 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
             QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
                 .arg(QDir::toNativeSeparators(m_settings.path)));
     m_found = PostingJournal::digest(m_settings.path);
+    // Every line at most, written in place and cut to what was written.
     m_contents.clear();
-    m_contents.reserve(lines.size() * (LineLength + 2));
-    QString text;
+    m_contents.resize(lines.size() * (LineLength + 2));
+    char *at = m_contents.data();
     QDate day;
     QString datum;
     for (const InvoicePosting::Line &l : lines) {
@@ -182,11 +198,13 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
             day = l.datum;
             datum = DutchFormat::date(day);
         }
-        if (fillLine(text, l, m_settings, datum)) {
-            TextEncoding::appendWindows1252(m_contents, text);
-            m_contents.append("\r\n", 2);
+        if (fillLine(at, l, m_settings, datum)) {
+            at += LineLength;
+            *at++ = '\r';
+            *at++ = '\n';
         }
     }
+    m_contents.resize(at - m_contents.constData());
 }
 
 QString AdmFile::replaceQuestion() const

@@ -1,15 +1,14 @@
 #include "reports/LbxTables.h"
 
 #include "platform/core/DutchFormat.h"
-#include "platform/db/DbValue.h"
 #include "reports/PostingRuns.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <charconv>
 
 namespace
 {
@@ -45,49 +44,6 @@ QList<int> fieldOrder(const QList<ParadoxField> &fields, const QList<ParadoxFiel
     return order;
 }
 
-QVariantList inTableOrder(const QList<int> &order, qsizetype fieldCount, QVariantList row)
-{
-    // A table the run made has the fields in their own order.
-    bool same = fieldCount == row.size();
-    for (qsizetype i = 0; same && i < row.size(); ++i)
-        same = order[i] == i;
-    if (same)
-        return row;
-    QVariantList values(fieldCount);
-    for (qsizetype i = 0; i < row.size(); ++i)
-        values[order[i]] = std::move(row[i]);
-    return values;
-}
-
-QString keyOf(const QVariantList &values, const QList<int> &key)
-{
-    QString text;
-    text.reserve(64);
-    for (int i : key) {
-        const QVariant &v = values[i];
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            text += *static_cast<const QString *>(v.constData());
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong: {
-            // The digits QString::number gives, without a string of their own.
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, DbValue::wholeOf(v)).ptr;
-            text += QLatin1StringView(digits, end - digits);
-            break;
-        }
-        case QMetaType::Double:
-            text += QString::number(v.toDouble(), 'f', 4);
-            break;
-        default:
-            text += v.toString();
-        }
-        text += QChar(0x1f);
-    }
-    return text;
-}
-
 double amount(Money m)
 {
     return m.toDouble();
@@ -100,17 +56,6 @@ bool writable(const QString &file)
     const QFileInfo info(file);
     return info.isWritable() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                                                        QFileDevice::WriteOther));
-}
-
-// DoorbGbr's save error: a posting whose key is taken (the key violation) is tried again with its
-// Volgnr raised by 1, until a free one; that one is taken and returned.
-qint64 DoorbGbrTablePostError(QSet<QString> &keys, const QString &rest, qint64 volgnr)
-{
-    QString taken = rest + QString::number(volgnr);
-    while (keys.contains(taken))
-        taken = rest + QString::number(++volgnr);
-    keys.insert(std::move(taken));
-    return volgnr;
 }
 
 } // namespace
@@ -238,137 +183,236 @@ void LbxTables::openBoth()
 
 void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
 {
-    m_gbrRows.clear();
-    m_debRows.clear();
-    m_invoiceNumbers.clear();
+    m_postings.clear();
+    m_invoices.clear();
     const Settings &s = m_settings;
-    for (const InvoicePosting::Invoice &invoice : InvoicePosting::invoices(lines)) {
+    QDate day;
+    QString faktDatum;
+    // The VAT in an amount at the high (0) and the low rate (1): a half year's lines hold a few
+    // thousand different amounts, and each is worked out once.
+    QHash<qint64, Money> vatIn[2];
+    const auto vatOf = [&vatIn](Money bedrag, bool high, double rate) {
+        QHash<qint64, Money> &known = vatIn[high ? 0 : 1];
+        if (const auto found = known.constFind(bedrag.cents()); found != known.constEnd())
+            return found.value();
+        return known.insert(bedrag.cents(), bedrag.vatIncluded(rate)).value();
+    };
+    const QList<InvoicePosting::Invoice> invoices = InvoicePosting::invoices(lines);
+    m_invoices.reserve(invoices.size());
+    m_postings.reserve(2 * lines.size() + invoices.size());
+    for (const InvoicePosting::Invoice &invoice : invoices) {
         const InvoicePosting::Line &first = lines[invoice.first];
-        m_invoiceNumbers << first.verkoopNr;
-        const QString omschrijving = QStringLiteral("Rovena Factuurnr.: %1").arg(first.verkoopNr);
-        const QString faktDatum = DutchFormat::date(first.datum);
-        const auto posting = [&](const QString &account, Money bedrag, const char *type) {
-            if (bedrag.isZero())
-                return;
-            // RekeningNummer, FaktDatum, Periode, Boekjaar, Volgnr, Omschrijving, Dagboekkode,
-            // Dagboeksoort, Bedrag, Valutakode, Valutakoers, ValutaPer, BedragV, Type, Aantal
-            m_gbrRows.append({account, faktDatum, s.periode, s.boekjaar, 1, omschrijving, s.dagboek,
-                              QStringLiteral("ZOM"), amount(bedrag), 0, 0.0, 0.0, amount(bedrag),
-                              QString::fromLatin1(type), 0.0});
+        // The invoices of a day mostly follow each other and share its date.
+        if (first.datum != day || faktDatum.isEmpty()) {
+            day = first.datum;
+            faktDatum = DutchFormat::date(day);
+        }
+        Invoice &taken = m_invoices.emplace_back();
+        taken.faktNr = first.verkoopNr;
+        taken.faktDatum = faktDatum;
+        taken.omschrijving = QStringLiteral("Rovena Factuurnr.: %1").arg(first.verkoopNr);
+        const qsizetype number = m_invoices.size() - 1;
+        const auto posting = [&](const QString &account, Money bedrag, char16_t type) {
+            if (!bedrag.isZero())
+                m_postings.append({account, bedrag, number, type});
         };
         Money btwL, btwH;
         for (int i = invoice.first; i < invoice.first + invoice.count; ++i) {
             const InvoicePosting::Line &l = lines[i];
             const Money bedrag = l.prijs - l.korting;
             const double rate = l.btw == 1 ? s.btw1 : l.btw == 2 ? s.btw2 : 0;
-            const Money vat = rate == 0 ? Money() : bedrag.vatIncluded(rate);
-            posting(l.account, bedrag - vat, "C");
-            posting(l.btw == 1 ? s.rekBtwHoog : l.btw == 2 ? s.rekBtwLaag : QString(), vat, "C");
+            const Money vat = rate == 0 ? Money() : vatOf(bedrag, l.btw == 1, rate);
+            posting(l.account, bedrag - vat, u'C');
+            posting(l.btw == 1 ? s.rekBtwHoog : l.btw == 2 ? s.rekBtwLaag : QString(), vat, u'C');
             (l.btw == 1 ? btwH : btwL) += l.btw == 1 || l.btw == 2 ? vat : Money();
         }
         // The debtor of the invoice's last taken line.
         const InvoicePosting::Line &last = lines[invoice.first + invoice.count - 1];
         const bool collective = s.klantNr.has_value();
-        const QString voorNaam = collective ? QString() : last.voorNaam;
-        const QString naam = collective ? s.klantNaam : last.naam;
         const Money incl = invoice.teBetalen();
-        if (!incl.isZero())
-            // FaktNr, DebNr, FaktDatum, Periode, Jaar, Naam, Adres, PostKode, Woonplaats, BedrExclBtw,
-            // BtwL, BtwH, BedrInclBtw, BedrVreemdeVal, Valutakode, Koers, KoersPer, Tegenrekening,
-            // KodeInk, BankInk, Omschrijving
-            m_debRows.append({first.verkoopNr,
-                              collective ? *s.klantNr : qint64(last.klant.value_or(0)),
-                              faktDatum,
-                              s.periode,
-                              s.boekjaar,
-                              voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam,
-                              (collective ? QString() : last.straat) + QLatin1Char(' ') +
-                                  (collective ? QString() : last.hsNr),
-                              collective ? QString() : last.pc,
-                              collective ? QString() : last.plaats,
-                              amount(incl - btwL - btwH),
-                              amount(btwL),
-                              amount(btwH),
-                              amount(incl),
-                              amount(incl),
-                              0,
-                              0.0,
-                              0.0,
-                              QString(),
-                              QString(),
-                              QString(),
-                              last.naam});
-        posting(s.rekDebiteuren, incl, "D");
+        taken.debtor = !incl.isZero();
+        if (taken.debtor) {
+            const QString voorNaam = collective ? QString() : last.voorNaam;
+            const QString naam = collective ? s.klantNaam : last.naam;
+            taken.debNr = collective ? *s.klantNr : qint64(last.klant.value_or(0));
+            taken.naam = voorNaam.isEmpty() ? naam : voorNaam + QLatin1Char(' ') + naam;
+            taken.adres = (collective ? QString() : last.straat) + QLatin1Char(' ') +
+                          (collective ? QString() : last.hsNr);
+            if (!collective) {
+                taken.postKode = last.pc;
+                taken.woonplaats = last.plaats;
+            }
+            taken.lastNaam = last.naam;
+            taken.excl = incl - btwL - btwH;
+            taken.btwL = btwL;
+            taken.btwH = btwH;
+            taken.incl = incl;
+        }
+        posting(s.rekDebiteuren, incl, u'D');
     }
     // What stops the run as the tables are now is said before the overview; the run checks again
     // when it writes.
     openBoth();
-    addRows(false);
+    checkInvoices();
+    if (!gbrKeyHasVolgnr())
+        gbrRecords();
     for (TableFile *table : {&m_gbr, &m_deb})
         table->contents.rows.clear();
 }
 
-void LbxTables::addRows(bool keep)
+void LbxTables::checkInvoices() const
 {
-    const QList<int> &debOrder = m_deb.order;
-    const qsizetype debFieldCount = m_deb.contents.fields.size();
     const int faktNr = indexOf(m_deb.contents.fields, QStringLiteral("FaktNr"));
     QSet<qint64> debInvoices;
     for (const QVariantList &row : m_deb.contents.rows)
         debInvoices.insert(row.value(faktNr).toLongLong());
-    for (const qint64 nummer : m_invoiceNumbers)
-        if (debInvoices.contains(nummer))
+    for (const Invoice &invoice : m_invoices)
+        if (debInvoices.contains(invoice.faktNr))
             throw PostingFailure(QStringLiteral("Factuur %1 staat al in %2. Er is niets doorgeboekt.")
-                                     .arg(nummer)
+                                     .arg(invoice.faktNr)
                                      .arg(native(m_deb.path)));
-    if (keep)
-        for (const QVariantList &row : m_debRows)
-            m_deb.contents.rows.append(inTableOrder(debOrder, debFieldCount, row));
+}
 
-    // The table's own key when it has one; otherwise account, date, period and year with Volgnr.
-    const QList<ParadoxField> &fields = m_gbr.contents.fields;
-    const int volgnrField = indexOf(fields, QStringLiteral("Volgnr"));
+namespace
+{
+
+// The fields of DoorbGbr's key: the table's own key when it has one; otherwise account, date,
+// period and year with Volgnr.
+QList<int> gbrKey(const ParadoxContents &contents)
+{
     QList<int> key;
-    if (m_gbr.contents.primaryKeyFields > 0) {
-        for (int i = 0; i < m_gbr.contents.primaryKeyFields; ++i)
+    if (contents.primaryKeyFields > 0) {
+        for (int i = 0; i < contents.primaryKeyFields; ++i)
             key << i;
     } else {
         for (const char *name : {"RekeningNummer", "FaktDatum", "Periode", "Boekjaar", "Volgnr"})
-            key << indexOf(fields, QString::fromLatin1(name));
+            key << indexOf(contents.fields, QString::fromLatin1(name));
     }
+    return key;
+}
+
+} // namespace
+
+bool LbxTables::gbrKeyHasVolgnr() const
+{
+    return gbrKey(m_gbr.contents).contains(indexOf(m_gbr.contents.fields, QStringLiteral("Volgnr")));
+}
+
+ParadoxRecords LbxTables::gbrRecords() const
+{
+    const ParadoxContents &contents = m_gbr.contents;
+    ParadoxRecords records(contents.fields, contents.primaryKeyFields, contents.tableName);
+    records.reserve(contents.rows.size() + m_postings.size());
+    for (const QVariantList &row : contents.rows)
+        records.append(row);
+
+    const int volgnrField = indexOf(contents.fields, QStringLiteral("Volgnr"));
+    QList<int> key = gbrKey(contents);
     const bool keyHasVolgnr = key.removeAll(volgnrField) > 0;
-    // With Volgnr in the key every row finds a free one.
-    if (!keep && keyHasVolgnr)
-        return;
-    QSet<QString> keys; // every key in the table and added
-    for (const QVariantList &row : m_gbr.contents.rows)
-        keys.insert(keyOf(row, key) + (keyHasVolgnr ? row[volgnrField].toString() : QString()));
-    // Per key without Volgnr: the lowest Volgnr that may be free. A taken key gets the next
-    // Volgnr, as the bookkeeping's own key violation asks; Volgnrs are only ever taken, so the
-    // search for a key goes on where its last one ended.
-    QHash<QString, qint64> nextVolgnr;
-    for (const QVariantList &row : m_gbrRows) {
-        QVariantList values = inTableOrder(m_gbr.order, fields.size(), row);
-        const QString rest = keyOf(values, key);
+    // The rest of a row's key, the fields besides Volgnr, as their bytes in the table: what the
+    // bookkeeping's engine compares.
+    QByteArray rest;
+    const auto restOf = [&](qsizetype record) -> const QByteArray & {
+        rest.resize(0);
+        for (const int field : key)
+            rest.append(records.bytes(record, field));
+        return rest;
+    };
+    // Per rest of a key in the table or added: the Volgnrs the table holds it with, and the lowest
+    // Volgnr that may be free. A taken key gets the next Volgnr, as the bookkeeping's own key
+    // violation asks; the rows added only ever take Volgnrs from there on, so the search for a
+    // key goes on where its last one ended.
+    struct Taken {
+        QSet<qint64> inTable;
+        qint64 next = 1;
+    };
+    QHash<QByteArray, Taken> taken;
+    for (qsizetype r = 0; r < contents.rows.size(); ++r) {
+        Taken &t = taken[restOf(r)];
+        if (keyHasVolgnr) {
+            const QVariant &volgnr = contents.rows[r].value(volgnrField);
+            if (!volgnr.isNull())
+                t.inTable.insert(volgnr.toLongLong());
+        }
+    }
+
+    const Settings &s = m_settings;
+    const QList<int> &o = m_gbr.order; // the table's field of each of gbrFields()
+    for (const Posting &p : m_postings) {
+        const Invoice &invoice = m_invoices[p.invoice];
+        const qsizetype r = records.append();
+        const double bedrag = amount(p.bedrag);
+        records.setText(r, o[0], p.account); // RekeningNummer
+        records.setText(r, o[1], invoice.faktDatum);
+        records.setWhole(r, o[2], s.periode);
+        records.setWhole(r, o[3], s.boekjaar);
+        records.setWhole(r, o[4], 1); // Volgnr
+        records.setText(r, o[5], invoice.omschrijving);
+        records.setWhole(r, o[6], s.dagboek);
+        records.setText(r, o[7], u"ZOM"); // Dagboeksoort
+        records.setNumber(r, o[8], bedrag);
+        records.setWhole(r, o[9], 0);        // Valutakode
+        records.setNumber(r, o[10], 0.0);    // Valutakoers
+        records.setNumber(r, o[11], 0.0);    // ValutaPer
+        records.setNumber(r, o[12], bedrag); // BedragV
+        records.setText(r, o[13], QStringView(&p.type, 1));
+        records.setNumber(r, o[14], 0.0); // Aantal
+        const QByteArray &own = restOf(r);
         if (!keyHasVolgnr) {
-            if (keys.contains(rest))
+            if (taken.contains(own))
                 throw PostingFailure(
                     QStringLiteral("De sleutel van een boeking bestaat al in %1. Er is niets doorgeboekt.")
                         .arg(native(m_gbr.path)));
-            keys.insert(rest);
-        } else {
-            auto found = nextVolgnr.find(rest);
-            if (found == nextVolgnr.end())
-                found = nextVolgnr.insert(rest, 1);
-            qint64 &next = found.value();
-            const qint64 volgnr =
-                DoorbGbrTablePostError(keys, rest, std::max(values[volgnrField].toLongLong(), next));
-            next = volgnr + 1;
-            values[volgnrField] = volgnr;
+            taken.insert(own, {});
+            continue;
         }
-        if (keep)
-            m_gbr.contents.rows.append(std::move(values));
+        auto found = taken.find(own);
+        if (found == taken.end())
+            found = taken.insert(own, {});
+        Taken &t = found.value();
+        qint64 volgnr = t.next;
+        while (t.inTable.contains(volgnr))
+            ++volgnr;
+        t.next = volgnr + 1;
+        records.setWhole(r, volgnrField, volgnr);
     }
+    return records;
+}
+
+ParadoxRecords LbxTables::debRecords() const
+{
+    const ParadoxContents &contents = m_deb.contents;
+    ParadoxRecords records(contents.fields, contents.primaryKeyFields, contents.tableName);
+    records.reserve(contents.rows.size() + m_invoices.size());
+    for (const QVariantList &row : contents.rows)
+        records.append(row);
+    const Settings &s = m_settings;
+    const QList<int> &o = m_deb.order; // the table's field of each of debFields()
+    for (const Invoice &i : m_invoices) {
+        if (!i.debtor)
+            continue;
+        const qsizetype r = records.append();
+        records.setWhole(r, o[0], i.faktNr);
+        records.setWhole(r, o[1], i.debNr);
+        records.setText(r, o[2], i.faktDatum);
+        records.setWhole(r, o[3], s.periode);
+        records.setWhole(r, o[4], s.boekjaar); // Jaar
+        records.setText(r, o[5], i.naam);
+        records.setText(r, o[6], i.adres);
+        records.setText(r, o[7], i.postKode);
+        records.setText(r, o[8], i.woonplaats);
+        records.setNumber(r, o[9], amount(i.excl)); // BedrExclBtw
+        records.setNumber(r, o[10], amount(i.btwL));
+        records.setNumber(r, o[11], amount(i.btwH));
+        records.setNumber(r, o[12], amount(i.incl)); // BedrInclBtw
+        records.setNumber(r, o[13], amount(i.incl)); // BedrVreemdeVal
+        records.setWhole(r, o[14], 0);               // Valutakode
+        records.setNumber(r, o[15], 0.0);            // Koers
+        records.setNumber(r, o[16], 0.0);            // KoersPer
+        // Tegenrekening, KodeInk and BankInk stay empty.
+        records.setText(r, o[20], i.lastNaam); // Omschrijving
+    }
+    return records;
 }
 
 QList<PostingJournal::File> LbxTables::writeBeside()
@@ -381,14 +425,22 @@ QList<PostingJournal::File> LbxTables::writeBeside()
         for (const QString &file : {table->path, table->indexPath()})
             before << PostingJournal::digest(file);
     openBoth();
-    addRows(true);
+    checkInvoices();
+    ParadoxRecords records[] = {gbrRecords(), debRecords()};
     int i = 0;
     for (TableFile *table : {&m_gbr, &m_deb}) {
         const bool keyed = table->contents.primaryKeyFields > 0;
         const QString copy = PostingJournal::copyOf(table->path);
         const QString indexCopy = PostingJournal::copyOf(table->indexPath());
+        // The copies' digests from their bytes as written, which are what the files hold.
+        QHash<QString, QByteArray> digests;
         try {
-            ParadoxTable::write(copy, table->contents, keyed ? indexCopy : QString());
+            ParadoxTable::writeRecords(
+                copy, records[i / 2], keyed ? indexCopy : QString(),
+                [&digests](const QString &path, QByteArrayView bytes) {
+                    digests.insert(path,
+                                   QCryptographicHash::hash(bytes, PostingJournal::DigestAlgorithm).toHex());
+                });
         } catch (const ParadoxError &e) {
             throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
         }
@@ -396,10 +448,8 @@ QList<PostingJournal::File> LbxTables::writeBeside()
         // The index goes in before its table, and a stale index of a table without key goes.
         if (keyed || before[i + 1])
             files << PostingJournal::File{QFileInfo(table->indexPath()).fileName(), before[i + 1],
-                                          keyed ? PostingJournal::digest(indexCopy).value_or(QByteArray())
-                                                : QByteArray()};
-        files << PostingJournal::File{QFileInfo(table->path).fileName(), before[i],
-                                      PostingJournal::digest(copy).value_or(QByteArray())};
+                                          keyed ? digests.value(indexCopy) : QByteArray()};
+        files << PostingJournal::File{QFileInfo(table->path).fileName(), before[i], digests.value(copy)};
         i += 2;
     }
     return files;

@@ -57,13 +57,35 @@ private:
     // Reads the table as it is now and checks its fields and that it may be written.
     void open(TableFile &table, const QList<ParadoxField> &expected, int keyFields);
     void openBoth();
-    // The rows worked out added to the tables read (only checked when not kept): a DoorbDeb
-    // invoice that is there already stops the run, a taken DoorbGbr key takes the next Volgnr.
-    void addRows(bool keep);
+    // A DoorbDeb invoice that is there already stops the run.
+    void checkInvoices() const;
+    // The tables' rows as read with the rows worked out added after them. A taken DoorbGbr key
+    // takes the next Volgnr, or stops the run when the table's key has no Volgnr.
+    ParadoxRecords gbrRecords() const;
+    ParadoxRecords debRecords() const;
+    // Whether DoorbGbr's key holds Volgnr, so that every row finds a free key.
+    bool gbrKeyHasVolgnr() const;
+
+    // A DoorbGbr row to add: an amount of an invoice on an account.
+    struct Posting {
+        QString account;
+        Money bedrag;
+        qsizetype invoice = 0; // in m_invoices
+        char16_t type = u'C';  // credit or debit
+    };
+    // An invoice taken, with its DoorbDeb row when it comes to more or less than nothing.
+    struct Invoice {
+        int faktNr = 0;
+        QString faktDatum, omschrijving;
+        bool debtor = false;
+        qint64 debNr = 0;
+        QString naam, adres, postKode, woonplaats, lastNaam;
+        Money excl, btwL, btwH, incl;
+    };
 
     Settings m_settings;
     TableFile m_gbr, m_deb;
-    // The rows to add, in the order of gbrFields() and debFields(); every Volgnr 1.
-    QList<QVariantList> m_gbrRows, m_debRows;
-    QList<qint64> m_invoiceNumbers; // none of them may be in DoorbDeb already
+    // The rows to add: DoorbGbr's each with Volgnr 1 until it is written.
+    QList<Posting> m_postings;
+    QList<Invoice> m_invoices; // none of them may be in DoorbDeb already
 };

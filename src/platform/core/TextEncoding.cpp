@@ -71,7 +71,11 @@ void appendWindows1252(QByteArray &bytes, QStringView text)
 {
     const qsizetype from = bytes.size();
     bytes.resize(from + text.size());
-    char *out = bytes.data() + from;
+    writeWindows1252(text, bytes.data() + from);
+}
+
+char *writeWindows1252(QStringView text, char *out)
+{
     for (const QChar c : text) {
         // Plain ASCII, nearly all of a file's text, is its own byte.
         if (c.unicode() < 0x80) {
@@ -81,6 +85,7 @@ void appendWindows1252(QByteArray &bytes, QStringView text)
         const int b = byteFor(c.unicode());
         *out++ = b < 0 ? '?' : char(b);
     }
+    return out;
 }
 
 bool representableInWindows1252(const QString &text)

@@ -25,6 +25,8 @@ QString fromWindows1252(const QByteArray &bytes);
 QByteArray toWindows1252(const QString &text);
 // The same, added to the end of bytes.
 void appendWindows1252(QByteArray &bytes, QStringView text);
+// The same, one byte per character from out on; returns the end of what was written.
+char *writeWindows1252(QStringView text, char *out);
 bool representableInWindows1252(const QString &text);
 // A value for a column of a fixed-width record in Windows-1252: each character one byte and no
 // line break, so a control character becomes a blank and one the code page lacks (a character

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // pxlib's header declares its C functions without a C linkage block.
@@ -129,7 +131,7 @@ struct Document {
             fail(path, QStringLiteral("Tabel %1 kan niet worden aangemaakt"), errors);
     }
     // Closes the document and writes what it holds to the file.
-    void save(const QString &path)
+    void save(const QString &path, const ParadoxTable::Written &written)
     {
         PX_close(doc);
         open = false;
@@ -139,11 +141,17 @@ struct Document {
         if (length <= 0)
             throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: de tabel is leeg")
                                    .arg(QDir::toNativeSeparators(path)));
-        const Result written =
-            WholeFile::write(path, QByteArrayView(memory.bytes.data(), length));
-        if (!written)
+        const QByteArrayView bytes(memory.bytes.data(), length);
+        // The bytes are seen while the system writes them; both are done when this returns.
+        std::thread seen;
+        if (written)
+            seen = std::thread([&] { written(path, bytes); });
+        const Result result = WholeFile::write(path, bytes);
+        if (seen.joinable())
+            seen.join();
+        if (!result)
             throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: %2")
-                                   .arg(QDir::toNativeSeparators(path), written.message));
+                                   .arg(QDir::toNativeSeparators(path), result.message));
     }
 };
 
@@ -333,50 +341,6 @@ pxfield_t *pxFields(const QList<ParadoxField> &fields, int count)
     return owned;
 }
 
-// One record in Paradox's own form; a null value leaves its field all zero bytes (empty).
-void encode(pxdoc_t *doc, const QList<ParadoxField> &fields, const QVariantList &row, char *record,
-            QByteArray &text)
-{
-    static const QVariant none;
-    char *at = record;
-    for (int i = 0; i < fields.size(); ++i) {
-        const int length = sizeOf(fields[i]);
-        const QVariant &value = i < row.size() ? row.at(i) : none;
-        if (!value.isNull()) {
-            switch (fields[i].type) {
-            case ParadoxField::Type::Alpha: {
-                text.resize(0);
-                if (value.typeId() == QMetaType::QString)
-                    TextEncoding::appendWindows1252(
-                        text, QStringView(*static_cast<const QString *>(value.constData())).left(length));
-                else
-                    TextEncoding::appendWindows1252(text, value.toString().left(length));
-                if (!text.isEmpty())
-                    PX_put_data_alpha(doc, at, length, text.data());
-                break;
-            }
-            case ParadoxField::Type::Date: {
-                const QDate date = value.toDate();
-                PX_put_data_long(doc, at, length,
-                                 int(PX_GregorianToSdn(date.year(), date.month(), date.day()) - SdnOffset));
-                break;
-            }
-            case ParadoxField::Type::Short:
-                PX_put_data_short(doc, at, length, short(DbValue::wholeOf(value)));
-                break;
-            case ParadoxField::Type::Long:
-                PX_put_data_long(doc, at, length, int(DbValue::wholeOf(value)));
-                break;
-            case ParadoxField::Type::Currency:
-            case ParadoxField::Type::Number:
-                PX_put_data_double(doc, at, length, DbValue::numberOf(value));
-                break;
-            }
-        }
-        at += length;
-    }
-}
-
 } // namespace
 
 QString indexPath(const QString &tablePath)
@@ -390,37 +354,64 @@ QString indexPath(const QString &tablePath)
 
 void write(const QString &path, const ParadoxContents &contents, const QString &index)
 {
-    const int fieldCount = int(contents.fields.size());
-    const int keyFields = std::clamp(contents.primaryKeyFields, 0, fieldCount);
+    ParadoxRecords records(contents.fields, contents.primaryKeyFields, contents.tableName);
+    records.reserve(contents.rows.size());
+    for (const QVariantList &row : contents.rows)
+        records.append(row);
+    writeRecords(path, records, index);
+}
+
+void writeRecords(const QString &path, const ParadoxRecords &records, const QString &index,
+                  const Written &written)
+{
+    const QList<ParadoxField> &fields = records.fields();
+    const int fieldCount = int(fields.size());
+    const int keyFields = std::clamp(records.primaryKeyFields(), 0, fieldCount);
     Document d;
-    d.create(pxFields(contents.fields, fieldCount), fieldCount, keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB,
-             path);
+    d.create(pxFields(fields, fieldCount), fieldCount,
+             keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB, path);
     if (keyFields > 0)
         PX_set_value(d.doc, "numprimkeys", float(keyFields));
-    const QString tableName = contents.tableName.isEmpty() ? QFileInfo(path).fileName() : contents.tableName;
+    const QString tableName =
+        records.tableName().isEmpty() ? QFileInfo(path).fileName() : records.tableName();
     PX_set_parameter(d.doc, "tablename", tableName.toLatin1().constData());
 
     const size_t recordSize = size_t(PX_get_recordsize(d.doc));
-    const size_t rowCount = size_t(contents.rows.size());
+    if (recordSize != size_t(records.recordSize()))
+        throw ParadoxError(QStringLiteral("Tabel %1: de records hebben niet de grootte van de velden")
+                               .arg(QDir::toNativeSeparators(path)));
+    const size_t rowCount = size_t(records.size());
     const size_t blockSize = size_t(BlockKilobytes) * 1024;
     const size_t perBlock = std::max<size_t>(1, (blockSize - 6) / recordSize);
-    std::vector<char> records(rowCount * recordSize, '\0');
-    QByteArray text;
-    for (size_t r = 0; r < rowCount; ++r)
-        encode(d.doc, contents.fields, contents.rows[qsizetype(r)], records.data() + r * recordSize, text);
 
     // A keyed table holds its rows in key order. The key is the leading fields, and Paradox stores
-    // values so that their bytes compare in order.
+    // values so that their bytes compare in order; rows of equal keys keep their order. Each key
+    // is taken as big-endian words (the last one padded with zeros) so that comparing two is a
+    // few integer comparisons.
     std::vector<size_t> order(rowCount);
     for (size_t r = 0; r < rowCount; ++r)
         order[r] = r;
     if (keyFields > 0) {
         size_t keyLength = 0;
         for (int i = 0; i < keyFields; ++i)
-            keyLength += size_t(sizeOf(contents.fields[i]));
-        const char *base = records.data();
-        std::stable_sort(order.begin(), order.end(), [base, recordSize, keyLength](size_t a, size_t b) {
-            return std::memcmp(base + a * recordSize, base + b * recordSize, keyLength) < 0;
+            keyLength += size_t(sizeOf(fields[i]));
+        const size_t words = (keyLength + 7) / 8;
+        std::vector<quint64> keys(rowCount * words);
+        for (size_t r = 0; r < rowCount; ++r) {
+            const char *record = records.record(qsizetype(r));
+            for (size_t w = 0; w < words; ++w) {
+                unsigned char bytes[8] = {};
+                std::memcpy(bytes, record + w * 8, std::min<size_t>(8, keyLength - w * 8));
+                keys[r * words + w] = qFromBigEndian<quint64>(bytes);
+            }
+        }
+        std::sort(order.begin(), order.end(), [&keys, words](size_t a, size_t b) {
+            const quint64 *x = keys.data() + a * words;
+            const quint64 *y = keys.data() + b * words;
+            for (size_t w = 0; w < words; ++w)
+                if (x[w] != y[w])
+                    return x[w] < y[w];
+            return a < b;
         });
     }
     // The records fill the data blocks in order, each block with its links and the size of its
@@ -442,7 +433,7 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
         putShort(block + 2, b);                      // the previous one's
         putShort(block + 4, (count - 1) * recordSize);
         for (size_t i = 0; i < count; ++i)
-            std::memcpy(block + 6 + i * recordSize, records.data() + order[first + i] * recordSize, recordSize);
+            std::memcpy(block + 6 + i * recordSize, records.record(qsizetype(order[first + i])), recordSize);
     }
     if (blocks > 0xffff)
         throw ParadoxError(QStringLiteral("Tabel %1 wordt te groot").arg(QDir::toNativeSeparators(path)));
@@ -456,13 +447,130 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
     if (keyFields > 0) {
         const QString indexFile = index.isEmpty() ? indexPath(path) : index;
         Document x;
-        x.create(pxFields(contents.fields, keyFields), keyFields, pxfFileTypPrimIndex, indexFile);
+        x.create(pxFields(fields, keyFields), keyFields, pxfFileTypPrimIndex, indexFile);
         if (PX_write_primary_index(d.doc, x.doc) < 0)
             fail(indexFile, QStringLiteral("Index %1 kan niet worden geschreven"), x.errors.text.isEmpty() ? d.errors
                                                                                                            : x.errors);
-        x.save(indexFile);
+        x.save(indexFile, written);
     }
-    d.save(path);
+    d.save(path, written);
 }
 
 } // namespace ParadoxTable
+
+// pxlib's own encoding of each value; its document only holds the text encoding, which is none.
+struct ParadoxRecords::Encoder {
+    pxdoc_t *doc = PX_new();
+    Encoder()
+    {
+        if (!doc)
+            throw ParadoxError(QStringLiteral("Onvoldoende geheugen voor een Paradox-tabel"));
+    }
+    ~Encoder() { PX_delete(doc); }
+    Encoder(const Encoder &) = delete;
+    Encoder &operator=(const Encoder &) = delete;
+};
+
+ParadoxRecords::ParadoxRecords(QList<ParadoxField> fields, int primaryKeyFields, QString tableName)
+    : m_fields(std::move(fields)), m_primaryKeyFields(primaryKeyFields), m_tableName(std::move(tableName)),
+      m_encoder(std::make_unique<Encoder>())
+{
+    for (const ParadoxField &f : m_fields) {
+        m_offsets.push_back(m_recordSize);
+        m_sizes.push_back(ParadoxTable::sizeOf(f));
+        m_recordSize += m_sizes.back();
+    }
+    // A table has one field at least; pxlib's record of none is a byte.
+    m_recordSize = std::max(m_recordSize, 1);
+}
+
+ParadoxRecords::~ParadoxRecords() = default;
+ParadoxRecords::ParadoxRecords(ParadoxRecords &&) noexcept = default;
+ParadoxRecords &ParadoxRecords::operator=(ParadoxRecords &&) noexcept = default;
+
+qsizetype ParadoxRecords::append()
+{
+    m_bytes.resize(m_bytes.size() + size_t(m_recordSize), '\0');
+    return size() - 1;
+}
+
+void ParadoxRecords::append(const QVariantList &row)
+{
+    const qsizetype record = append();
+    for (int i = 0; i < m_fields.size() && i < row.size(); ++i)
+        set(record, i, row.at(i));
+}
+
+void ParadoxRecords::set(qsizetype record, int field, const QVariant &value)
+{
+    char *data = at(record, field);
+    const int length = m_sizes[field];
+    if (value.isNull()) {
+        std::memset(data, 0, size_t(length));
+        return;
+    }
+    switch (m_fields[field].type) {
+    case ParadoxField::Type::Alpha:
+        if (value.typeId() == QMetaType::QString)
+            setText(record, field, *static_cast<const QString *>(value.constData()));
+        else
+            setText(record, field, value.toString());
+        break;
+    case ParadoxField::Type::Date: {
+        const QDate date = value.toDate();
+        PX_put_data_long(
+            m_encoder->doc, data, length,
+            int(PX_GregorianToSdn(date.year(), date.month(), date.day()) - ParadoxTable::SdnOffset));
+        break;
+    }
+    case ParadoxField::Type::Short:
+    case ParadoxField::Type::Long:
+        setWhole(record, field, DbValue::wholeOf(value));
+        break;
+    case ParadoxField::Type::Currency:
+    case ParadoxField::Type::Number:
+        setNumber(record, field, DbValue::numberOf(value));
+        break;
+    }
+}
+
+void ParadoxRecords::setText(qsizetype record, int field, QStringView text)
+{
+    if (m_fields[field].type != ParadoxField::Type::Alpha) {
+        set(record, field, text.toString());
+        return;
+    }
+    // Texts longer than their field are cut, and the rest stays zeros. As pxlib puts a text, the
+    // bytes end at a NUL.
+    const int length = m_sizes[field];
+    char *data = at(record, field);
+    char *end = TextEncoding::writeWindows1252(text.left(length), data);
+    end = std::find(data, end, '\0');
+    std::memset(end, 0, size_t(data + length - end));
+}
+
+void ParadoxRecords::setWhole(qsizetype record, int field, qint64 value)
+{
+    switch (m_fields[field].type) {
+    case ParadoxField::Type::Short:
+        PX_put_data_short(m_encoder->doc, at(record, field), m_sizes[field], short(value));
+        break;
+    case ParadoxField::Type::Long:
+        PX_put_data_long(m_encoder->doc, at(record, field), m_sizes[field], int(value));
+        break;
+    default:
+        set(record, field, QVariant(qlonglong(value)));
+    }
+}
+
+void ParadoxRecords::setNumber(qsizetype record, int field, double value)
+{
+    switch (m_fields[field].type) {
+    case ParadoxField::Type::Currency:
+    case ParadoxField::Type::Number:
+        PX_put_data_double(m_encoder->doc, at(record, field), m_sizes[field], value);
+        break;
+    default:
+        set(record, field, QVariant(value));
+    }
+}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 // A Paradox table file (.db) that another program reads or writes, through pxlib. Only what the
 // program exchanges is supported: texts, dates, whole numbers, numbers and currency. Texts are
@@ -38,6 +42,60 @@ struct ParadoxContents {
     QString tableName = {};
 };
 
+// Rows as a table file holds them, each record its fields' bytes one after the other: what write()
+// stores. A writer of many rows puts its values straight into the records, without a QVariant per
+// value; a value goes in exactly as the same value in a ParadoxContents row would.
+class ParadoxRecords
+{
+public:
+    ParadoxRecords(QList<ParadoxField> fields, int primaryKeyFields, QString tableName = {});
+    ~ParadoxRecords();
+    ParadoxRecords(ParadoxRecords &&) noexcept;
+    ParadoxRecords &operator=(ParadoxRecords &&) noexcept;
+
+    const QList<ParadoxField> &fields() const { return m_fields; }
+    int primaryKeyFields() const { return m_primaryKeyFields; }
+    const QString &tableName() const { return m_tableName; }
+    int recordSize() const { return m_recordSize; }
+    qsizetype size() const { return qsizetype(m_bytes.size() / size_t(m_recordSize)); }
+    void reserve(qsizetype records) { m_bytes.reserve(size_t(records) * size_t(m_recordSize)); }
+
+    // A record of empty fields at the end; returns its number.
+    qsizetype append();
+    // A row of ParadoxContents (one value per field, a null one empty) at the end.
+    void append(const QVariantList &row);
+    // A field's value. Each takes the field's own type: a whole number in a number field is that
+    // number, anything else goes as set(QVariant) takes it.
+    void set(qsizetype record, int field, const QVariant &value);
+    void setText(qsizetype record, int field, QStringView text);
+    void setWhole(qsizetype record, int field, qint64 value);
+    void setNumber(qsizetype record, int field, double value);
+    // The bytes a field holds in a record; equal values have equal bytes.
+    QByteArrayView bytes(qsizetype record, int field) const
+    {
+        return {m_bytes.data() + size_t(record) * size_t(m_recordSize) + m_offsets[field], m_sizes[field]};
+    }
+    const char *record(qsizetype record) const
+    {
+        return m_bytes.data() + size_t(record) * size_t(m_recordSize);
+    }
+
+private:
+    char *at(qsizetype record, int field)
+    {
+        return m_bytes.data() + size_t(record) * size_t(m_recordSize) + m_offsets[field];
+    }
+
+    QList<ParadoxField> m_fields;
+    int m_primaryKeyFields = 0;
+    QString m_tableName;
+    int m_recordSize = 0;
+    std::vector<int> m_offsets, m_sizes;
+    std::vector<char> m_bytes;
+    struct Encoder;
+    std::unique_ptr<Encoder> m_encoder; // pxlib's, which puts each value
+};
+
 namespace ParadoxTable
 {
 // Reads every row; a ParadoxError naming the file when it cannot be opened or read.
@@ -46,6 +104,12 @@ ParadoxContents read(const QString &path);
 // Texts longer than their field are cut. A keyed table's rows are written in key order, and its
 // primary index goes to `index` (indexPath(path) when empty).
 void write(const QString &path, const ParadoxContents &contents, const QString &index = {});
+// The same from records. `written` sees each file's bytes (the index first) on a thread of its own
+// while they are written, and must not throw; a file that could not be written is a ParadoxError
+// all the same.
+using Written = std::function<void(const QString &path, QByteArrayView bytes)>;
+void writeRecords(const QString &path, const ParadoxRecords &records, const QString &index = {},
+                  const Written &written = {});
 // The primary index file of a table: DoorbGbr.db has DoorbGbr.px. A keyed table is read only
 // when its index, if there is one, covers its rows.
 QString indexPath(const QString &tablePath);
