@@ -291,6 +291,16 @@ QList<int> gbrKey(const ParadoxContents &contents)
     return key;
 }
 
+// The table's rows as they are, with room for the rows a run adds.
+ParadoxRecords recordsOf(const ParadoxContents &contents, qsizetype added)
+{
+    ParadoxRecords records(contents.fields, contents.primaryKeyFields, contents.tableName);
+    records.reserve(contents.rows.size() + added);
+    for (const QVariantList &row : contents.rows)
+        records.append(row);
+    return records;
+}
+
 } // namespace
 
 bool LbxTables::gbrKeyHasVolgnr() const
@@ -301,10 +311,7 @@ bool LbxTables::gbrKeyHasVolgnr() const
 ParadoxRecords LbxTables::gbrRecords() const
 {
     const ParadoxContents &contents = m_gbr.contents;
-    ParadoxRecords records(contents.fields, contents.primaryKeyFields, contents.tableName);
-    records.reserve(contents.rows.size() + m_postings.size());
-    for (const QVariantList &row : contents.rows)
-        records.append(row);
+    ParadoxRecords records = recordsOf(contents, m_postings.size());
 
     const int volgnrField = indexOf(contents.fields, QStringLiteral("Volgnr"));
     QList<int> key = gbrKey(contents);
@@ -382,10 +389,7 @@ ParadoxRecords LbxTables::gbrRecords() const
 ParadoxRecords LbxTables::debRecords() const
 {
     const ParadoxContents &contents = m_deb.contents;
-    ParadoxRecords records(contents.fields, contents.primaryKeyFields, contents.tableName);
-    records.reserve(contents.rows.size() + m_invoices.size());
-    for (const QVariantList &row : contents.rows)
-        records.append(row);
+    ParadoxRecords records = recordsOf(contents, m_invoices.size());
     const Settings &s = m_settings;
     const QList<int> &o = m_deb.order; // the table's field of each of debFields()
     for (const Invoice &i : m_invoices) {
