@@ -10,6 +10,7 @@
 #include "till/TillTables.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 namespace
@@ -26,7 +27,7 @@ constexpr int LineText = 40;
 // What was paid already, taken off the invoice's lines it paid for: per group and VAT code of
 // the lines that go the payment's way (not a trade-in against a payment), in proportion to their
 // amounts, the last share taking the cents the rounding left. The day report then counts in each
-// group and VAT rate only what the till took.
+// group and VAT rate only what the till took, and no article for a share: its quantity is 0.
 QList<ReceiptLine> paidAlready(const QList<ReceiptLine> &invoiceLines, Money paid,
                                const TillInvoice::HandGroups &hand, int klant, int nummer)
 {
@@ -77,11 +78,15 @@ QList<ReceiptLine> paidAlready(const QList<ReceiptLine> &invoiceLines, Money pai
             if (2 * (rest < 0 ? -rest : rest) >= base)
                 cents += numerator < 0 ? -1 : 1;
             part = Money::fromCents(qint64(cents));
+            // Shares rounded up may not take more than is left: none turns against the payment.
+            if (std::abs(part.cents()) > std::abs(left.cents()))
+                part = left;
         }
         left -= part;
         if (part.isZero())
             continue;
         line.omschrijving = QStringLiteral("Reeds betaald");
+        line.aantal = 0;
         line.prijs = line.totaal = -part;
         line.klant = klant;
         line.factuurNr = nummer;

@@ -199,7 +199,8 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
 
 // What was paid on an invoice already is taken off in the groups and VAT codes of the lines it
 // paid for, in proportion to them, so the receipt asks only what is still open and the day report
-// counts in each group only what the till took. A trade-in is no line a payment paid for.
+// counts in each group only what the till took, and no article for it. A trade-in is no line a
+// payment paid for.
 TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpenInTheGroupsOfItsLines)
 {
     struct Line {
@@ -225,6 +226,10 @@ TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpenInTheGroupsOfIts
          {{3, 1, 100}, {3, 2, 100}, {3, 0, 100}},
          100,
          {{3, 13, 1, -33.33}, {3, 13, 2, -33.33}, {3, 13, 0, -33.34}}},
+        {"shares rounded up leave none that pays back",
+         {{3, 1, 100}, {3, 2, 100}, {3, 0, 100}, {2, 1, 100}},
+         0.02,
+         {{3, 13, 1, -0.01}, {3, 13, 2, -0.01}}},
     };
     int nummer = 103;
     for (const auto &c : cases) {
@@ -262,6 +267,7 @@ TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpenInTheGroupsOfIts
             const SqlRow &line = lines[c.lines.size() + i];
             const Taken &t = c.taken[i];
             EXPECT_EQ(line[0].toString(), "Reeds betaald");
+            EXPECT_EQ(line[1].toInt(), 0) << "no article " << i;
             EXPECT_EQ(line[4].toInt(), t.hoofdgroep) << i;
             EXPECT_EQ(line[10].toInt(), t.groep) << i;
             EXPECT_EQ(line[9].toInt(), t.btw) << i;
