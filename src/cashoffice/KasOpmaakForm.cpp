@@ -151,8 +151,8 @@ void TKasOpmaakForm::buildControls()
         aantal->setMaxLength(4);
         aantal->setAlignment(Qt::AlignRight);
         aantal->setText(QStringLiteral("0"));
-        // The start text as the shop has always seen it; a count writes "###,##0.00".
-        auto *bedrag = new QLineEdit(QStringLiteral("0.00"), this);
+        // In the form a count writes, "###,##0.00", so no amount shows another decimal mark.
+        auto *bedrag = new QLineEdit(formatted("###,##0.00", Money()), this);
         bedrag->setObjectName(QStringLiteral("Bedrag%1Edit").arg(name));
         bedrag->setReadOnly(true);
         bedrag->setFocusPolicy(Qt::NoFocus);

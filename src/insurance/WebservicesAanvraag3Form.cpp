@@ -8,6 +8,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/AfterSalePrint.h"
 #include "sales/VerkPart.h"
@@ -169,6 +170,8 @@ TWebservicesAanvraag3Form::TWebservicesAanvraag3Form(WebAanvraag &a)
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, [this] { cancel(); });
     DekkingComboBox->setCurrentIndex(DekkingComboBox->count() > 0 ? 0 : -1);
     dekkingChanged();
+    // Taller than the smallest screen: the fields scroll, the buttons stay in view.
+    scrollInPlace(StapGroupBox);
 }
 
 TWebservicesAanvraag3Form::~TWebservicesAanvraag3Form()

@@ -2,10 +2,12 @@
 
 #include "insurance/KovaOnlineLayouts.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/ScrollPanel.h"
 #include "platform/ui/SlotGuard.h"
 #include "sales/AfterSalePrint.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,8 @@ TWebservicesAanvraag4Form::TWebservicesAanvraag4Form(WebAanvraag &aanvraag, Kova
     connect(PrintBitBtn, &QPushButton::clicked, this,
             guardedSlot(this, &TWebservicesAanvraag4Form::PrintBitBtnClick));
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+    // Taller than the smallest screen: the summary scrolls, the buttons stay in view.
+    scrollInPlace(StapGroupBox);
 }
 
 void TWebservicesAanvraag4Form::PrintBitBtnClick()

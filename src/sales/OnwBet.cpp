@@ -8,6 +8,9 @@
 #include "sales/SalesTables.h"
 #include "shell/ShopReportHeader.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -101,16 +104,23 @@ void TBetalingsOverzichtQuickReport::selectInvoices(const PaymentOverviewSelecti
 void TBetalingsOverzichtQuickReport::layOut(const PaymentOverviewSelection &selection)
 {
     ReportBand &header = addShopPageHeader(*this, title, PageWidth, 26);
-    const auto date = [](const QDate &d) { return DutchFormat::date(d); };
-    addColumnLabels(header, ShopPageHeaderTop,
-                    {{"PeriodeQRLabel", QStringLiteral("Periode :"), 0, 18},
-                     {"VanQRLabel", date(selection.from), 18, 20},
-                     {"TmQRLabel", QStringLiteral("t/m"), 38, 7},
-                     {"TotQRLabel", date(selection.to), 45, 20},
-                     {"SoortQRLabel",
-                      selection.alleenOpenstaand ? QStringLiteral("Alleen openstaande facturen")
-                                                 : QStringLiteral("Alle facturen"),
-                      80, 60}});
+    // "Periode :", the first day, "t/m" and the last day on one line, each as wide as its text and a
+    // blank after it, then the kind of invoices listed.
+    double left = 0;
+    const QList<std::pair<const char *, QString>> period{{"PeriodeQRLabel", QStringLiteral("Periode :")},
+                                                         {"VanQRLabel", DutchFormat::date(selection.from)},
+                                                         {"TmQRLabel", QStringLiteral("t/m")},
+                                                         {"TotQRLabel", DutchFormat::date(selection.to)}};
+    for (const auto &[name, text] : period) {
+        ReportElement &label =
+            header.addLabel(QString::fromLatin1(name), QRectF(left, ShopPageHeaderTop, 0, 5), text);
+        const double character = characterWidthMm(label.font);
+        label.rect.setWidth(text.size() * character);
+        left += (text.size() + 1) * character;
+    }
+    header.addLabel(QStringLiteral("SoortQRLabel"), QRectF(std::max(left, 80.0), ShopPageHeaderTop, 60, 5),
+                    selection.alleenOpenstaand ? QStringLiteral("Alleen openstaande facturen")
+                                               : QStringLiteral("Alle facturen"));
     const QList<ReportColumn> titles{
         {"FactuurnrTitel", QStringLiteral("Factuurnr."), Factuurnr.left, Factuurnr.width},
         {"NaamTitel", QStringLiteral("Naam"), Naam.left, Naam.width},

@@ -1,6 +1,7 @@
 #include "sales/VerkBer.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/core/Rounding.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/FormRows.h"
@@ -17,8 +18,48 @@
 
 using FormWidgets::named;
 
+namespace
+{
+
+// A rate or a percentage as typed, to six decimals: every text the fields take, exactly.
+constexpr qint64 Scale = 1'000'000;
+constexpr qint64 Hundred = 100 * Scale;
+
+[[noreturn]] void tooLarge()
+{
+    // Beyond the range: Money says so in its own words.
+    Money::fromCents(Money::MaxCents + 1);
+    throw AmountOutOfRange(QString());
+}
+
+__int128 times(__int128 a, __int128 b)
+{
+    __int128 product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        tooLarge();
+    return product;
+}
+
+// numerator / denominator to the cent, a half away from zero: the only rounding of a price shown.
+Money rounded(__int128 numerator, __int128 denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    __int128 cents = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    if (2 * (rest < 0 ? -rest : rest) >= denominator)
+        cents += numerator < 0 ? -1 : 1;
+    if (cents > Money::MaxCents || cents < -Money::MaxCents)
+        tooLarge();
+    return Money::fromCents(qint64(cents));
+}
+
+} // namespace
+
 TVerkoopprijsBerekenenForm::TVerkoopprijsBerekenenForm(Money priceIncludingVat, double vatRate)
-    : m_baseIncluding(priceIncludingVat), m_rate(vatRate)
+    : m_baseIncluding(priceIncludingVat), m_rate(Rounding::toScaled(vatRate, 6))
 {
     setObjectName(QStringLiteral("VerkoopprijsBerekenenForm"));
     setWindowTitle(QStringLiteral("Verkoopprijs berekenen"));
@@ -98,18 +139,39 @@ void TVerkoopprijsBerekenenForm::BtwInclRadioButtonClick()
 
 void TVerkoopprijsBerekenenForm::BtwExclRadioButtonClick()
 {
-    if (!m_baseExcluding)
-        m_baseExcluding = m_baseIncluding * (100.0 / (m_rate + 100.0));
     m_including = false;
-    AdviesPrijsEdit->setText(m_baseExcluding->toString());
+    AdviesPrijsEdit->setText(price({}).toString());
     KortingsPercEditChange();
 }
 
 void TVerkoopprijsBerekenenForm::KortingsPercEditChange()
 {
-    const Money base = m_including ? m_baseIncluding : m_baseExcluding.value_or(Money());
-    const std::optional<double> percentage = DutchFormat::parseAmount(KortingsPercEdit->text());
-    VerkoopPrijsEdit->setText((percentage ? base - base.percentage(*percentage) : base).toString());
+    std::optional<qint64> percentage;
+    if (const std::optional<double> typed = DutchFormat::parseAmount(KortingsPercEdit->text())) {
+        percentage = Rounding::toScaled(*typed, 6);
+        if (!percentage)
+            tooLarge();
+    }
+    VerkoopPrijsEdit->setText(price(percentage).toString());
+}
+
+Money TVerkoopprijsBerekenenForm::price(std::optional<qint64> percentage) const
+{
+    // The base price times 100 / (100 + rate) without VAT, times (100 - percentage) / 100 after the
+    // discount, as one fraction of whole numbers.
+    __int128 numerator = m_baseIncluding.cents();
+    __int128 denominator = 1;
+    if (!m_including) {
+        if (!m_rate || Hundred + *m_rate == 0)
+            tooLarge();
+        numerator = times(numerator, Hundred);
+        denominator = times(denominator, Hundred + *m_rate);
+    }
+    if (percentage) {
+        numerator = times(numerator, Hundred - *percentage);
+        denominator = times(denominator, Hundred);
+    }
+    return rounded(numerator, denominator);
 }
 
 void TVerkoopprijsBerekenenForm::CalculatorBitBtnClick()

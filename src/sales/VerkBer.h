@@ -37,8 +37,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The price shown: the base with or without VAT, less the percentage (six decimals) when one
+    // is typed; worked out exactly and rounded once, to the cent.
+    Money price(std::optional<qint64> percentage) const;
+
     Money m_baseIncluding;
-    std::optional<Money> m_baseExcluding; // computed once, at the first switch to "Exclusief Btw"
-    double m_rate;
+    std::optional<qint64> m_rate; // six decimals; none when the rate is beyond what a price can use
     bool m_including = true;
 };

@@ -261,16 +261,16 @@ void checkSnapshot(const ConnectionSettings &settings, const QString &file)
         BackupArchive::checkSqlite(file);
 }
 
-// What the backup's message says of the check its snapshot passed.
+// What the backup's message says, in the shop's words, of the check its copy passed.
 QString checkMade(const ConnectionSettings &settings)
 {
     return isPostgres(settings)
-               ? QStringLiteral("Controle: de teruggelezen kopie van pg_dump (elke rij van elke tabel) is gelijk "
-                                "aan de geschreven, en haar inhoudsopgave noemt de bedrijfsgegevens "
-                                "(pg_restore --list).")
-               : QStringLiteral("Controle: de teruggelezen kopie van de database is gelijk aan de geschreven en "
-                                "doorstaat de volledige controle van SQLite (integrity_check: elke pagina, elke rij "
-                                "en elke indexregel).");
+               ? QStringLiteral(
+                     "Controle: de kopie is teruggelezen; elke rij van elke tabel staat erin zoals "
+                     "hij is weggeschreven, de bedrijfsgegevens ook.")
+               : QStringLiteral(
+                     "Controle: de kopie is teruggelezen; ze is gelijk aan wat is weggeschreven en "
+                     "elke tabel, rij en index ervan is in orde.");
 }
 
 // A medium with room for one archive: the previous one goes before the new one is copied there.

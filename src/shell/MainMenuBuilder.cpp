@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -127,6 +128,31 @@ void MainMenu::showHelpTopic(int context, const QString &caption)
     m_window->setProperty("helpCaption", QVariant());
 }
 
+// Every menu in the bar of the window at its narrowest, none behind the bar's overflow button,
+// where no key reaches it: the items as narrow as their captions allow and, where the type is
+// too wide for that, a smaller type.
+void MainMenuBuilder::fitMenuBar(QMenuBar *bar, int width)
+{
+    constexpr int Padding = 2, Spacing = 1, Margins = 16, SmallestPoints = 7;
+    bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: %1px; } QMenuBar::item { padding: 2px %2px; }")
+                           .arg(Spacing)
+                           .arg(Padding));
+    const auto needed = [bar] {
+        int total = Margins;
+        for (const QAction *action : bar->actions())
+            if (action->isVisible())
+                total += QFontMetrics(bar->font())
+                             .horizontalAdvance(QString(action->text()).remove(QLatin1Char('&'))) +
+                         2 * Padding + Spacing;
+        return total;
+    };
+    QFont font = bar->font();
+    while (needed() > width && font.pointSize() > SmallestPoints) {
+        font.setPointSize(font.pointSize() - 1);
+        bar->setFont(font);
+    }
+}
+
 MainMenu *MainMenuBuilder::build(QMainWindow *window, bool verzekeraarsEditie)
 {
     HelpService::install();
@@ -190,6 +216,8 @@ MainMenu *MainMenuBuilder::build(QMainWindow *window, bool verzekeraarsEditie)
             }
         }
     }
+
+    fitMenuBar(bar, SmallestWindowWidth);
 
     auto *buttons = new ButtonBar(window);
     menu->m_buttonBar = buttons;

@@ -55,10 +55,16 @@ private:
     QHash<QString, QMenu *> m_menus;
 };
 
+// The main window at its narrowest: the smallest screen, 800 pixels, less the window's borders.
+inline constexpr int SmallestWindowWidth = 792;
+
 class MainMenuBuilder
 {
 public:
     // Makes the menu bar of the window (replacing any it had) and the button bar (a child of the
     // window, for the window to place), both laid out for the edition, and installs the F1 help.
     static MainMenu *build(QMainWindow *window, bool verzekeraarsEditie);
+
+private:
+    static void fitMenuBar(QMenuBar *bar, int width);
 };

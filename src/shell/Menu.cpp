@@ -121,7 +121,7 @@ void THoofdmenu::layOut(int screenWidth)
     pal.setColor(QPalette::Window, Qt::white);
     central->setPalette(pal);
     setCentralWidget(central);
-    setMinimumSize(800, 560);
+    setMinimumSize(SmallestWindowWidth, 560);
     resize(1024, 702);
 
     LogoLabel =

@@ -28,6 +28,9 @@ void fillBrands(Database &db, QComboBox *brands)
             brands->addItem(brand);
         previous = brand;
     }
+    // The list offers the brands; a lock is chosen, never taken from the list's first row.
+    brands->setCurrentIndex(-1);
+    brands->setCurrentText(QString());
 }
 
 void fillTypes(Database &db, QComboBox *types, const QString &brand)

@@ -12,7 +12,7 @@ namespace LockChoice
 
 // A drop-down with free text for a lock brand or lock type.
 QComboBox *combo(const char *name);
-// Each lock brand of the catalogue once, in the catalogue's order.
+// Each lock brand of the catalogue once, in the catalogue's order; none chosen, the text empty.
 void fillBrands(Database &db, QComboBox *brands);
 // The lock types of the brand; the type text is emptied, an empty brand leaves the list empty.
 void fillTypes(Database &db, QComboBox *types, const QString &brand);

@@ -15,6 +15,7 @@ PartsListDialog::PartsListDialog(const char *objectName, const QString &caption,
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
     setHelpContext(this, helpTopic);
+    useUitvoerComboBox();
 
     GroepComboBox = named(new QComboBox, "GroepComboBox");
     SubGroepComboBox = named(new QComboBox, "SubGroepComboBox");

@@ -210,10 +210,10 @@ void TInvoerenKassaMutatiesForm::buildFace()
     KassagroepenKopLabel->setText(QStringLiteral("Kassagroepen"));
 
     auto *info = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerKopLabel, BonnummerLabel, FactuurKopLabel,
-                                                       FactuurnummerLabel, BediendeKopLabel, BediendeLabel,
-                                                       DatumKopLabel, DatumLabel, TijdLabel, InfoLabel})
-        info->addWidget(w);
+    layOutHeader(*info, {{BonnummerKopLabel, BonnummerLabel},
+                         {FactuurKopLabel, FactuurnummerLabel},
+                         {BediendeKopLabel, BediendeLabel},
+                         {DatumKopLabel, DatumLabel, TijdLabel, InfoLabel}});
     auto *entry = new QHBoxLayout;
     entry->addWidget(InvoerKopLabel);
     entry->addWidget(InvoerEdit);
@@ -349,6 +349,20 @@ void TInvoerenKassaMutatiesForm::buildFace()
     });
 }
 
+void TInvoerenKassaMutatiesForm::layOutHeader(QHBoxLayout &row,
+                                              std::initializer_list<std::initializer_list<QWidget *>> groups)
+{
+    // Each heading beside its value, and a clear gap before the next, so that a long cashier's
+    // name never runs into the date beside it.
+    const int gap = 3 * fontMetrics().averageCharWidth();
+    for (const std::initializer_list<QWidget *> &group : groups) {
+        if (row.count() > 0)
+            row.addSpacing(gap);
+        for (QWidget *label : group)
+            row.addWidget(label);
+    }
+}
+
 void TInvoerenKassaMutatiesForm::act(const std::function<void()> &step)
 {
     engine.invoer = InvoerEdit->text();
@@ -370,6 +384,7 @@ void TInvoerenKassaMutatiesForm::showEntry()
                                        : QString());
     InfoLabel->setVisible(engine.kopie || engine.retour);
     BediendeLabel->setText(engine.bediendeNaam);
+    FactuurnummerLabel->setText(engine.shownInvoice());
     paint(F6BitBtn, palette().color(QPalette::Button), engine.retour ? Qt::red : palette().color(QPalette::ButtonText));
     if (engine.invoiceEntered) {
         engine.invoiceEntered = false;
@@ -574,11 +589,7 @@ void TInvoerenKassaMutatiesForm::ZoekenFactuurBitBtnClick()
 void TInvoerenKassaMutatiesForm::ToevoegenBitBtnClick()
 {
     const QString number = FactuurNummerEdit->text();
-    act([this, number] {
-        if (!number.isEmpty())
-            FactuurnummerLabel->setText(number);
-        engine.FactuurToevoegen(number);
-    });
+    act([this, number] { engine.FactuurToevoegen(number); });
 }
 
 void TInvoerenKassaMutatiesForm::F9BitBtnClick()

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QMap>
 #include <functional>
+#include <initializer_list>
 
 class DataGrid;
+class QHBoxLayout;
 class QLabel;
 class Table;
 class QLineEdit;
@@ -65,6 +67,8 @@ protected:
     // The touch face shows the three group grids side by side; the keyboard till shows a group's
     // subgroups in its groups' place.
     virtual bool groupGridsApart() const { return false; }
+    // The header's labels in groups of a heading and its value, a gap between the groups.
+    void layOutHeader(QHBoxLayout &row, std::initializer_list<std::initializer_list<QWidget *>> groups);
     Table *m_lines = nullptr;
 
     void showEvent(QShowEvent *event) override;

@@ -120,10 +120,10 @@ void TInvoerenKassaMutatiesTouchForm::layOut()
     layout->setSpacing(3);
 
     auto *info = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{BonnummerKopLabel, BonnummerLabel, FactuurKopLabel,
-                                                       FactuurnummerLabel, BediendeKopLabel, BediendeLabel,
-                                                       DatumLabel, TijdLabel, InfoLabel})
-        info->addWidget(w);
+    layOutHeader(*info, {{BonnummerKopLabel, BonnummerLabel},
+                         {FactuurKopLabel, FactuurnummerLabel},
+                         {BediendeKopLabel, BediendeLabel},
+                         {DatumLabel, TijdLabel, InfoLabel}});
     info->addStretch();
     layout->addLayout(info);
     auto *entry = new QHBoxLayout;

@@ -27,9 +27,11 @@ struct InvoicePayment {
 // Adds the amount to the invoice's payment row as it stands when written, never a value read
 // before: another till or the back office may pay the same invoice at the same moment. The
 // invoice's header is locked first, so a second till paying it waits and finds the row the first
-// one inserted.
-void payInvoice(Database &db, int factuurNr, const InvoicePayment &payment, const QString &kind)
+// one inserted. Whatever kind paid at the till, the invoice is paid "Kontant": the till's own
+// takings per kind are on its receipts.
+void payInvoice(Database &db, int factuurNr, const InvoicePayment &payment)
 {
+    const QString kind = QStringLiteral("Kontant");
     const std::optional<QVariant> status = DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"),
                                                                     factuurNr, QStringLiteral("Status"));
     // The receipt took what was open when the invoice came onto it; under the header's lock the
@@ -141,7 +143,7 @@ void settleOnce(Database &db, int bonnummer, const TillContext &till, Money tota
         // Every settlement locks the rows it shares with others in one order, the invoices by number
         // and then the articles by key, so two of them wait for each other instead of deadlocking.
         for (auto invoice = invoices.cbegin(); invoice != invoices.cend(); ++invoice)
-            payInvoice(db, invoice.key(), invoice.value(), till.GekozenBetaalwijze1);
+            payInvoice(db, invoice.key(), invoice.value());
         std::stable_sort(stock.begin(), stock.end(), [](const auto &a, const auto &b) {
             return std::tie(a.artikelCode, a.levKey) < std::tie(b.artikelCode, b.levKey);
         });

@@ -155,6 +155,9 @@ public:
     Settings settings;
     QString bediendeNaam;
     int bonnummer = 0; // the current receipt, 0 = none
+    // The invoice last added to the current receipt, for the header; empty once that receipt is
+    // no longer the current one (settled, deleted, another cashier's).
+    QString shownInvoice() const;
     ReceiptMoment moment;
     ReceiptTotals totals;
     QString printerName;
@@ -188,5 +191,8 @@ private:
     void settle(Money total);
     void clearPayments();
 
+    // The receipt and the invoice last added to it (shownInvoice).
+    int m_invoiceReceipt = 0;
+    int m_invoice = 0;
     Database &m_db;
 };

@@ -449,8 +449,15 @@ void TillEngine::FactuurToevoegen(const QString &number)
         Prompts::information(refused.message());
         return;
     }
+    m_invoiceReceipt = bonnummer;
+    m_invoice = nummer;
     display(TillDevices::DisplayTeBetalen(totals.total));
     vers = true;
+}
+
+QString TillEngine::shownInvoice() const
+{
+    return bonnummer != 0 && bonnummer == m_invoiceReceipt ? QString::number(m_invoice) : QString();
 }
 
 void TillEngine::cashInOut()

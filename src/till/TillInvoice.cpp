@@ -9,6 +9,10 @@
 #include "sales/SalesTables.h"
 #include "till/TillTables.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
 namespace
 {
 
@@ -19,6 +23,77 @@ Money money(const QVariant &value)
 
 // The receipt line holds 40 characters of text.
 constexpr int LineText = 40;
+
+// What was paid already, taken off the invoice's lines it paid for: per group and VAT code of
+// the lines that go the payment's way (not a trade-in against a payment), in proportion to their
+// amounts, the last share taking the cents the rounding left. The day report then counts in each
+// group and VAT rate only what the till took, and no article for a share: its quantity is 0.
+QList<ReceiptLine> paidAlready(const QList<ReceiptLine> &invoiceLines, Money paid,
+                               const TillInvoice::HandGroups &hand, int klant, int nummer)
+{
+    QList<ReceiptLine> shares;
+    for (const ReceiptLine &line : invoiceLines) {
+        if (line.totaal.isZero() || (line.totaal.cents() > 0) != (paid.cents() > 0))
+            continue;
+        auto same = std::find_if(shares.begin(), shares.end(), [&line](const ReceiptLine &s) {
+            return std::tie(s.hfdGroep, s.groep, s.subgroep, s.btwCode) ==
+                   std::tie(line.hfdGroep, line.groep, line.subgroep, line.btwCode);
+        });
+        if (same == shares.end()) {
+            ReceiptLine share;
+            share.hfdGroep = line.hfdGroep;
+            share.groep = line.groep;
+            share.subgroep = line.subgroep;
+            share.btwCode = line.btwCode;
+            share.totaal = line.totaal;
+            shares << share;
+        } else {
+            same->totaal += line.totaal;
+        }
+    }
+    if (shares.isEmpty()) {
+        // No line goes the payment's way: the manual line's groups, without VAT.
+        ReceiptLine share;
+        share.hfdGroep = hand.hoofdgroep;
+        share.groep = hand.groep;
+        share.subgroep = hand.subgroep;
+        share.btwCode = 0;
+        share.totaal = paid;
+        shares << share;
+    }
+    __int128 base = 0;
+    for (const ReceiptLine &share : shares)
+        base += share.totaal.cents();
+    Money left = paid;
+    QList<ReceiptLine> result;
+    for (int i = 0; i < shares.size(); ++i) {
+        ReceiptLine line = shares[i];
+        Money part = left;
+        if (i + 1 < shares.size()) {
+            // paid x this share's amount / all of them, to the cent, a half away from zero; the
+            // ratio is positive and below one, so the part stays within the paid amount.
+            const __int128 numerator = __int128(paid.cents()) * line.totaal.cents();
+            __int128 cents = numerator / base;
+            const __int128 rest = numerator % base;
+            if (2 * (rest < 0 ? -rest : rest) >= base)
+                cents += numerator < 0 ? -1 : 1;
+            part = Money::fromCents(qint64(cents));
+            // Shares rounded up may not take more than is left: none turns against the payment.
+            if (std::abs(part.cents()) > std::abs(left.cents()))
+                part = left;
+        }
+        left -= part;
+        if (part.isZero())
+            continue;
+        line.omschrijving = QStringLiteral("Reeds betaald");
+        line.aantal = 0;
+        line.prijs = line.totaal = -part;
+        line.klant = klant;
+        line.factuurNr = nummer;
+        result << line;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -130,18 +205,8 @@ QList<ReceiptLine> lines(Database &db, int nummer, const HandGroups &hand)
         receipt << line;
     }
     // What was paid already is taken off, so the receipt asks only what is still open.
-    if (!paid.isZero()) {
-        ReceiptLine line;
-        line.omschrijving = QStringLiteral("Reeds betaald");
-        line.prijs = line.totaal = -paid;
-        line.btwCode = 0;
-        line.hfdGroep = hand.hoofdgroep;
-        line.groep = hand.groep;
-        line.subgroep = hand.subgroep;
-        line.klant = klant;
-        line.factuurNr = nummer;
-        receipt << line;
-    }
+    if (!paid.isZero())
+        receipt << paidAlready(receipt, paid, hand, klant, nummer);
     return receipt;
 }
 

@@ -22,15 +22,16 @@ public:
 // Nothing is open on the invoice any more.
 inline const QString PaidMessage = QStringLiteral("Factuur is al betaald!");
 
-// The groups of the line that takes off what was paid already (the manual line's).
+// The manual line's groups: those of what was paid already when none of the invoice's lines goes
+// the payment's way.
 struct HandGroups {
     int hoofdgroep = 2, groep = 3, subgroep = 10;
 };
 
 // A receipt write's line source (ReceiptStore::LineSource): inside its transaction, under the invoice
 // header's lock, so a second till entering the same invoice waits and then finds it on this receipt.
-// One line per two-wheeler, part and labour line of the invoice, and one that takes off what was paid
-// already; Refused when the till does not take it.
+// One line per two-wheeler, part and labour line of the invoice, and what was paid already taken off
+// in the groups and VAT codes of the lines it paid for; Refused when the till does not take it.
 QList<ReceiptLine> lines(Database &db, int nummer, const HandGroups &hand);
 
 } // namespace TillInvoice

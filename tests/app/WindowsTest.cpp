@@ -7,20 +7,25 @@
 #include "sales/TeFact.h"
 #include "sales/ZknFact.h"
 #include "shell/MainMenuTree.h"
+#include "shell/Menu.h"
 #include "shell/MenuRegistry.h"
 #include "stock/CatVoor.h"
 #include "stock/OndTwee.h"
 #include "stock/VoOndOpn.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
+#include "support/SmallestScreen.h"
 #include "support/WholeText.h"
 #include "till/AanmBed.h"
+#include "till/KasMut.h"
 #include "till/KasMutTouch.h"
 #include "till/ZknKasHf.h"
 #include "workshop/OndWerk.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
@@ -34,11 +39,6 @@ using namespace FormDriver;
 
 namespace
 {
-
-// The smallest screen the program accepts, and what a window's title bar and borders take of it.
-const QSize SmallestScreen(800, 600);
-constexpr int TitleBar = 30;
-constexpr int Border = 4;
 
 // Looks at every window that runs its own event loop while it lives: keeps its class, size and
 // place, then closes it, so that the next one gets its turn.
@@ -95,8 +95,6 @@ class WindowsTest : public DemoProgramFixture
 // title bar: the till and the side dialogs it opens included.
 TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
 {
-    // On a larger test screen the windows are measured as they lay themselves out, not placed.
-    const bool smallest = QGuiApplication::primaryScreen()->geometry().size() == SmallestScreen;
     QuietPrompts prompts;
     ModalFormScript forms;
     // Karim logs on at the till.
@@ -129,22 +127,88 @@ TEST_F(WindowsTest, EveryMenuFormFitsTheSmallestScreen)
         open();
 
     QStringList seen;
-    const QRect screen(QPoint(), SmallestScreen);
     for (const WindowMeasurer::Seen &window : measurer.seen()) {
         seen << window.form;
-        const bool fits = window.size.width() + 2 * Border <= SmallestScreen.width() &&
-                          window.size.height() + TitleBar + Border <= SmallestScreen.height();
-        EXPECT_TRUE(fits) << window.form.toStdString() << " is " << window.size.width() << " x "
-                          << window.size.height();
-        EXPECT_TRUE(!smallest || screen.contains(window.frame))
-            << window.form.toStdString() << " at " << window.frame.x() << "," << window.frame.y() << " "
-            << window.frame.width() << "x" << window.frame.height();
+        EXPECT_TRUE(SmallestScreen::fits(window.form, window.size, window.frame));
     }
     for (const char *form :
          {"TInvoerenKassaMutatiesForm", "TInvoerenKassaMutatiesTouchForm", "TZoekenKassaHoofdForm",
           "TParametersForm", "TOnderhoudLeverancierForm", "TOnderhoudKlantGegevensForm",
           "TOnderhoudVoorraadTweewielersForm", "TVoorraadTweewielersOpnemenForm", "TReparatiesForm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(form))) << form;
+}
+
+// The main window at its smallest fits the smallest screen, and its menu bar shows every menu there:
+// none behind the bar's overflow button, where the keyboard cannot reach it.
+TEST_F(WindowsTest, TheWholeMenuBarShowsOnTheSmallestScreen)
+{
+    THoofdmenu &window = *Hoofdmenu;
+    EXPECT_TRUE(
+        SmallestScreen::fits("THoofdmenu", window.minimumSize(), QRect(QPoint(), window.minimumSize())));
+    window.resize(window.minimumSize());
+    window.show();
+    QApplication::processEvents();
+    QMenuBar *bar = window.menuBar();
+    ASSERT_NE(bar, nullptr);
+    const QWidget *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
+    QStringList menus;
+    for (QAction *action : bar->actions()) {
+        if (!action->isVisible())
+            continue;
+        menus << action->text();
+        const QRect place = bar->actionGeometry(action);
+        EXPECT_TRUE(!place.isEmpty() && bar->rect().contains(place))
+            << action->text().toStdString() << " at " << place.x() << "," << place.y() << " " << place.width()
+            << "x" << place.height() << " in a bar of " << bar->width();
+    }
+    EXPECT_TRUE(menus.contains("K&assa")) << menus.join('|').toStdString();
+    EXPECT_TRUE(menus.contains("&Help")) << menus.join('|').toStdString();
+    // Alt+A opens Algemeen, and pressed again Kassa, which has the same letter.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QStringList opened;
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+        opened << (bar->activeAction() ? bar->activeAction()->text() : QString());
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(opened, (QStringList{"&Algemeen", "K&assa"}));
+    window.hide();
+}
+
+// On the smallest screen the till's header keeps a clear gap after each value, so that the
+// cashier's name does not run into the date.
+TEST_F(WindowsTest, TheTillsHeaderKeepsItsValuesApartOnTheSmallestScreen)
+{
+    QuietPrompts prompts;
+    ModalFormScript forms;
+    forms.on<TAanmeldenBediendeForm>([](TAanmeldenBediendeForm &logon) {
+        logon.BediendeComboBox->setCurrentIndex(logon.BediendeComboBox->findData(3));
+        type(logon, "WachtwoordEdit", "karim");
+        pressKey(logon, "WachtwoordEdit", Qt::Key_Return);
+        return QDialog::Rejected;
+    });
+    forms.on<TInvoerenKassaMutatiesForm>([](TInvoerenKassaMutatiesForm &till) {
+        QApplication::processEvents();
+        EXPECT_EQ(text(till, "BediendeLabel"), "Karim El Amrani");
+        for (const auto &[value, next] : {std::pair{"BonnummerLabel", "FactuurKopLabel"},
+                                          std::pair{"FactuurnummerLabel", "BediendeKopLabel"},
+                                          std::pair{"BediendeLabel", "DatumKopLabel"}}) {
+            const auto *shown = find<QLabel>(till, QString::fromLatin1(value));
+            const auto *heading = find<QLabel>(till, QString::fromLatin1(next));
+            const int end =
+                shown->mapTo(&till, QPoint()).x() + shown->fontMetrics().horizontalAdvance(shown->text());
+            EXPECT_GE(heading->mapTo(&till, QPoint()).x() - end, 2 * shown->fontMetrics().averageCharWidth())
+                << value << " runs into " << next;
+        }
+        return QDialog::Rejected;
+    });
+    MenuRegistry::opener("InvoerenKassamutaties1")();
+    EXPECT_EQ(forms.timesShown<TInvoerenKassaMutatiesForm>(), 1);
 }
 
 // Where a window is laid out narrower than it asks (a small screen gives a window two thirds of

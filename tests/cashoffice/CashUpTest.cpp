@@ -204,7 +204,9 @@ TYPED_TEST(CashUpTest, AnEarlierDaysSessionIsCashedUpAndEveryFieldOfItsRowWritte
     auto form = this->openStep1();
     this->sent();
     EXPECT_EQ(text(*form, "Aantal1cEdit"), "0");
-    EXPECT_EQ(text(*form, "Bedrag1cEdit"), "0.00");
+    // Every untouched amount shows the decimal comma, as the counted ones do.
+    for (const QLineEdit *bedrag : form->BedragEdits)
+        EXPECT_EQ(bedrag->text(), "0,00") << bedrag->objectName().toStdString();
     EXPECT_EQ(text(*form, "TotaalEdit"), "0,00");
 
     // A wrong password stays in the first step.

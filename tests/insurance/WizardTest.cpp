@@ -7,6 +7,7 @@
 #include "insurance/WebservicesAanvraagForm.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
+#include "support/SmallestScreen.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -509,4 +510,54 @@ TEST_F(WizardTest, AFailedPremiumCalculationLeavesThePolicyFormAsItWas)
     EXPECT_TRUE(afterEach.isEmpty()) << afterEach.join(' ').toStdString();
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(prompts.texts().size(), 10);
+}
+
+// Each step shows whole, its buttons included, on the smallest screen the program accepts: the
+// application walked to its summary, and step 3 as the premium calculation shows it.
+TEST_F(WizardTest, EveryStepFitsTheSmallestScreen)
+{
+    PromptRecorder prompts;
+    server.answer("getdekking=coverages12");
+    QStringList measured;
+    const auto measure = [&measured](QWidget &step) {
+        measured << QString::fromLatin1(step.metaObject()->className());
+        EXPECT_TRUE(SmallestScreen::fits(step));
+        for (QPushButton *button : step.findChildren<QPushButton *>()) {
+            if (!button->isVisibleTo(&step))
+                continue;
+            const QRect shown(button->mapTo(&step, QPoint()), button->size());
+            EXPECT_TRUE(step.rect().contains(shown)) << button->objectName().toStdString();
+        }
+    };
+    forms.on<TWebservicesAanvraagForm>([&](TWebservicesAanvraagForm &f) {
+        measure(f);
+        click(f, "VolgendeBitBtn");
+        return f.result();
+    });
+    forms.on<TWebservicesAanvraag2Form>([&](TWebservicesAanvraag2Form &f) {
+        measure(f);
+        click(f, "VolgendeBitBtn");
+        return f.result();
+    });
+    forms.on<TWebservicesAanvraag3Form>([&](TWebservicesAanvraag3Form &f) {
+        measure(f);
+        if (f.VerzendenBitBtn->text() == "Overnemen")
+            click(f, "AnnulerenBitBtn");
+        else
+            click(f, "VerzendenBitBtn");
+        return f.result();
+    });
+    forms.on<TWebservicesAanvraag4Form>([&](TWebservicesAanvraag4Form &f) {
+        measure(f);
+        click(f, "AfsluitenBitBtn");
+        return f.result();
+    });
+    runWizard();
+    auto policy = policyForm();
+    choose(*policy, "VerzekeraarComboBox", "Kova Verzekeringen");
+    click(*policy, "KOVAPremieBerBitBtn");
+    EXPECT_EQ(measured, (QStringList{"TWebservicesAanvraagForm", "TWebservicesAanvraag2Form",
+                                     "TWebservicesAanvraag3Form", "TWebservicesAanvraag4Form",
+                                     "TWebservicesAanvraagForm", "TWebservicesAanvraag2Form",
+                                     "TWebservicesAanvraag3Form"}));
 }

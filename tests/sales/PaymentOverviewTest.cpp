@@ -1,7 +1,9 @@
 #include "InvoiceFixture.h"
 
 #include "sales/BetOver.h"
+#include "sales/OnwBet.h"
 
+#include "platform/report/ReportColumns.h"
 #include "shell/Menu.h"
 #include "support/ReportLines.h"
 
@@ -56,4 +58,37 @@ TEST_F(PaymentOverviewTest, TheDialogStartsOnEverythingOpenAndRunsTheReport)
     EXPECT_EQ(shown.lines("NummerQRDBText"), (QStringList{"9002", "9003", "9004"}));
     EXPECT_EQ(shown.text("WinkelnaamQRLabel"), "Fietsen Jansen");
     form->reject();
+}
+
+// The header reads "Periode : <first day> t/m <last day>" on one line, each text ending before the
+// next begins, and then the kind of invoices listed.
+TEST_F(PaymentOverviewTest, TheHeaderSetsThePeriodOutOnOneLine)
+{
+    makeMainWindow()->Winkelnaam = "Fietsen Jansen";
+    TBetalingsOverzichtQuickReport report(db(), {QDate(2026, 1, 1), QDate(2026, 3, 31), false});
+    const std::shared_ptr<ReportDocument> printed = report.prepare();
+    ASSERT_FALSE(printed->pages.empty());
+    QList<const ReportItem *> row;
+    for (const char *name : {"PeriodeQRLabel", "VanQRLabel", "TmQRLabel", "TotQRLabel", "SoortQRLabel"})
+        for (const ReportItem &item : printed->pages.front().items)
+            if (item.name == QLatin1String(name)) {
+                row << &item;
+                break;
+            }
+    ASSERT_EQ(row.size(), 5);
+    QStringList texts;
+    for (int i = 0; i < row.size(); ++i) {
+        const ReportItem &item = *row[i];
+        texts << item.text;
+        const double textWidth = item.text.size() * characterWidthMm(item.font);
+        EXPECT_GE(item.rect.width() + 0.01, textWidth) << item.name.toStdString();
+        EXPECT_DOUBLE_EQ(item.rect.top(), row.front()->rect.top()) << item.name.toStdString();
+        if (i > 0) {
+            const ReportItem &before = *row[i - 1];
+            EXPECT_GT(item.rect.left(),
+                      before.rect.left() + before.text.size() * characterWidthMm(before.font))
+                << before.name.toStdString() << " runs into " << item.name.toStdString();
+        }
+    }
+    EXPECT_EQ(texts.join(' '), "Periode : 01-01-2026 t/m 31-03-2026 Alle facturen");
 }

@@ -234,6 +234,34 @@ TEST_F(TwoWheelerLineTest, ANewLineBooksTheStockItWasGiven)
     EXPECT_EQ(owner->volgNummer, 2);
 }
 
+// A new line, a new bike or a trade-in, starts with its lock empty; the catalogue's brands are
+// offered, and a line saved without choosing one stores no lock on the line or the bike.
+TEST_F(TwoWheelerLineTest, ANewLineStartsWithoutALock)
+{
+    for (const char *merk : {"Abus", "Axa"})
+        db().exec(QStringLiteral("INSERT INTO \"SLOTEN\" (\"Slt_Merk\", \"Slt_Omschrijving\", \"Slt_Type\", "
+                                 "\"Slt_Code\", \"Slt_Verznr\") VALUES (?, 'Ringslot', 'R', 'AX1', 2)"),
+                  {merk});
+    forms.answer<TInrTweeWielerBoekenForm>(QDialog::Accepted);
+    for (const char *kind : {"Nieuw", "Inruil"}) {
+        SCOPED_TRACE(kind);
+        owner->kind = kind;
+        openDialog([&](Dialog &f) {
+            EXPECT_EQ(text(f, "SlotmerkComboBox"), "");
+            EXPECT_EQ(f.SlotmerkComboBox->currentIndex(), -1);
+            EXPECT_GE(f.SlotmerkComboBox->findText("Abus"), 0);
+            EXPECT_GE(f.SlotmerkComboBox->findText("Axa"), 0);
+            EXPECT_EQ(text(f, "SlotTypeComboBox"), "");
+            describe(f, QStringLiteral("SLOT-%1").arg(kind), "500");
+            click(f, "OpslaanBitButton");
+        });
+        EXPECT_EQ(line(owner->volgNummer, "Slotmerk").toString(), "");
+        EXPECT_EQ(line(owner->volgNummer, "Slottype").toString(), "");
+    }
+    EXPECT_EQ(db().selectValue("SELECT \"Slotmerk\" FROM \"SPECIFIC\" WHERE \"LevKey\" = 'INR'").toString(),
+              "");
+}
+
 // A check that fails leaves everything unsaved and takes no line number.
 TEST_F(TwoWheelerLineTest, ChecksComeInOrderAndTakeNoLineNumber)
 {
@@ -660,6 +688,36 @@ TEST_F(TwoWheelerLineTest, TheCalculatorWorksOutThePriceAfterDiscount)
             EXPECT_EQ(text(*calculator, "AdviesPrijsEdit"), s.advice) << s.action << s.value;
             EXPECT_EQ(text(*calculator, "VerkoopPrijsEdit"), s.result) << s.action << s.value;
         }
+    }
+}
+
+// The price is worked out whole and rounded once, a half away from zero, where it is shown.
+TEST_F(TwoWheelerLineTest, TheCalculatorRoundsOnlyThePriceItShows)
+{
+    const struct {
+        double price, rate;
+        const char *percentage;
+        bool excluding;
+        const char *advice, *result;
+    } cases[] = {
+        // 1000 x 100 / 119 = 840,336..., less 10 % = 756,302...
+        {1000, 19, "10", true, "840,34", "756,30"},
+        // 1299 less 7,5 % = 1201,575
+        {1299, 21, "7,5", false, "1299,00", "1201,58"},
+        {-1299, 21, "7,5", false, "-1299,00", "-1201,58"},
+        // 1299 x 100 / 121 = 1073,553..., less 7,5 % = 993,037...
+        {1299, 21, "7,5", true, "1073,55", "993,04"},
+        {999.99, 9, "12,345", true, "917,42", "804,17"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.price).arg(c.rate).arg(c.percentage).toStdString());
+        auto calculator = ModalForms::create<TVerkoopprijsBerekenenForm>(Money::fromDouble(c.price), c.rate);
+        activate(*calculator);
+        if (c.excluding)
+            click(*calculator, "BtwExclRadioButton");
+        type(*calculator, "KortingsPercEdit", c.percentage);
+        EXPECT_EQ(text(*calculator, "AdviesPrijsEdit"), c.advice);
+        EXPECT_EQ(text(*calculator, "VerkoopPrijsEdit"), c.result);
     }
 }
 

@@ -359,11 +359,14 @@ TYPED_TEST(BackupTest, ARestoreBringsBackTheDataAsTheBackupFoundItAndEndsTheProg
     prompts.allowUnscriptedMessages();
     this->makeBackupOn("A:");
     ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie is gemaakt en gecontroleerd")) << prompts.texts().join('|').toStdString();
-    // It says which check its copy passed.
+    // It says which check its copy passed, in the shop's words: no program or engine by its name.
     EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information,
-                                 TypeParam::postgres ? "\rControle: de teruggelezen kopie van pg_dump"
-                                                     : "\rControle: de teruggelezen kopie van de database"))
+                                 TypeParam::postgres
+                                     ? "\rControle: de kopie is teruggelezen; elke rij van elke tabel"
+                                     : "\rControle: de kopie is teruggelezen; ze is gelijk"))
         << prompts.texts().join('|').toStdString();
+    for (const char *word : {"pg_dump", "pg_restore", "SQLite", "integrity_check", "--list"})
+        EXPECT_FALSE(prompts.texts().join('|').contains(QLatin1String(word))) << word;
     EXPECT_EQ(this->storedDrive(), "A");
     EXPECT_TRUE(QFile::exists(this->driveA + "/" + Archive));
     EXPECT_EQ(QDir(this->driveA).entryList({Archive + "*"}, QDir::Files | QDir::Hidden), QStringList{Archive});
@@ -1176,7 +1179,7 @@ TEST_F(RestoreTest, TheBackupRefusesACopyWithADamagedTableOrIndexPageAndSaysWhic
     const QByteArray sound = readFile(file);
 
     const DataBackup::Made made = DataBackup::make(settings, drive);
-    EXPECT_TRUE(made.check.contains("volledige controle van SQLite (integrity_check")) << made.check.toStdString();
+    EXPECT_TRUE(made.check.contains("elke tabel, rij en index ervan is in orde")) << made.check.toStdString();
     const QByteArray goodArchive = readFile(made.archive);
 
     // The file's page size (its header's bytes 16 and 17), and the pages an interior page points to

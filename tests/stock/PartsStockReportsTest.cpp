@@ -12,6 +12,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <vector>
 
 using namespace FormDriver;
 
@@ -189,4 +192,40 @@ TEST_F(PartsStockReportsTest, TheDialogsHandTheirChoicesToTheirReports)
     EXPECT_EQ(ReportLines(*form->report()->prepare()).lines("CodeQRDBText", {"BestellenQRExpr"}),
               QStringList{"P2 3"});
     form->reject();
+}
+
+// "Uitvoer" is a list of "Beeldscherm" (at first) and "Printer"; "Printer" prints without a preview.
+TEST_F(PartsStockReportsTest, TheDialogsOfferTheOutputAsAList)
+{
+    add("P2", 1, 30, 10, QVariant(), 4);
+    int printed = 0;
+    const ReportSelectionDialog::Printer previous =
+        ReportSelectionDialog::setPrinter([&](const ReportDocument &) {
+            ++printed;
+            return Result::success();
+        });
+    const std::vector<std::function<std::unique_ptr<ReportSelectionDialog>()>> dialogs{
+        [] { return ModalForms::create<TAfdrukkenVoorraadOnderdelenForm>(); },
+        [] { return ModalForms::create<TAfdrukkenBesteladviesOnderdelenForm>(); }};
+    for (const auto &make : dialogs) {
+        std::unique_ptr<ReportSelectionDialog> form = make();
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        activate(*form);
+        ASSERT_NE(form->UitvoerComboBox, nullptr);
+        QStringList items;
+        for (int i = 0; i < form->UitvoerComboBox->count(); ++i)
+            items << form->UitvoerComboBox->itemText(i);
+        EXPECT_EQ(items, (QStringList{"Beeldscherm", "Printer"}));
+        EXPECT_EQ(form->UitvoerComboBox->currentText(), "Beeldscherm");
+        EXPECT_TRUE(form->UitvoerComboBox->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->BeeldschermRadioButton->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->PrinterRadioButton->isVisibleTo(form.get()));
+        choose(*form, "UitvoerComboBox", "Printer");
+        const int before = printed;
+        click(*form, "DoorgaanBitBtn");
+        EXPECT_EQ(printed, before + 1);
+        EXPECT_EQ(form->previewForm(), nullptr);
+        form->reject();
+    }
+    ReportSelectionDialog::setPrinter(previous);
 }

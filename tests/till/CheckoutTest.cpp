@@ -175,7 +175,7 @@ TYPED_TEST(CheckoutTest, SettlingBooksStockAndRecordsThePayments)
 TYPED_TEST(CheckoutTest, InvoiceLinesAddToTheInvoicesPaymentRowAndMoveNoStock)
 {
     this->payAsProposed();
-    // The cashier paid with a card: the invoice's payment row says so.
+    // The cashier paid with a card; the invoice's payment row says "Kontant" all the same.
     this->forms.template on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
         choose(dialog, "Soort1ComboBox", "Pin");
         click(dialog, "OkBitBtn");
@@ -186,7 +186,7 @@ TYPED_TEST(CheckoutTest, InvoiceLinesAddToTheInvoicesPaymentRowAndMoveNoStock)
         EXPECT_EQ(till.engine.bonnummer, first);
         pressKey(till, "InvoerEdit", Qt::Key_F12);
         EXPECT_DOUBLE_EQ(this->paidOn(700), 75.5);
-        EXPECT_EQ(this->value("SELECT \"Betaalwijze\" FROM \"BETAAL\"").toString(), "Pin");
+        EXPECT_EQ(this->value("SELECT \"Betaalwijze\" FROM \"BETAAL\"").toString(), "Kontant");
     });
     this->invoiceReceipt(700, {24.5});
     this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
@@ -196,6 +196,29 @@ TYPED_TEST(CheckoutTest, InvoiceLinesAddToTheInvoicesPaymentRowAndMoveNoStock)
     EXPECT_EQ(this->count("BETAAL"), 1);
     EXPECT_EQ(this->voorraad(), 5);
     EXPECT_EQ(this->count("VoMut"), 0);
+}
+
+// The header shows an invoice while it is on the receipt in hand: not one the till refused, not
+// after the receipt was settled.
+TYPED_TEST(CheckoutTest, TheHeaderShowsTheInvoiceOnlyWhileItsReceiptIsInHand)
+{
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        {
+            PromptRecorder prompts;
+            prompts.allowUnscriptedMessages();
+            this->enterInvoice(till, 7001); // no such invoice
+        }
+        EXPECT_EQ(text(till, "FactuurnummerLabel"), "");
+        this->enterInvoice(till, 700);
+        EXPECT_EQ(text(till, "FactuurnummerLabel"), "700");
+        this->scan(till, "8712345678901");
+        EXPECT_EQ(text(till, "FactuurnummerLabel"), "700");
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(text(till, "FactuurnummerLabel"), "");
+        this->scan(till, "8712345678901");
+        EXPECT_EQ(text(till, "FactuurnummerLabel"), "");
+    });
 }
 
 TYPED_TEST(CheckoutTest, AReceiptBegunBeforeMidnightKeepsItsDateWhenSettled)

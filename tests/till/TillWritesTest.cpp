@@ -197,22 +197,84 @@ TYPED_TEST(TillWritesTest, AnInvoicePaidAtTheTillBringsItsLinesAndOnlyWhatIsOpen
     EXPECT_EQ(this->count("Kassargl"), 3);
 }
 
-TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpen)
+// What was paid on an invoice already is taken off in the groups and VAT codes of the lines it
+// paid for, in proportion to them, so the receipt asks only what is still open and the day report
+// counts in each group only what the till took, and no article for it. A trade-in is no line a
+// payment paid for.
+TYPED_TEST(TillWritesTest, APartlyPaidInvoiceAsksWhatIsStillOpenInTheGroupsOfItsLines)
 {
-    this->addInvoice(103, 1, 200);
-    this->addBooking(103, 1, 3);
-    RowWriter::insert(
-        this->db(), SalesTables::LabourLines,
-        {{"FactuurNr", 103}, {"VolgNr", 1}, {"Omschrijving", "Grote beurt"}, {"Prys", 500.0}, {"Btw", 1}});
-    TillEngine &till = *this->tills[0];
-    till.FactuurToevoegen("103");
-    EXPECT_EQ(till.totals.total, Money::fromDouble(300));
-    const QList<SqlRow> lines = this->receiptLines();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1][0].toString(), "Reeds betaald");
-    EXPECT_DOUBLE_EQ(lines[1][3].toDouble(), -200.0);
-    EXPECT_EQ(lines[1][9].toInt(), 0);
-    EXPECT_EQ(lines[1][6].toInt(), 103);
+    struct Line {
+        int hoofdgroep, btw;
+        double prys;
+    };
+    struct Taken {
+        int hoofdgroep, groep, btw;
+        double totaal;
+    };
+    const struct {
+        const char *name;
+        QList<Line> lines;
+        double paid;
+        QList<Taken> taken;
+    } cases[] = {
+        {"one labour line", {{3, 1, 500}}, 200, {{3, 13, 1, -200}}},
+        {"a part, a bike and a trade-in",
+         {{2, 1, 150}, {1, 2, 450}, {1, 0, -100}},
+         200,
+         {{2, 12, 1, -50}, {1, 11, 2, -150}}},
+        {"the cents the shares leave go to the last",
+         {{3, 1, 100}, {3, 2, 100}, {3, 0, 100}},
+         100,
+         {{3, 13, 1, -33.33}, {3, 13, 2, -33.33}, {3, 13, 0, -33.34}}},
+        {"shares rounded up leave none that pays back",
+         {{3, 1, 100}, {3, 2, 100}, {3, 0, 100}, {2, 1, 100}},
+         0.02,
+         {{3, 13, 1, -0.01}, {3, 13, 2, -0.01}}},
+    };
+    int nummer = 103;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++nummer;
+        double bedrag = 0;
+        for (const Line &l : c.lines)
+            bedrag += l.prys;
+        this->addInvoice(nummer, 1, c.paid);
+        this->db().exec("UPDATE \"FACTUUR\" SET \"Bedrag\" = ? WHERE \"Nummer\" = ?", {bedrag, nummer});
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const Line &l = c.lines[i];
+            this->addBooking(nummer, i + 1, l.hoofdgroep);
+            const QString table = l.hoofdgroep == 1   ? SalesTables::TwoWheelerLines
+                                  : l.hoofdgroep == 2 ? SalesTables::PartLines
+                                                      : SalesTables::LabourLines;
+            RowWriter::insert(
+                this->db(), table,
+                {{"FactuurNr", nummer},
+                 {"VolgNr", i + 1},
+                 {l.hoofdgroep == 1 ? "Type" : "Omschrijving", l.hoofdgroep == 2 ? "1xDeel" : "Regel"},
+                 {"Prys", l.prys},
+                 {"Btw", l.btw}});
+        }
+        TillEngine &till = *this->tills[0];
+        const Money before = till.totals.total;
+        till.FactuurToevoegen(QString::number(nummer));
+        EXPECT_EQ(till.totals.total - before, Money::fromDouble(bedrag - c.paid));
+        QList<SqlRow> lines;
+        for (const SqlRow &line : this->receiptLines())
+            if (line[6].toInt() == nummer)
+                lines << line;
+        ASSERT_EQ(lines.size(), c.lines.size() + c.taken.size());
+        for (int i = 0; i < c.taken.size(); ++i) {
+            const SqlRow &line = lines[c.lines.size() + i];
+            const Taken &t = c.taken[i];
+            EXPECT_EQ(line[0].toString(), "Reeds betaald");
+            EXPECT_EQ(line[1].toInt(), 0) << "no article " << i;
+            EXPECT_EQ(line[4].toInt(), t.hoofdgroep) << i;
+            EXPECT_EQ(line[10].toInt(), t.groep) << i;
+            EXPECT_EQ(line[9].toInt(), t.btw) << i;
+            EXPECT_DOUBLE_EQ(line[3].toDouble(), t.totaal) << i;
+            EXPECT_EQ(line[6].toInt(), nummer);
+        }
+    }
 }
 
 TYPED_TEST(TillWritesTest, CashInOrOutNeedsAPositiveAmountAndADescription)
