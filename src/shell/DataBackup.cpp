@@ -202,24 +202,22 @@ QString afterLoadCheck(const ConnectionSettings &s)
     const QString schema = u'\'' + QString(schemaOf(s)).replace(u'\'', QStringLiteral("''")) + u'\'';
     const QString madeElsewhere =
         QStringLiteral(
-            "SELECT 'functie \"' || p.proname || '\" in schema ' || n.nspname FROM pg_catalog.pg_proc p "
-            "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
-            "WHERE p.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname <> %1 "
+            "SELECT 'functie \"' || p.proname || '\" in schema ' || n.nspname "
+            "  FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+            "  WHERE p.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname <> %1 "
             "UNION ALL SELECT 'extensie \"' || e.extname || '\"' FROM pg_catalog.pg_extension e "
-            "WHERE e.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid "
+            "  WHERE e.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid "
             "UNION ALL SELECT 'schema \"' || n.nspname || '\"' FROM pg_catalog.pg_namespace n "
-            "WHERE n.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname <> %1 "
-            "UNION ALL SELECT 'object \"' || c.relname || '\" in schema ' || n.nspname FROM "
-            "pg_catalog.pg_class c "
-            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE c.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname NOT IN (%1, "
-            "'pg_toast') "
-            "UNION ALL SELECT 'trigger \"' || t.tgname || '\" in schema ' || n.nspname FROM "
-            "pg_catalog.pg_trigger t "
-            "JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = "
-            "c.relnamespace "
-            "WHERE t.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND NOT t.tgisinternal AND "
-            "n.nspname <> %1")
+            "  WHERE n.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname <> %1 "
+            "UNION ALL SELECT 'object \"' || c.relname || '\" in schema ' || n.nspname "
+            "  FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "  WHERE c.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid "
+            "  AND n.nspname NOT IN (%1, 'pg_toast') "
+            "UNION ALL SELECT 'trigger \"' || t.tgname || '\" in schema ' || n.nspname "
+            "  FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid "
+            "  JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "  WHERE t.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND NOT t.tgisinternal "
+            "  AND n.nspname <> %1")
             .arg(schema);
     const QString found = OwnObjects::postgresQuery(schema) + QStringLiteral(" UNION ALL ") + madeElsewhere;
     return QStringLiteral("DO $rovena$DECLARE found pg_catalog.text; BEGIN "
