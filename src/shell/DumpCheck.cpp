@@ -2,6 +2,7 @@
 
 #include "platform/db/TableDef.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -27,6 +28,29 @@ bool ofDeclaredTable(const QString &name)
         if (declared(bare.left(at)))
             return true;
     return false;
+}
+
+QString unquoted(const QString &name)
+{
+    if (name.size() < 2 || !name.startsWith(u'"') || !name.endsWith(u'"'))
+        return name;
+    return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+// The kind of a table of contents' entry in the words of the refusal.
+QString inWords(const QString &kind)
+{
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("SEQUENCE OWNED BY"), QStringLiteral("reeks")},
+        {QStringLiteral("SEQUENCE SET"), QStringLiteral("stand van reeks")},
+        {QStringLiteral("TABLE DATA"), QStringLiteral("gegevens van tabel")},
+        {QStringLiteral("SEQUENCE"), QStringLiteral("reeks")},
+        {QStringLiteral("TABLE"), QStringLiteral("tabel")},
+        {QStringLiteral("INDEX"), QStringLiteral("index")},
+        {QStringLiteral("CONSTRAINT"), QStringLiteral("sleutel")},
+        {QStringLiteral("COMMENT"), QStringLiteral("opmerking")},
+        {QStringLiteral("SCHEMA"), QStringLiteral("schema")}};
+    return words.value(kind, kind);
 }
 
 } // namespace
@@ -69,15 +93,16 @@ QStringList foreignInList(const QString &list, const QString &schema)
             else if (kind == u"INDEX" || kind.startsWith(u"SEQUENCE"))
                 own = name.size() == 1 && ofDeclaredTable(name.first());
             else if (kind == u"COMMENT")
-                own = name.size() == 2 && ((name.first() == u"TABLE" && declared(name.last())) ||
-                                           (name.first() == u"SCHEMA" && (name.last() == schema)));
+                // The list names the commented table as SQL does: quoted where its case needs it.
+                own = name.size() == 2 && ((name.first() == u"TABLE" && declared(unquoted(name.last()))) ||
+                                           (name.first() == u"SCHEMA" && unquoted(name.last()) == schema));
             else if (kind == u"SCHEMA")
                 own = name.size() == 1 && name.first() == schema;
         }
         // An entry of another kind as the list gives it: its kind, schema and name.
         if (!own)
             found << (kind.isEmpty() ? QStringLiteral("\"%1\"").arg(rest.section(u' ', 0, -2))
-                                     : QStringLiteral("%1 \"%2\"").arg(kind.toLower(), name.join(u' ')));
+                                     : QStringLiteral("%1 \"%2\"").arg(inWords(kind), name.join(u' ')));
     }
     return found;
 }

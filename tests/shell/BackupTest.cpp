@@ -522,6 +522,23 @@ TYPED_TEST(BackupTest, ARestoreOfADatabaseWithCodeOrObjectsOfItsOwnIsRefusedAndC
     }
 }
 
+// A restore leaves its mark on the company table; the backup made after it holds the mark and is
+// the program's own as much as the first.
+TYPED_TEST(BackupTest, ABackupMadeAfterARestoreIsRestoredAgain)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->makeBackupOn("A:");
+    this->restore(prompts);
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+    prompts.clear();
+    this->makeBackupOn("A:");
+    this->restore(prompts);
+    EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+}
+
 class PostgresBackupTest : public BackupTest<PostgresEngine>
 {
 };

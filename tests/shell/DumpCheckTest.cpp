@@ -105,7 +105,8 @@ TEST_F(DumpCheckTest, TheTableOfContentsHoldsOnlyTheSchemasTablesTheirRowsKeysIn
                           "3360; 0 0 SEQUENCE SET winkel TEKST_Nummer_seq rovena\n"
                           "3170; 2606 16400 CONSTRAINT winkel BEDRIJF BEDRIJF_pkey rovena\n"
                           "3171; 1259 16401 INDEX winkel BEDRIJF_Naam rovena\n"
-                          "3372; 0 0 COMMENT winkel TABLE BEDRIJF rovena\n";
+                          // as a restore leaves it, which the next backup holds
+                          "3372; 0 0 COMMENT winkel TABLE \"BEDRIJF\" rovena\n";
     EXPECT_EQ(DumpCheck::foreignInList(sound, "winkel"), QStringList());
     EXPECT_EQ(DumpCheck::foreignInList(sound + "230; 1255 16500 FUNCTION winkel gehackt() rovena\n"
                                                "3200; 2620 16501 TRIGGER winkel KLANT gehackt rovena\n"
@@ -114,5 +115,5 @@ TEST_F(DumpCheckTest, TheTableOfContentsHoldsOnlyTheSchemasTablesTheirRowsKeysIn
                                                "218; 1259 16504 TABLE public KLANT rovena\n",
                                        "winkel"),
               (QStringList{"\"FUNCTION winkel gehackt()\"", "\"TRIGGER winkel KLANT gehackt\"",
-                           "\"VIEW winkel klanten\"", "table \"EIGEN\"", "table \"KLANT\""}));
+                           "\"VIEW winkel klanten\"", "tabel \"EIGEN\"", "tabel \"KLANT\""}));
 }
