@@ -1,8 +1,10 @@
+#include "till/Afreken.h"
 #include "till/HandInv.h"
 #include "till/InUitKas.h"
 #include "till/KasCorr.h"
 #include "till/KasMut.h"
 #include "till/KasMutTouch.h"
+#include "till/Wissel.h"
 #include "till/ZknKasHf.h"
 
 #include "TillFormFixture.h"
@@ -223,6 +225,11 @@ TEST_F(ReceiptEntryTest, ASecondWorkstationWithoutAReceiptPrinterIsToldOnceAndLo
     EngineSettings::setDriveFolder('C', driveC.path());
     ASSERT_EQ(receiptPrinterName(), "");
 
+    forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+        click(dialog, "OkBitBtn");
+        return QDialog::Rejected;
+    });
+    forms.answer<TWisselgeldForm>(QDialog::Accepted);
     PromptRecorder prompts;
     prompts.expect(Kind::Warning, noReceiptPrinterMessage());
     ringUp([&](TInvoerenKassaMutatiesForm &till) {
@@ -234,6 +241,11 @@ TEST_F(ReceiptEntryTest, ASecondWorkstationWithoutAReceiptPrinterIsToldOnceAndLo
         EXPECT_EQ(lines(), 2);
         EXPECT_EQ(text(till, "TotaalEdit"), "14,85");
         EXPECT_EQ(prompts.shown().size(), 1u) << prompts.texts().join('|').toStdString();
+        // The checkout is made and says once that its receipt went to no printer.
+        prompts.expect(Kind::Error, noReceiptPrinterMessage());
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(text(till, "TotaalEdit"), "0,00");
+        EXPECT_EQ(prompts.shown().size(), 2u) << prompts.texts().join('|').toStdString();
     });
     EXPECT_TRUE(noReceiptPrinterMessage().contains("Systeem › Formulieren printers, regel \"Bonprinter\""));
     EXPECT_TRUE(takeRawJobs(jobs()).isEmpty());
