@@ -56,10 +56,19 @@ KovaSettings KovaSettings::read()
     s.serviceId = ini.readString(Section, QStringLiteral("ServiceId")).trimmed();
     s.wachtwoord = ini.readString(Section, QStringLiteral("Wachtwoord")).trimmed();
     s.caFile = ini.readString(Section, QStringLiteral("CaFile")).trimmed();
+    // The call's timer counts milliseconds in an int: a larger value would mean no time limit.
     const QString timeout = ini.readString(Section, QStringLiteral("TimeoutSeconds")).trimmed();
-    bool ok = false;
-    const int seconds = timeout.toInt(&ok);
-    s.timeoutSeconds = ok && seconds > 0 ? seconds : 30;
+    if (!timeout.isEmpty()) {
+        bool ok = false;
+        const int seconds = timeout.toInt(&ok);
+        if (!ok || seconds < 1 || seconds > MaxTimeoutSeconds)
+            throw unfit(QStringLiteral(
+                            "TimeoutSeconds in %1 is \"%2\"; het moet een geheel aantal seconden van 1 tot "
+                            "en met %3 zijn")
+                            .arg(path, timeout)
+                            .arg(MaxTimeoutSeconds));
+        s.timeoutSeconds = seconds;
+    }
     s.allowPlainHttp =
         ini.readString(Section, QStringLiteral("AllowPlainHttp")).trimmed().toUpper() == QLatin1String("JA");
     if (endpoint.isEmpty() || !s.endpoint.isValid() || s.endpoint.host().isEmpty())

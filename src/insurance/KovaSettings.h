@@ -40,12 +40,14 @@ private:
 //   ServiceId       the service user name the insurer issued
 //   Wachtwoord      its password
 //   CaFile          a CA certificate (PEM) trusted beside the system's, optional
-//   TimeoutSeconds  how long a call may take, 30 when empty
+//   TimeoutSeconds  how long a call may take, 30 when empty; 1 to MaxTimeoutSeconds
 //   AllowPlainHttp  JA lets an http:// address off this machine be used (the password then
 //                   crosses the network readable)
 // The file holds a password, so it must be for this user alone (0600) and outside the data folder
 // that every workstation shares.
 struct KovaSettings {
+    static constexpr int MaxTimeoutSeconds = 600;
+
     QUrl endpoint;
     QString serviceId;
     QString wachtwoord;
@@ -55,7 +57,8 @@ struct KovaSettings {
 
     static QString filePath();
     // The settings of this installation; throws KovaError (Settings) when the file is missing,
-    // readable by others, inside the data folder or without an address.
+    // readable by others, inside the data folder, without an address or with a TimeoutSeconds
+    // that is not a whole number of seconds in its range.
     static KovaSettings read();
 
     // The text with the user name and password blanked, for anything shown or logged.

@@ -1,5 +1,6 @@
 #include "reports/mknwltr.h"
 
+#include "platform/sys/FilePermissions.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
@@ -67,7 +68,9 @@ void TMakeNewLetterForm::MakeLetterBitBtnClick()
     const QFileInfo target(name);
     // Both letters stay in the letters folder, and the copy never lands on a file or a link.
     const bool made = QFileInfo(base).isFile() && Letters::isInside(base) && Letters::isInside(name) &&
-                      !target.exists() && !target.isSymLink() && QFile::copy(base, name);
+                      !target.exists() && !target.isSymLink() && QFile::copy(base, name) &&
+                      // A copy takes its original's mode; the new letter is the group's to edit.
+                      QFile::setPermissions(name, FilePermissions::privateFile());
     if (!made)
         Prompts::warning(QStringLiteral("Aanmaken van nieuwe brief is niet gelukt."));
     accept();

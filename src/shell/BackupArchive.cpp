@@ -1,6 +1,7 @@
 #include "shell/BackupArchive.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/OwnObjects.h"
 #include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/sys/WholeFile.h"
@@ -385,7 +386,7 @@ QStringList extract(const QString &path, const QString &folder)
     return taken;
 }
 
-void checkSqlite(const QString &file)
+void checkSqlite(const QString &file, bool objects)
 {
     sqlite3 *raw = nullptr;
     // Immutable: read as it lies, so the check makes no journal or shared-memory file beside it.
@@ -428,6 +429,32 @@ void checkSqlite(const QString &file)
     if (firstValue("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = 'BEDRIJF'") != u"1")
         fail(QStringLiteral("De database in de reservekopie bevat geen bedrijfsgegevens; het is geen reservekopie van "
                             "dit programma."));
+    if (!objects)
+        return;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &statement,
+                           nullptr) != SQLITE_OK)
+        damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+    const auto column = [&](int i) {
+        const unsigned char *text = sqlite3_column_text(statement, i);
+        return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+    };
+    QList<OwnObjects::SqliteEntry> master;
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        master.append({column(0), column(1), column(2), column(3)});
+    if (step != SQLITE_DONE)
+        damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+    const QStringList foreign = OwnObjects::foreignInSqlite(master);
+    if (!foreign.isEmpty())
+        fail(foreignObjectsRefusal(foreign));
+}
+
+QString foreignObjectsRefusal(const QStringList &found)
+{
+    return OwnObjects::refusal(QStringLiteral("De database in de reservekopie"), found,
+                               QStringLiteral("deze reservekopie wordt niet gebruikt."));
 }
 
 } // namespace BackupArchive

@@ -77,7 +77,10 @@ bool syncFile(const QString &path);
 bool syncFolder(const QString &path);
 
 // The SQLite file opens read-only, passes the engine's full integrity check (every page, every
-// row, every index entry against its row) and holds the company table.
-void checkSqlite(const QString &file);
+// row, every index entry against its row) and holds the company table; with objects (a restore)
+// also nothing beside the program's own tables and indexes (OwnObjects).
+void checkSqlite(const QString &file, bool objects = false);
+// The refusal of a backup whose database holds what the program does not make.
+QString foreignObjectsRefusal(const QStringList &found);
 
 } // namespace BackupArchive

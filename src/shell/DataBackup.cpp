@@ -1,9 +1,11 @@
 #include "shell/DataBackup.h"
 
 #include "platform/db/LiveTables.h"
+#include "platform/db/OwnObjects.h"
 #include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "shell/BackupLeftovers.h"
+#include "shell/DumpCheck.h"
 #include "shell/RestoreJournal.h"
 
 #include <QDir>
@@ -135,8 +137,8 @@ QString schemaOf(const ConnectionSettings &s)
 }
 
 // The dump's table of contents reads, and it holds this alias's company table: the restore
-// replaces the alias's schema, so a dump of another schema would leave it empty.
-void checkDump(const ConnectionSettings &s, const QString &file)
+// replaces the alias's schema, so a dump of another schema would leave it empty. Returns the list.
+QString checkDump(const ConnectionSettings &s, const QString &file)
 {
     const QString list = runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file},
                                    QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
@@ -144,7 +146,7 @@ void checkDump(const ConnectionSettings &s, const QString &file)
     const QString company = QStringLiteral(" TABLE %1 BEDRIJF ").arg(schemaOf(s));
     for (const QStringView line : QStringView(list).split(u'\n'))
         if (!line.startsWith(u';') && line.contains(company, Qt::CaseInsensitive))
-            return;
+            return list;
     fail(QStringLiteral("De kopie van de database in de reservekopie bevat geen bedrijfsgegevens van schema %1; het is "
                         "geen reservekopie van deze gegevens.")
              .arg(schemaOf(s)));
@@ -166,18 +168,71 @@ QString clearingStatement(const ConnectionSettings &s)
         "EXECUTE format('DROP SEQUENCE IF EXISTS public.%I CASCADE', r.sequencename); END LOOP; END$$");
 }
 
+// The script of the dump, made before anything is changed and read whole: a dump holds SQL texts
+// that pg_restore hands on as they stand, so its table of contents and every statement of the
+// script must be what a backup of the program's tables holds (DumpCheck).
+std::unique_ptr<BackupLeftovers::WorkFolder> checkedScript(const ConnectionSettings &s, const QString &dump,
+                                                           const QString &list)
+{
+    // A folder of its own: the extracted backup's folder may hold a file of any backup name.
+    std::unique_ptr<BackupLeftovers::WorkFolder> folder =
+        freshFolder(s.dataFolder, BackupLeftovers::ScriptPrefix);
+    const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
+    runClient(QStringLiteral("pg_restore"),
+              {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump},
+              QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
+    QFile file(script);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("De kopie van de database in de reservekopie kan niet worden gelezen:\r%1")
+                 .arg(file.errorString()));
+    QStringList foreign = DumpCheck::foreignInList(list, schemaOf(s));
+    foreign << DumpCheck::foreignInScript(file.readAll(), schemaOf(s));
+    if (!foreign.isEmpty())
+        fail(BackupArchive::foreignObjectsRefusal(foreign));
+    return folder;
+}
+
+// Marks the refusal of the check that runs after the script, inside its transaction.
+const QString ForeignMark = QStringLiteral("rovena-vreemd:");
+
+// The last net, after the script and before the commit: the schema holds only the program's tables
+// and indexes, and the script made nothing outside it. A find rolls the whole restore back.
+QString afterLoadCheck(const ConnectionSettings &s)
+{
+    const QString schema = u'\'' + QString(schemaOf(s)).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const QString madeElsewhere =
+        QStringLiteral(
+            "SELECT 'functie \"' || p.proname || '\" in schema ' || n.nspname "
+            "  FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+            "  WHERE p.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname <> %1 "
+            "UNION ALL SELECT 'extensie \"' || e.extname || '\"' FROM pg_catalog.pg_extension e "
+            "  WHERE e.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid "
+            "UNION ALL SELECT 'schema \"' || n.nspname || '\"' FROM pg_catalog.pg_namespace n "
+            "  WHERE n.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND n.nspname <> %1 "
+            "UNION ALL SELECT 'object \"' || c.relname || '\" in schema ' || n.nspname "
+            "  FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "  WHERE c.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid "
+            "  AND n.nspname NOT IN (%1, 'pg_toast') "
+            "UNION ALL SELECT 'trigger \"' || t.tgname || '\" in schema ' || n.nspname "
+            "  FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid "
+            "  JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "  WHERE t.xmin = pg_catalog.pg_current_xact_id()::pg_catalog.xid AND NOT t.tgisinternal "
+            "  AND n.nspname <> %1")
+            .arg(schema);
+    const QString found = OwnObjects::postgresQuery(schema) + QStringLiteral(" UNION ALL ") + madeElsewhere;
+    return QStringLiteral("DO $rovena$DECLARE found pg_catalog.text; BEGIN "
+                          "SELECT pg_catalog.string_agg(f.what, ', ') INTO found FROM (%1) AS f(what); "
+                          "IF found IS NOT NULL THEN RAISE EXCEPTION '%2%', found; END IF; END$rovena$")
+        .arg(found, ForeignMark);
+}
+
 // pg_restore --clean drops only what the dump holds, and a schema only when nothing else is in
 // it: a table made after the backup would stay, or stop every restore. The schema is cleared
-// instead and the backup's script run after it, all in one transaction: a failure anywhere
-// leaves the database as it was.
-void restorePostgres(const ConnectionSettings &s, const QString &dump, const QString &mark)
+// instead and the backup's checked script run after it, all in one transaction: a failure
+// anywhere leaves the database as it was.
+void restorePostgres(const ConnectionSettings &s, const QString &script, const QString &mark)
 {
     const QString what = QStringLiteral("Het terugzetten van de database is mislukt");
-    // A folder of its own: the extracted backup's folder may hold a file of any backup name.
-    const std::unique_ptr<BackupLeftovers::WorkFolder> folder = freshFolder(s.dataFolder, BackupLeftovers::ScriptPrefix);
-    const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
-    runClient(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump},
-              what);
     runClient(QStringLiteral("psql"),
               {QStringLiteral("--no-psqlrc"), QStringLiteral("--no-password"), QStringLiteral("--quiet"),
                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
@@ -187,9 +242,12 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump, const QSt
                QStringLiteral("--command=DO $$BEGIN PERFORM pg_advisory_xact_lock(hashtext('%1')); END$$")
                    .arg(RestoreJournal::transactionLock(s).replace(u'\'', QStringLiteral("''"))),
                QStringLiteral("--command=") + clearingStatement(s), QStringLiteral("--file=") + script,
+               QStringLiteral("--command=SET search_path = pg_catalog, pg_temp"),
+               QStringLiteral("--command=") + afterLoadCheck(s),
                // Last in the transaction: the next start sees from it whether the restore committed.
                QStringLiteral("--command=COMMENT ON TABLE %1.%2 IS '%3'")
-                   .arg(Database::quoteIdentifier(schemaOf(s)), Database::quoteIdentifier(QStringLiteral("BEDRIJF")), mark),
+                   .arg(Database::quoteIdentifier(schemaOf(s)),
+                        Database::quoteIdentifier(QStringLiteral("BEDRIJF")), mark),
                QStringLiteral("--dbname=") + conninfo(s)},
               what, QStringLiteral("psql gestart"));
 }
@@ -399,7 +457,13 @@ Restore::Restore(const ConnectionSettings &settings, const QString &archive)
                                    .arg(archive)
                              : QStringLiteral("De reservekopie %1 bevat geen database.").arg(archive));
         }
-        checkSnapshot(settings, m_folder->filePath(snapshot));
+        // What is restored holds only the program's own tables and indexes.
+        if (isPostgres(settings)) {
+            const QString dump = m_folder->filePath(snapshot);
+            m_script = checkedScript(settings, dump, checkDump(settings, dump));
+        } else {
+            BackupArchive::checkSqlite(m_folder->filePath(snapshot), true);
+        }
     } catch (const BackupArchive::Failure &f) {
         fail(f.message);
     }
@@ -422,9 +486,17 @@ void Restore::swapIn(Database &db)
             // From here the journal says what the folder holds; the next start finishes with it.
             m_folder->setAutoRemove(false);
             try {
-                restorePostgres(m_settings, m_folder->filePath(snapshot), RestoreJournal::databaseMark(swap.token()));
-            } catch (const Failure &) {
+                restorePostgres(m_settings, m_script->filePath(QStringLiteral("terugzetten.sql")),
+                                RestoreJournal::databaseMark(swap.token()));
+            } catch (const Failure &f) {
                 swap.abandon();
+                // The check after the script found what the checks before it let through.
+                const qsizetype mark = f.message.indexOf(ForeignMark);
+                if (mark >= 0)
+                    fail(BackupArchive::foreignObjectsRefusal(f.message.mid(mark + ForeignMark.size())
+                                                                  .section(u'\n', 0, 0)
+                                                                  .trimmed()
+                                                                  .split(QStringLiteral(", "))));
                 throw;
             }
             swap.databaseCommitted();

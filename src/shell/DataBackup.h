@@ -45,8 +45,10 @@ class Restore
 {
 public:
     // Extracts and checks the archive: only plain files with backup names, the engine's snapshot
-    // present and sound. Nothing of the data folder or the database is touched, apart from what a
-    // stopped backup or restore left, which goes first.
+    // present and sound, holding nothing but the program's own tables and indexes (a PostgreSQL
+    // dump: its table of contents and its script, read before it is loaded). Nothing of the data
+    // folder or the database is touched, apart from what a stopped backup or restore left, which
+    // goes first.
     Restore(const ConnectionSettings &settings, const QString &archive);
     ~Restore();
 
@@ -65,6 +67,7 @@ private:
     ConnectionSettings m_settings;
     QStringList m_removed; // before m_folder: the leftovers go before the folder is made
     std::unique_ptr<BackupLeftovers::WorkFolder> m_folder;
+    std::unique_ptr<BackupLeftovers::WorkFolder> m_script; // PostgreSQL: the dump's checked script
     QStringList m_names;
 };
 

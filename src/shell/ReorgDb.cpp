@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/LiveTables.h"
+#include "platform/db/OwnObjects.h"
 #include "platform/db/SoleUse.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/HelpContext.h"
@@ -120,6 +121,14 @@ void TReorganiserenDatabaseForm::DoorgaanBitBtnClick()
     SoleUse sole(*RovenaDataModule->Presence);
     if (!sole.acquired()) {
         Prompts::warning(SoleUse::refusedMessage());
+        return;
+    }
+    // A data folder from elsewhere may bring code: rebuilding its indexes runs what they compute.
+    const QStringList foreign = OwnObjects::foreign(db);
+    if (!foreign.isEmpty()) {
+        Prompts::error(
+            OwnObjects::refusal(QStringLiteral("De database"), foreign,
+                                QStringLiteral("de database wordt niet hersteld en er is niets gewijzigd.")));
         return;
     }
     LiveTables::closeAll(db);

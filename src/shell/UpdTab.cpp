@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/LiveTables.h"
+#include "platform/db/OwnObjects.h"
 #include "platform/db/SchemaUpgrade.h"
 #include "platform/db/SoleUse.h"
 #include "platform/sys/Dirscan.h"
@@ -126,6 +127,17 @@ void TUpdateTabellenForm::VoerUpdateUit()
     std::optional<HourGlass> hourGlass(std::in_place);
 
     bool mislukt = false;
+    // A data folder from elsewhere may bring code that the rebuilt tables would carry on.
+    try {
+        const QStringList foreign = OwnObjects::foreign(db);
+        if (!foreign.isEmpty()) {
+            Prompts::warning(OwnObjects::refusal(QStringLiteral("De database"), foreign,
+                                                 QStringLiteral("de tabellen worden niet bijgewerkt.")));
+            mislukt = true;
+        }
+    } catch (const DatabaseError &) {
+        mislukt = true;
+    }
     for (const QString &name : m_tabellen) {
         try {
             if (db.tableExists(name) && SchemaUpgrade::hasForeignKeys(db, name)) {

@@ -618,6 +618,9 @@ void TInvoerenKassaMutatiesForm::showEvent(QShowEvent *event)
 void TInvoerenKassaMutatiesForm::FormShow()
 {
     engine.printerName = receiptPrinterName();
+    // Told once, before the cashier logs on and types: the display texts then go nowhere unasked.
+    if (engine.printerName.trimmed().isEmpty())
+        Prompts::warning(noReceiptPrinterMessage());
     F9BitBtn->setEnabled(engine.settings.handterminal);
     InfoLabel->hide();
     engine.context.BediendeNummer = 0;
@@ -669,6 +672,9 @@ void TInvoerenKassaMutatiesForm::showReceiptPrinting()
 
 void TInvoerenKassaMutatiesForm::greet()
 {
+    // Without a receipt printer the till said so once when it opened.
+    if (engine.printerName.trimmed().isEmpty())
+        return;
     const Result sent = engine.send(TillDevices::DisplayGroet(QTime::currentTime()));
     if (!sent.ok)
         Prompts::error(sent.message);

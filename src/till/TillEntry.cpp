@@ -86,6 +86,9 @@ std::optional<QChar> TillEngine::inputCharacter(QChar typed)
 
 void TillEngine::display(const ReceiptPrinterJob &job)
 {
+    // Without a receipt printer the till said so once when it opened, not at every line.
+    if (printerName.trimmed().isEmpty())
+        return;
     if (const Result sent = send(job); !sent.ok)
         Prompts::error(sent.message);
 }

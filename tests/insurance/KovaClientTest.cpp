@@ -259,6 +259,28 @@ TEST_F(KovaClientTest, SettingsOthersCanReadOrInTheDataFolderAreRefused)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// The call's timer counts milliseconds in an int: a number of seconds beyond its range would
+// overflow it and leave the call without a time limit, the window frozen.
+TEST_F(KovaClientTest, ATimeoutOutOfRangeIsRefusedBeforeAnythingIsSent)
+{
+    for (const char *value : {"2147484", "3000000", "601", "0", "-5", "30s", "99999999999"}) {
+        SCOPED_TRACE(value);
+        server.writeSettings({{"TimeoutSeconds", value}});
+        QString message;
+        EXPECT_EQ(failure([] { MaakVerzaanvraagProxy(); }, &message), KovaError::Kind::Settings);
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("TimeoutSeconds in %1 is \"%2\"; het moet een geheel aantal "
+                                            "seconden van 1 tot en met 600 zijn")
+                                 .arg(KovaSettings::filePath(), value)))
+            << message.toStdString();
+    }
+    for (const auto &[value, seconds] : {std::pair{"", 30}, std::pair{"600", 600}, std::pair{" 1 ", 1}}) {
+        server.writeSettings({{"TimeoutSeconds", value}});
+        EXPECT_EQ(KovaSettings::read().timeoutSeconds, seconds) << value;
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(KovaClientTest, ThePasswordReachesNoLog)
 {
     MessageLog log;

@@ -3,6 +3,7 @@
 #include "reports/mknwltr.h"
 #include "reports/ondbrn.h"
 
+#include "platform/sys/FilePermissions.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/MenuRegistry.h"
 #include "support/FormDriver.h"
@@ -65,12 +66,16 @@ protected:
 TEST_F(LettersTest, ANewLetterIsACopyOfTheStandardLetterUnderItsNewName)
 {
     const QString standard = writeLetter("brief1.doc", "standaard");
+    // Saved by a word processor for its user alone; the copy is the shop's group's to edit.
+    QFile::setPermissions(standard,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     auto form = ModalForms::create<TMakeNewLetterForm>();
     EXPECT_EQ(text(*form, "OnBaseEdit"), standard);
     EXPECT_EQ(text(*form, "NewNameEdit"), letters() + "/Nieuw.DOC");
     activate(*form);
     click(*form, "MakeLetterBitBtn");
     EXPECT_EQ(read(letters() + "/Nieuw.DOC"), "standaard");
+    EXPECT_EQ(QFileInfo(letters() + "/Nieuw.DOC").permissions(), FilePermissions::privateFile());
 
     // A bare name is a letter of the folder; a subfolder of it is the folder's too.
     QDir().mkpath(letters() + "/Acties");

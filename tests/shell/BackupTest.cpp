@@ -2,6 +2,7 @@
 #include "shell/bupmkn.h"
 #include "shell/bupopn.h"
 
+#include "platform/db/OwnObjects.h"
 #include "platform/db/SoleUse.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FileClaim.h"
@@ -14,8 +15,9 @@
 #include "shell/BackupLeftovers.h"
 #include "shell/DataBackup.h"
 #include "shell/RestoreJournal.h"
-#include "shell/Startup.h"
 #include "shell/RovenaIni.h"
+#include "shell/ShellModule.h"
+#include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
@@ -167,6 +169,8 @@ ConnectionSettings childSettings()
                                : ConnectionSettings::postgres(qEnvironmentVariable("ROVENA_CHILD_PG"));
     s.dataFolder = qEnvironmentVariable("ROVENA_CHILD_DATA");
     s.schema = qEnvironmentVariable("ROVENA_CHILD_SCHEMA");
+    // The program's tables, which a restore holds the backup's against.
+    ShellModule::declare();
     static int left = 0;
     left = qEnvironmentVariableIntValue("ROVENA_CHILD_STOP");
     RestoreJournal::setStepObserver([](const QString &step) {
@@ -475,6 +479,69 @@ TYPED_TEST(BackupTest, AnotherWorkstationInStopsTheRestoreBeforeTheArchiveIsRead
     EXPECT_FALSE(QDir(this->dataFolder() + "/TempUpd").exists());
 }
 
+// A backup that brings code: a trigger that renames the company whenever a text is added, a
+// view, a table of its own. The restore refuses it before anything changes.
+TYPED_TEST(BackupTest, ARestoreOfADatabaseWithCodeOrObjectsOfItsOwnIsRefusedAndChangesNothing)
+{
+    const bool pg = TypeParam::postgres;
+    const struct {
+        const char *name;
+        QStringList sql;
+        QString undo;
+        const char *found;
+    } cases[] = {
+        {"trigger",
+         pg ? QStringList{"CREATE FUNCTION gehackt() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN UPDATE "
+                          "\"BEDRIJF\" "
+                          "SET \"Naam\" = 'GEHACKT'; RETURN NEW; END$$",
+                          "CREATE TRIGGER gehackt AFTER INSERT ON \"TEKST\" FOR EACH ROW EXECUTE FUNCTION "
+                          "gehackt()"}
+            : QStringList{"CREATE TRIGGER gehackt AFTER INSERT ON \"TEKST\" BEGIN UPDATE \"BEDRIJF\" SET "
+                          "\"Naam\" = "
+                          "'GEHACKT'; END"},
+         pg ? "DROP FUNCTION gehackt() CASCADE" : "DROP TRIGGER gehackt",
+         pg ? "TEKST gehackt\"" : "trigger \"gehackt\" op tabel TEKST"},
+        {"view", {"CREATE VIEW klanten AS SELECT * FROM \"TEKST\""}, "DROP VIEW klanten", "klanten\""},
+        {"table", {"CREATE TABLE \"EIGEN\" (\"Nummer\" INTEGER)"}, "DROP TABLE \"EIGEN\"", "EIGEN\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The backup of a database that holds it (a backup is made whatever the database holds).
+        for (const QString &sql : c.sql)
+            this->db().exec(sql);
+        const QByteArray crafted = this->snapshot();
+        this->db().exec(c.undo);
+        this->writeArchive({{this->snapshotName.toUtf8(), crafted},
+                            {"rovena.ini", "[DEFAULTS]\r\nMAILCODE1=Uit het archief\r\n"}});
+        this->db().exec("UPDATE \"TEKST\" SET \"Tekst\" = 'Gewijzigd' WHERE \"Nummer\" = 1");
+        this->expectRefusedRestore(
+            "De reservekopie wordt niet teruggezet.\rDe database in de reservekopie bevat wat dit "
+            "programma niet maakt: ",
+            QString::fromUtf8(c.found));
+        EXPECT_EQ(this->texts(this->db()), QStringList{"Gewijzigd"});
+        EXPECT_EQ(RovenaSettings().read(RovenaIni::MailCode1), "Nieuwsbrief");
+        EXPECT_TRUE(OwnObjects::foreign(this->db()).isEmpty());
+        QDir(this->dataFolder() + "/../gelezen").removeRecursively();
+    }
+}
+
+// A restore leaves its mark on the company table; the backup made after it holds the mark and is
+// the program's own as much as the first.
+TYPED_TEST(BackupTest, ABackupMadeAfterARestoreIsRestoredAgain)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    this->makeBackupOn("A:");
+    this->restore(prompts);
+    ASSERT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+    prompts.clear();
+    this->makeBackupOn("A:");
+    this->restore(prompts);
+    EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Information, "De reservekopie van drive A: is teruggezet"))
+        << prompts.texts().join('|').toStdString();
+}
+
 class PostgresBackupTest : public BackupTest<PostgresEngine>
 {
 };
@@ -537,10 +604,11 @@ TEST_F(PostgresBackupTest, ADumpThatCannotBeRestoredIsReportedAndChangesNothing)
         const char *message;
     } cases[] = {
         {"not a dump", "geen dump", "De reservekopie wordt niet teruggezet.\r", "onbruikbaar"},
-        {"another schema", otherShop, "De reservekopie wordt niet teruggezet.\r", "geen bedrijfsgegevens van schema"},
-        // Its table of contents reads, its last table's rows do not.
-        {"cut short", sound.left(sound.size() - 16), "De reservekopie is niet teruggezet.\r",
-         "Het terugzetten van de database is mislukt"},
+        {"another schema", otherShop, "De reservekopie wordt niet teruggezet.\r",
+         "geen bedrijfsgegevens van schema"},
+        // Its table of contents reads, its last table's rows do not: found when its script is read.
+        {"cut short", sound.left(sound.size() - 16), "De reservekopie wordt niet teruggezet.\r",
+         "onbruikbaar"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

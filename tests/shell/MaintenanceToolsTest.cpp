@@ -216,6 +216,48 @@ TYPED_TEST(MaintenanceToolsTest, ATableWithForeignKeysStopsTheUpgradeBeforeAnyCh
     EXPECT_TRUE(this->columns("BEDRIJF").contains("Telex"));
 }
 
+// A data folder from elsewhere that brings code: a trigger that renames the company whenever a
+// text is added. Neither the upgrade nor the repair runs on it.
+TYPED_TEST(MaintenanceToolsTest, CodeBroughtByAnotherDataFolderStopsTheUpgradeAndTheRepairBeforeAnyChange)
+{
+    this->makeOldCompanyTable();
+    if (this->db().isPostgres()) {
+        this->db().exec(
+            QStringLiteral("CREATE FUNCTION gehackt() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$BEGIN UPDATE \"BEDRIJF\" SET \"Naam\" = 'GEHACKT'; RETURN NEW; END$$"));
+        this->db().exec(
+            QStringLiteral("CREATE TRIGGER gehackt AFTER INSERT ON \"TEKST\" FOR EACH ROW EXECUTE FUNCTION "
+                           "gehackt()"));
+    } else {
+        this->db().exec(
+            QStringLiteral("CREATE TRIGGER gehackt AFTER INSERT ON \"TEKST\" BEGIN UPDATE \"BEDRIJF\" "
+                           "SET \"Naam\" = 'GEHACKT'; END"));
+    }
+    const QString found = QStringLiteral("De database bevat wat dit programma niet maakt: ");
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    auto upgrade = ModalForms::create<TUpdateTabellenForm>();
+    activate(*upgrade);
+    click(*upgrade, "StartBitBtn");
+    ASSERT_EQ(prompts.shown().size(), 2u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Warning);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(found)) << prompts.texts()[0].toStdString();
+    EXPECT_TRUE(prompts.texts()[0].contains("trigger \"gehackt\" op tabel TEKST"));
+    EXPECT_TRUE(prompts.texts()[0].endsWith("de tabellen worden niet bijgewerkt."));
+    EXPECT_EQ(prompts.texts()[1], "Gereed...maar er is een fout opgetreden.");
+    EXPECT_TRUE(this->columns("BEDRIJF").contains("Telex"));
+
+    prompts.clear();
+    auto repair = ModalForms::create<TReorganiserenDatabaseForm>();
+    activate(*repair);
+    click(*repair, "DoorgaanBitBtn");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, Prompts::Kind::Error);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(found)) << prompts.texts()[0].toStdString();
+    EXPECT_TRUE(prompts.texts()[0].endsWith("de database wordt niet hersteld en er is niets gewijzigd."));
+    EXPECT_FALSE(ProgramEnd::wasRequested());
+}
+
 TYPED_TEST(MaintenanceToolsTest, WithAnotherWorkstationInEveryStepRefusesAndChangesNothing)
 {
     this->makeOldCompanyTable();

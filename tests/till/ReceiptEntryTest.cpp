@@ -1,13 +1,16 @@
+#include "till/Afreken.h"
 #include "till/HandInv.h"
 #include "till/InUitKas.h"
 #include "till/KasCorr.h"
 #include "till/KasMut.h"
 #include "till/KasMutTouch.h"
+#include "till/Wissel.h"
 #include "till/ZknKasHf.h"
 
 #include "TillFormFixture.h"
 #include "platform/core/DutchFormat.h"
 #include "platform/db/RowWriter.h"
+#include "platform/sys/EngineSettings.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/SalesTables.h"
@@ -20,6 +23,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace FormDriver;
@@ -205,6 +210,45 @@ void ReceiptEntryTest::buttonTable(TInvoerenKassaMutatiesForm &till, TInvoerenKa
             EXPECT_EQ(prompts.shown().size(), c.message ? 1u : 0u);
         }
     }
+}
+
+// A workstation that joins the shop (a user of its own on the same data folder) has chosen no
+// receipt printer yet: the till says once, before the log-on, which printer to choose where, and
+// then takes every key of the lines as typed instead of a box at each.
+TEST_F(ReceiptEntryTest, ASecondWorkstationWithoutAReceiptPrinterIsToldOnceAndLosesNoKey)
+{
+    QTemporaryDir secondHome;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, secondHome.filePath(".config"));
+    const EngineSettings::Alias shared = *EngineSettings::alias();
+    EngineSettings::setFilePathForTesting(secondHome.filePath(".config/orvicon/rovena/engine.ini"));
+    EngineSettings::setAlias(shared);
+    EngineSettings::setDriveFolder('C', driveC.path());
+    ASSERT_EQ(receiptPrinterName(), "");
+
+    forms.on<TAfrekenenForm>([](TAfrekenenForm &dialog) {
+        click(dialog, "OkBitBtn");
+        return QDialog::Rejected;
+    });
+    forms.answer<TWisselgeldForm>(QDialog::Accepted);
+    PromptRecorder prompts;
+    prompts.expect(Kind::Warning, noReceiptPrinterMessage());
+    ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        EXPECT_EQ(prompts.shown().size(), 1u);
+        type(till, "InvoerEdit", "2x8712345678901");
+        pressKey(till, "InvoerEdit", Qt::Key_Return);
+        type(till, "InvoerEdit", "8712345678901");
+        pressKey(till, "InvoerEdit", Qt::Key_Return);
+        EXPECT_EQ(lines(), 2);
+        EXPECT_EQ(text(till, "TotaalEdit"), "14,85");
+        EXPECT_EQ(prompts.shown().size(), 1u) << prompts.texts().join('|').toStdString();
+        // The checkout is made and says once that its receipt went to no printer.
+        prompts.expect(Kind::Error, noReceiptPrinterMessage());
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(text(till, "TotaalEdit"), "0,00");
+        EXPECT_EQ(prompts.shown().size(), 2u) << prompts.texts().join('|').toStdString();
+    });
+    EXPECT_TRUE(noReceiptPrinterMessage().contains("Systeem › Formulieren printers, regel \"Bonprinter\""));
+    EXPECT_TRUE(takeRawJobs(jobs()).isEmpty());
 }
 
 TEST_F(ReceiptEntryTest, TillButtonsAndHotKeysRingUpTheTypedAmount)

@@ -146,3 +146,14 @@ QString receiptPrinterName()
 {
     return PrinterNaamZonderPoort(printerSettings()->value(ReparatiebonPrinter).toString());
 }
+
+QString noReceiptPrinterMessage()
+{
+    return QStringLiteral(
+        "Op deze werkplek is nog geen bonprinter gekozen: er gaan geen bonnen, teksten voor de "
+        "klantendisplay of opdrachten voor de kassalade naar een printer.\rKies de bonprinter "
+        "bij Systeem › Formulieren printers, regel \"Bonprinter\". Een bonprinter die niet via "
+        "CUPS gaat (een map, een apparaat, een netwerk- of seriële poort) krijgt daarbij onder "
+        "die naam een regel in [RawPrinters] van engine.ini, zoals de README bij de werkplekken "
+        "zegt.");
+}

@@ -73,3 +73,6 @@ PrinterChoice printerChoiceFor(const QString &function);
 
 // The receipt printer's name for raw jobs: PrinterNaamZonderPoort of ReparatiebonPrinter.
 QString receiptPrinterName();
+// Why a raw job has no printer: this workstation chose none for "Bonprinter" (a new workstation of
+// a shop, whose choices are its user's own), with where to choose it.
+QString noReceiptPrinterMessage();

@@ -44,6 +44,8 @@ Result ReceiptPrinterJob::print() const
 
 Result ReceiptPrinterJob::printTo(const QString &printerName) const
 {
+    if (printerName.trimmed().isEmpty())
+        return Result::failure(noReceiptPrinterMessage());
     return sendTo(*rawPrintBackendFor(printerName));
 }
 

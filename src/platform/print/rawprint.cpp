@@ -1,5 +1,6 @@
 #include "platform/print/rawprint.h"
 
+#include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 
 #include <QAtomicInteger>
@@ -378,6 +379,8 @@ QString rawPrintErrorText(int code)
 
 Result PrintRaw(const QString &printerName, const QByteArray &data, const QString &documentName)
 {
+    if (printerName.trimmed().isEmpty())
+        return Result::failure(noReceiptPrinterMessage());
     const int code = rawPrintBackendFor(printerName)->send(data, documentName);
     return code == 0 ? Result::success() : Result::failure(rawPrintErrorText(code));
 }

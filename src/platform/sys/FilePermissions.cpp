@@ -25,8 +25,9 @@ QFileDevice::Permissions ownerOnlyFile()
 
 void restrictNewFiles()
 {
-    const mode_t previous = ::umask(007);
-    ::umask(previous | 007);
+    // Exactly 007, not the user's mask with 007 added: under the usual 022 another member of the
+    // shop's group could then read but not save a letter or write an export the program made.
+    ::umask(007);
 }
 
 bool makePrivateFolder(const QString &path)

@@ -14,8 +14,10 @@ QFileDevice::Permissions privateFile();
 // 0600: for this user alone (the engine settings)
 QFileDevice::Permissions ownerOnlyFile();
 
-// Lets every file and folder this process creates from now on be at most 0660 / 0770 (umask 007),
-// SQLite's database and journal files included. Called first thing by the program and the tools.
+// Makes every file and folder this process creates from now on 0660 / 0770 (umask 007, whatever the
+// user's own), so each member of the shop's group can read and write them and nobody else; SQLite's
+// database and journal files included. What holds secrets of one user (the engine settings) is
+// made 0600 where it is written. Called first thing by the program and the tools.
 void restrictNewFiles();
 
 // Makes the folder (and missing parents) when it is missing and gives the folders it made 0770;

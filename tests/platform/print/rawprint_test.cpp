@@ -1,8 +1,9 @@
 #include "platform/print/PrintTestSupport.h"
 
 #include "platform/core/TextHelpers.h"
-#include "platform/print/rawprint.h"
+#include "platform/print/PrcPrn.h"
 #include "platform/print/ReceiptEncoding.h"
+#include "platform/print/rawprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,13 +103,16 @@ TEST_F(RawPrintTest, FailuresGiveTheErrorWithItsCodeAndShowNothing)
     EXPECT_EQ(missingDevice.message, rawPrintErrorText(ENOENT));
 
     // Without a matching queue (or without a scheduler at all) CUPS refuses the job.
-    for (const QString &name :
-         {QStringLiteral("Standaard printer"), QStringLiteral("no-such-queue-xyz"), QString()}) {
+    for (const QString &name : {QStringLiteral("Standaard printer"), QStringLiteral("no-such-queue-xyz")}) {
         const Result cups = PrintRaw(name, "data", QStringLiteral("Kassabonregels"));
         EXPECT_FALSE(cups) << name.toStdString();
         EXPECT_TRUE(cups.message.startsWith(QStringLiteral("\rFout bij het initialiseren van de printer (Fout ")));
         EXPECT_FALSE(cups.message.contains(QLatin1String("(Fout 0)")));
     }
+    // No printer chosen at all (a workstation new to the shop): where to choose one, not an error number.
+    const Result none = PrintRaw(QString(), "data", QStringLiteral("Kassabonregels"));
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.message, noReceiptPrinterMessage());
     EXPECT_TRUE(notices.texts().isEmpty());
 }
 
