@@ -32,6 +32,8 @@ struct Finish {
 // invoice number taken, 0 when none. Any failure raises (DatabaseError, with the message for the
 // user) and nothing is kept: no number used, no row written, the order still an order. A document
 // finished elsewhere since the form loaded it is refused first (SalesDocuments::FinishedElsewhere).
+// A paid amount other than the stored one is refused while the invoice stands on an open till
+// receipt (InvoicePayments::OnTillReceipt): the till pays it there.
 int commit(Database &db, const Finish &finish);
 // %1: the amount stored now.
 inline const QString PaymentChangedMessage =
