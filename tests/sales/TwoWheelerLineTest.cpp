@@ -9,18 +9,19 @@
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
-#include "sales/VerkPart.h"
 #include "sales/SalesModule.h"
+#include "sales/VerkPart.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
 #include "stock/PurchaseOrders.h"
+#include "stock/StockFixture.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknSpec.h"
 #include "stock/ZknType.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
+#include "support/OrderedDelivery.h"
 #include "support/PromptRecorder.h"
-#include "stock/StockFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -378,7 +379,7 @@ TEST_F(TwoWheelerLineTest, ABikeSoldElsewhereMeanwhileRefusesTheSave)
             }
             if (c.delivered) {
                 Database third(ConnectionSettings::sqlite(dataFolder()));
-                PurchaseOrders::bookDelivery(third, {0, "GAZ", "A1", 1, QDate::currentDate(), Money::fromDouble(600)});
+                bookOrderedDelivery(third, {0, "GAZ", "A1", 1, QDate::currentDate(), Money::fromDouble(600)});
             }
             click(f, "OpslaanBitButton");
             EXPECT_EQ(f.result(), QDialog::Rejected);
