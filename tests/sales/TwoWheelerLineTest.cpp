@@ -9,12 +9,11 @@
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ModalForms.h"
-#include "sales/SalesModule.h"
 #include "sales/VerkPart.h"
+#include "sales/SalesModule.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
 #include "stock/PurchaseOrders.h"
-#include "stock/StockFixture.h"
 #include "stock/TwoWheelerStock.h"
 #include "stock/ZknSpec.h"
 #include "stock/ZknType.h"
@@ -22,6 +21,7 @@
 #include "support/ModalFormScript.h"
 #include "support/OrderedDelivery.h"
 #include "support/PromptRecorder.h"
+#include "stock/StockFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

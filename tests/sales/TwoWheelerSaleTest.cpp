@@ -181,11 +181,7 @@ TYPED_TEST(TwoWheelerSaleTest, EveryPathMovesAantalByTheBikesItMoves)
     const Key none;
     const QList<Case> cases{
         {"sale line, chosen bike", 5, 1,
-         [&](const QString &a, BikeLineOwner &o) {
-             this->sell(o, a, 1);
-             return none;
-         },
-         4, 0},
+         [&](const QString &a, BikeLineOwner &o) { this->sell(o, a, 1); return none; }, 4, 0},
         {"sale line without a bike, then bike 1", 3, 3,
          [&](const QString &a, BikeLineOwner &o) {
              this->sell(o, a, 0);
