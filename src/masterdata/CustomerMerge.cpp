@@ -25,10 +25,20 @@ void CustomerMerge::merge(Database &db, int van, int naar)
     if (van == naar)
         throw Refused(SameCustomerMessage);
     db.runTransaction([&] {
-        moveCustomer(db, "FACTUUR", van, naar, HeaderKeyMessage);
-        moveCustomer(db, "FACTRGL", van, naar, BookingKeyMessage);
+        // The headers of van first, in number order, as a document's writer locks its header before
+        // it reads the customer: a line save on one of them has committed, or waits and then finds
+        // the document moved.
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+                          .arg(q("Nummer"), q("FACTUUR"), q("Klant")) +
+                      db.forUpdate(),
+                  {van});
+        // Then van itself, before its rows move: a write that named van (and holds its row until its
+        // commit) has committed when the delete goes on, so the moves below see its rows; a write after
+        // it finds van gone and takes the customer its document names now.
         if (db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("KLANT"), q("Nummer")), {van}) != 1)
             throw Refused(VanGoneMessage);
+        moveCustomer(db, "FACTUUR", van, naar, HeaderKeyMessage);
+        moveCustomer(db, "FACTRGL", van, naar, BookingKeyMessage);
         // Asked once this transaction writes (SQLite) or holds the row (PostgreSQL): "naar" cannot go
         // between the check and the commit.
         const QString naarSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(q("Nummer"), q("KLANT")) +

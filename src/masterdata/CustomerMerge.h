@@ -6,7 +6,8 @@ class Database;
 
 // Merging a customer entered twice: every sales document of "van" (the headers and booking rows)
 // moves to "naar" and "van" is deleted, all in one transaction. Nothing else is rewritten (the
-// till's receipt lines keep the number they were rung with) and nothing of "van" is copied.
+// till's receipt lines keep the number they were rung with) and nothing of "van" is copied. A
+// document of "van" open on another workstation names "naar" at its next write (SalesDocuments).
 namespace CustomerMerge
 {
 

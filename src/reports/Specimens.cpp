@@ -1,8 +1,13 @@
 #include "reports/Specimens.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbValue.h"
 #include "platform/db/SqlName.h"
 #include "platform/report/DisplayFormat.h"
+#include "stock/TwoWheelerStock.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace
 {
@@ -48,7 +53,10 @@ void selectSpecimens(Query &query, Database &db, const SpecimenSelection &s)
 
 SpecimenKey specimenKeyOf(const QVariantMap &row)
 {
-    return {text(row, "ArtikelNr"), text(row, "LevKey"), row.value(QStringLiteral("SpecNr")).toInt()};
+    return {text(row, "ArtikelNr"), text(row, "LevKey"), row.value(QStringLiteral("SpecNr")).toInt(),
+            text(row, "FrameNr"),
+            DbValue::fromDb(FieldDef::date(QStringLiteral("Datum")), row.value(QStringLiteral("Datum")))
+                .toDate()};
 }
 
 QString specimenLabelText(const QVariantMap &row)
@@ -73,11 +81,28 @@ void markSpecimensPrinted(Database &db, const QList<SpecimenKey> &keys)
 {
     if (keys.isEmpty())
         return;
+    // The articles in key order, as a step that locks several of them takes them.
+    QList<SpecimenKey> ordered = keys;
+    std::sort(ordered.begin(), ordered.end(), [](const SpecimenKey &a, const SpecimenKey &b) {
+        return std::tie(a.artikelNr, a.levKey, a.specNr) < std::tie(b.artikelNr, b.levKey, b.specNr);
+    });
     db.runTransaction([&] {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = 'J' WHERE %3 = ? AND %4 = ? AND %5 = ?")
                                 .arg(q("SPECIFIC"), q("Afdruk"), q("ArtikelNr"), q("LevKey"), q("SpecNr"));
-        for (const SpecimenKey &key : keys)
-            db.exec(sql, {key.artikelNr, key.levKey, key.specNr});
+        for (const SpecimenKey &key : ordered) {
+            // The article's row before its bike, as every writer of its bikes takes them.
+            const std::optional<LockedBikeArticle> article =
+                lockBikeArticle(db, key.artikelNr, key.levKey, KeyCase::AsStored);
+            const ShownBike printed{key.specNr, key.frameNr, key.received};
+            // A bike whose article has gone has no row to take first; it is marked as it stands.
+            const std::optional<ShownBike> orphan =
+                article ? std::nullopt : readBike(db, key.levKey, key.artikelNr, key.specNr);
+            const bool asPrinted = article ? bikeIsAsShown(db, *article, printed)
+                                           : orphan && orphan->frameNr == printed.frameNr &&
+                                                 orphan->received == printed.received;
+            if (asPrinted)
+                db.exec(sql, {key.artikelNr, key.levKey, key.specNr});
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/DatasetDataSource.h"
 #include "platform/report/Report.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -19,10 +20,12 @@ struct SpecimenSelection {
     bool alleenNieuwe = true;
 };
 
-// A specimen's key.
+// A specimen's key, with its frame number and receipt date as the run read them.
 struct SpecimenKey {
     QString artikelNr, levKey;
     int specNr = 0;
+    QString frameNr;
+    QDate received;
     friend bool operator==(const SpecimenKey &, const SpecimenKey &) = default;
 };
 
@@ -37,7 +40,9 @@ SpecimenKey specimenKeyOf(const QVariantMap &row);
 // The text of one label on the label printer: five lines, each ended by a carriage return.
 QString specimenLabelText(const QVariantMap &row);
 
-// Sets Afdruk to "J" on these specimens, in one transaction.
+// Sets Afdruk to "J" on these specimens, in one transaction: each under its article's lock, and only
+// while it is still the bike the run printed (sold since and another booked in under its number, the
+// new one stays to be printed).
 void markSpecimensPrinted(Database &db, const QList<SpecimenKey> &keys);
 
 // What the specimen list and the sheet labels share: the selected rows, and the specimens whose

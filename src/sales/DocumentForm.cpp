@@ -2,6 +2,7 @@
 
 #include "masterdata/klant.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlName.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormWidgets.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/SlotGuard.h"
 #include "sales/DocumentMoves.h"
 #include "sales/LineDialogs.h"
+#include "sales/SalesTables.h"
 #include "shell/Menu.h"
 #include "shell/ZomDatM.h"
 
@@ -213,10 +215,30 @@ QString DocumentForm::openCustomerMaintenance()
     return KlantUitOnderhoud;
 }
 
+void DocumentForm::documentWritten(bool hasHeader)
+{
+    m_hasLines = hasHeader;
+    followStoredCustomer();
+}
+
+void DocumentForm::followStoredCustomer()
+{
+    if (m_customer == 0)
+        return;
+    const int stored = m_db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(q(QStringLiteral("Klant")), q(SalesTables::Header),
+                                                  q(QStringLiteral("Nummer"))),
+                                         {OrderNummer})
+                           .toInt();
+    if (stored != 0 && stored != m_customer)
+        setCustomerText(QString::number(stored));
+}
+
 bool DocumentForm::writeOwn(const std::function<void()> &write)
 {
     try {
         write();
+        followStoredCustomer();
         return true;
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         Prompts::error(gone.message());

@@ -95,7 +95,7 @@ public:
     QString mode() const override { return m_mode; }
     bool isPosted() const override;
     SalesDocuments::Loaded loaded() const override;
-    void documentWritten(bool hasHeader) override { m_hasLines = hasHeader; }
+    void documentWritten(bool hasHeader) override;
     void documentFinishedElsewhere() override { m_finishedElsewhere = true; }
 
     // CustomerFormOpener
@@ -144,6 +144,9 @@ protected:
     // meanwhile refuses it: that is said once the write's transaction is gone, and the form shows
     // what is there now.
     bool writeOwn(const std::function<void()> &write);
+    // After a write: a customer merged into another on another workstation has given way to the one
+    // the header names now (SalesDocuments), and the form shows that one.
+    void followStoredCustomer();
     // The document on screen was finished elsewhere (its message has been shown): an order makes
     // way for the next new one; a picked document shows as it is now.
     void showFinishedElsewhere();

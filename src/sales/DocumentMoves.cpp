@@ -192,6 +192,21 @@ void returnSoldBike(Database &db, const BikeLine &line, const QDate &today, Recr
         bookBikeIn(db, *article, specNr, specimenOf(line, today, QStringLiteral("N")));
 }
 
+// The articles of a document's bike lines, each once and in key order, before a line takes its own:
+// a step that takes several articles takes them in one order, so two such steps wait for each other
+// instead of deadlocking.
+void lockLineArticles(Database &db, const QList<BikeLine> &lines)
+{
+    QList<std::pair<QString, QString>> keys;
+    for (const BikeLine &line : lines)
+        if (!line.text("ArtikelNr").isEmpty())
+            keys.append({line.text("ArtikelNr"), line.text("LevKey")});
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const auto &[artikelNr, levKey] : keys)
+        lockBikeArticle(db, artikelNr, levKey);
+}
+
 // Undoes what the sale of one line did to the two-wheeler stock.
 void creditStock(Database &db, const BikeLine &line, const QDate &today)
 {
@@ -321,6 +336,7 @@ int makeCreditInvoice(Database &db, int invoiceNumber, const QDate &today, Payme
         InvoicePayments::refuseOnTillReceipt(db, invoiceNumber, InvoicePayments::CreditRefused);
 
         // A trade-in sold on cannot leave stock a second time: its resale rests on it.
+        lockLineArticles(db, bikeLines(db, invoiceNumber));
         for (const BikeLine &line : bikeLines(db, invoiceNumber))
             if (SalesKinds::isTradeIn(line.text("ArtikelSoort")) && tradeInSoldOn(db, line, invoiceNumber))
                 throw DocumentRefused(SoldTradeInCreditMessage);
@@ -357,7 +373,9 @@ void deleteOrder(Database &db, int orderNumber, const SalesDocuments::Loaded &lo
             throw DocumentRefused(SalesDocuments::PostedMessage);
         if (status.value_or(0) != 0)
             throw DocumentRefused(InvoiceDeleteMessage);
-        for (const BikeLine &line : bikeLines(db, orderNumber)) {
+        const QList<BikeLine> lines = bikeLines(db, orderNumber);
+        lockLineArticles(db, lines);
+        for (const BikeLine &line : lines) {
             if (SalesKinds::isTradeIn(line.text("ArtikelSoort"))) {
                 if (tradeInSoldOn(db, line, orderNumber))
                     throw DocumentRefused(SoldTradeInMessage);

@@ -5,6 +5,7 @@
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/DocumentMoves.h"
+#include "sales/InvoicePayments.h"
 #include "sales/SalesDocuments.h"
 #include "sales/SalesNumbers.h"
 #include "sales/SalesTables.h"
@@ -21,18 +22,22 @@ void commitOnce(Database &db, const Finish &finish, int &invoice)
         // The header, its payment row, then the document numbers and the counter: the order every
         // workstation locks in.
         SalesDocuments::lockLoaded(db, finish.documentNumber, finish.loaded);
-        if (finish.paidShown) {
-            // Under the row's lock (on SQLite the write transaction's): the check and the write see one
-            // amount.
-            const QList<SqlRow> stored =
-                db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                  .arg(q(QStringLiteral("Bedrag")), q(SalesTables::Payments), q(QStringLiteral("FactuurNr"))) +
-                              db.forUpdate(),
-                          {finish.documentNumber});
-            const Money now = stored.isEmpty() ? Money() : Money::fromDouble(stored.first().value(0).toDouble());
-            if (now != *finish.paidShown)
-                throw SalesDocuments::DocumentRefused(PaymentChangedMessage.arg(DutchFormat::amount(now.toDouble())));
-        }
+        // Under the row's lock (on SQLite the write transaction's): the checks and the write see one
+        // amount.
+        const QList<SqlRow> stored =
+            db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(q(QStringLiteral("Bedrag")), q(SalesTables::Payments),
+                                   q(QStringLiteral("FactuurNr"))) +
+                          db.forUpdate(),
+                      {finish.documentNumber});
+        const Money now = stored.isEmpty() ? Money() : Money::fromDouble(stored.first().value(0).toDouble());
+        if (finish.paidShown && now != *finish.paidShown)
+            throw SalesDocuments::DocumentRefused(
+                PaymentChangedMessage.arg(DutchFormat::amount(now.toDouble())));
+        // The till is paying an invoice on its open receipt: a payment booked here as well would be
+        // paid twice, and the till's settlement refused. A reprint that leaves the amount goes on.
+        if (finish.paid != now)
+            InvoicePayments::refuseOnTillReceipt(db, finish.documentNumber, InvoicePayments::PaymentRefused);
         if (finish.invoiceNow)
             SalesNumbers::lockDocumentNumbers(db);
         invoice = finish.invoiceNow ? SalesNumbers::takeInvoiceNumber(db) : 0;

@@ -34,6 +34,8 @@ struct Finish {
 // finished elsewhere since the form loaded it is refused first (SalesDocuments::FinishedElsewhere).
 // When the answer of the commit is lost, a new connection looks whether it was saved: saved, this
 // returns as if the answer had come; otherwise ConnectionLost says it was not, or cannot be told yet.
+// A paid amount other than the stored one is refused while the invoice stands on an open till
+// receipt (InvoicePayments::OnTillReceipt): the till pays it there.
 int commit(Database &db, const Finish &finish);
 // %1: the amount stored now.
 inline const QString PaymentChangedMessage =

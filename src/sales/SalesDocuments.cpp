@@ -67,6 +67,43 @@ void insertBooking(Database &db, int number, int sequence, const Booking &b)
 
 const QString NoLineMessage = QStringLiteral("Er is geen juiste regel geselecteerd");
 
+// Whether KLANT holds the customer; on PostgreSQL its row is then held against a delete until the
+// commit, so a merge of the customer waits for this write and moves its rows too.
+bool customerStays(Database &db, int customer)
+{
+    return !db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                              .arg(q(QStringLiteral("KLANT")), q(QStringLiteral("Nummer"))) +
+                          (db.isPostgres() ? QStringLiteral(" FOR KEY SHARE") : QString()),
+                      {customer})
+                .isEmpty();
+}
+
+// The customer a write names, under the header's lock. The writer's own while it exists. One merged
+// into another since the writer read it (another workstation's merge moved this document to the
+// other customer) gives way to the customer the header names now, so that the write does not bring
+// the merged one back; without a header naming an existing customer the write is refused. Rows
+// built where no other workstation works (taken as found) keep the number they give, as does 0
+// (none found).
+int writtenCustomer(Database &db, int number, int customer, const Loaded &loaded)
+{
+    if (customer == 0 || loaded.asFound() || !db.tableDef(QStringLiteral("KLANT")) ||
+        customerStays(db, customer))
+        return customer;
+    const QVariant named = db.selectValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+        {number});
+    if (!named.isNull() && named.toInt() != customer && customerStays(db, named.toInt()))
+        return named.toInt();
+    throw DocumentRefused(CustomerGoneMessage.arg(customer));
+}
+
+Booking withWrittenCustomer(Database &db, int number, Booking booking, const Loaded &loaded)
+{
+    booking.customer = writtenCustomer(db, number, booking.customer, loaded);
+    return booking;
+}
+
 FieldValues repairFields(const RepairHeader &r, Money hourlyRate)
 {
     return {{QStringLiteral("Werknemer"), r.mechanic},
@@ -191,8 +228,9 @@ void insertLine(Database &db, int number, const Line &line, const Loaded &loaded
         requireChangeableLines(db, number, loaded);
         FieldValues values = lineKey(number, line.sequence);
         values += line.fields;
+        const Booking booking = withWrittenCustomer(db, number, line.booking, loaded);
         RowWriter::insert(db, lineTable(line.kind), values);
-        insertBooking(db, number, line.sequence, line.booking);
+        insertBooking(db, number, line.sequence, booking);
     });
 }
 
@@ -204,11 +242,12 @@ void changeLine(Database &db, int number, const Line &line, const Loaded &loaded
         const QString table = lineTable(line.kind);
         if (!RowWriter::exists(db, table, lineKey(number, line.sequence)))
             throw DocumentRefused(NoLineMessage);
+        const Booking booking = withWrittenCustomer(db, number, line.booking, loaded);
         RowWriter::update(db, table, line.fields, lineKey(number, line.sequence));
         // A line whose booking row went missing gets one again: every line has exactly one.
-        if (RowWriter::update(db, SalesTables::Bookings, bookingValues(line.booking),
+        if (RowWriter::update(db, SalesTables::Bookings, bookingValues(booking),
                               bookingKey(number, line.sequence)) == 0)
-            insertBooking(db, number, line.sequence, line.booking);
+            insertBooking(db, number, line.sequence, booking);
     });
 }
 
@@ -285,7 +324,7 @@ HeaderChange rewriteHeader(Database &db, int number, const HeaderContext &contex
         // Without a customer found (a picked order whose customer has gone) the header keeps the one
         // it names rather than losing it.
         if (header.isEmpty() || context.customer != 0)
-            values.append({QStringLiteral("Klant"), context.customer});
+            values.append({QStringLiteral("Klant"), writtenCustomer(db, number, context.customer, loaded)});
         if (header.isEmpty()) {
             values += key;
             if (context.repair) {

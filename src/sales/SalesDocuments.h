@@ -104,6 +104,12 @@ inline const QString CreditLockedMessage =
 inline const QString LastInvoiceLineMessage =
     QStringLiteral("De laatste regel van een factuur kan niet worden verwijderd; maak een creditfactuur.");
 
+// The customer a write names was merged into another (or deleted) on another workstation, and no
+// header of the document names one that exists. %1: the customer's number.
+inline const QString CustomerGoneMessage = QStringLiteral(
+    "Klant %1 bestaat niet meer (op een andere werkplek samengevoegd of verwijderd); uw wijziging "
+    "is niet opgeslagen. Kies de klant opnieuw.");
+
 enum class LineKind { TwoWheeler, Part, Labour };
 QString lineTable(LineKind kind);
 
@@ -144,7 +150,10 @@ struct Line {
     Booking booking;
 };
 
-// Each write of a line takes the document as its writer loaded it (lockLoaded).
+// Each write of a line takes the document as its writer loaded it (lockLoaded). A line's booking row,
+// and the header, name the writer's customer while it exists; one merged away since then gives way
+// to the customer the header names now (the merge moved the document), else a form's write is
+// refused (CustomerGoneMessage); a document taken as found keeps the number its builder gives.
 //
 // Writes a new line with its booking row under the document number. Refused on a posted or a
 // credit-locked document; a line or booking row already under that VolgNr raises KeyViolation.

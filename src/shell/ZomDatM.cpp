@@ -1,6 +1,7 @@
 #include "shell/ZomDatM.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/db/SoleUse.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Prompts.h"
@@ -102,6 +103,10 @@ void TRovenaDataModule::CreateMissingTables()
 
 Table::PostErrorAction SpecificTablePostError(Table &table, const DatabaseError &error)
 {
+    // Another workstation's locks, not this record's fault: raised as they are, so that the
+    // transaction runs once more after a deadlock and a lock wait is told in its own Dutch text.
+    if (dynamic_cast<const TransactionConflict *>(&error) || dynamic_cast<const LockTimeout *>(&error))
+        return Table::PostErrorAction::Fail;
     if (error.message() == QLatin1String("Key violation.")) {
         Field specNr = table.field(QStringLiteral("SpecNr"));
         specNr.setValue(specNr.asInteger() + 1);

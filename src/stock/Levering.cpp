@@ -119,6 +119,7 @@ void TLeveringenForm::BoekenBitBtnClick()
     delivery.nummer = intField(row, "Nummer");
     delivery.levKey = row.field(QStringLiteral("LevKey")).asString();
     delivery.artikelNr = row.field(QStringLiteral("ArtikelNr")).asString();
+    delivery.geleverd = intField(row, "Geleverd");
     auto dialog = ModalForms::create<TNaarVoorraadForm>(intField(row, "Aantal"), intField(row, "LeverWeek"),
                                                         intField(row, "Geleverd"),
                                                         row.field(QStringLiteral("Inkoopprys")).asFloat());
@@ -132,8 +133,11 @@ void TLeveringenForm::BoekenBitBtnClick()
             delivery.datum = *datum;
             delivery.inkoopprys = dialog->LeverInkoopprijs;
             try {
-                if (PurchaseOrders::bookDelivery(*m_db, delivery) == PurchaseOrders::Booked::ArticleMissing)
+                const PurchaseOrders::Booked booked = PurchaseOrders::bookDelivery(*m_db, delivery);
+                if (booked == PurchaseOrders::Booked::ArticleMissing)
                     Prompts::error(QStringLiteral("Let op : voorraad niet bijgewerkt, artikel niet meer aanwezig"));
+                else if (booked == PurchaseOrders::Booked::LineChanged)
+                    Prompts::error(PurchaseOrders::LineChangedMessage);
             } catch (const DatabaseError &error) {
                 Prompts::error(error.message());
             }

@@ -145,6 +145,16 @@ Booked bookDelivery(Database &db, const Delivery &delivery)
         // The article's row lock before its bikes, as on every road; the bikes go under the key the
         // article is stored with, so that they belong to it.
         const std::optional<LockedBikeArticle> article = lockBikeArticle(db, delivery.artikelNr, delivery.levKey);
+        // Then the line, read under its lock: still open and delivered as the list showed it.
+        const QList<SqlRow> line =
+            db.select(QStringLiteral("SELECT \"Geleverd\" FROM \"BESTEL\" WHERE \"Nummer\" = ? AND "
+                                     "SUBSTR(\"Open\", 1, 1) = 'J'") +
+                          db.forUpdate(),
+                      {delivery.nummer});
+        if (line.isEmpty() || line.first().value(0).toInt() != delivery.geleverd) {
+            booked = Booked::LineChanged;
+            return;
+        }
         booked = article ? Booked::Done : Booked::ArticleMissing;
         if (!article)
             return;

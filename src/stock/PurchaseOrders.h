@@ -65,13 +65,19 @@ struct Delivery {
     int aantal = 0; // above 0
     QDate datum;    // valid
     Money inkoopprys; // per bike
+    int geleverd = 0; // the line's Geleverd as the list showed it
 };
-enum class Booked { Done, ArticleMissing };
+enum class Booked { Done, ArticleMissing, LineChanged };
 // Raises the article's Aantal (the article found ignoring case), adds placeholder bikes after its
 // highest SpecNr until it has as many bikes as its new Aantal, and adds to the line's Geleverd,
 // closing it once all are in: all in one transaction, so a failure midway writes nothing. A
-// missing article books nothing. The delivery is checked by the caller.
+// missing article books nothing. A line no longer open, gone or delivered on since the list was
+// read (another workstation booked from its own list) books nothing either (LineChangedMessage):
+// nothing is booked twice. The delivery is checked by the caller.
 Booked bookDelivery(Database &db, const Delivery &delivery);
+inline const QString LineChangedMessage = QStringLiteral(
+    "Deze bestelregel is intussen op een andere werkplek geleverd, gewijzigd of verwijderd; er is "
+    "niets geboekt. Controleer de lijst en boek zo nodig opnieuw.");
 
 // The scratch lists, temporary tables of the connection: another workstation never sees them.
 inline const QString AdviceTable = QStringLiteral("TempBsad");

@@ -5,7 +5,9 @@
 
 #include "platform/print/PrcPrn.h"
 #include "platform/ui/ModalForms.h"
+#include "stock/TwoWheelerStock.h"
 #include "support/FormDriver.h"
+#include "support/OrderedDelivery.h"
 #include "support/PrivateCups.h"
 #include "support/PromptRecorder.h"
 #include "support/RecordingLabelService.h"
@@ -289,4 +291,32 @@ TYPED_TEST(SpecimensTest, AFailedDymoLabelIsToldAndLeftUnmarkedAndNoLabelEndsThe
     EXPECT_TRUE(labels->printed.isEmpty());
     EXPECT_EQ(this->printed(), QStringList{});
     EXPECT_TRUE(f->DoorgaanBitBtn->isEnabled());
+}
+
+// While the list prints, another workstation sells bike 1 of ABC 150 and books a delivery in whose
+// bike gets number 1 again. The marking after the job marks the bikes printed, not the new one,
+// which stays to be printed.
+TYPED_TEST(SpecimensTest, ABikeReplacedUnderItsNumberWhileTheListPrintsStaysToBePrinted)
+{
+    this->exec("UPDATE \"2WIELERS\" SET \"Aantal\" = 1 WHERE \"ArtikelNr\" = '150'"); // its one bike
+    auto other = this->otherWorkstation();
+    const ReportSelectionDialog::Printer previous =
+        ReportSelectionDialog::setPrinter([&](const ReportDocument &) {
+            EXPECT_TRUE(sellBike(*other, "ABC", "150", *readBike(*other, "ABC", "150", 1)));
+            EXPECT_EQ(
+                bookOrderedDelivery(*other, {0, "ABC", "150", 1, QDate(2026, 3, 20), Money::fromDouble(600)}),
+                PurchaseOrders::Booked::Done);
+            return Result::success();
+        });
+    auto f = this->form();
+    choose(*f, "UitvoerComboBox", QStringLiteral("Printer"));
+    click(*f, "DoorgaanBitBtn");
+    ReportSelectionDialog::setPrinter(previous);
+    EXPECT_EQ(this->printed(), (QStringList{"ABC/100", "ABC/1000", "ABC/200", "ABC/99", "XYZ/150"}));
+    EXPECT_EQ(
+        this->db()
+            .selectValue("SELECT \"FrameNr\" || ' ' || \"Afdruk\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = "
+                         "'150' AND \"LevKey\" = 'ABC'")
+            .toString(),
+        "~ N");
 }

@@ -382,6 +382,49 @@ TYPED_TEST(DocumentMovesTest, StepsThatMoveTwoArticlesTakeThemInKeyOrder)
     EXPECT_EQ(db.selectValue("SELECT \"Voorraad\" FROM \"ARTIKEL\" WHERE \"Code\" = 'A2'").toInt(), 10 + 1 - 2 + 1);
 }
 
+// A document sells a bike of B1 and then one of A1; another workstation takes A1 and then B1, the
+// key order every step that locks several articles keeps. The credit and the order delete wait for it
+// with nothing held, so the other's second lock is not left waiting on them (until its lock wait, or
+// the server's deadlock check, breaks one off), and both bikes come back.
+TYPED_TEST(DocumentMovesTest, ACreditAndAnOrderDeleteTakeTheirBikeArticlesInKeyOrder)
+{
+    if (!TypeParam::postgres) // SQLite's write transactions never wait for each other in a circle
+        return;
+    Database &db = this->database();
+    const auto lockArticle = [](const char *artikelNr) {
+        return [artikelNr](Database &other) {
+            other.select("SELECT 1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = ? FOR UPDATE", {artikelNr});
+        };
+    };
+    struct Case {
+        const char *step;
+        int number, status;
+        std::function<void(int)> run;
+    };
+    const QList<Case> cases{
+        {"credit", 61, 1, [&](int number) { makeCreditInvoice(db, number); }},
+        {"order delete", 62, 0, [&](int number) { deleteOrder(db, number); }},
+    };
+    this->addArticle(QStringLiteral("A1"), QStringLiteral("GAZ"), 0);
+    this->addArticle(QStringLiteral("B1"), QStringLiteral("GAZ"), 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        this->save(c.number, this->bike(1, 500, "Nieuw", "B1", "GAZ", 0, "FB"));
+        this->save(c.number, this->bike(2, 500, "Nieuw", "A1", "GAZ", 0, "FA"));
+        db.exec("UPDATE \"FACTUUR\" SET \"Status\" = ? WHERE \"Nummer\" = ?", {c.status, c.number});
+        const int before = this->aantal("A1", "GAZ").toInt();
+        whileAnotherWorkstationHoldsItsChange(
+            this->settings,
+            [&](Database &other) {
+                other.exec("SET LOCAL lock_timeout = '300ms'");
+                lockArticle("A1")(other);
+            },
+            [&] { c.run(c.number); }, lockArticle("B1"));
+        EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), before + 1);
+        EXPECT_EQ(this->aantal("B1", "GAZ").toInt(), before + 1);
+    }
+}
+
 // Two workstations open orders, invoice them and credit them, both counters starting together so
 // that every number is wanted by both: no two documents ever share a number.
 TYPED_TEST(DocumentMovesTest, TwoWorkstationsNeverShareADocumentNumber)

@@ -1,4 +1,5 @@
 #include "LineDialogStandIn.h"
+#include "masterdata/CustomerMerge.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/db/DocumentLock.h"
 #include "platform/db/RowWriter.h"
@@ -221,4 +222,85 @@ TYPED_TEST(OrderFormWorkstationsTest, APaymentSaveBrokenOffForADeadlockRunsOnceM
         this->db().selectValue("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = 9001").toDouble(),
         300);
     EXPECT_EQ(text(*form, "OpenstaandEdit"), "200,00");
+}
+
+// Customer 8 was entered twice; the other workstation merges 8 into 9 while this one has an order of
+// 8 open. Whenever the merge commits, no header or booking row names 8 afterwards: a save after it
+// (or waiting for it) takes the customer the merged order names now and the form shows that one, a
+// save the merge waits for is moved with the rest, and a new order's first line for 8 is refused.
+TYPED_TEST(OrderFormWorkstationsTest, AMergedCustomerComesBackOnNoDocumentOpenElsewhere)
+{
+    LineDialogStandIn dialogs;
+    const auto merge = [](Database &on) { CustomerMerge::merge(on, 8, 9); };
+    const auto named = [this](int klant) {
+        return this->db()
+                   .selectValue("SELECT COUNT(*) FROM \"FACTUUR\" WHERE \"Klant\" = ?", {klant})
+                   .toInt() +
+               this->db()
+                   .selectValue("SELECT COUNT(*) FROM \"FACTRGL\" WHERE \"Klant\" = ?", {klant})
+                   .toInt();
+    };
+    this->db().exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (9, 'Jansen')");
+    enum class Merge { BeforeTheSave, WhileTheSaveWaits };
+    for (Merge when : {Merge::BeforeTheSave, Merge::WhileTheSaveWaits}) {
+        SCOPED_TRACE(when == Merge::BeforeTheSave ? "before the save" : "while the save waits");
+        this->db().exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (8, 'Jansen')");
+        auto form = this->openForm();
+        type(*form, "ZoekEdit", "8");
+        dialogs.save(this->labour(30));
+        click(*form, "WerkzaamhedenBitButton");
+        const int order = form->OrderNummer;
+        if (when == Merge::BeforeTheSave) {
+            dialogs.saveAfter([&] { merge(*this->other); }, this->labour(12.5));
+            click(*form, "WerkzaamhedenBitButton");
+        } else {
+            dialogs.save(this->labour(12.5));
+            whileAnotherWorkstationHoldsItsChange(this->settings, merge,
+                                                  [&] { click(*form, "WerkzaamhedenBitButton"); });
+        }
+        EXPECT_EQ(named(8), 0);
+        EXPECT_EQ(
+            this->db().selectValue("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(),
+            9);
+        EXPECT_EQ(
+            this->db()
+                .selectValue("SELECT COUNT(*) FROM \"FACTRGL\" WHERE \"VerkoopNr\" = ? AND \"Klant\" = 9",
+                             {order})
+                .toInt(),
+            2);
+        EXPECT_EQ(text(*form, "ZoekEdit"), "9");
+    }
+
+    // The other workstation saves the first line of a new order of 8 and holds it while the merge
+    // runs here: the merge waits for it and moves it too.
+    this->db().exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (8, 'Jansen')");
+    whileAnotherWorkstationHoldsItsChange(
+        this->settings,
+        [this](Database &o) {
+            SalesDocuments::Line line = this->labour(20);
+            line.sequence = 1;
+            line.booking.customer = 8;
+            SalesDocuments::HeaderContext context;
+            context.customer = 8;
+            SalesDocuments::insertLine(o, 300, line, SalesDocuments::Loaded::newOrder());
+            SalesDocuments::rewriteHeader(o, 300, context, SalesDocuments::Loaded::newOrder());
+        },
+        [&] { merge(this->db()); });
+    EXPECT_EQ(named(8), 0);
+    EXPECT_EQ(this->rows("FACTRGL", "VerkoopNr", 300), 1);
+    EXPECT_EQ(this->db().selectValue("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = 300").toInt(), 9);
+
+    // A new order shown for 8 gets no first line once 8 is merged away.
+    this->db().exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (8, 'Jansen')");
+    auto form = this->openForm();
+    type(*form, "ZoekEdit", "8");
+    dialogs.saveAfter([&] { merge(*this->other); }, this->labour(30));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error, SalesDocuments::CustomerGoneMessage.arg(8));
+        click(*form, "WerkzaamhedenBitButton");
+    }
+    EXPECT_EQ(named(8), 0);
+    EXPECT_EQ(this->rows("FACTUUR", "Nummer", form->OrderNummer), 0);
+    EXPECT_EQ(this->rows("FACTRGL", "VerkoopNr", form->OrderNummer), 0);
 }

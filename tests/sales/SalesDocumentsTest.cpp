@@ -16,6 +16,14 @@
 template <class Engine> class SalesDocumentsTest : public SalesTest<Engine>
 {
 protected:
+    // The owners' customer, as a form finds it before its lines are written.
+    void SetUp() override
+    {
+        SalesTest<Engine>::SetUp();
+        if (!this->IsSkipped())
+            this->database().exec(
+                QStringLiteral("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (1001, 'Jansen')"));
+    }
     // A bell in stock, 10 pieces, and a bike of article A1 (Aantal 1).
     void stockUp()
     {

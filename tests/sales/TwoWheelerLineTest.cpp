@@ -19,6 +19,7 @@
 #include "stock/ZknType.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
+#include "support/OrderedDelivery.h"
 #include "support/PromptRecorder.h"
 #include "stock/StockFixture.h"
 
@@ -406,7 +407,7 @@ TEST_F(TwoWheelerLineTest, ABikeSoldElsewhereMeanwhileRefusesTheSave)
             }
             if (c.delivered) {
                 Database third(ConnectionSettings::sqlite(dataFolder()));
-                PurchaseOrders::bookDelivery(third, {0, "GAZ", "A1", 1, QDate::currentDate(), Money::fromDouble(600)});
+                bookOrderedDelivery(third, {0, "GAZ", "A1", 1, QDate::currentDate(), Money::fromDouble(600)});
             }
             click(f, "OpslaanBitButton");
             EXPECT_EQ(f.result(), QDialog::Rejected);

@@ -7,6 +7,7 @@
 #include "sales/DocumentMoves.h"
 #include "stock/PurchaseOrders.h"
 #include "stock/TwoWheelerStock.h"
+#include "support/OrderedDelivery.h"
 #include "support/UncommittedChange.h"
 
 #include <functional>
@@ -249,13 +250,13 @@ TYPED_TEST(TwoWheelerSaleTest, EveryPathMovesAantalByTheBikesItMoves)
          0, 0},
         {"delivery", 1, 1,
          [&](const QString &a, BikeLineOwner &) {
-             PurchaseOrders::bookDelivery(db, {0, QStringLiteral("GAZ"), a, 2, QDate(2026, 5, 1), Money()});
+             bookOrderedDelivery(db, {0, QStringLiteral("GAZ"), a, 2, QDate(2026, 5, 1), Money()});
              return none;
          },
          3, 3},
         {"delivery after more were sold than booked in", -1, 0,
          [&](const QString &a, BikeLineOwner &) {
-             PurchaseOrders::bookDelivery(db, {0, QStringLiteral("GAZ"), a, 3, QDate(2026, 5, 1), Money()});
+             bookOrderedDelivery(db, {0, QStringLiteral("GAZ"), a, 3, QDate(2026, 5, 1), Money()});
              return none;
          },
          2, 2},
@@ -357,7 +358,7 @@ TYPED_TEST(TwoWheelerSaleTest, ABikeSoldAndBookedInAgainUnderItsNumberIsNotTheBi
         }
         {
             const std::unique_ptr<Database> third = this->connect();
-            PurchaseOrders::bookDelivery(*third, {0, "GAZ", "A1", 1, QDate(2026, 3, 20), Money::fromDouble(600)});
+            bookOrderedDelivery(*third, {0, "GAZ", "A1", 1, QDate(2026, 3, 20), Money::fromDouble(600)});
         }
         c.step(*shown);
         EXPECT_EQ(this->aantal("A1", "GAZ").toInt(), 3);
@@ -402,8 +403,8 @@ TYPED_TEST(TwoWheelerSaleTest, ATradeInWhoseNumberNowHoldsAnotherBikeLeavesThatB
             resale.specNr = tradeIn.tradeInSpecNr;
             this->choose(*other, resale);
             TwoWheelerSale::save(*other, resold, resale, std::nullopt);
-            PurchaseOrders::bookDelivery(*other, {0, TwoWheelerSale::TradeInKey, tradeIn.tradeInArticle, 1,
-                                                  QDate(2026, 3, 20), Money::fromDouble(200)});
+            bookOrderedDelivery(*other, {0, TwoWheelerSale::TradeInKey, tradeIn.tradeInArticle, 1,
+                                         QDate(2026, 3, 20), Money::fromDouble(200)});
         }
         ASSERT_EQ(this->specimen(tradeIn.tradeInArticle, "INR", tradeIn.tradeInSpecNr), QStringList({"~", "N"}));
         const int rows = this->documentRows(first.number);

@@ -1,10 +1,22 @@
 #include "masterdata/MasterDataModule.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableModel.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ModalForms.h"
+#include "stock/Levering.h"
+#include "stock/NaarVoor.h"
 #include "stock/PurchaseOrders.h"
 #include "stock/StockModule.h"
+#include "support/FormDriver.h"
+#include "support/ModalFormScript.h"
+#include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
+#include "support/UncommittedChange.h"
 
 #include <QDate>
 #include <tuple>
+
+using namespace FormDriver;
 
 namespace
 {
@@ -136,4 +148,71 @@ TYPED_TEST(PurchasingEnginesTest, AnArticlesOpenLinesAreThoseWhoseOpenBeginsWith
                         {nummer, artikelNr, open});
     EXPECT_EQ(PurchaseOrders::openLines(this->db(), "A1", "GAZ"), (QList<int>{1, 3}));
     EXPECT_TRUE(PurchaseOrders::openLines(this->db(), "A1", "BAT").isEmpty());
+}
+
+// Both workstations list open line 1 of A1 (two ordered, none delivered). The other books from its
+// list first, or while this one's booking waits, or deletes the line: this one's booking from its
+// list as it was is refused in Dutch and books nothing, so nothing arrives twice.
+TYPED_TEST(PurchasingEnginesTest, ADeliveryBookedFromAStaleListIsRefusedAndNothingIsBookedTwice)
+{
+    if (this->IsSkipped())
+        return;
+    using namespace PurchaseOrders;
+    const auto booking = [](int aantal) {
+        return [aantal](Database &o) {
+            ASSERT_EQ(bookDelivery(o, {1, "GAZ", "A1", aantal, QDate(2026, 3, 2), Money::fromDouble(600), 0}),
+                      Booked::Done);
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<void(Database &)> other;
+        bool whileOursWaits;
+        int aantal;       // the article's afterwards: only the other's bikes
+        QString geleverd; // the line's afterwards, empty when it is gone
+    };
+    const QList<Case> cases = {
+        {"booked in full", booking(2), false, 2, "2 Nee"},
+        {"booked in part", booking(1), false, 1, "1 Ja"},
+        {"deleted", [](Database &o) { ASSERT_TRUE(deleteLine(o, 1)); }, false, 0, ""},
+        {"booked while this booking waits", booking(2), true, 2, "2 Nee"},
+    };
+    this->addArticle("A1", "GAZ", 1, 0, 0);
+    auto theirs = this->otherWorkstation();
+    Database &ours = this->db();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ours.exec("DELETE FROM \"BESTEL\"");
+        ours.exec("DELETE FROM \"SPECIFIC\"");
+        ours.exec("UPDATE \"2WIELERS\" SET \"Aantal\" = 0");
+        this->addLine(ours, 1, "A1", 2610);
+        ours.exec("UPDATE \"BESTEL\" SET \"Aantal\" = 2");
+        auto form = ModalForms::create<TLeveringenForm>();
+        activate(*form);
+        ASSERT_TRUE(form->LeveringenDBGrid->tableModel()->table().locate("Nummer", 1));
+        if (!c.whileOursWaits)
+            c.other(*theirs);
+        ModalFormScript forms;
+        forms.on<TNaarVoorraadForm>([](TNaarVoorraadForm &dialog) {
+            EXPECT_EQ(text(dialog, "AantalNaarVoorraadEdit"), "2");
+            type(dialog, "DatumBoekingMaskEdit", "12-03-2026");
+            click(dialog, "BoekenBitBtn");
+            return QDialog::Rejected;
+        });
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error, LineChangedMessage);
+        if (c.whileOursWaits)
+            whileAnotherWorkstationHoldsItsChange(this->settings, c.other,
+                                                  [&] { click(*form, "BoekenBitBtn"); });
+        else
+            click(*form, "BoekenBitBtn");
+        EXPECT_EQ(prompts.texts(), QStringList{LineChangedMessage});
+        EXPECT_EQ(ours.selectValue("SELECT \"Aantal\" FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1'").toInt(),
+                  c.aantal);
+        EXPECT_EQ(this->rows(ours, "SPECIFIC"), c.aantal);
+        const SqlRow line =
+            ours.select("SELECT \"Geleverd\", \"Open\" FROM \"BESTEL\" WHERE \"Nummer\" = 1").value(0);
+        EXPECT_EQ(line.isEmpty() ? QString() : line.value(0).toString() + " " + line.value(1).toString(),
+                  c.geleverd);
+    }
 }

@@ -7,14 +7,18 @@
 
 #include "masterdata/MasterDataDemo.h"
 #include "masterdata/MasterDataModule.h"
+#include "platform/db/LockTimeout.h"
 #include "platform/ui/ModalForms.h"
 #include "stock/StockModule.h"
 #include "support/FormDriver.h"
+#include "support/OrderedDelivery.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
 #include "support/UncommittedChange.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace FormDriver;
 
@@ -211,7 +215,7 @@ TYPED_TEST(StockRacesTest, TheBikeDialogSavesOntoTheBikeItShowsOnly)
         return;
     const auto sellAndDeliver = [](Database &other) {
         ASSERT_TRUE(sellBike(other, "GAZ", "A1", *readBike(other, "GAZ", "A1", 3)));
-        PurchaseOrders::bookDelivery(other, {0, "GAZ", "A1", 1, QDate(2026, 3, 20), Money::fromDouble(600)});
+        bookOrderedDelivery(other, {0, "GAZ", "A1", 1, QDate(2026, 3, 20), Money::fromDouble(600)});
     };
     enum class Other { None, Committed, CommittingDuringTheSave };
     struct Case {
@@ -255,4 +259,61 @@ TYPED_TEST(StockRacesTest, TheBikeDialogSavesOntoTheBikeItShowsOnly)
         EXPECT_EQ(this->aantal(), 3);
         EXPECT_EQ(this->value("SELECT COUNT(*) FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1'"), 3);
     }
+}
+
+// Another workstation holds bike 3's row while the bike dialog saves it. Broken off as a deadlock
+// (that workstation then wants the article's row, against the order every road keeps), the save runs
+// once more and stores; a wait that runs out is told in Dutch and leaves the dialog open, and once
+// the other is done the same save stores.
+TYPED_TEST(StockRacesTest, TheBikeDialogRunsOnceMoreAfterADeadlockAndTellsALockWaitInDutch)
+{
+    if (this->IsSkipped())
+        return;
+    const auto holdBike3 = [](Database &other) {
+        other.exec(
+            "UPDATE \"SPECIFIC\" SET \"Locatie\" = 'Kelder' WHERE \"ArtikelNr\" = 'A1' AND \"SpecNr\" = 3");
+    };
+    const auto slotNr = [this] {
+        return this->db()
+            .selectValue("SELECT \"SlotNr\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1' AND \"SpecNr\" = 3")
+            .toString();
+    };
+    if constexpr (TypeParam::postgres) { // SQLite's write transactions never wait for each other in a circle
+        PromptRecorder prompts;
+        auto dialog = ModalForms::create<TOnderhoudSpecificatieForm>("GAZ", "A1", 3);
+        type(*dialog, "SlotNrDBEdit", "S-77");
+        whileAnotherWorkstationHoldsItsChange(
+            this->settings, holdBike3, [&] { click(*dialog, "OpslaanBitBtn"); },
+            [](Database &other) {
+                other.select("SELECT 1 FROM \"2WIELERS\" WHERE \"ArtikelNr\" = 'A1' FOR UPDATE");
+            });
+        EXPECT_TRUE(prompts.shown().empty());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(slotNr(), "S-77");
+    }
+
+    ConnectionSettings impatient = this->settings;
+    impatient.busyTimeoutMs = 200;
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(impatient));
+    auto dialog = ModalForms::create<TOnderhoudSpecificatieForm>("GAZ", "A1", 3);
+    type(*dialog, "SlotNrDBEdit", "S-88");
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error, LockTimeout::Message);
+        whileAnotherWorkstationHoldsItsChange(
+            this->settings, holdBike3, [&] { click(*dialog, "OpslaanBitBtn"); },
+            [](Database &) { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); });
+        EXPECT_EQ(prompts.texts(), QStringList{LockTimeout::Message});
+    }
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_NE(slotNr(), "S-88");
+    click(*dialog, "OpslaanBitBtn");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(slotNr(), "S-88");
+    EXPECT_EQ(
+        this->db()
+            .selectValue("SELECT \"Locatie\" FROM \"SPECIFIC\" WHERE \"ArtikelNr\" = 'A1' AND \"SpecNr\" = 3")
+            .toString(),
+        "Kelder");
 }

@@ -19,6 +19,7 @@
 #include "sales/DocumentMoves.h"
 #include "sales/InvBet.h"
 #include "sales/InvoicePayments.h"
+#include "sales/SaleFinishing.h"
 #include "support/UncommittedChange.h"
 #include "platform/db/DocumentLock.h"
 #include "platform/db/LockTimeout.h"
@@ -616,7 +617,7 @@ TYPED_TEST(CheckoutTest, ALineDeletedAtAnotherWorkstationIsNeitherCorrectedNorDe
 
 } // namespace
 
-TYPED_TEST(CheckoutTest, AnInvoiceOnAnOpenReceiptIsPaidThereOnlyAndCannotBeCredited)
+TYPED_TEST(CheckoutTest, AnInvoiceOnAnOpenReceiptIsPaidThereOnlyAndCannotBeCreditedOrPaidAsADuplicate)
 {
     this->addInvoice(9001, 500);
     // The back office has invoice 9001 on screen and types the customer's transfer of 500,00.
@@ -658,6 +659,25 @@ TYPED_TEST(CheckoutTest, AnInvoiceOnAnOpenReceiptIsPaidThereOnlyAndCannotBeCredi
             EXPECT_EQ(refused.message(), noCredit);
         }
         EXPECT_EQ(this->count("FACTUUR", "\"GecrediteerdeFactuur\" = 9001"), 0);
+        // Finished again as a duplicate with the 500,00 typed as paid: refused alike. A reprint that
+        // leaves what is paid goes on.
+        SaleFinishing::Finish duplicate;
+        duplicate.documentNumber = 9001;
+        duplicate.datum = duplicate.afleverdatum = QDate::currentDate();
+        duplicate.paid = Money::fromDouble(500);
+        duplicate.paymentKind = "Pin";
+        duplicate.paidShown = Money();
+        duplicate.loaded = SalesDocuments::Loaded::withStatus(1);
+        try {
+            SaleFinishing::commit(*office, duplicate);
+            ADD_FAILURE() << "paid as a duplicate";
+        } catch (const InvoicePayments::OnTillReceipt &refused) {
+            EXPECT_EQ(refused.message(), onReceipt + "Er is niets opgeslagen" + settleThere);
+        }
+        EXPECT_EQ(this->count("BETAAL"), 0);
+        duplicate.paid = Money();
+        EXPECT_EQ(SaleFinishing::commit(*office, duplicate), 0);
+        EXPECT_DOUBLE_EQ(this->paidOn(9001), 0.0);
 
         // The till settles it: paid once, and afterwards the back office may book on it again.
         pressKey(till, "InvoerEdit", Qt::Key_F12);
