@@ -105,7 +105,7 @@ void PostingForm::offerWayOut(PostingTarget &target, const PostingStuck &stuck)
     }
     if (!Prompts::yesNo(
             stuck.message() +
-            QStringLiteral("\rNiets van deze doorboeking staat al in het doel. Wilt U de factuurregels "
+            QStringLiteral("\rEr staat nog niets van deze doorboeking in het doel. Wilt U de factuurregels "
                            "ervan weer als niet geboekt opslaan, zodat ze bij de volgende doorboeking "
                            "opnieuw worden genomen?")))
         return;

@@ -109,6 +109,12 @@ QString newRunName()
         .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
+QString runNamed(const QString &journalPath)
+{
+    static const QRegularExpression named(QStringLiteral("\\.([0-9a-f]{32})\\.journaal$"));
+    return named.match(journalPath).captured(1);
+}
+
 void write(const QString &path, const Journal &journal)
 {
     QByteArray text = Magic + QByteArray::number(journal.format) + "\nrun\t" + journal.run.toLatin1() + '\n';

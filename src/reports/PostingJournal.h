@@ -49,6 +49,8 @@ QString copyOf(const QString &file, const Journal &journal);
 QString journalPath(const QString &lockedFile, const QString &run = {});
 // Every journal beside the file, the oldest first.
 QStringList journals(const QString &lockedFile);
+// The run a journal's name carries, empty for a journal of the earlier formats.
+QString runNamed(const QString &journalPath);
 // The digest a journal names a file's contents by: BLAKE2b-256, which Qt computes several times
 // faster than SHA-256 (a half year's ADM file is a hundred megabytes).
 constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;

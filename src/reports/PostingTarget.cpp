@@ -223,16 +223,29 @@ QString PostingTarget::recover(Database &db)
 
 QString PostingTarget::recoverJournal(Database &db, const QString &path)
 {
-    const std::optional<PostingJournal::Journal> read = PostingJournal::read(path);
-    if (!read)
-        return {};
-    PostingJournal::Journal journal = *read;
     const QString interrupted = QStringLiteral("Een doorboeking naar %1 is onderbroken ").arg(description());
-    if (!PostingJournal::committed(db, journal)) {
+    PostingJournal::Journal journal;
+    std::optional<PostingFailure> damaged;
+    try {
+        const std::optional<PostingJournal::Journal> read = PostingJournal::read(path);
+        if (!read)
+            return {};
+        journal = *read;
+    } catch (const PostingFailure &e) {
+        // A damaged journal still names its run; one that never committed is undone by that name.
+        journal.run = PostingJournal::runNamed(path);
+        if (journal.run.isEmpty())
+            throw;
+        damaged = e;
+    }
+    const bool committed = PostingJournal::committed(db, journal);
+    if (damaged && committed)
+        throw *damaged;
+    if (!committed) {
         PostingJournal::removeCopies(folder(), fileNames(), journal, path);
         PostingJournal::remove(path);
         // One stopped while it wrote its copies had done nothing that counts.
-        if (journal.files.isEmpty())
+        if (journal.files.isEmpty() && !damaged)
             return {};
         return interrupted +
                QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "

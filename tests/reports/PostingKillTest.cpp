@@ -1046,6 +1046,30 @@ TYPED_TEST(PostingKillTest, AStoppedRunThatCannotBeFinishedIsOfferedToBeUnmarked
     this->expectEveryInvoiceOnce("lbx");
 }
 
+// A journal damaged on the disk still names its run: when that run never committed, its files go
+// and the posting goes on, instead of being refused until someone looks.
+TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatNeverCommittedIsUndone)
+{
+    if (this->IsSkipped())
+        return;
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
+        SCOPED_TRACE(kind.toStdString());
+        this->startOver(kind);
+        const QStringList before = this->snapshot(kind);
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        const QString run = PostingJournal::newRunName();
+        const QString copy = PostingJournal::copyOf(
+            kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName, run);
+        writeFile(copy, "half geschreven");
+        writeFile(target->journalPath(run), "rovena-doorboeking 3\nkapot");
+        const QString message = target->recover(this->db());
+        EXPECT_TRUE(message.contains("Ze is ongedaan gemaakt")) << message.toStdString();
+        EXPECT_EQ(this->snapshot(kind), before);
+        postWhatIsLeft(this->db(), *target);
+        this->expectEveryInvoiceOnce(kind);
+    }
+}
+
 // A stopped ADM run whose file was read and removed, emptied, or replaced by another run's since:
 // the run's own file goes in, or its lines go after the other run's, once.
 TYPED_TEST(PostingKillTest, AnAdmRecoveryNeverOverwritesAnotherRunsFile)
