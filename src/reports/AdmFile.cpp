@@ -289,7 +289,7 @@ QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &jou
     if (!there.open(QIODevice::ReadOnly))
         throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden gelezen: %2.")
                                  .arg(QDir::toNativeSeparators(m_settings.path), there.errorString()));
-    QByteArray contents = there.readAll();
+    const QByteArray contents = there.readAll();
     const QByteArray added = own.readAll();
     QSet<QByteArrayView> present;
     for (qsizetype at = 0; at < contents.size();) {
@@ -298,9 +298,6 @@ QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &jou
         present.insert(QByteArrayView(contents).sliced(at, next - at));
         at = next;
     }
-    if (!contents.isEmpty() && !contents.endsWith('\n'))
-        contents += "\r\n";
-    const qsizetype kept = contents.size();
     QByteArray lines;
     for (qsizetype at = 0; at < added.size(); at += LineLength + 2) {
         const QByteArrayView line =
@@ -308,9 +305,10 @@ QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &jou
         if (!present.contains(line))
             lines += line;
     }
-    contents += lines;
-    if (contents.size() > kept) {
-        const Result written = WholeFile::write(m_settings.path, contents);
+    if (!lines.isEmpty()) {
+        const Result written = WholeFile::write(
+            m_settings.path,
+            contents + (contents.isEmpty() || contents.endsWith('\n') ? "" : "\r\n") + lines);
         if (!written)
             throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2.")
                                      .arg(QDir::toNativeSeparators(m_settings.path), written.message));

@@ -1100,13 +1100,25 @@ TYPED_TEST(PostingKillTest, AnAdmRecoveryNeverOverwritesAnotherRunsFile)
         QFile::remove(this->admPath);
         if (c.meanwhile)
             writeFile(this->admPath, *c.meanwhile);
-        // Once as the recovery finds it, then as a second recovery would after a stop halfway.
-        const QString message = target.recover(this->db());
-        EXPECT_TRUE(message.contains("Ze is nu afgemaakt")) << message.toStdString();
-        EXPECT_EQ(message.contains("hield intussen regels van een andere doorboeking"), c.kept)
-            << message.toStdString();
-        EXPECT_EQ(readFile(this->admPath), c.kept ? other + own : own);
-        EXPECT_EQ(this->files("adm"), QStringList{"REGEL.ASC"});
+        ASSERT_EQ(target.journals().size(), 1);
+        const QString journalPath = target.journals().first();
+        const QString copy = PostingJournal::copyOf(this->admPath, PostingJournal::read(journalPath)->run);
+        const QByteArray journal = readFile(journalPath), copied = readFile(copy);
+        // Once as the recovery finds it, then again as after a recovery stopped before it removed
+        // the run's copy and journal: no line goes in twice.
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "opnieuw" : "eerste keer");
+            if (again && c.kept) {
+                writeFile(journalPath, journal);
+                writeFile(copy, copied);
+            }
+            const QString message = target.recover(this->db());
+            EXPECT_EQ(message.contains("Ze is nu afgemaakt"), !again || c.kept) << message.toStdString();
+            EXPECT_EQ(message.contains("hield intussen regels van een andere doorboeking"), c.kept)
+                << message.toStdString();
+            EXPECT_EQ(readFile(this->admPath), c.kept ? other + own : own);
+            EXPECT_EQ(this->files("adm"), QStringList{"REGEL.ASC"});
+        }
     }
 }
 
