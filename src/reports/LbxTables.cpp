@@ -494,10 +494,18 @@ bool LbxTables::holds(const TableFile &table, const PostingJournal::File &file)
 
 QString LbxTables::putInPlace(PostingJournal::Journal &journal, const QString &journalPath, bool recovering)
 {
-    // Each table is looked at just before its own renames, so that what the bookkeeping did in
-    // the meantime, also between the two tables, is not undone.
-    for (TableFile *table : {&m_deb, &m_gbr}) {
-        if (remakeChanged(journal, *table))
+    // Both tables are looked at first, so that what keeps either from going in is found before
+    // anything does; DoorbGbr is looked at again just before its own renames, so that what the
+    // bookkeeping did in the meantime, also between the two tables, is not undone.
+    bool remade = false;
+    for (const TableFile *table : {&m_deb, &m_gbr})
+        remade = remakeChanged(journal, *table) || remade;
+    if (remade)
+        PostingJournal::write(journalPath, journal);
+    if (recovering)
+        PostingJournal::checkCopies(m_settings.folder, journal);
+    for (const TableFile *table : {&m_deb, &m_gbr}) {
+        if (table == &m_gbr && remakeChanged(journal, *table))
             PostingJournal::write(journalPath, journal);
         PostingJournal::Journal pair = journal;
         pair.files.removeIf([&](const PostingJournal::File &f) { return !holds(*table, f); });

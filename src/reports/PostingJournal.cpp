@@ -258,6 +258,16 @@ bool placed(const QString &folder, const Journal &journal, const File &file)
     return stateOf(folder, file) == FileState::New;
 }
 
+void checkCopies(const QString &folder, const Journal &journal)
+{
+    const QDir dir(folder);
+    for (const File &f : journal.files)
+        if (const QString copy = copyOf(dir.filePath(f.name), journal);
+            !f.after.isEmpty() && !placed(folder, journal, f) && digest(copy) != f.after)
+            throw PostingFailure(QStringLiteral("De nieuwe versie %1 van %2 ontbreekt of is niet heel.")
+                                     .arg(native(copy), native(dir.filePath(f.name))));
+}
+
 void putInPlace(const QString &folder, const Journal &journal, Copies copies)
 {
     const QDir dir(folder);
@@ -269,11 +279,7 @@ void putInPlace(const QString &folder, const Journal &journal, Copies copies)
             left << f;
     // Every copy is checked before the first goes in, so that a table never goes in without its index.
     if (check)
-        for (const File &f : left)
-            if (const QString copy = copyOf(dir.filePath(f.name), journal);
-                !f.after.isEmpty() && digest(copy) != f.after)
-                throw PostingFailure(QStringLiteral("De nieuwe versie %1 van %2 ontbreekt of is niet heel.")
-                                         .arg(native(copy), native(dir.filePath(f.name))));
+        checkCopies(folder, journal);
     for (const File &f : left) {
         const QString live = dir.filePath(f.name);
         const QString copy = copyOf(live, journal);

@@ -77,8 +77,10 @@ bool placed(const QString &folder, const Journal &journal, const File &file);
 // Whether putInPlace may trust the copies: the run that wrote and synced them moments ago (a
 // digest of a large ADM file takes longer than its rename), or a recovery, which checks each file.
 enum class Copies { JustWritten, Check };
+// PostingFailure when the copy of a file not placed yet is not whole.
+void checkCopies(const QString &folder, const Journal &journal);
 // The files not yet new put in from their copies, in order, the folder synced; PostingFailure
-// when a copy is not whole.
+// when a copy is not whole (Copies::Check: every copy is checked before the first goes in).
 void putInPlace(const QString &folder, const Journal &journal, Copies copies = Copies::Check);
 // What the run of the journal wrote beside these files gone again: its copies, and the unfinished
 // temporary files of its copies and of its journal (not the journal itself).

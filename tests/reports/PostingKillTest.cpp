@@ -1006,44 +1006,49 @@ TYPED_TEST(PostingKillTest, AStoppedRunThatCannotBeFinishedIsOfferedToBeUnmarked
 {
     if (this->IsSkipped())
         return;
-    this->startOver("lbx");
-    this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
-    const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
-    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
-    target->prepare(lines);
-    PostingJournal::setStepObserver([](const QString &step) {
-        if (step == "vastgelegd")
-            throw std::runtime_error("gestopt");
-    });
-    EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
-    PostingJournal::setStepObserver({});
-    ASSERT_EQ(target->journals().size(), 1);
-    const QString run = PostingJournal::read(target->journals().first())->run;
-    writeFile(PostingJournal::copyOf(QDir(this->lbxFolder).filePath(LbxTables::DebName), run), "kapot");
-    const QStringList before = this->contents("lbx");
+    // Either table's copy lost: the other table does not go in before it either.
+    for (const QString &lost : {LbxTables::DebName, LbxTables::GbrName}) {
+        SCOPED_TRACE(lost.toStdString());
+        this->startOver("lbx");
+        this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+        target->prepare(lines);
+        PostingJournal::setStepObserver([](const QString &step) {
+            if (step == "vastgelegd")
+                throw std::runtime_error("gestopt");
+        });
+        EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
+        PostingJournal::setStepObserver({});
+        ASSERT_EQ(target->journals().size(), 1);
+        const QString run = PostingJournal::read(target->journals().first())->run;
+        writeFile(PostingJournal::copyOf(QDir(this->lbxFolder).filePath(lost), run), "kapot");
+        const QStringList before = this->contents("lbx");
 
-    PromptRecorder prompts;
-    prompts.expect(Prompts::Kind::YesNo,
-                   "is onderbroken nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
-                   "afgemaakt: De nieuwe versie",
-                   Prompts::Answer::Yes);
-    prompts.expect(
-        Prompts::Kind::Information,
-        "De 3 facturen van de onderbroken doorboeking naar " + target->description() +
-            " staan weer als niet geboekt opgeslagen; ze worden bij de volgende doorboeking opnieuw "
-            "genomen.");
-    auto form = ModalForms::create<TDoorboekingLBXForm>();
-    FormDriver::activate(*form);
-    EXPECT_EQ(prompts.pending(), 0);
-    EXPECT_TRUE(
-        prompts.wasShown(Prompts::Kind::YesNo, "Wilt U de factuurregels ervan weer als niet geboekt opslaan"))
-        << prompts.texts().join(' ').toStdString();
-    EXPECT_FALSE(this->marks().join(' ').contains(":J")) << this->marks().join(' ').toStdString();
-    EXPECT_EQ(this->runs(), QStringList());
-    EXPECT_EQ(this->contents("lbx"), before);
-    EXPECT_EQ(target->journals(), QStringList());
-    postWhatIsLeft(this->db(), *target);
-    this->expectEveryInvoiceOnce("lbx");
+        PromptRecorder prompts;
+        prompts.expect(
+            Prompts::Kind::YesNo,
+            "is onderbroken nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
+            "afgemaakt: De nieuwe versie",
+            Prompts::Answer::Yes);
+        prompts.expect(
+            Prompts::Kind::Information,
+            "De 3 facturen van de onderbroken doorboeking naar " + target->description() +
+                " staan weer als niet geboekt opgeslagen; ze worden bij de volgende doorboeking opnieuw "
+                "genomen.");
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        FormDriver::activate(*form);
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::YesNo,
+                                     "Wilt U de factuurregels ervan weer als niet geboekt opslaan"))
+            << prompts.texts().join(' ').toStdString();
+        EXPECT_FALSE(this->marks().join(' ').contains(":J")) << this->marks().join(' ').toStdString();
+        EXPECT_EQ(this->runs(), QStringList());
+        EXPECT_EQ(this->contents("lbx"), before);
+        EXPECT_EQ(target->journals(), QStringList());
+        postWhatIsLeft(this->db(), *target);
+        this->expectEveryInvoiceOnce("lbx");
+    }
 }
 
 // A journal damaged on the disk still names its run: when that run never committed, its files go
