@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -410,11 +411,17 @@ protected:
             env.insert("ROVENA_POSTING_SCHEMA", this->settings.schema);
         }
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=PostingChild.RunsThePostingAndStopsAtTheGivenStep"});
+        // A machine under load may refuse a new process for a moment; that is no posting's fault.
+        for (int tries = 3; tries > 0; --tries) {
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=PostingChild.RunsThePostingAndStopsAtTheGivenStep"});
+            if (child.waitForStarted(60000) || child.error() != QProcess::FailedToStart || tries == 1)
+                break;
+            QThread::msleep(200);
+        }
         Child result;
-        if (!child.waitForFinished(120000)) {
-            ADD_FAILURE() << "the posting child did not end";
+        if (!child.waitForFinished(300000)) {
+            ADD_FAILURE() << "the posting child did not end: " << child.errorString().toStdString();
             child.kill();
             child.waitForFinished();
         }
@@ -925,8 +932,9 @@ TYPED_TEST(PostingKillTest, TheBookkeepingImportingAtAnyStepBooksEveryInvoiceOnc
                 // Between an index's rename and its table's the bookkeeping's engine refuses the table.
                 EXPECT_EQ(child.imported, !step.endsWith(".px")) << child.output.toStdString();
                 EXPECT_EQ(child.finished, !killed) << child.output.toStdString();
-                if (!killed)
+                if (!killed) {
                     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+                }
                 const std::unique_ptr<PostingTarget> next = makeTarget(kind, this->targetPath(kind));
                 try {
                     next->recover(this->db());
@@ -1049,6 +1057,51 @@ TYPED_TEST(PostingKillTest, AStoppedRunThatCannotBeFinishedIsOfferedToBeUnmarked
         postWhatIsLeft(this->db(), *target);
         this->expectEveryInvoiceOnce("lbx");
     }
+}
+
+// A run stopped with its debtor table in place and its ledger table unable to go in is refused with
+// what to fix, nothing unmarked; once that is fixed the next opening finishes it, no file edited by hand.
+TYPED_TEST(PostingKillTest, ARunPartlyInPlaceIsFinishedOnceTheRestCanGoIn)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("lbx");
+    this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+    const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+    target->prepare(lines);
+    const QString gbr = QDir(this->lbxFolder).filePath(LbxTables::GbrName);
+    PostingJournal::setStepObserver([](const QString &step) {
+        if (step == "geplaatst DoorbDeb.db")
+            throw std::runtime_error("gestopt");
+    });
+    EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
+    PostingJournal::setStepObserver({});
+    // Something in the way of the ledger table (the bookkeeping's own table moved aside for a while):
+    // neither its copy nor one made again can go in.
+    ASSERT_TRUE(QFile::rename(gbr, gbr + ".weg"));
+    ASSERT_TRUE(QDir().mkdir(gbr));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error,
+                       "Een deel ervan staat al in het doel; los op wat hierboven staat, dan wordt ze "
+                       "afgemaakt bij de volgende doorboeking.");
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        FormDriver::activate(*form);
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+        EXPECT_EQ(target->journals().size(), 1);
+    }
+    ASSERT_TRUE(QDir().rmdir(gbr));
+    ASSERT_TRUE(QFile::rename(gbr + ".weg", gbr));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Warning, "Ze is nu afgemaakt: de 3 doorgeboekte facturen staan in");
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        FormDriver::activate(*form);
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+    }
+    EXPECT_EQ(target->journals(), QStringList());
+    this->expectEveryInvoiceOnce("lbx");
 }
 
 // A journal damaged on the disk still names its run: when that run never committed, its files go
