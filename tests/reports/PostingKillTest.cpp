@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSysInfo>
 #include <QThread>
@@ -894,6 +895,10 @@ TYPED_TEST(PostingKillTest, AFullDiskAtAnyWritePostsNothing)
             if (step == QLatin1String(c.fullAfter))
                 full = std::make_unique<FileSizeLimit>(c.limit);
         });
+        const auto observed = qScopeGuard([&] {
+            full.reset();
+            PostingJournal::setStepObserver({});
+        });
         try {
             PostingRun{}.commit(this->db(), lines, UpTo, *target);
             ADD_FAILURE() << "a short write went through";
@@ -901,6 +906,10 @@ TYPED_TEST(PostingKillTest, AFullDiskAtAnyWritePostsNothing)
             EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
             EXPECT_TRUE(e.message().endsWith("Er is niets doorgeboekt.")) << e.message().toStdString();
+        } catch (const DatabaseError &e) {
+            // The copies are written while the marks run: once every copy is written, a disk that
+            // is full by then can fail SQLite's rollback journal first, before the run's journal.
+            EXPECT_TRUE(!TypeParam::postgres && std::string_view(c.message) == "Het journaal") << e.what();
         }
         full.reset();
         PostingJournal::setStepObserver({});
