@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <charconv>
@@ -28,11 +29,19 @@ public:
     }
     bool complete() const { return m_at == m_start + AdmFile::LineLength; }
 
-    // Left-aligned, cut to the column.
+    // Left-aligned, cut to the column; a control character (a line break would end the record)
+    // becomes a space.
     void text(int width, QStringView value)
     {
         Q_ASSERT(m_at + width <= m_start + AdmFile::LineLength);
-        const QStringView cut = value.left(width);
+        QStringView cut = value.left(width);
+        QString clean;
+        if (std::any_of(cut.begin(), cut.end(), [](QChar c) {
+                return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+            })) {
+            clean = TextEncoding::fixedWidthText(cut.toString());
+            cut = clean;
+        }
         if constexpr (std::is_same_v<Char, char>)
             TextEncoding::writeWindows1252(cut, m_at);
         else
@@ -185,6 +194,7 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
         throw PostingFailure(
             QStringLiteral("De map van het ADM-bestand %1 bestaat niet. Er is niets doorgeboekt.")
                 .arg(QDir::toNativeSeparators(m_settings.path)));
+    // What stands there now counts as agreed to unless the question is asked (replaceQuestion()).
     m_found = PostingJournal::digest(m_settings.path);
     // Every line at most, written in place and cut to what was written.
     m_contents.clear();
@@ -207,9 +217,10 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
     m_contents.resize(at - m_contents.constData());
 }
 
-QString AdmFile::replaceQuestion() const
+QString AdmFile::replaceQuestion()
 {
-    if (!QFileInfo::exists(m_settings.path))
+    m_found = PostingJournal::digest(m_settings.path);
+    if (!m_found)
         return {};
     return QStringLiteral("Het bestand %1 bestaat al. Is het al ingelezen in de boekhouding? Overschrijven?")
         .arg(QDir::toNativeSeparators(m_settings.path));
@@ -237,16 +248,16 @@ QStringList AdmFile::fileNames() const
 
 QList<PostingJournal::File> AdmFile::writeBeside()
 {
-    // A file that the bookkeeping has read and removed meanwhile is simply written again; one
-    // written since the question holds another posting, which replacing it would lose.
+    // A file that the bookkeeping has read and removed or emptied meanwhile is simply written
+    // again; one written since the question holds another posting, which replacing it would lose
+    // unless the user says it was read.
     const std::optional<QByteArray> now = PostingJournal::digest(m_settings.path);
-    if (now && now != m_found)
-        throw PostingFailure(
+    if (now && now != m_found && QFileInfo(m_settings.path).size() > 0)
+        throw PostingAskAgain(
             QStringLiteral("Het ADM-bestand %1 is gewijzigd sinds het overzicht is gemaakt, "
-                           "misschien door een doorboeking op een andere werkplek. Er is niets "
-                           "doorgeboekt; maak het overzicht opnieuw.")
+                           "misschien door een doorboeking op een andere werkplek.")
                 .arg(QDir::toNativeSeparators(m_settings.path)));
-    const QString copy = PostingJournal::copyOf(m_settings.path);
+    const QString copy = PostingJournal::copyOf(m_settings.path, run());
     const Result written = WholeFile::write(copy, m_contents);
     if (!written)
         throw PostingFailure(
@@ -255,4 +266,55 @@ QList<PostingJournal::File> AdmFile::writeBeside()
     PostingJournal::reachedStep(QStringLiteral("kopie ") + fileNames().first());
     return {{fileNames().first(), now,
              QCryptographicHash::hash(m_contents, PostingJournal::DigestAlgorithm).toHex()}};
+}
+
+QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &journalPath, bool recovering)
+{
+    // The live run holds the lock from before the question's file was checked: what changed
+    // since is the bookkeeping's doing, and the user agreed to replace the file.
+    const PostingJournal::File &file = journal.files.first();
+    const QString folder = QFileInfo(m_settings.path).absolutePath();
+    if (!recovering || PostingJournal::placed(folder, journal, file) ||
+        PostingJournal::stateOf(folder, file) == PostingJournal::FileState::Old ||
+        QFileInfo(m_settings.path).size() == 0)
+        return PostingTarget::putInPlace(journal, journalPath, recovering);
+    // Lines another run (or the user) put there since: kept, with the run's lines after them,
+    // each once, so that a recovery that stops halfway and runs again adds none twice.
+    const QString copy = PostingJournal::copyOf(m_settings.path, journal);
+    QFile own(copy), there(m_settings.path);
+    if (PostingJournal::digest(copy) != file.after || !own.open(QIODevice::ReadOnly))
+        throw PostingFailure(
+            QStringLiteral("De nieuwe versie %1 van %2 ontbreekt of is niet heel.")
+                .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(m_settings.path)));
+    if (!there.open(QIODevice::ReadOnly))
+        throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden gelezen: %2.")
+                                 .arg(QDir::toNativeSeparators(m_settings.path), there.errorString()));
+    const QByteArray contents = there.readAll();
+    const QByteArray added = own.readAll();
+    QSet<QByteArrayView> present;
+    for (qsizetype at = 0; at < contents.size();) {
+        const qsizetype end = contents.indexOf('\n', at);
+        const qsizetype next = end < 0 ? contents.size() : end + 1;
+        present.insert(QByteArrayView(contents).sliced(at, next - at));
+        at = next;
+    }
+    QByteArray lines;
+    for (qsizetype at = 0; at < added.size(); at += LineLength + 2) {
+        const QByteArrayView line =
+            QByteArrayView(added).sliced(at, std::min<qsizetype>(LineLength + 2, added.size() - at));
+        if (!present.contains(line))
+            lines += line;
+    }
+    if (!lines.isEmpty()) {
+        const Result written = WholeFile::write(
+            m_settings.path,
+            contents + (contents.isEmpty() || contents.endsWith('\n') ? "" : "\r\n") + lines);
+        if (!written)
+            throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2.")
+                                     .arg(QDir::toNativeSeparators(m_settings.path), written.message));
+    }
+    return QStringLiteral(
+               "%1 hield intussen regels van een andere doorboeking; die zijn gebleven en de regels "
+               "van deze doorboeking staan erachter.")
+        .arg(QDir::toNativeSeparators(m_settings.path));
 }

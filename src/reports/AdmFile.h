@@ -10,9 +10,13 @@
 // The ADM file: a fixed-width line of 557 characters per taken line of main group 1 (a
 // two-wheeler) or 2 and 3 (a part or labour line), Windows-1252 with CR LF. Texts are cut to
 // their column; a number that does not fit stops the run, as a cut number would post a wrong
-// amount. The file is written whole beside itself and goes in place once the marks are committed
-// (PostingRun), so a failure never leaves half a file. Only the file the user agreed to replace
-// is replaced: one that another workstation's posting wrote after the question stops the run.
+// amount; a control character in a text (a line break, a tab) becomes a space, as in the other
+// fixed-width files. The file is written whole beside itself and goes in place once the marks are
+// committed (PostingRun), so a failure never leaves half a file. Only the file the user agreed to
+// replace is replaced: one that another workstation's posting wrote after the question has the
+// question asked again (PostingAskAgain). A recovery puts the run's file in place when the file
+// there is the one the user agreed to replace, or is gone or empty (read by the bookkeeping); one
+// that holds lines made since keeps them, and the run's lines are added after them, each once.
 class AdmFile : public PostingTarget
 {
 public:
@@ -31,8 +35,10 @@ public:
     static std::optional<QString> line(const InvoicePosting::Line &l, const Settings &settings);
 
     void prepare(const QVector<InvoicePosting::Line> &lines) override;
-    QString replaceQuestion() const override;
+    QString replaceQuestion() override;
     QList<PostingJournal::File> writeBeside() override;
+    QString putInPlace(PostingJournal::Journal &journal, const QString &journalPath,
+                       bool recovering) override;
     QString description() const override;
     QString kind() const override;
 
@@ -41,7 +47,6 @@ public:
 protected:
     QString lockedFile() const override;
     QStringList fileNames() const override;
-    bool replacesChangedFiles() const override { return true; }
 
 private:
 

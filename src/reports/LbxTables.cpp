@@ -1,6 +1,7 @@
 #include "reports/LbxTables.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/sys/WholeFile.h"
 #include "reports/PostingRuns.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
+#include <cstdio>
 
 namespace
 {
@@ -43,6 +46,9 @@ QList<int> fieldOrder(const QList<ParadoxField> &fields, const QList<ParadoxFiel
         order << indexOf(fields, f.name);
     return order;
 }
+
+// The text of an invoice's ledger rows, before its number.
+const QString InvoiceText = QStringLiteral("Rovena Factuurnr.: ");
 
 double amount(Money m)
 {
@@ -210,7 +216,7 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
         Invoice &taken = m_invoices.emplace_back();
         taken.faktNr = first.verkoopNr;
         taken.faktDatum = faktDatum;
-        taken.omschrijving = QStringLiteral("Rovena Factuurnr.: %1").arg(first.verkoopNr);
+        taken.omschrijving = InvoiceText + QString::number(first.verkoopNr);
         const qsizetype number = m_invoices.size() - 1;
         const auto posting = [&](const QString &account, Money bedrag, char16_t type) {
             if (!bedrag.isZero())
@@ -419,42 +425,199 @@ ParadoxRecords LbxTables::debRecords() const
     return records;
 }
 
+QList<PostingJournal::File> LbxTables::writeCopies(const TableFile &table, const ParadoxRecords &records,
+                                                   const std::optional<QByteArray> &before,
+                                                   const std::optional<QByteArray> &indexBefore,
+                                                   const QString &run, bool replace) const
+{
+    const bool keyed = table.contents.primaryKeyFields > 0;
+    const QString copy = PostingJournal::copyOf(table.path, run);
+    const QString indexCopy = PostingJournal::copyOf(table.indexPath(), run);
+    // A copy made again replaces the one there by a rename, so that a copy is always whole.
+    const QString written = replace ? copy + QStringLiteral(".opnieuw") : copy;
+    const QString indexWritten = replace ? indexCopy + QStringLiteral(".opnieuw") : indexCopy;
+    // The copies' digests from their bytes as written, which are what the files hold.
+    QHash<QString, QByteArray> digests;
+    try {
+        ParadoxTable::writeRecords(
+            written, records, keyed ? indexWritten : QString(),
+            [&digests](const QString &path, QByteArrayView bytes) {
+                digests.insert(path,
+                               QCryptographicHash::hash(bytes, PostingJournal::DigestAlgorithm).toHex());
+            });
+    } catch (const ParadoxError &e) {
+        throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
+    }
+    if (replace) {
+        if (!keyed)
+            QFile::remove(indexCopy);
+        for (const auto &[from, to] : {std::pair{indexWritten, indexCopy}, std::pair{written, copy}})
+            if (QFileInfo::exists(from) &&
+                std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+                throw PostingFailure(QStringLiteral("%1 kan niet worden vervangen: %2.")
+                                         .arg(native(to), WholeFile::systemReason(errno)));
+    }
+    PostingJournal::reachedStep((replace ? QStringLiteral("opnieuw ") : QStringLiteral("kopie ")) +
+                                QFileInfo(table.path).fileName());
+    // The index goes in before its table, and a stale index of a table without key goes.
+    QList<PostingJournal::File> files;
+    if (keyed || indexBefore)
+        files << PostingJournal::File{QFileInfo(table.indexPath()).fileName(), indexBefore,
+                                      keyed ? digests.value(indexWritten) : QByteArray()};
+    files << PostingJournal::File{QFileInfo(table.path).fileName(), before, digests.value(written)};
+    return files;
+}
+
 QList<PostingJournal::File> LbxTables::writeBeside()
 {
     // The tables as they are now: what the bookkeeping imported and cleared, and what another
     // workstation's posting added, since the overview was made.
-    QList<PostingJournal::File> files;
     QList<std::optional<QByteArray>> before;
     for (TableFile *table : {&m_gbr, &m_deb})
         for (const QString &file : {table->path, table->indexPath()})
             before << PostingJournal::digest(file);
     openBoth();
     checkInvoices();
-    ParadoxRecords records[] = {gbrRecords(), debRecords()};
-    int i = 0;
-    for (TableFile *table : {&m_gbr, &m_deb}) {
-        const bool keyed = table->contents.primaryKeyFields > 0;
-        const QString copy = PostingJournal::copyOf(table->path);
-        const QString indexCopy = PostingJournal::copyOf(table->indexPath());
-        // The copies' digests from their bytes as written, which are what the files hold.
-        QHash<QString, QByteArray> digests;
-        try {
-            ParadoxTable::writeRecords(
-                copy, records[i / 2], keyed ? indexCopy : QString(),
-                [&digests](const QString &path, QByteArrayView bytes) {
-                    digests.insert(path,
-                                   QCryptographicHash::hash(bytes, PostingJournal::DigestAlgorithm).toHex());
-                });
-        } catch (const ParadoxError &e) {
-            throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
-        }
-        PostingJournal::reachedStep(QStringLiteral("kopie ") + QFileInfo(table->path).fileName());
-        // The index goes in before its table, and a stale index of a table without key goes.
-        if (keyed || before[i + 1])
-            files << PostingJournal::File{QFileInfo(table->indexPath()).fileName(), before[i + 1],
-                                          keyed ? digests.value(indexCopy) : QByteArray()};
-        files << PostingJournal::File{QFileInfo(table->path).fileName(), before[i], digests.value(copy)};
-        i += 2;
+    const QList<PostingJournal::File> gbr =
+        writeCopies(m_gbr, gbrRecords(), before[0], before[1], run(), false);
+    const QList<PostingJournal::File> deb =
+        writeCopies(m_deb, debRecords(), before[2], before[3], run(), false);
+    // DoorbDeb goes in first: the debtor row of an invoice is there before its ledger rows.
+    return deb + gbr;
+}
+
+bool LbxTables::holds(const TableFile &table, const PostingJournal::File &file)
+{
+    return file.name == QFileInfo(table.path).fileName() ||
+           file.name == QFileInfo(table.indexPath()).fileName();
+}
+
+QString LbxTables::putInPlace(PostingJournal::Journal &journal, const QString &journalPath, bool recovering)
+{
+    // Both tables are looked at first, so that what keeps either from going in is found before
+    // anything does; DoorbGbr is looked at again just before its own renames, so that what the
+    // bookkeeping did in the meantime, also between the two tables, is not undone.
+    bool remade = false;
+    for (const TableFile *table : {&m_deb, &m_gbr})
+        remade = remakeChanged(journal, *table) || remade;
+    if (remade)
+        PostingJournal::write(journalPath, journal);
+    if (recovering)
+        PostingJournal::checkCopies(m_settings.folder, journal);
+    for (const TableFile *table : {&m_deb, &m_gbr}) {
+        if (table == &m_gbr && remakeChanged(journal, *table))
+            PostingJournal::write(journalPath, journal);
+        PostingJournal::Journal pair = journal;
+        pair.files.removeIf([&](const PostingJournal::File &f) { return !holds(*table, f); });
+        PostingJournal::putInPlace(m_settings.folder, pair,
+                                   recovering ? PostingJournal::Copies::Check
+                                              : PostingJournal::Copies::JustWritten);
     }
-    return files;
+    return {};
+}
+
+bool LbxTables::remakeChanged(PostingJournal::Journal &journal, const TableFile &table)
+{
+    const QDir dir(m_settings.folder);
+    bool toPlace = false, differs = false;
+    for (const PostingJournal::File &f : journal.files)
+        if (holds(table, f) && !PostingJournal::placed(m_settings.folder, journal, f)) {
+            toPlace = true;
+            differs = differs || PostingJournal::digest(dir.filePath(f.name)) != f.before;
+        }
+    if (!toPlace || !differs)
+        return false;
+    const bool gbr = &table == &m_gbr;
+    LbxTables again(m_settings);
+    TableFile &now = gbr ? again.m_gbr : again.m_deb;
+    again.takeRunRows(journal, now);
+    const std::optional<QByteArray> before = PostingJournal::digest(now.path);
+    const std::optional<QByteArray> indexBefore = PostingJournal::digest(now.indexPath());
+    if (gbr) {
+        again.open(now, gbrFields(), 5);
+    } else {
+        again.open(now, debFields(), 1);
+        again.checkInvoices();
+    }
+    const QList<PostingJournal::File> files =
+        again.writeCopies(now, gbr ? again.gbrRecords() : again.debRecords(), before, indexBefore,
+                          journal.format >= 3 ? journal.run : QString(), true);
+    // In the journal's place of the table's files.
+    qsizetype at = -1;
+    for (qsizetype i = journal.files.size() - 1; i >= 0; --i)
+        if (holds(now, journal.files[i])) {
+            journal.files.removeAt(i);
+            at = i;
+        }
+    for (qsizetype i = 0; i < files.size(); ++i)
+        journal.files.insert(at + i, files[i]);
+    return true;
+}
+
+void LbxTables::takeRunRows(const PostingJournal::Journal &journal, const TableFile &of)
+{
+    QSet<int> runs;
+    for (const auto &line : journal.lines)
+        runs.insert(line.first);
+    QHash<int, qsizetype> known;
+    const auto invoice = [&](int faktNr, const QString &faktDatum) -> Invoice & {
+        auto found = known.constFind(faktNr);
+        if (found == known.constEnd()) {
+            Invoice &added = m_invoices.emplace_back();
+            added.faktNr = faktNr;
+            added.faktDatum = faktDatum;
+            added.omschrijving = InvoiceText + QString::number(faktNr);
+            found = known.insert(faktNr, m_invoices.size() - 1);
+        }
+        return m_invoices[found.value()];
+    };
+    const bool deb = &of == &m_deb;
+    const QString copy = PostingJournal::copyOf(of.path, journal);
+    ParadoxContents contents;
+    try {
+        contents = ParadoxTable::read(copy);
+    } catch (const ParadoxError &e) {
+        throw PostingFailure(e.message());
+    }
+    const auto field = [&](const QVariantList &row, const char *name) {
+        return row.value(indexOf(contents.fields, QString::fromLatin1(name)));
+    };
+    const auto money = [&](const QVariantList &row, const char *name) {
+        return Money::fromDouble(field(row, name).toDouble());
+    };
+    for (const QVariantList &row : contents.rows) {
+        if (deb) {
+            const int faktNr = field(row, "FaktNr").toInt();
+            if (!runs.contains(faktNr))
+                continue;
+            Invoice &i = invoice(faktNr, field(row, "FaktDatum").toString());
+            i.debtor = true;
+            i.debNr = field(row, "DebNr").toLongLong();
+            i.naam = field(row, "Naam").toString();
+            i.adres = field(row, "Adres").toString();
+            i.postKode = field(row, "PostKode").toString();
+            i.woonplaats = field(row, "Woonplaats").toString();
+            i.lastNaam = field(row, "Omschrijving").toString();
+            i.excl = money(row, "BedrExclBtw");
+            i.btwL = money(row, "BtwL");
+            i.btwH = money(row, "BtwH");
+            i.incl = money(row, "BedrInclBtw");
+            m_settings.periode = field(row, "Periode").toInt();
+            m_settings.boekjaar = field(row, "Jaar").toInt();
+            continue;
+        }
+        const QString omschrijving = field(row, "Omschrijving").toString();
+        bool number = false;
+        const int faktNr =
+            omschrijving.startsWith(InvoiceText) ? omschrijving.mid(InvoiceText.size()).toInt(&number) : 0;
+        if (!number || !runs.contains(faktNr))
+            continue;
+        invoice(faktNr, field(row, "FaktDatum").toString());
+        const QString type = field(row, "Type").toString();
+        m_postings.append({field(row, "RekeningNummer").toString(), money(row, "Bedrag"), known.value(faktNr),
+                           type.isEmpty() ? u'C' : type.at(0).unicode()});
+        m_settings.periode = field(row, "Periode").toInt();
+        m_settings.boekjaar = field(row, "Boekjaar").toInt();
+        m_settings.dagboek = field(row, "Dagboekkode").toInt();
+    }
 }

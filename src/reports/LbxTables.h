@@ -14,7 +14,15 @@
 // bookkeeping imported and cleared meanwhile stays cleared, another workstation's rows stay, and
 // a posting whose key is taken then gets the next Volgnr. Each table and its index is written as
 // a copy beside itself with the rows added; the four copies go in once the marks are committed
-// (PostingRun), and a recovery completes a pair that a stop left half new.
+// (PostingRun). Just before they go in, under the lock, a table that changed since its copy was
+// written (the bookkeeping imported and emptied or removed it meanwhile) gets its copy made again
+// from the table as it is then and the run's own rows, which a recovery takes from the copies
+// (the rows of the run's invoices); so the run's rows land once, next to what is there then.
+// DoorbDeb goes in before DoorbGbr, each index before its table: a reader between two renames
+// may find an invoice's debtor row without its ledger rows, or an index that does not match its
+// table (which the bookkeeping's engine refuses to read), but never ledger rows without their
+// debtor row. That window is the four renames; the one before each table's renames, between the
+// last look at it and its renames, is the renames too.
 class LbxTables : public PostingTarget
 {
 public:
@@ -37,13 +45,14 @@ public:
 
     void prepare(const QVector<InvoicePosting::Line> &lines) override;
     QList<PostingJournal::File> writeBeside() override;
+    QString putInPlace(PostingJournal::Journal &journal, const QString &journalPath,
+                       bool recovering) override;
     QString description() const override;
     QString kind() const override;
     QStringList fileNames() const override;
 
 protected:
     QString lockedFile() const override;
-    bool replacesChangedFiles() const override { return false; }
 
 private:
     // A table file and its primary index.
@@ -65,6 +74,18 @@ private:
     ParadoxRecords debRecords() const;
     // Whether DoorbGbr's key holds Volgnr, so that every row finds a free key.
     bool gbrKeyHasVolgnr() const;
+    // The table's copy named by run (and its index's) written from records, with the journal's
+    // files for them; through a temporary file each when a copy is there already.
+    QList<PostingJournal::File> writeCopies(const TableFile &table, const ParadoxRecords &records,
+                                            const std::optional<QByteArray> &before,
+                                            const std::optional<QByteArray> &indexBefore, const QString &run,
+                                            bool replace) const;
+    static bool holds(const TableFile &table, const PostingJournal::File &file);
+    // The table's copy made again from the table as it is now when the table changed since the
+    // copy was written, and not put in place yet; false when it had not.
+    bool remakeChanged(PostingJournal::Journal &journal, const TableFile &table);
+    // The rows and invoices of the journal's run in one of the tables, from the table's copy.
+    void takeRunRows(const PostingJournal::Journal &journal, const TableFile &table);
 
     // A DoorbGbr row to add: an amount of an invoice on an account.
     struct Posting {

@@ -57,7 +57,7 @@ void PostingForm::showEvent(QShowEvent *event)
         // A posting stopped halfway is finished or undone before anything else; without its
         // journal there is nothing to say, and what it left goes at the next definitive run.
         std::unique_ptr<PostingTarget> target = makeTarget();
-        if (QFileInfo::exists(target->journalPath()))
+        if (!target->journals().isEmpty())
             recover(*target);
     }
     // The target's fields join the form after the shared controls were made; the tab key goes down
@@ -85,12 +85,37 @@ bool PostingForm::recover(PostingTarget &target)
         if (!message.isEmpty())
             Prompts::warning(message);
         return true;
+    } catch (const PostingStuck &e) {
+        offerWayOut(target, e);
     } catch (const PostingFailure &e) {
         Prompts::error(e.message());
     } catch (const DatabaseError &e) {
         Prompts::error(e.message());
     }
     return false;
+}
+
+void PostingForm::offerWayOut(PostingTarget &target, const PostingStuck &stuck)
+{
+    if (!stuck.canUnmark()) {
+        Prompts::error(stuck.message() +
+                       QStringLiteral(" Een deel ervan staat al in het doel; los op wat hierboven "
+                                      "staat, dan wordt ze afgemaakt bij de volgende doorboeking."));
+        return;
+    }
+    if (!Prompts::yesNo(
+            stuck.message() +
+            QStringLiteral("\rEr staat nog niets van deze doorboeking in het doel. Wilt U de factuurregels "
+                           "ervan weer als niet geboekt opslaan, zodat ze bij de volgende doorboeking "
+                           "opnieuw worden genomen?")))
+        return;
+    try {
+        Prompts::information(target.unmark(*RovenaDataModule->RovenaDataBase, stuck.journalPath()));
+    } catch (const PostingFailure &e) {
+        Prompts::error(e.message());
+    } catch (const DatabaseError &e) {
+        Prompts::error(e.message());
+    }
 }
 
 bool PostingForm::dateIsValid(const QString &message)
@@ -164,8 +189,25 @@ void PostingForm::post()
         PostingRun run;
         run.progress = [this](int done) { VoortgangProgressBar->setValue(done); };
         run.breakAt = breakAt;
+        run.told = [](const QString &message) { Prompts::warning(message); };
         run.gebruiker = Hoofdmenu ? Hoofdmenu->Gebruiker : QString();
-        run.commit(*RovenaDataModule->RovenaDataBase, m_lines, m_upTo, *m_target);
+        for (;;) {
+            try {
+                run.commit(*RovenaDataModule->RovenaDataBase, m_lines, m_upTo, *m_target);
+                return;
+            } catch (const PostingAskAgain &) {
+                // Another run's file stands there now: the user says again whether it may go.
+                const QString question = m_target->replaceQuestion();
+                if (!question.isEmpty() && !Prompts::yesNo(question)) {
+                    VoortgangProgressBar->setValue(0);
+                    Prompts::information(QStringLiteral("Er is niets doorgeboekt."));
+                    return;
+                }
+            }
+        }
+    } catch (const PostingStuck &e) {
+        VoortgangProgressBar->setValue(0);
+        offerWayOut(*m_target, e);
         return;
     } catch (const KeyViolation &) {
         failure = QStringLiteral("Keyfout bij schrijven factrgl.db");

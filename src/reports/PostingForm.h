@@ -59,6 +59,8 @@ private:
     void post();
     // A run stopped earlier finished or undone, the user told; false when it cannot be.
     bool recover(PostingTarget &target);
+    // A stopped run that cannot be finished: said, with the way out when there is one.
+    void offerWayOut(PostingTarget &target, const PostingStuck &stuck);
 
     QVector<InvoicePosting::Line> m_lines;
     QDate m_upTo;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -58,9 +59,35 @@ bool isDigest(const QByteArray &text)
 
 } // namespace
 
-QString copyOf(const QString &file)
+QString copyOf(const QString &file, const QString &run)
 {
-    return file + QStringLiteral(".nieuw");
+    return run.isEmpty() ? file + QStringLiteral(".nieuw") : QStringLiteral("%1.%2.nieuw").arg(file, run);
+}
+
+QString copyOf(const QString &file, const Journal &journal)
+{
+    return copyOf(file, journal.format >= 3 ? journal.run : QString());
+}
+
+QString journalPath(const QString &lockedFile, const QString &run)
+{
+    return run.isEmpty() ? lockedFile + QStringLiteral(".journaal")
+                         : QStringLiteral("%1.%2.journaal").arg(lockedFile, run);
+}
+
+QStringList journals(const QString &lockedFile)
+{
+    const QFileInfo locked(lockedFile);
+    QDir dir = locked.absoluteDir();
+    const QRegularExpression named(
+        QStringLiteral("^%1\\.[0-9a-f]{32}\\.journaal$").arg(QRegularExpression::escape(locked.fileName())));
+    QStringList found;
+    for (const QFileInfo &entry : dir.entryInfoList({locked.fileName() + QStringLiteral(".*journaal")},
+                                                    QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed))
+        if (entry.fileName() == QFileInfo(journalPath(lockedFile)).fileName() ||
+            named.match(entry.fileName()).hasMatch())
+            found << entry.absoluteFilePath();
+    return found;
 }
 
 std::optional<QByteArray> digest(const QString &path)
@@ -80,6 +107,12 @@ QString newRunName()
     return QStringLiteral("%1%2")
         .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
         .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+QString runNamed(const QString &journalPath)
+{
+    static const QRegularExpression named(QStringLiteral("\\.([0-9a-f]{32})\\.journaal$"));
+    return named.match(journalPath).captured(1);
 }
 
 void write(const QString &path, const Journal &journal)
@@ -122,7 +155,9 @@ std::optional<Journal> read(const QString &path)
     Journal j;
     if (lines.first() == Magic + '1')
         j.format = 1;
-    else if (lines.first() != Magic + '2')
+    else if (lines.first() == Magic + '2')
+        j.format = 2;
+    else if (lines.first() != Magic + '3')
         throw unreadable();
     for (const QByteArray &line : lines.mid(1)) {
         if (line.isEmpty())
@@ -149,7 +184,8 @@ std::optional<Journal> read(const QString &path)
             throw unreadable();
         }
     }
-    if (j.run.isEmpty() || j.files.isEmpty())
+    // Only the third format's journal is written before its files are known.
+    if (j.run.isEmpty() || (j.files.isEmpty() && j.format < 3))
         throw unreadable();
     return j;
 }
@@ -212,25 +248,45 @@ FileState stateOf(const QString &folder, const File &file)
     return FileState::Changed;
 }
 
+bool placed(const QString &folder, const Journal &journal, const File &file)
+{
+    const QString live = QDir(folder).filePath(file.name);
+    if (file.after.isEmpty())
+        return !QFileInfo::exists(live);
+    if (journal.format >= 3)
+        return !QFileInfo::exists(copyOf(live, journal));
+    return stateOf(folder, file) == FileState::New;
+}
+
+void checkCopies(const QString &folder, const Journal &journal)
+{
+    const QDir dir(folder);
+    for (const File &f : journal.files)
+        if (const QString copy = copyOf(dir.filePath(f.name), journal);
+            !f.after.isEmpty() && !placed(folder, journal, f) && digest(copy) != f.after)
+            throw PostingFailure(QStringLiteral("De nieuwe versie %1 van %2 ontbreekt of is niet heel.")
+                                     .arg(native(copy), native(dir.filePath(f.name))));
+}
+
 void putInPlace(const QString &folder, const Journal &journal, Copies copies)
 {
     const QDir dir(folder);
     const bool check = copies == Copies::Check;
-    for (const File &f : journal.files) {
+    QList<File> left;
+    for (const File &f : journal.files)
+        if (check ? !placed(folder, journal, f)
+                  : !f.after.isEmpty() || QFileInfo::exists(dir.filePath(f.name)))
+            left << f;
+    // Every copy is checked before the first goes in, so that a table never goes in without its index.
+    if (check)
+        checkCopies(folder, journal);
+    for (const File &f : left) {
         const QString live = dir.filePath(f.name);
-        if (check ? stateOf(folder, f) == FileState::New : f.after.isEmpty() && !QFileInfo::exists(live))
-            continue;
-        bool placed;
-        if (f.after.isEmpty()) {
-            placed = QFile::remove(live);
-        } else {
-            if (check && digest(copyOf(live)) != f.after)
-                throw PostingFailure(QStringLiteral("De nieuwe versie %1 van %2 ontbreekt of is niet heel.")
-                                         .arg(native(copyOf(live)), native(live)));
-            placed = std::rename(QFile::encodeName(copyOf(live)).constData(),
-                                 QFile::encodeName(live).constData()) == 0;
-        }
-        if (!placed)
+        const QString copy = copyOf(live, journal);
+        const bool done = f.after.isEmpty() ? QFile::remove(live)
+                                            : std::rename(QFile::encodeName(copy).constData(),
+                                                          QFile::encodeName(live).constData()) == 0;
+        if (!done)
             throw PostingFailure(QStringLiteral("%1 kan niet worden vervangen: %2.")
                                      .arg(native(live), WholeFile::systemReason(errno)));
         if (!BackupArchive::syncFolder(folder))
@@ -240,22 +296,51 @@ void putInPlace(const QString &folder, const Journal &journal, Copies copies)
     }
 }
 
-void removeCopies(const QString &folder, const Journal &journal)
+namespace
 {
-    for (const File &f : journal.files)
-        QFile::remove(copyOf(QDir(folder).filePath(f.name)));
-}
 
-void removeLeftovers(const QString &folder, const QStringList &names, const QString &journalPath)
+// The copies of these files named for run (nothing: as the first two formats named them), with
+// what their unfinished writes left, and the unfinished writes of the journal.
+void removeNamed(const QString &folder, const QStringList &names, const QString &run,
+                 const QString &journalPath)
 {
     const QDir dir(folder);
     QStringList patterns{QFileInfo(journalPath).fileName() + QStringLiteral(".tmp-*")};
     for (const QString &name : names) {
-        QFile::remove(copyOf(dir.filePath(name)));
-        patterns << copyOf(name) + QStringLiteral(".tmp-*");
+        QFile::remove(copyOf(dir.filePath(name), run));
+        patterns << copyOf(name, run) + QStringLiteral(".*");
     }
     for (const QString &leftover : dir.entryList(patterns, QDir::Files | QDir::Hidden))
         QFile::remove(dir.filePath(leftover));
+}
+
+} // namespace
+
+void removeCopies(const QString &folder, const QStringList &names, const Journal &journal,
+                  const QString &journalPath)
+{
+    QStringList all = names;
+    for (const File &f : journal.files)
+        if (!all.contains(f.name))
+            all << f.name;
+    removeNamed(folder, all, journal.format >= 3 ? journal.run : QString(), journalPath);
+}
+
+void removeLeftovers(const QString &folder, const QStringList &names, const QString &journalPath)
+{
+    removeNamed(folder, names, {}, journalPath);
+    // A run that died while it wrote its first journal had written nothing else.
+    const QDir dir(folder);
+    const QString journal = QFileInfo(journalPath).fileName();
+    const QString stem = journal.left(journal.size() - qsizetype(std::strlen(".journaal")));
+    const QRegularExpression unfinished(
+        QStringLiteral("^%1\\.([0-9a-f]{32})\\.journaal\\.tmp-").arg(QRegularExpression::escape(stem)));
+    for (const QString &name :
+         dir.entryList({stem + QStringLiteral(".*.journaal.tmp-*")}, QDir::Files | QDir::Hidden))
+        if (const QRegularExpressionMatch m = unfinished.match(name);
+            m.hasMatch() &&
+            !QFileInfo::exists(PostingJournal::journalPath(dir.filePath(stem), m.captured(1))))
+            QFile::remove(dir.filePath(name));
 }
 
 void setStepObserver(StepObserver o)

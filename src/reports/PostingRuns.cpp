@@ -6,6 +6,7 @@
 #include "platform/db/TableDef.h"
 #include "reports/InvoicePosting.h"
 #include "reports/PostingJournal.h"
+#include "sales/SalesTables.h"
 
 #include <QDate>
 #include <QTime>
@@ -49,6 +50,20 @@ bool committed(Database &db, const QString &kenmerk)
                                  {kenmerk});
     probe.rollback();
     return inserted == 0;
+}
+
+void unmark(Database &db, const QString &kenmerk, const QList<std::pair<int, int>> &lines)
+{
+    db.runTransaction([&] {
+        if (db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(Table), q(QStringLiteral("Kenmerk"))),
+                    {kenmerk}) == 0)
+            return;
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = 'N' WHERE %3 = ? AND %4 = ?")
+                                .arg(q(SalesTables::Bookings), q(QStringLiteral("Boeking")),
+                                     q(QStringLiteral("VerkoopNr")), q(QStringLiteral("VolgNr")));
+        for (const auto &[verkoopNr, volgNr] : lines)
+            db.exec(sql, {verkoopNr, volgNr});
+    });
 }
 
 } // namespace PostingRuns

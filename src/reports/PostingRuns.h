@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <utility>
 
 class Database;
 
@@ -35,6 +37,11 @@ void record(Database &db, const Run &run);
 // Whether the run of this name committed. A transaction that is still ending on the server (its
 // program stopped during the commit) is waited for first.
 bool committed(Database &db, const QString &kenmerk);
+
+// A committed run taken back, in one transaction: its row gone and the lines it marked (VerkoopNr,
+// VolgNr) set back to not posted. Nothing is unmarked when the run has no row: then its lines are
+// another run's.
+void unmark(Database &db, const QString &kenmerk, const QList<std::pair<int, int>> &lines);
 
 } // namespace PostingRuns
 

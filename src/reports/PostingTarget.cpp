@@ -4,22 +4,103 @@
 #include "platform/db/Database.h"
 #include "reports/PostingRuns.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
-// A posting holds the lock for seconds; one older than this was left by a workstation that died
-// (on another machine, where its process cannot be checked).
+// A lock file older than this was left by a workstation that died (on another machine, where its
+// process cannot be checked). A run renews its lock file far more often than this, however long
+// it takes; the time stays what earlier releases on other workstations take it to be.
 constexpr int StaleAfterMs = 120'000;
+constexpr auto RenewEvery = std::chrono::seconds(15);
 constexpr int WaitMs = 30'000;
+
+// Whether the folder's disk takes no more bytes: a small file written there fails for want of room.
+bool diskIsFull(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".rovena-ruimte-%1")
+                                  .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == ENOSPC || errno == EDQUOT;
+    const char bytes[512] = {};
+    bool full = false;
+    for (size_t done = 0; done < sizeof bytes;) {
+        const ssize_t written = ::write(fd, bytes + done, sizeof bytes - done);
+        if (written < 0) {
+            full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+            if (errno != EINTR)
+                break;
+        } else {
+            done += size_t(written);
+        }
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return full;
+}
+
+// QLockFile makes name.rmlock while it takes away a stale lock; on a full disk one it could not
+// write is left, empty or naming this process. One of another live process is left alone.
+void removeOwnRmlock(const QString &lockFile)
+{
+    const QString rmlock = lockFile + QStringLiteral(".rmlock");
+    QFile file(rmlock);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pid = file.readLine().trimmed();
+    file.close();
+    if (pid.isEmpty() || pid == QByteArray::number(QCoreApplication::applicationPid()))
+        QFile::remove(rmlock);
+}
+
+} // namespace
+
+// Touches the lock file now and then while the lock is held.
+struct PostingTarget::Keeper {
+    explicit Keeper(const QString &path) : file(QFile::encodeName(path))
+    {
+        thread = std::thread([this] {
+            std::unique_lock<std::mutex> hold(mutex);
+            while (!wake.wait_for(hold, RenewEvery, [this] { return stop; }))
+                ::utimensat(AT_FDCWD, file.constData(), nullptr, 0);
+        });
+    }
+    ~Keeper()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    QByteArray file;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread thread;
+};
+
+namespace
+{
 // The target's copies written beside it on a thread of their own; wait() gives the journal's files
 // or throws what writeBeside() threw. The thread is joined however the run ends, before anything
 // removes the copies.
@@ -70,20 +151,35 @@ void PostingTarget::lock()
     if (m_lock)
         return;
     const QString file = lockedFile();
-    auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+    const QString lockFile = file + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockFile);
     lock->setStaleLockTime(StaleAfterMs);
-    if (!lock->tryLock(WaitMs))
+    // A full disk also keeps a stale lock file from being taken away, which would otherwise read
+    // as a posting elsewhere, and is not waited for.
+    bool locked = lock->tryLock(0);
+    if (!locked && !diskIsFull(folder()))
+        locked = lock->tryLock(WaitMs);
+    removeOwnRmlock(lockFile);
+    if (!locked) {
+        if (diskIsFull(folder()))
+            throw PostingFailure(
+                QStringLiteral("De schijf van %1 is vol. Er is niets doorgeboekt; maak ruimte vrij op "
+                               "die schijf en probeer het opnieuw.")
+                    .arg(description()));
         throw PostingFailure(
             (lock->error() == QLockFile::LockFailedError
                  ? QStringLiteral("%1 is in gebruik bij een doorboeking op een andere werkplek.")
                  : QStringLiteral("Het slot op %1 kan niet worden gemaakt."))
                 .arg(QDir::toNativeSeparators(file)) +
             QStringLiteral(" Er is niets doorgeboekt."));
+    }
     m_lock = std::move(lock);
+    m_keeper = std::make_unique<Keeper>(lockFile);
 }
 
 void PostingTarget::release()
 {
+    m_keeper.reset();
     m_lock.reset();
 }
 
@@ -92,9 +188,21 @@ QString PostingTarget::folder() const
     return QFileInfo(lockedFile()).absolutePath();
 }
 
-QString PostingTarget::journalPath() const
+QString PostingTarget::journalPath(const QString &run) const
 {
-    return lockedFile() + QStringLiteral(".journaal");
+    return PostingJournal::journalPath(lockedFile(), run);
+}
+
+QStringList PostingTarget::journals() const
+{
+    return PostingJournal::journals(lockedFile());
+}
+
+QString PostingTarget::putInPlace(PostingJournal::Journal &journal, const QString &, bool recovering)
+{
+    PostingJournal::putInPlace(
+        folder(), journal, recovering ? PostingJournal::Copies::Check : PostingJournal::Copies::JustWritten);
+    return {};
 }
 
 QString PostingTarget::recover(Database &db)
@@ -106,50 +214,103 @@ QString PostingTarget::recover(Database &db)
         if (!held)
             release();
     });
-    const std::optional<PostingJournal::Journal> journal = PostingJournal::read(journalPath());
-    if (!journal) {
-        PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
-        return {};
-    }
+    QStringList told;
+    for (const QString &path : journals())
+        if (const QString message = recoverJournal(db, path); !message.isEmpty())
+            told << message;
+    PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
+    return told.join(QStringLiteral("\r\r"));
+}
+
+QString PostingTarget::recoverJournal(Database &db, const QString &path)
+{
     const QString interrupted = QStringLiteral("Een doorboeking naar %1 is onderbroken ").arg(description());
-    if (!PostingJournal::committed(db, *journal)) {
-        PostingJournal::removeCopies(folder(), *journal);
-        PostingJournal::remove(journalPath());
-        PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
+    PostingJournal::Journal journal;
+    std::optional<PostingFailure> damaged;
+    try {
+        const std::optional<PostingJournal::Journal> read = PostingJournal::read(path);
+        if (!read)
+            return {};
+        journal = *read;
+    } catch (const PostingFailure &e) {
+        // A damaged journal still names its run; one that never committed is undone by that name.
+        journal.run = PostingJournal::runNamed(path);
+        if (journal.run.isEmpty())
+            throw;
+        damaged = e;
+    }
+    const bool committed = PostingJournal::committed(db, journal);
+    if (damaged && committed)
+        throw *damaged;
+    if (!committed) {
+        PostingJournal::removeCopies(folder(), fileNames(), journal, path);
+        PostingJournal::remove(path);
+        // One stopped while it wrote its copies had done nothing that counts.
+        if (journal.files.isEmpty() && !damaged)
+            return {};
         return interrupted +
                QStringLiteral("voordat de factuurregels als geboekt waren opgeslagen.\rZe is ongedaan "
                               "gemaakt: er is niets van doorgeboekt. De factuurregels worden bij de "
                               "volgende doorboeking opnieuw genomen, behalve wat intussen op een andere "
                               "werkplek is doorgeboekt.");
     }
-    const auto unfinished = [&](const QString &why) {
-        return PostingFailure(
-            interrupted +
-            QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
-                           "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is nagekeken; wat "
-                           "de doorboeking nog moest plaatsen staat in %2.")
-                .arg(why, QDir::toNativeSeparators(journalPath())));
-    };
-    if (!replacesChangedFiles())
-        for (const PostingJournal::File &file : journal->files)
-            if (PostingJournal::stateOf(folder(), file) == PostingJournal::FileState::Changed)
-                throw unfinished(QStringLiteral("%1 is sindsdien gewijzigd, misschien door de boekhouding.")
-                                     .arg(QDir::toNativeSeparators(QDir(folder()).filePath(file.name))));
+    QString told;
     try {
-        PostingJournal::putInPlace(folder(), *journal);
-        PostingJournal::remove(journalPath());
+        told = putInPlace(journal, path, true);
+        // What is left of the run beside the target goes before its journal: once the copies are
+        // gone every file counts as placed.
+        PostingJournal::removeCopies(folder(), fileNames(), journal, path);
+        PostingJournal::remove(path);
     } catch (const PostingFailure &e) {
-        throw unfinished(e.message());
+        bool nothingPlaced = true;
+        for (const PostingJournal::File &f : journal.files)
+            nothingPlaced = nothingPlaced && !PostingJournal::placed(folder(), journal, f);
+        throw PostingStuck(
+            interrupted +
+                QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
+                               "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is opgelost; wat de "
+                               "doorboeking nog moest plaatsen staat in %2.")
+                    .arg(e.message(), QDir::toNativeSeparators(path)),
+            path, nothingPlaced);
     }
-    PostingJournal::removeLeftovers(folder(), fileNames(), journalPath());
     QSet<int> invoices;
-    for (const auto &line : journal->lines)
+    for (const auto &line : journal.lines)
         invoices.insert(line.first);
     return interrupted +
            QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
                           "de %1 doorgeboekte facturen staan in %2.")
                .arg(invoices.size())
-               .arg(description());
+               .arg(description()) +
+           (told.isEmpty() ? QString() : QLatin1Char(' ') + told);
+}
+
+QString PostingTarget::unmark(Database &db, const QString &path)
+{
+    const bool held = m_lock != nullptr;
+    lock();
+    const auto done = qScopeGuard([&] {
+        if (!held)
+            release();
+    });
+    const std::optional<PostingJournal::Journal> journal = PostingJournal::read(path);
+    if (!journal)
+        return {};
+    for (const PostingJournal::File &f : journal->files)
+        if (PostingJournal::placed(folder(), *journal, f))
+            throw PostingFailure(
+                QStringLiteral("Een deel van de doorboeking staat al in %1; de factuurregels blijven "
+                               "als geboekt opgeslagen.")
+                    .arg(description()));
+    PostingRuns::unmark(db, journal->run, journal->lines);
+    PostingJournal::removeCopies(folder(), fileNames(), *journal, path);
+    PostingJournal::remove(path);
+    QSet<int> invoices;
+    for (const auto &line : journal->lines)
+        invoices.insert(line.first);
+    return QStringLiteral("De %1 facturen van de onderbroken doorboeking naar %2 staan weer als niet geboekt "
+                          "opgeslagen; ze worden bij de volgende doorboeking opnieuw genomen.")
+        .arg(invoices.size())
+        .arg(description());
 }
 
 void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines, const QDate &upTo,
@@ -157,11 +318,23 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
 {
     // Taken before the transaction, so that a posting waiting for another holds no rows meanwhile.
     target.lock();
-    const auto unlock = qScopeGuard([&] { target.release(); });
+    const auto unlock = qScopeGuard([&] {
+        target.setRun({});
+        target.release();
+    });
+    // What another workstation's run left here is finished or undone before this run writes, so
+    // that its copies go in and this run's marks find its lines posted.
+    if (const QString message = target.recover(db); !message.isEmpty() && told)
+        told(message);
     const QString folder = target.folder();
-    const QString journalPath = target.journalPath();
     PostingJournal::Journal journal;
     journal.run = PostingJournal::newRunName();
+    const QString journalPath = target.journalPath(journal.run);
+    target.setRun(journal.run);
+    // Named before any of the run's files exists, so that whatever this run leaves is its
+    // journal's to undo.
+    PostingJournal::write(journalPath, journal);
+    PostingJournal::reachedStep(QStringLiteral("begonnen"));
     journal.lines.reserve(lines.size());
     for (const InvoicePosting::Line &l : lines)
         journal.lines.append({l.verkoopNr, l.volgNr});
@@ -234,8 +407,8 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
             }
         }
         if (!marked) {
+            PostingJournal::removeCopies(folder, target.fileNames(), journal, journalPath);
             QFile::remove(journalPath);
-            PostingJournal::removeLeftovers(folder, target.fileNames(), journalPath);
             if (lostCommit)
                 throw ConnectionLost(ConnectionLost::Outcome::NotSaved);
             throw;
@@ -243,7 +416,7 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
     }
     PostingJournal::reachedStep(QStringLiteral("vastgelegd"));
     try {
-        PostingJournal::putInPlace(folder, journal, PostingJournal::Copies::JustWritten);
+        target.putInPlace(journal, journalPath, false);
         PostingJournal::remove(journalPath);
     } catch (const PostingFailure &e) {
         throw PostingUnfinished(

@@ -160,6 +160,28 @@ TEST_F(AdmFileTest, TheFileIsWindows1252WithCrLf)
     EXPECT_TRUE(bytes.contains("H\xe9l\xe8ne"));
 }
 
+// A description or a customer's field holding a line break or a tab (a catalogue import keeps
+// them as they come) must not break the record: each control character becomes a space, in the
+// file's bytes as in the text.
+TEST_F(AdmFileTest, ControlCharactersInATextBecomeSpaces)
+{
+    exec("UPDATE \"KLANT\" SET \"Straat\" = ? WHERE \"Nummer\" = 1001", {QStringLiteral("Dorps\nstraat")});
+    invoice(9001);
+    part(9001, 1, 10, QStringLiteral("Band\r\n28 inch\tzwart"));
+    AdmFile file({.path = dataFolder() + QStringLiteral("/REGEL.ASC"), .klantNr = {}, .klantNaam = {}});
+    file.prepare(InvoicePosting::select(db(), QDate(2026, 3, 31)));
+    const QByteArray bytes = file.contents();
+    ASSERT_EQ(bytes.size(), 557 + 2);
+    EXPECT_EQ(bytes.indexOf('\r'), 557);
+    EXPECT_EQ(bytes.indexOf('\n'), 558);
+    EXPECT_FALSE(bytes.contains('\t'));
+    EXPECT_EQ(bytes.mid(42, 20), "Band  28 inch zwart ");
+    EXPECT_EQ(bytes.mid(438, 13), "Dorps straat ");
+    const QStringList text = lines();
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_EQ(text[0], QString::fromLatin1(bytes.left(557)));
+}
+
 TEST_F(AdmFileTest, AFailedWriteKeepsTheOldFile)
 {
     const QString path = dataFolder() + QStringLiteral("/REGEL.ASC");

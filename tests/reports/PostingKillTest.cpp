@@ -18,8 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSysInfo>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -66,13 +70,90 @@ std::unique_ptr<PostingTarget> makeTarget(const QString &kind, const QString &pa
 }
 
 // A whole definitive run of what is not posted yet, as the form does it after "Ja".
-void postWhatIsLeft(Database &db, PostingTarget &target)
+void postWhatIsLeft(Database &db, PostingTarget &target, const QDate &upTo = UpTo)
 {
-    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db, UpTo);
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(db, upTo);
     if (lines.isEmpty())
         return;
     target.prepare(lines);
-    PostingRun{}.commit(db, lines, UpTo, target);
+    PostingRun{}.commit(db, lines, upTo, target);
+}
+
+// The invoice a ledger row of DoorbGbr is of, 0 for none of ours.
+int invoiceOfLedgerRow(const QString &omschrijving)
+{
+    return omschrijving.startsWith(u"Rovena Factuurnr.: ") ? omschrijving.mid(19).toInt() : 0;
+}
+
+// The bookkeeping package, which knows nothing of the posting's lock: it reads every row of the
+// target into its ledger and then empties the files or removes them. A table it cannot read (an
+// index that does not match its table, between two renames) it leaves for the next time, as its
+// engine refuses it. The ledger is a text file of a line per row: "deb N", "gbr N", "adm N/V", and
+// "FOUT ..." for ledger rows of an invoice whose debtor row it has not found.
+bool bookkeepingImports(const QString &kind, const QString &target, const QString &ledgerPath, bool removes)
+{
+    QFile ledger(ledgerPath);
+    QStringList booked;
+    if (kind == u"adm") {
+        QFile file(target);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (line.size() > AdmFile::LineLength)
+                booked << QStringLiteral("adm %1/%2")
+                              .arg(line.left(11).trimmed().toInt())
+                              .arg(line.mid(11, 4).trimmed().toInt());
+        file.close();
+        if (removes)
+            QFile::remove(target);
+        else
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    } else {
+        QSet<int> debtors;
+        if (ledger.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : ledger.readAll().split('\n'))
+                if (line.startsWith("deb "))
+                    debtors.insert(line.mid(4).toInt());
+        ledger.close();
+        const QDir folder(target);
+        std::optional<ParadoxContents> tables[2];
+        const QString names[] = {LbxTables::DebName, LbxTables::GbrName};
+        try {
+            for (int t = 0; t < 2; ++t)
+                if (QFile::exists(folder.filePath(names[t])))
+                    tables[t] = ParadoxTable::read(folder.filePath(names[t]));
+        } catch (const ParadoxError &) {
+            return false;
+        }
+        if (tables[0])
+            for (const QVariantList &row : tables[0]->rows) {
+                booked << QStringLiteral("deb %1").arg(row[0].toInt());
+                debtors.insert(row[0].toInt());
+            }
+        if (tables[1])
+            for (const QVariantList &row : tables[1]->rows) {
+                const int invoice = invoiceOfLedgerRow(row[5].toString());
+                booked << QStringLiteral("gbr %1").arg(invoice);
+                if (!debtors.contains(invoice))
+                    booked << QStringLiteral("FOUT grootboekregel zonder debiteur %1").arg(invoice);
+            }
+        for (int t = 0; t < 2; ++t) {
+            if (!tables[t])
+                continue;
+            const QString path = folder.filePath(names[t]);
+            if (removes) {
+                QFile::remove(path);
+                QFile::remove(ParadoxTable::indexPath(path));
+            } else {
+                ParadoxTable::write(path, {tables[t]->fields, tables[t]->primaryKeyFields, {}});
+            }
+        }
+    }
+    if (!ledger.open(QIODevice::Append))
+        return false;
+    for (const QString &line : booked)
+        ledger.write(line.toLatin1() + '\n');
+    return true;
 }
 
 // The parent runs this test binary again as the child that does the real posting and kills itself
@@ -90,8 +171,16 @@ TEST(PostingChild, RunsThePostingAndStopsAtTheGivenStep)
     s.schema = qEnvironmentVariable("ROVENA_POSTING_SCHEMA");
     bool counted = false;
     int left = stopAt.toInt(&counted);
+    // The bookkeeping imports while the run is at this step, before it is killed there.
+    const QString importAt = qEnvironmentVariable("ROVENA_POSTING_IMPORT_AT");
     PostingJournal::setStepObserver([&](const QString &step) {
         std::printf("stap %s\n", qPrintable(step));
+        if (step == importAt &&
+            bookkeepingImports(qEnvironmentVariable("ROVENA_POSTING_TARGET"),
+                               qEnvironmentVariable("ROVENA_POSTING_PATH"),
+                               qEnvironmentVariable("ROVENA_POSTING_LEDGER"),
+                               qEnvironmentVariable("ROVENA_POSTING_IMPORT_REMOVES") == u"1"))
+            std::printf("ingelezen\n");
         std::fflush(stdout);
         if (counted ? --left == 0 : step == stopAt)
             ::kill(::getpid(), SIGKILL);
@@ -99,8 +188,9 @@ TEST(PostingChild, RunsThePostingAndStopsAtTheGivenStep)
     Database db(s);
     const std::unique_ptr<PostingTarget> target = makeTarget(qEnvironmentVariable("ROVENA_POSTING_TARGET"),
                                                              qEnvironmentVariable("ROVENA_POSTING_PATH"));
+    const QString upTo = qEnvironmentVariable("ROVENA_POSTING_UPTO");
     try {
-        postWhatIsLeft(db, *target);
+        postWhatIsLeft(db, *target, upTo.isEmpty() ? UpTo : QDate::fromString(upTo, Qt::ISODate));
     } catch (const PostingFailure &f) {
         FAIL() << f.message().toStdString();
     }
@@ -132,6 +222,12 @@ protected:
     // 8001) that the bookkeeping has not imported yet.
     void startOver(const QString &kind)
     {
+        for (const char *added : {"DELETE FROM \"FACTRGL\" WHERE \"VerkoopNr\" >= 9100",
+                                  "DELETE FROM \"RGLONDER\" WHERE \"FactuurNr\" >= 9100",
+                                  "DELETE FROM \"FACTUUR\" WHERE \"Nummer\" >= 9100"})
+            this->exec(added);
+        ledgerRows = {{8001, 1}, {9001, 5}, {9002, 3}, {9003, 3}};
+        QFile::remove(ledgerPath());
         this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
         this->exec("DELETE FROM \"DOORBOEK\"");
         for (const QString &folder : {this->dataFolder(), lbxFolder, otherFolder})
@@ -231,7 +327,8 @@ protected:
             } catch (const PostingFailure &f) {
                 ADD_FAILURE() << f.message().toStdString();
             }
-            const bool journaled = !finished && lastStep != "klaar" && !lastStep.startsWith("kopie");
+            const bool journaled =
+                !finished && lastStep != "klaar" && lastStep != "begonnen" && !lastStep.startsWith("kopie");
             const bool committed = journaled && lastStep != "journaal" && lastStep != "gemarkeerd";
             if (!journaled) {
                 EXPECT_EQ(message, "");
@@ -264,15 +361,19 @@ protected:
         EXPECT_TRUE(finished);
         EXPECT_EQ(outcomes, QSet<QString>({"afgemaakt", "ongedaan"}));
         // Killed once at every step the posting passes, in the order it passes them.
+        EXPECT_EQ(stepsKilledAt, steps(kind));
+    }
+    // The steps of a run, in order.
+    static QStringList steps(const QString &kind)
+    {
         const QStringList copies = kind == u"adm" ? QStringList{"kopie REGEL.ASC"}
                                                   : QStringList{"kopie DoorbGbr.db", "kopie DoorbDeb.db"};
         const QStringList placed = kind == u"adm"
                                        ? QStringList{"geplaatst REGEL.ASC"}
-                                       : QStringList{"geplaatst DoorbGbr.px", "geplaatst DoorbGbr.db",
-                                                     "geplaatst DoorbDeb.px", "geplaatst DoorbDeb.db"};
-        const QStringList steps =
-            copies + QStringList{"journaal", "gemarkeerd", "vastgelegd"} + placed + QStringList{"klaar"};
-        EXPECT_EQ(stepsKilledAt, steps);
+                                       : QStringList{"geplaatst DoorbDeb.px", "geplaatst DoorbDeb.db",
+                                                     "geplaatst DoorbGbr.px", "geplaatst DoorbGbr.db"};
+        return QStringList{"begonnen"} + copies + QStringList{"journaal", "gemarkeerd", "vastgelegd"} +
+               placed + QStringList{"klaar"};
     }
 
     // A posting of what is left to the target of kind at this workstation (workstation A), in a
@@ -282,12 +383,24 @@ protected:
         int exitCode = 0;
         QString lastStep;
         QString output;
+        bool imported = false; // the bookkeeping imported at the step asked
     };
-    Child postInAChild(const QString &kind, const QString &stop)
+    // What else the child does: the bookkeeping imports at a step, and the child posts up to
+    // another delivery date.
+    struct Meanwhile {
+        QString importAt;
+        bool removes = false;
+        QDate upTo = UpTo;
+    };
+    Child postInAChild(const QString &kind, const QString &stop, const Meanwhile &meanwhile = {})
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ROVENA_POSTING_STOP", stop);
+        env.insert("ROVENA_POSTING_IMPORT_AT", meanwhile.importAt);
+        env.insert("ROVENA_POSTING_IMPORT_REMOVES", meanwhile.removes ? "1" : "0");
+        env.insert("ROVENA_POSTING_LEDGER", ledgerPath());
+        env.insert("ROVENA_POSTING_UPTO", meanwhile.upTo.toString(Qt::ISODate));
         env.insert("ROVENA_POSTING_DATA", this->dataFolder());
         env.insert("ROVENA_POSTING_TARGET", kind);
         env.insert("ROVENA_POSTING_PATH", targetPath(kind));
@@ -299,11 +412,17 @@ protected:
             env.insert("ROVENA_POSTING_SCHEMA", this->settings.schema);
         }
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=PostingChild.RunsThePostingAndStopsAtTheGivenStep"});
+        // A machine under load may refuse a new process for a moment; that is no posting's fault.
+        for (int tries = 3; tries > 0; --tries) {
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=PostingChild.RunsThePostingAndStopsAtTheGivenStep"});
+            if (child.waitForStarted(60000) || child.error() != QProcess::FailedToStart || tries == 1)
+                break;
+            QThread::msleep(200);
+        }
         Child result;
-        if (!child.waitForFinished(120000)) {
-            ADD_FAILURE() << "the posting child did not end";
+        if (!child.waitForFinished(300000)) {
+            ADD_FAILURE() << "the posting child did not end: " << child.errorString().toStdString();
             child.kill();
             child.waitForFinished();
         }
@@ -311,6 +430,8 @@ protected:
         for (const QString &line : result.output.split('\n'))
             if (line.startsWith("stap "))
                 result.lastStep = line.mid(5);
+            else if (line == u"ingelezen")
+                result.imported = true;
         result.finished = child.exitStatus() == QProcess::NormalExit;
         result.exitCode = child.exitCode();
         return result;
@@ -392,7 +513,68 @@ protected:
         return result;
     }
 
+    QString ledgerPath() const { return this->dataFolder() + QStringLiteral("/grootboek.txt"); }
+    // The bookkeeping imports the target at workstation A now.
+    bool importNow(const QString &kind, bool removes = false)
+    {
+        return bookkeepingImports(kind, targetPath(kind), ledgerPath(), removes);
+    }
+    // An invoice of one part line of 121,00 at the high rate: two ledger rows and the debit.
+    void addInvoice(int nummer)
+    {
+        this->invoice(nummer);
+        this->part(nummer, 1, 121);
+        ledgerRows.insert(nummer, 3);
+    }
+    // Once the bookkeeping has imported what is left: every invoice in its ledger exactly once
+    // (its debtor row and each of its ledger rows, or each of its ADM lines), every line marked,
+    // never a ledger row before its debtor row, and nothing of a run left beside the target.
+    void expectEveryInvoiceOnce(const QString &kind)
+    {
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, targetPath(kind));
+        EXPECT_EQ(target->journals(), QStringList());
+        EXPECT_TRUE(importNow(kind) || !QFile::exists(kind == u"adm" ? admPath : lbxFolder + "/DoorbDeb.db"));
+        QHash<QString, int> count;
+        const QStringList ledger =
+            QString::fromLatin1(readFile(ledgerPath())).split('\n', Qt::SkipEmptyParts);
+        for (const QString &line : ledger)
+            ++count[line];
+        EXPECT_EQ(ledger.filter("FOUT").join(", ").toStdString(), "");
+        QStringList wrong;
+        qsizetype expected = 0;
+        if (kind == u"adm") {
+            for (const SqlRow &row :
+                 this->db().select("SELECT \"VerkoopNr\", \"VolgNr\" FROM \"FACTRGL\" WHERE "
+                                   "\"Hoofdgroep\" BETWEEN 1 AND 3")) {
+                const QString line = QStringLiteral("adm %1/%2").arg(row[0].toInt()).arg(row[1].toInt());
+                if (count.value(line) != 1)
+                    wrong << QStringLiteral("%1 x%2").arg(line).arg(count.value(line));
+                ++expected;
+            }
+        } else {
+            for (auto i = ledgerRows.cbegin(); i != ledgerRows.cend(); ++i) {
+                const QString deb = QStringLiteral("deb %1").arg(i.key()),
+                              gbr = QStringLiteral("gbr %1").arg(i.key());
+                if (count.value(deb) != 1 || count.value(gbr) != i.value())
+                    wrong << QStringLiteral("%1: deb x%2, gbr x%3 van %4")
+                                 .arg(i.key())
+                                 .arg(count.value(deb))
+                                 .arg(count.value(gbr))
+                                 .arg(i.value());
+                expected += 1 + i.value();
+            }
+        }
+        EXPECT_EQ(wrong.join(", ").toStdString(), "");
+        EXPECT_EQ(ledger.size(), expected) << ledger.join(", ").toStdString();
+        EXPECT_FALSE(marks().join(' ').contains(":N")) << marks().join(' ').toStdString();
+        const QStringList beside =
+            QDir(kind == u"adm" ? this->dataFolder() : lbxFolder)
+                .entryList({"*.nieuw*", "*.journaal*", "*.rmlock"}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(beside, QStringList());
+    }
+
     const QSet<int> ShopInvoices{9001, 9002, 9003};
+    QHash<int, int> ledgerRows; // per invoice in the Lbx tables: the ledger rows it has
     QString admPath;
     QString lbxFolder;
     QString otherFolder; // workstation B's drive C and bookkeeping folder
@@ -476,7 +658,9 @@ TYPED_TEST(PostingKillTest, ARunKilledAfterItsCommitIsFinishedAndAnotherWorkstat
         ASSERT_FALSE(a.finished) << a.output.toStdString();
         ASSERT_EQ(a.lastStep, QString::fromLatin1(c.killedAt));
         const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
-        const std::optional<PostingJournal::Journal> journal = PostingJournal::read(target->journalPath());
+        ASSERT_EQ(target->journals().size(), 1);
+        const std::optional<PostingJournal::Journal> journal =
+            PostingJournal::read(target->journals().first());
         ASSERT_TRUE(journal);
 
         this->postAtWorkstationB(kind, true);
@@ -526,7 +710,7 @@ TYPED_TEST(PostingKillTest, ARecoveryWhoseWaitRunsOutLeavesTheJournal)
     journal.run = PostingJournal::newRunName();
     journal.files = {{QStringLiteral("REGEL.ASC"), std::nullopt, QByteArray(64, 'a')}};
     journal.lines = {{9001, 1}, {9001, 2}};
-    PostingJournal::write(target.journalPath(), journal);
+    PostingJournal::write(target.journalPath(journal.run), journal);
     ConnectionSettings impatient = this->settings;
     impatient.busyTimeoutMs = 50;
     Database station(impatient);
@@ -545,7 +729,7 @@ TYPED_TEST(PostingKillTest, ARecoveryWhoseWaitRunsOutLeavesTheJournal)
             }
         });
     EXPECT_EQ(message, LockTimeout::Message);
-    EXPECT_TRUE(QFile::exists(target.journalPath()));
+    EXPECT_TRUE(QFile::exists(target.journalPath(journal.run)));
     EXPECT_TRUE(PostingJournal::committed(station, journal));
 }
 
@@ -570,11 +754,19 @@ TYPED_TEST(PostingKillTest, AJournalOfTheEarlierReleaseIsRecoveredByItsMarks)
         PostingJournal::setStepObserver({});
         if (!committed)
             this->exec("UPDATE \"FACTRGL\" SET \"Boeking\" = 'N'");
-        // As the earlier release wrote it, without a table of runs.
-        QByteArray journal = readFile(target.journalPath());
-        ASSERT_TRUE(journal.startsWith("rovena-doorboeking 2\n"));
+        // As the earlier release wrote it, without a table of runs, and its journal and copy not
+        // named by the run.
+        ASSERT_EQ(target.journals().size(), 1);
+        const QString named = target.journals().first();
+        const std::optional<PostingJournal::Journal> written = PostingJournal::read(named);
+        ASSERT_TRUE(written);
+        QByteArray journal = readFile(named);
+        ASSERT_TRUE(journal.startsWith("rovena-doorboeking 3\n"));
         journal.replace(0, 20, "rovena-doorboeking 1");
         writeFile(target.journalPath(), journal);
+        QFile::remove(named);
+        ASSERT_TRUE(QFile::rename(PostingJournal::copyOf(this->admPath, written->run),
+                                  PostingJournal::copyOf(this->admPath)));
         this->db().dropTable(QStringLiteral("DOORBOEK"));
         RovenaDataModule->CreateMissingTables();
 
@@ -591,39 +783,39 @@ TYPED_TEST(PostingKillTest, AJournalOfTheEarlierReleaseIsRecoveredByItsMarks)
     }
 }
 
-// A pair the bookkeeping read and changed after a run was stopped halfway is not overwritten with
-// the run's copies: the journal stays, and no posting starts until it is looked at.
-TYPED_TEST(PostingKillTest, ARecoveryLeavesATableTheBookkeepingChangedMeanwhile)
+// A run stopped once its marks were committed, after which the bookkeeping imported and emptied or
+// removed the tables: the recovery adds the run's rows to the tables as they are now, instead of
+// bringing back what was imported, and finishes the run.
+TYPED_TEST(PostingKillTest, ARecoveryAddsTheRunsRowsToTheTablesAsTheBookkeepingLeftThem)
 {
     if (this->IsSkipped())
         return;
-    this->startOver("lbx");
-    const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
-    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
-    target->prepare(lines);
-    // Stopped once the marks are committed: as a killed run leaves it, the journal and the copies
-    // stand beside the old tables.
-    PostingJournal::setStepObserver([](const QString &step) {
-        if (step == "vastgelegd")
-            throw std::runtime_error("gestopt");
-    });
-    EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
-    PostingJournal::setStepObserver({});
-    ASSERT_TRUE(QFile::exists(target->journalPath()));
-    // The bookkeeping imported the earlier posting and emptied its table.
-    ParadoxTable::write(QDir(this->lbxFolder).filePath(LbxTables::DebName), {LbxTables::debFields(), 1, {}});
-    const QStringList before = this->contents("lbx");
-    try {
-        target->recover(this->db());
-        ADD_FAILURE() << "a changed table was replaced";
-    } catch (const PostingFailure &e) {
-        EXPECT_TRUE(e.message().contains(QRegularExpression("DoorbDeb\\.(db|px) is sindsdien gewijzigd")))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("Er kan niet worden doorgeboekt tot dit is nagekeken"))
-            << e.message().toStdString();
+    for (const bool removes : {false, true}) {
+        SCOPED_TRACE(removes ? "verwijderd" : "geleegd");
+        // What one run writes into tables the bookkeeping has just emptied.
+        this->startOver("lbx");
+        this->importNow("lbx", removes);
+        postWhatIsLeft(this->db(), *makeTarget("lbx", this->lbxFolder));
+        const QStringList whole = this->contents("lbx");
+
+        this->startOver("lbx");
+        const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+        target->prepare(lines);
+        PostingJournal::setStepObserver([](const QString &step) {
+            if (step == "vastgelegd")
+                throw std::runtime_error("gestopt");
+        });
+        EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
+        PostingJournal::setStepObserver({});
+        ASSERT_EQ(target->journals().size(), 1);
+        ASSERT_TRUE(this->importNow("lbx", removes));
+
+        const QString message = target->recover(this->db());
+        EXPECT_TRUE(message.contains("Ze is nu afgemaakt")) << message.toStdString();
+        EXPECT_EQ(this->contents("lbx"), whole);
+        this->expectEveryInvoiceOnce("lbx");
     }
-    EXPECT_EQ(this->contents("lbx"), before);
-    EXPECT_TRUE(QFile::exists(target->journalPath()));
 }
 
 // The posting form, opened after a run was stopped once its marks were committed, finishes that run
@@ -703,6 +895,10 @@ TYPED_TEST(PostingKillTest, AFullDiskAtAnyWritePostsNothing)
             if (step == QLatin1String(c.fullAfter))
                 full = std::make_unique<FileSizeLimit>(c.limit);
         });
+        const auto observed = qScopeGuard([&] {
+            full.reset();
+            PostingJournal::setStepObserver({});
+        });
         try {
             PostingRun{}.commit(this->db(), lines, UpTo, *target);
             ADD_FAILURE() << "a short write went through";
@@ -710,6 +906,10 @@ TYPED_TEST(PostingKillTest, AFullDiskAtAnyWritePostsNothing)
             EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(WholeFile::systemReason(EFBIG))) << e.message().toStdString();
             EXPECT_TRUE(e.message().endsWith("Er is niets doorgeboekt.")) << e.message().toStdString();
+        } catch (const DatabaseError &e) {
+            // The copies are written while the marks run: once every copy is written, a disk that
+            // is full by then can fail SQLite's rollback journal first, before the run's journal.
+            EXPECT_TRUE(!TypeParam::postgres && std::string_view(c.message) == "Het journaal") << e.what();
         }
         full.reset();
         PostingJournal::setStepObserver({});
@@ -719,6 +919,382 @@ TYPED_TEST(PostingKillTest, AFullDiskAtAnyWritePostsNothing)
         EXPECT_EQ(target->recover(this->db()), "");
         postWhatIsLeft(this->db(), *target);
         EXPECT_FALSE(this->marks().join(' ').contains(":N"));
+    }
+}
+
+// The bookkeeping imports at every step of a run (reading every row and emptying or removing the
+// files); the run goes on, or is killed right there and recovered by the next start; then more
+// runs with imports between. Every invoice reaches the ledger exactly once.
+TYPED_TEST(PostingKillTest, TheBookkeepingImportingAtAnyStepBooksEveryInvoiceOnce)
+{
+    if (this->IsSkipped())
+        return;
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")})
+        for (const QString &step : this->steps(kind))
+            for (const bool killed : {false, true}) {
+                SCOPED_TRACE(QString("%1: ingelezen bij \"%2\"%3")
+                                 .arg(kind, step, killed ? ", daar gestopt" : "")
+                                 .toStdString());
+                this->startOver(kind);
+                const auto child =
+                    this->postInAChild(kind, killed ? step : QStringLiteral("-"), {step, killed, UpTo});
+                // Between an index's rename and its table's the bookkeeping's engine refuses the table.
+                EXPECT_EQ(child.imported, !step.endsWith(".px")) << child.output.toStdString();
+                EXPECT_EQ(child.finished, !killed) << child.output.toStdString();
+                if (!killed) {
+                    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+                }
+                const std::unique_ptr<PostingTarget> next = makeTarget(kind, this->targetPath(kind));
+                try {
+                    next->recover(this->db());
+                    this->importNow(kind);
+                    this->addInvoice(9100);
+                    postWhatIsLeft(this->db(), *next);
+                    this->importNow(kind, true);
+                    this->addInvoice(9101);
+                    postWhatIsLeft(this->db(), *next);
+                } catch (const PostingFailure &f) {
+                    ADD_FAILURE() << f.message().toStdString();
+                }
+                this->expectEveryInvoiceOnce(kind);
+            }
+}
+
+// Two workstations post to one target folder: A is killed at each step of its run while B, whose
+// overview was made before, goes on and posts (the same invoices, or others). B's run finishes or
+// undoes A's first and touches none of A's files otherwise; every invoice lands once.
+TYPED_TEST(PostingKillTest, TwoWorkstationsOnOneTargetEachKilledAtAnyStepWhileTheOtherPosts)
+{
+    if (this->IsSkipped())
+        return;
+    const auto station = this->otherWorkstation();
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")})
+        for (const QString &step : this->steps(kind))
+            for (const bool same : {true, false}) {
+                if (step == u"klaar")
+                    continue;
+                SCOPED_TRACE(QString("%1: A gestopt bij \"%2\", B boekt %3")
+                                 .arg(kind, step, same ? "dezelfde facturen" : "andere facturen")
+                                 .toStdString());
+                this->startOver(kind);
+                // B's overview: every invoice, or only the one A does not take.
+                QVector<InvoicePosting::Line> lines = InvoicePosting::select(*station, UpTo);
+                if (!same)
+                    lines.removeIf([](const InvoicePosting::Line &l) { return l.verkoopNr != 9002; });
+                const std::unique_ptr<PostingTarget> b = makeTarget(kind, this->targetPath(kind));
+                b->prepare(lines);
+
+                const auto a = this->postInAChild(kind, step, {{}, false, same ? UpTo : QDate(2026, 3, 10)});
+                ASSERT_FALSE(a.finished) << a.output.toStdString();
+                try {
+                    for (int asked = 0;; ++asked) {
+                        ASSERT_LT(asked, 2);
+                        try {
+                            PostingRun{}.commit(*station, lines, UpTo, *b);
+                            break;
+                        } catch (const PostingAskAgain &) {
+                            // A's file stands there now: the user reads it in before saying yes.
+                            this->importNow(kind);
+                            b->replaceQuestion();
+                        }
+                    }
+                } catch (const InvoicePosting::ChangedMeanwhile &) {
+                    // A's run, finished first, posted them.
+                    EXPECT_TRUE(same);
+                } catch (const PostingFailure &f) {
+                    // B's tables already hold them from A's run, finished first.
+                    EXPECT_TRUE(same && f.message().contains("staat al in")) << f.message().toStdString();
+                }
+                try {
+                    const std::unique_ptr<PostingTarget> next = makeTarget(kind, this->targetPath(kind));
+                    next->recover(this->db());
+                    this->importNow(kind);
+                    postWhatIsLeft(this->db(), *next);
+                } catch (const PostingFailure &f) {
+                    ADD_FAILURE() << f.message().toStdString();
+                }
+                this->expectEveryInvoiceOnce(kind);
+            }
+}
+
+// A stopped run whose copy was lost cannot be finished: the form says what it found and offers to
+// set its lines back to not posted, which leaves nothing of it; the next run posts them.
+TYPED_TEST(PostingKillTest, AStoppedRunThatCannotBeFinishedIsOfferedToBeUnmarked)
+{
+    if (this->IsSkipped())
+        return;
+    // Either table's copy lost: the other table does not go in before it either.
+    for (const QString &lost : {LbxTables::DebName, LbxTables::GbrName}) {
+        SCOPED_TRACE(lost.toStdString());
+        this->startOver("lbx");
+        this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+        target->prepare(lines);
+        PostingJournal::setStepObserver([](const QString &step) {
+            if (step == "vastgelegd")
+                throw std::runtime_error("gestopt");
+        });
+        EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
+        PostingJournal::setStepObserver({});
+        ASSERT_EQ(target->journals().size(), 1);
+        const QString run = PostingJournal::read(target->journals().first())->run;
+        writeFile(PostingJournal::copyOf(QDir(this->lbxFolder).filePath(lost), run), "kapot");
+        const QStringList before = this->contents("lbx");
+
+        PromptRecorder prompts;
+        prompts.expect(
+            Prompts::Kind::YesNo,
+            "is onderbroken nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
+            "afgemaakt: De nieuwe versie",
+            Prompts::Answer::Yes);
+        prompts.expect(
+            Prompts::Kind::Information,
+            "De 3 facturen van de onderbroken doorboeking naar " + target->description() +
+                " staan weer als niet geboekt opgeslagen; ze worden bij de volgende doorboeking opnieuw "
+                "genomen.");
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        FormDriver::activate(*form);
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::YesNo,
+                                     "Wilt U de factuurregels ervan weer als niet geboekt opslaan"))
+            << prompts.texts().join(' ').toStdString();
+        EXPECT_FALSE(this->marks().join(' ').contains(":J")) << this->marks().join(' ').toStdString();
+        EXPECT_EQ(this->runs(), QStringList());
+        EXPECT_EQ(this->contents("lbx"), before);
+        EXPECT_EQ(target->journals(), QStringList());
+        postWhatIsLeft(this->db(), *target);
+        this->expectEveryInvoiceOnce("lbx");
+    }
+}
+
+// A run stopped with its debtor table in place and its ledger table unable to go in is refused with
+// what to fix, nothing unmarked; once that is fixed the next opening finishes it, no file edited by hand.
+TYPED_TEST(PostingKillTest, ARunPartlyInPlaceIsFinishedOnceTheRestCanGoIn)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("lbx");
+    this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+    const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+    const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+    target->prepare(lines);
+    const QString gbr = QDir(this->lbxFolder).filePath(LbxTables::GbrName);
+    PostingJournal::setStepObserver([](const QString &step) {
+        if (step == "geplaatst DoorbDeb.db")
+            throw std::runtime_error("gestopt");
+    });
+    EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, *target), std::runtime_error);
+    PostingJournal::setStepObserver({});
+    // Something in the way of the ledger table (the bookkeeping's own table moved aside for a while):
+    // neither its copy nor one made again can go in.
+    ASSERT_TRUE(QFile::rename(gbr, gbr + ".weg"));
+    ASSERT_TRUE(QDir().mkdir(gbr));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error,
+                       "Een deel ervan staat al in het doel; los op wat hierboven staat, dan wordt ze "
+                       "afgemaakt bij de volgende doorboeking.");
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        FormDriver::activate(*form);
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+        EXPECT_EQ(target->journals().size(), 1);
+    }
+    ASSERT_TRUE(QDir().rmdir(gbr));
+    ASSERT_TRUE(QFile::rename(gbr + ".weg", gbr));
+    {
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Warning, "Ze is nu afgemaakt: de 3 doorgeboekte facturen staan in");
+        auto form = ModalForms::create<TDoorboekingLBXForm>();
+        FormDriver::activate(*form);
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+    }
+    EXPECT_EQ(target->journals(), QStringList());
+    this->expectEveryInvoiceOnce("lbx");
+}
+
+// A journal damaged on the disk still names its run: when that run never committed, its files go
+// and the posting goes on, instead of being refused until someone looks.
+TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatNeverCommittedIsUndone)
+{
+    if (this->IsSkipped())
+        return;
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
+        SCOPED_TRACE(kind.toStdString());
+        this->startOver(kind);
+        const QStringList before = this->snapshot(kind);
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        const QString run = PostingJournal::newRunName();
+        const QString copy = PostingJournal::copyOf(
+            kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName, run);
+        writeFile(copy, "half geschreven");
+        writeFile(target->journalPath(run), "rovena-doorboeking 3\nkapot");
+        const QString message = target->recover(this->db());
+        EXPECT_TRUE(message.contains("Ze is ongedaan gemaakt")) << message.toStdString();
+        EXPECT_EQ(this->snapshot(kind), before);
+        postWhatIsLeft(this->db(), *target);
+        this->expectEveryInvoiceOnce(kind);
+    }
+}
+
+// A stopped ADM run whose file was read and removed, emptied, or replaced by another run's since:
+// the run's own file goes in, or its lines go after the other run's, once.
+TYPED_TEST(PostingKillTest, AnAdmRecoveryNeverOverwritesAnotherRunsFile)
+{
+    if (this->IsSkipped())
+        return;
+    const QByteArray other = QByteArray(AdmFile::LineLength, 'x') + "\r\n";
+    const struct {
+        const char *what;
+        std::optional<QByteArray> meanwhile;
+        bool kept;
+    } cases[] = {{"ingelezen en verwijderd", std::nullopt, false},
+                 {"geleegd", QByteArray(), false},
+                 {"door een andere doorboeking gemaakt", other, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        this->startOver("adm");
+        AdmFile target(AdmFile::Settings{this->admPath, {}, {}});
+        const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+        target.prepare(lines);
+        const QByteArray own = target.contents();
+        PostingJournal::setStepObserver([](const QString &step) {
+            if (step == "vastgelegd")
+                throw std::runtime_error("gestopt");
+        });
+        EXPECT_THROW(PostingRun{}.commit(this->db(), lines, UpTo, target), std::runtime_error);
+        PostingJournal::setStepObserver({});
+        QFile::remove(this->admPath);
+        if (c.meanwhile)
+            writeFile(this->admPath, *c.meanwhile);
+        ASSERT_EQ(target.journals().size(), 1);
+        const QString journalPath = target.journals().first();
+        const QString copy = PostingJournal::copyOf(this->admPath, PostingJournal::read(journalPath)->run);
+        const QByteArray journal = readFile(journalPath), copied = readFile(copy);
+        // Once as the recovery finds it, then again as after a recovery stopped before it removed
+        // the run's copy and journal: no line goes in twice.
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "opnieuw" : "eerste keer");
+            if (again && c.kept) {
+                writeFile(journalPath, journal);
+                writeFile(copy, copied);
+            }
+            const QString message = target.recover(this->db());
+            EXPECT_EQ(message.contains("Ze is nu afgemaakt"), !again || c.kept) << message.toStdString();
+            EXPECT_EQ(message.contains("hield intussen regels van een andere doorboeking"), c.kept)
+                << message.toStdString();
+            EXPECT_EQ(readFile(this->admPath), c.kept ? other + own : own);
+            EXPECT_EQ(this->files("adm"), QStringList{"REGEL.ASC"});
+        }
+    }
+}
+
+// A full disk when the run takes the target's lock: said as the full disk of the target, nothing
+// is posted, and nothing of the lock is left behind, also when a stopped run left its lock file.
+TYPED_TEST(PostingKillTest, AFullDiskWhenTheLockIsTakenSaysTheTargetsDiskIsFull)
+{
+    if (this->IsSkipped())
+        return;
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")})
+        for (const bool staleLock : {false, true}) {
+            SCOPED_TRACE((kind + (staleLock ? ", slot van een gestopte doorboeking" : "")).toStdString());
+            this->startOver(kind);
+            const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+            const QString lockFile =
+                (kind == u"adm" ? this->admPath : this->lbxFolder + "/DoorbGbr.db") + ".lock";
+            if (staleLock)
+                writeFile(lockFile, "2147483000\nrovena\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            const QVector<InvoicePosting::Line> lines = InvoicePosting::select(this->db(), UpTo);
+            target->prepare(lines);
+            QString message;
+            {
+                FileSizeLimit full(8);
+                try {
+                    PostingRun{}.commit(this->db(), lines, UpTo, *target);
+                } catch (const PostingFailure &e) {
+                    message = e.message();
+                }
+            }
+            EXPECT_EQ(message,
+                      "De schijf van " + target->description() +
+                          " is vol. Er is niets doorgeboekt; maak ruimte vrij op die schijf en probeer het "
+                          "opnieuw.");
+            EXPECT_EQ(QDir(this->dataFolder()).entryList({"*.rmlock"}, QDir::Files | QDir::Hidden),
+                      QStringList());
+            EXPECT_EQ(QDir(this->lbxFolder).entryList({"*.rmlock"}, QDir::Files | QDir::Hidden),
+                      QStringList());
+            EXPECT_FALSE(this->marks().join(' ').contains(":J"));
+            QFile::remove(lockFile);
+        }
+}
+
+// A random run of killed postings, with the bookkeeping importing at random between and during
+// them (ROVENA_POSTING_SOAK runs of each kind; a few by default), ends with every invoice booked
+// once and nothing refused. Its figures go to the test's output.
+TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBookEveryInvoiceOnce)
+{
+    if (this->IsSkipped())
+        return;
+    const int runs = qEnvironmentVariableIsSet("ROVENA_POSTING_SOAK")
+                         ? qEnvironmentVariableIntValue("ROVENA_POSTING_SOAK")
+                         : 4;
+    const quint32 seed = qEnvironmentVariableIsSet("ROVENA_POSTING_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("ROVENA_POSTING_SEED"))
+                             : QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (const QString &kind : {QStringLiteral("lbx"), QStringLiteral("adm")}) {
+        SCOPED_TRACE(QString("%1, seed %2").arg(kind).arg(seed).toStdString());
+        this->startOver(kind);
+        const QStringList steps = this->steps(kind);
+        int kills = 0, imports = 0, invoices = 3, refusals = 0, number = 9100;
+        const auto import = [&](bool removes) { imports += this->importNow(kind, removes) ? 1 : 0; };
+        for (int run = 0; run < runs; ++run) {
+            for (int added = 1 + int(random.bounded(3)); added > 0; --added, ++invoices)
+                this->addInvoice(number++);
+            // The next start of the posting; the user reads an ADM file in before saying it may go.
+            try {
+                makeTarget(kind, this->targetPath(kind))->recover(this->db());
+            } catch (const PostingFailure &f) {
+                ++refusals;
+                ADD_FAILURE() << f.message().toStdString();
+            }
+            if (random.bounded(10) < 3 ||
+                (kind == u"adm" && readFile(this->admPath).size() > AdmFile::LineLength))
+                import(random.bounded(2) == 1);
+            typename TestFixture::Meanwhile meanwhile;
+            if (random.bounded(10) < 3)
+                meanwhile.importAt = steps[int(random.bounded(qsizetype(steps.size())))];
+            meanwhile.removes = random.bounded(2) == 1;
+            const QString stop = random.bounded(10) < 6 ? steps[int(random.bounded(qsizetype(steps.size())))]
+                                                        : QStringLiteral("-");
+            const auto child = this->postInAChild(kind, stop, meanwhile);
+            kills += child.finished ? 0 : 1;
+            imports += child.imported ? 1 : 0;
+            if (child.finished && child.exitCode != 0) {
+                ++refusals;
+                ADD_FAILURE() << child.output.toStdString();
+            }
+        }
+        // The last run's invoices, when it was stopped before its commit, go with one more run.
+        try {
+            const std::unique_ptr<PostingTarget> last = makeTarget(kind, this->targetPath(kind));
+            last->recover(this->db());
+            import(false);
+            postWhatIsLeft(this->db(), *last);
+        } catch (const PostingFailure &f) {
+            ++refusals;
+            ADD_FAILURE() << f.message().toStdString();
+        }
+        this->expectEveryInvoiceOnce(kind);
+        const int posted = this->db()
+                               .selectValue("SELECT COUNT(DISTINCT \"VerkoopNr\") FROM \"FACTRGL\" WHERE "
+                                            "\"Boeking\" = 'J'")
+                               .toInt();
+        EXPECT_EQ(posted, invoices);
+        std::printf("%s %s: %d doorboekingen, %d gestopt, %d keer ingelezen, %d facturen doorgeboekt, elk "
+                    "eenmaal in grootboek en doel: %s, %d geweigerd (seed %u)\n",
+                    TypeParam::postgres ? "PostgreSQL" : "SQLite", qPrintable(kind), runs, kills, imports,
+                    posted, this->HasFailure() ? "nee" : "ja", refusals, seed);
     }
 }
 

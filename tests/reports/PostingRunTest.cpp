@@ -554,8 +554,9 @@ TYPED_TEST(PostingRunTest, TwoWorkstationsPostingAtOnceEachPostTheirInvoicesOnce
     }
 }
 
-// The file is replaced only as it was when the question was asked, or when it has gone since.
-TYPED_TEST(PostingRunTest, AnAdmFileWrittenAfterTheQuestionIsNotReplaced)
+// The file is replaced only as it was when the question was asked, or when it has gone since; one
+// written after the question has the question asked again, and stays unless the user says yes.
+TYPED_TEST(PostingRunTest, AnAdmFileWrittenAfterTheQuestionIsNotReplacedUnlessAskedAgain)
 {
     if (this->IsSkipped())
         return;
@@ -568,11 +569,15 @@ TYPED_TEST(PostingRunTest, AnAdmFileWrittenAfterTheQuestionIsNotReplaced)
         const char *what;
         const char *before;    // nullptr: no file
         const char *meanwhile; // nullptr: the file is read and removed by the bookkeeping
+        Answer again;          // to the question asked again
     };
     const Case cases[] = {
-        {"written by another workstation", nullptr, "the other workstation's posting\r\n"},
-        {"replaced by another workstation", "last month\r\n", "the other workstation's posting\r\n"},
-        {"read and removed", "last month\r\n", nullptr}};
+        {"written by another workstation", nullptr, "the other workstation's posting\r\n", Answer::No},
+        {"replaced by another workstation", "last month\r\n", "the other workstation's posting\r\n",
+         Answer::No},
+        {"replaced by another workstation, read in since", "last month\r\n",
+         "the other workstation's posting\r\n", Answer::Yes},
+        {"read and removed", "last month\r\n", nullptr, Answer::No}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(this->admPath);
@@ -583,14 +588,15 @@ TYPED_TEST(PostingRunTest, AnAdmFileWrittenAfterTheQuestionIsNotReplaced)
         if (c.before)
             prompts.expect(Kind::YesNo, "Overschrijven?", Answer::Yes);
         prompts.expect(Kind::YesNo, Question, Answer::Yes);
-        if (c.meanwhile)
-            prompts.expect(
-                Kind::Error,
-                QStringLiteral(
-                    "Het ADM-bestand %1 is gewijzigd sinds het overzicht is gemaakt, misschien door "
-                    "een doorboeking op een andere werkplek. Er is niets doorgeboekt; maak het "
-                    "overzicht opnieuw.")
-                    .arg(QDir::toNativeSeparators(this->admPath)));
+        if (c.meanwhile) {
+            prompts.expect(Kind::YesNo,
+                           QStringLiteral("Het bestand %1 bestaat al. Is het al ingelezen in de boekhouding? "
+                                          "Overschrijven?")
+                               .arg(QDir::toNativeSeparators(this->admPath)),
+                           c.again);
+            if (c.again == Answer::No)
+                prompts.expect(Kind::Information, "Er is niets doorgeboekt.");
+        }
         auto form = ModalForms::create<TDoorboekingADMForm>();
         this->run(*form, false, [&] {
             if (c.meanwhile)
@@ -599,7 +605,7 @@ TYPED_TEST(PostingRunTest, AnAdmFileWrittenAfterTheQuestionIsNotReplaced)
                 QFile::remove(this->admPath);
         });
         EXPECT_EQ(prompts.pending(), 0);
-        if (c.meanwhile) {
+        if (c.meanwhile && c.again == Answer::No) {
             EXPECT_EQ(this->admFile(), c.meanwhile);
             EXPECT_EQ(this->marks(), this->unposted);
         } else {
