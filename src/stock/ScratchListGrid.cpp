@@ -1,8 +1,10 @@
 #include "stock/ScratchListGrid.h"
 
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompts.h"
 
 #include <QStyledItemDelegate>
 
@@ -35,7 +37,9 @@ ScratchListGrid::ScratchListGrid(Database &db, const QString &tableName, DataGri
 void ScratchListGrid::rebuild(const std::function<void()> &build)
 {
     m_table->close();
+    m_build = build;
     build();
+    m_builtOn = m_db->connectionGeneration();
     m_table->open();
     if (!m_model) {
         m_model = new TableModel(*m_table, m_columns, this);
@@ -48,7 +52,22 @@ void ScratchListGrid::rebuild(const std::function<void()> &build)
 void ScratchListGrid::drop()
 {
     m_table->close();
-    m_db->dropScratchTable(m_tableName);
+    try {
+        m_db->dropScratchTable(m_tableName);
+    } catch (const ConnectionLost &) {
+        // The list went with the connection.
+    }
+}
+
+bool ScratchListGrid::rebuiltIfLost()
+{
+    if (!m_build || m_db->connectionGeneration() == m_builtOn)
+        return false;
+    Prompts::information(
+        QStringLiteral("De verbinding met de databaseserver was verbroken; de lijst is opnieuw "
+                       "gemaakt. Kies de regel opnieuw."));
+    rebuild(std::function<void()>(m_build));
+    return true;
 }
 
 bool ScratchListGrid::hasRow() const

@@ -12,7 +12,8 @@ class Table;
 
 // A grid over a list the form works out into a scratch table of its connection (no other
 // workstation sees it): rebuild() drops the old list, has it built anew and shows it from its first
-// row; drop() removes it when the form closes.
+// row; drop() removes it when the form closes. The list goes with a connection to the server that
+// was lost: rebuiltIfLost(), before a step on its row, makes it again from the tables and says so.
 class ScratchListGrid : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     void drop();
     // The list has a current row.
     bool hasRow() const;
+    // True when the list had gone with a lost connection and was made again (the user told).
+    bool rebuiltIfLost();
 
 private:
     Database *m_db;
@@ -35,4 +38,6 @@ private:
     DataGrid *m_grid;
     QList<ModelColumn> m_columns;
     TableModel *m_model = nullptr;
+    std::function<void()> m_build;
+    quint64 m_builtOn = 0; // the connection the list was built on
 };
