@@ -10,6 +10,7 @@
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -44,8 +45,20 @@ public:
 
     ~OwnPostgresServer()
     {
+        if (m_serving)
+            qputenv("ROVENA_TEST_PG", m_previous);
         run(asPostgres() + bin("pg_ctl") + " -D " + data() + " -m immediate stop");
         QDir(m_dir.path()).removeRecursively();
+    }
+
+    // The test server of the fixtures (ROVENA_TEST_PG) is this one while it lives.
+    void serveTheFixtures()
+    {
+        m_previous = qgetenv("ROVENA_TEST_PG");
+        qputenv(
+            "ROVENA_TEST_PG",
+            QStringLiteral("host=127.0.0.1;port=%1;database=rovena_test;user=postgres").arg(m_port).toUtf8());
+        m_serving = true;
     }
 
     ConnectionSettings settings() const
@@ -111,6 +124,48 @@ public:
     static inline const QString WaitingCommits =
         QStringLiteral("-c synchronous_standby_names=nobody -c synchronous_commit=local");
 
+    // When a step meets the server's stop (immediate), the server running again afterwards:
+    // Before: as db is about to run the step's statement that contains `at`; nothing is saved.
+    // During: while the step's commit waits, saved but its answer lost; the server is back before
+    // the step looks what was saved. DuringStaysDown: the same, the server back only after the step.
+    // After: once the step is done.
+    enum class Moment { Before, During, DuringStaysDown, After };
+    // step: what it told the user, empty when it did not fail. On a server started with
+    // WaitingCommits.
+    QString stopAt(Moment moment, Database &db, const QString &at, const std::function<QString()> &step) const
+    {
+        std::thread stopper;
+        bool stopped = false;
+        if (moment == Moment::Before)
+            db.setStatementObserver([&](const QString &sql, const QVariantList &) {
+                if (!stopped && sql.contains(at)) {
+                    stopped = true;
+                    stop();
+                }
+            });
+        if (moment == Moment::During || moment == Moment::DuringStaysDown) {
+            db.exec(QStringLiteral("SET synchronous_commit = on"));
+            stopper = stopDuringCommit();
+        }
+        if (moment == Moment::During)
+            db.setConnectionLossObserver([&] {
+                if (!stopped && stopper.joinable()) {
+                    stopped = true;
+                    stopper.join();
+                    start();
+                }
+            });
+        const QString told = step();
+        db.setStatementObserver({});
+        db.setConnectionLossObserver({});
+        if (stopper.joinable())
+            stopper.join();
+        if (moment == Moment::After)
+            stop();
+        start();
+        return told;
+    }
+
 private:
     explicit OwnPostgresServer(const QString &options) : m_options(options)
     {
@@ -151,4 +206,6 @@ private:
     QString m_options;
     int m_port = 0;
     bool m_started = false;
+    bool m_serving = false;
+    QByteArray m_previous;
 };

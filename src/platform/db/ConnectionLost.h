@@ -56,3 +56,10 @@ private:
 // whether the step's work is in the tables, as isThere reads it on a new connection; nothing when
 // the server cannot be reached yet.
 std::optional<bool> lookAfterLostCommit(Database &db, const std::function<bool()> &isThere);
+
+// Runs a write whose double would cost money. When the answer of its commit is lost, isThere looks
+// on a new connection whether it was saved: saved, this returns as if the answer had come; not
+// saved, ConnectionLost NotSaved; while the server cannot be reached, ConnectionLost Unknown told
+// as `unknown`, in the step's own words.
+void writeFindingOutLostCommit(Database &db, const std::function<void()> &write,
+                               const std::function<bool()> &isThere, const QString &unknown);

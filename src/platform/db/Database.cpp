@@ -224,8 +224,10 @@ void Database::ensureConnected()
         m_lost = true;
         qWarning("the connection to the database server was lost: %s",
                  qPrintable(pg ? cleanMessage(QString::fromUtf8(PQerrorMessage(pg))) : QString()));
-        if (m_lossObserver)
-            m_lossObserver();
+        if (m_lossObserver) {
+            const std::function<void()> observer = m_lossObserver; // it may replace itself
+            observer();
+        }
     }
     // The transaction went with the old connection: nothing of it can be saved any more.
     if (m_txDepth > 0)
@@ -269,8 +271,10 @@ void Database::connectionLost(const QString &engineText, const QString &code) co
     m_lost = true;
     qWarning("the connection to the database server was lost%s (%s): %s",
              m_committing ? " while a commit was under way" : "", qPrintable(code), qPrintable(engineText));
-    if (m_lossObserver)
-        m_lossObserver();
+    if (m_lossObserver) {
+        const std::function<void()> observer = m_lossObserver; // it may replace itself
+        observer();
+    }
     throw ConnectionLost(m_committing ? ConnectionLost::Outcome::Unknown : ConnectionLost::Outcome::NotSaved,
                          engineText, code);
 }
@@ -290,6 +294,26 @@ std::optional<bool> lookAfterLostCommit(Database &db, const std::function<bool()
         return isThere();
     } catch (const ConnectionLost &) {
         return std::nullopt;
+    }
+}
+
+void writeFindingOutLostCommit(Database &db, const std::function<void()> &write,
+                               const std::function<bool()> &isThere, const QString &unknown)
+{
+    try {
+        write();
+    } catch (const ConnectionLost &lost) {
+        if (lost.outcome() != ConnectionLost::Outcome::Unknown)
+            throw;
+        const std::optional<bool> saved = lookAfterLostCommit(db, isThere);
+        qWarning("a commit whose answer was lost %s", !saved   ? "cannot be looked after yet"
+                                                      : *saved ? "was saved"
+                                                               : "was not saved");
+        if (saved == true)
+            return;
+        if (saved == false)
+            throw ConnectionLost(ConnectionLost::Outcome::NotSaved, lost.engineText(), lost.nativeCode());
+        throw ConnectionLost::told(lost, ConnectionLost::Outcome::Unknown, unknown);
     }
 }
 

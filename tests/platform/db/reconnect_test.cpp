@@ -191,9 +191,12 @@ TEST_F(ReconnectTest, TheServerStoppedAroundACommit)
         db->runTransaction([&] { db->exec("INSERT INTO rijen (n, naam) VALUES (?, 'nieuw')", {n}); });
     };
     // before: stopped while the transaction runs
+    bool stopped = false;
     db->setStatementObserver([&](const QString &sql, const QVariantList &) {
-        if (sql.startsWith("INSERT"))
+        if (!stopped && sql.startsWith("INSERT")) {
+            stopped = true;
             server->stop();
+        }
     });
     Told told = run([&] { insert(2); });
     db->setStatementObserver({});
