@@ -37,7 +37,6 @@ ScratchListGrid::ScratchListGrid(Database &db, const QString &tableName, DataGri
 void ScratchListGrid::rebuild(const std::function<void()> &build)
 {
     m_table->close();
-    m_build = build;
     build();
     m_builtOn = m_db->connectionGeneration();
     m_table->open();
@@ -59,14 +58,12 @@ void ScratchListGrid::drop()
     }
 }
 
-bool ScratchListGrid::rebuiltIfLost()
+bool ScratchListGrid::toldLost()
 {
-    if (!m_build || m_db->connectionGeneration() == m_builtOn)
+    if (!m_table->isActive() || m_db->connectionGeneration() == m_builtOn)
         return false;
-    Prompts::information(
-        QStringLiteral("De verbinding met de databaseserver was verbroken; de lijst is opnieuw "
-                       "gemaakt. Kies de regel opnieuw."));
-    rebuild(std::function<void()>(m_build));
+    Prompts::information(QStringLiteral("De verbinding met de databaseserver was verbroken; de lijst wordt "
+                                        "opnieuw gemaakt. Kies de regel opnieuw."));
     return true;
 }
 

@@ -13,7 +13,7 @@ class Table;
 // A grid over a list the form works out into a scratch table of its connection (no other
 // workstation sees it): rebuild() drops the old list, has it built anew and shows it from its first
 // row; drop() removes it when the form closes. The list goes with a connection to the server that
-// was lost: rebuiltIfLost(), before a step on its row, makes it again from the tables and says so.
+// was lost: toldLost(), before a step on its row, says so, and the form makes it again.
 class ScratchListGrid : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,8 @@ public:
     void drop();
     // The list has a current row.
     bool hasRow() const;
-    // True when the list had gone with a lost connection and was made again (the user told).
-    bool rebuiltIfLost();
+    // True when the list went with a lost connection: the user is told, and the form makes it again.
+    bool toldLost();
 
 private:
     Database *m_db;
@@ -38,6 +38,5 @@ private:
     DataGrid *m_grid;
     QList<ModelColumn> m_columns;
     TableModel *m_model = nullptr;
-    std::function<void()> m_build;
     quint64 m_builtOn = 0; // the connection the list was built on
 };

@@ -265,8 +265,8 @@ TEST_F(DeliveriesTest, AListLostWithTheConnectionIsMadeAgainBeforeABooking)
         ModalFormScript forms;
         forms.answer<TNaarVoorraadForm>(QDialog::Rejected);
         PromptRecorder prompts;
-        prompts.expect(Kind::Information, "De verbinding met de databaseserver was verbroken; de lijst is opnieuw "
-                                          "gemaakt. Kies de regel opnieuw.");
+        prompts.expect(Kind::Information, "De verbinding met de databaseserver was verbroken; de lijst wordt "
+                                          "opnieuw gemaakt. Kies de regel opnieuw.");
         click(*form, "BoekenBitBtn");
         EXPECT_EQ(forms.timesShown<TNaarVoorraadForm>(), 0);
     }
