@@ -490,7 +490,12 @@ public:
                 if (s.receipts - receiptsAtEnd >= cap)
                     break;
             }
-            receipt();
+            try {
+                receipt();
+            } catch (const std::exception &e) {
+                // A step the workstation does not guard; the run goes on to report it.
+                ++s.failures[QStringLiteral("receipt: unguarded \"%1\"").arg(kindOf(QString::fromUtf8(e.what())))];
+            }
         }
         s.settledAfterRestarts = s.settled - settledAtEnd;
         s.unfinished = std::max(0, run.receipts - s.settled);
@@ -843,6 +848,20 @@ QString invoiceText(Database &db, int invoice)
 }
 
 // An order the back office enters, held as the sales order form holds it for its line dialogs.
+// What read gives, asked again while the connection is lost (the server restarts).
+template <class Read> auto whenReachable(Read read)
+{
+    for (int tries = 0;; ++tries) {
+        try {
+            return read();
+        } catch (const ConnectionLost &) {
+            if (tries > 600)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+}
+
 class BackOfficeOrder : public LineDialogOwner
 {
 public:
@@ -1145,7 +1164,8 @@ private:
         }
         done("factureren");
         log.paid[invoice] = f.paid.cents();
-        log.finished[invoice] = invoiceText(db(), invoice);
+        // Read as it stood, once the server answers.
+        log.finished[invoice] = whenReachable([&] { return invoiceText(db(), invoice); });
         run.invoices.add(invoice);
     }
 
@@ -1387,16 +1407,7 @@ private:
 // until the server answers.
 void reachServer(Database &db)
 {
-    for (int tries = 0;; ++tries) {
-        try {
-            db.selectValue(QStringLiteral("SELECT 1"));
-            return;
-        } catch (const ConnectionLost &) {
-            if (tries > 600)
-                throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+    whenReachable([&db] { return db.selectValue(QStringLiteral("SELECT 1")); });
 }
 
 // ---- the invariants, in plain statements on the shop after the run
@@ -1835,7 +1846,11 @@ int main(int argc, char **argv)
     while (office && run.running.load() > 0) {
         if (officeStepsAtEnd < 0 && run.restartsOver.load())
             officeStepsAtEnd = officeSteps();
-        office->next();
+        try {
+            office->next();
+        } catch (const std::exception &e) {
+            ++run.officeStats.failures[QStringLiteral("unguarded \"%1\"").arg(kindOf(QString::fromUtf8(e.what())))];
+        }
         QCoreApplication::processEvents();
     }
     for (std::thread &t : threads)
