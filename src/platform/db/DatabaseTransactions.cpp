@@ -119,8 +119,7 @@ void Database::commit()
             }
         try {
             // A connection lost on the way leaves it unknown whether the server saved it; one
-            // lost before (ensureConnected) saved nothing.
-            ensureConnected();
+            // found lost before it is sent (exec's ensureConnected) saved nothing.
             m_committing = true;
             const auto done = qScopeGuard([this] { m_committing = false; });
             exec(QStringLiteral("COMMIT"));

@@ -1,6 +1,7 @@
 #include "platform/db/ConnectionLost.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWriter.h"
+#include "platform/db/SoleUse.h"
 #include "support/OwnPostgresServer.h"
 
 #include <functional>
@@ -255,4 +256,36 @@ TEST_F(ReconnectTest, AtStartUpTheAdviceIsDutchOnly)
                   "De databaseserver is niet bereikbaar. Controleer of de server draait en of deze "
                   "werkplek hem via het netwerk kan bereiken, en probeer het opnieuw.");
     }
+}
+
+// The program's presence claim is its session's: a new connection takes it again, so that a
+// maintenance step elsewhere still sees this workstation in; one that started meanwhile holds the
+// new connection off with a Dutch text until it is done.
+TEST_F(ReconnectTest, ANewConnectionTakesThePresenceClaimAgain)
+{
+    PresenceClaim presence(*db);
+    server->terminate(*db);
+    db->selectValue("SELECT 1");
+    {
+        Database other(settings);
+        PresenceClaim maintenance(other);
+        SoleUse sole(maintenance);
+        EXPECT_FALSE(sole.acquired());
+    }
+    server->terminate(*db);
+    Database other(settings);
+    PresenceClaim maintenance(other);
+    {
+        SoleUse sole(maintenance);
+        ASSERT_TRUE(sole.acquired());
+        try {
+            db->selectValue("SELECT 1");
+            ADD_FAILURE() << "went on during the maintenance";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      "Er wordt op een andere werkplek onderhoud aan de database uitgevoerd.\r"
+                      "Er is niets opgeslagen; probeer het opnieuw zodra het onderhoud klaar is.");
+        }
+    }
+    EXPECT_EQ(db->selectValue("SELECT 1").toInt(), 1);
 }
