@@ -221,7 +221,12 @@ private:
             if (!number || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
                 continue;
             run(asPostgres() + bin("pg_ctl") + " -D " + dir + "/data -m immediate stop");
-            QDir(dir).removeRecursively();
+            // Another test may be sweeping it too: the one whose rename wins removes it, as two
+            // removing the same files would each leave the folder.
+            const QString claimed = temp.filePath(
+                QStringLiteral("rovena-own-pg-gone.%1.%2").arg(::getpid()).arg(name.section(u'.', 1)));
+            if (QDir().rename(dir, claimed))
+                QDir(claimed).removeRecursively();
         }
     }
 
