@@ -39,9 +39,19 @@
 // cashier's time between the total and the settlement, random up to N, and the back office's between
 // steps; 2 by default), --keep (leave the PostgreSQL schema for a look). Receipts: settled ones per
 // till workstation, 1000 by default. Without a connect string ROVENA_TEST_PG is taken.
+//
+// --restart-server N --pgdata DIR [--pg-bin DIR]: the PostgreSQL server of data folder DIR (pg_ctl of
+// --pg-bin, run as the user postgres when the bench runs as root) is stopped N times while every
+// workstation works, at random instants, by turns "-m immediate" or "-m fast", and started again
+// after a moment. Every workstation goes on on its own connection as a user would: a step the lost
+// connection broke off is told in Dutch, and after a settlement, a finishing, a payment or a saved
+// form whose answer was lost the user looks at what is there before going on. After the last
+// restart every workstation must settle (or do) some more on the same connection; a workstation that
+// does not, an English text shown, or a receipt or invoice settled twice is a failure.
 #include "PrintedPrompts.h"
 #include "app/Modules.h"
 #include "platform/core/Money.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/TableDef.h"
@@ -68,8 +78,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -87,6 +99,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -259,7 +272,11 @@ bool engineText(const QString &message)
 {
     static const char *markers[] = {"deadlock detected", "could not serialize", "ERROR:", "could not ",
                                     "violates", "duplicate key", "current transaction is aborted",
-                                    "database is locked", "Unable to", "Key violation", "QPSQL", "no such"};
+                                    "database is locked", "Unable to", "Key violation", "QPSQL", "no such",
+                                    // a lost or refused connection in the engine's or QtSql's words
+                                    "server closed", "terminating connection", "not open", "no connection",
+                                    "connection to server", "database system", "the server", "FATAL",
+                                    "timeout", "Connection refused", "SSL"};
     for (const char *m : markers)
         if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
@@ -278,13 +295,15 @@ QString kindOf(const QString &message)
 struct Stats {
     int settled = 0, receipts = 0, lines = 0, invoiceLines = 0, corrections = 0, deletions = 0, lapsed = 0,
         deletedReceipts = 0, partnerLines = 0, partnerViews = 0, settleRetries = 0, conflicts = 0,
-        unfinished = 0;
+        unfinished = 0, lost = 0, settledAfterRestarts = 0;
     std::map<QString, int> refusals; // "step: kind"
     std::map<QString, int> failures;
     QString lastRefusal; // the text the user read last
 };
 
-enum class Outcome { Done, NotOpen, InvoiceChanged, Refused, Failed };
+// Lost: the connection to the server went with the step, and nothing of it was saved; Unknown: it
+// went while the step committed, so it may have been saved.
+enum class Outcome { Done, NotOpen, InvoiceChanged, Refused, Failed, Lost, Unknown };
 
 template <class Work> Outcome step(Stats &s, const char *name, Work work)
 {
@@ -304,6 +323,17 @@ template <class Work> Outcome step(Stats &s, const char *name, Work work)
     } catch (const TillCheckout::InvoiceChanged &e) {
         refuse("factuur gewijzigd", e.message());
         return Outcome::InvoiceChanged;
+    } catch (const ConnectionLost &e) {
+        if (engineText(e.message())) {
+            fail("connection lost, engine text", e.message());
+            return Outcome::Failed;
+        }
+        const bool unknown = e.outcome() == ConnectionLost::Outcome::Unknown;
+        refuse(unknown ? "verbinding verbroken, misschien opgeslagen" : "verbinding verbroken", e.message());
+        ++s.lost;
+        // The user reads the message and waits a moment before the next step.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + QRandomGenerator::global()->bounded(200)));
+        return unknown ? Outcome::Unknown : Outcome::Lost;
     } catch (const TransactionConflict &e) {
         ++s.conflicts;
         if (engineText(e.message())) {
@@ -372,10 +402,33 @@ struct BackOfficeLog {
     std::map<int, qint64> paid;       // invoice -> cents paid at its finishing and booked on it since
     std::map<int, QString> finished;  // invoice -> as it stood when it was finished
     std::map<QString, int> steps;     // kind -> steps done
+    // Saves whose answer was lost with the connection and that the user could not look up: each may
+    // or may not be in the tables, which the checks allow.
+    std::map<QString, std::vector<qint64>> uncertainTyped;
+    std::map<QString, std::vector<qint64>> uncertainDelivered;
+    std::map<int, std::vector<qint64>> uncertainPaid;
+    std::map<QString, int> lookedUp; // kind -> lost answers looked up, "saved" or "not saved"
 };
+
+// Every sum of a selection of the values (the empty one included).
+std::set<qint64> subsetSums(const std::vector<qint64> &values)
+{
+    std::set<qint64> sums{0};
+    for (qint64 v : values) {
+        const std::set<qint64> before = sums;
+        for (qint64 sum : before)
+            sums.insert(sum + v);
+    }
+    return sums;
+}
+
+// How many steps each workstation must do after the server's last restart.
+constexpr int AfterRestarts = 20;
 
 struct Run {
     bool backOffice = false;
+    int restarts = 0;                     // --restart-server
+    std::atomic<bool> restartsOver{true}; // the last restart is over (or none was asked)
     InvoicePool invoices;
     BackOfficeLog office;
     Stats officeStats;
@@ -423,10 +476,29 @@ public:
     {
         db = std::make_unique<Database>(run.shop.settings);
         ready.arrive_and_wait();
+        // While the server restarts the workstation goes on as long as it takes; afterwards, on the
+        // same connection, it settles its receipts and (with restarts) a few more.
         const int cap = run.receipts * 3;
-        while (s.settled < run.receipts && s.receipts < cap)
-            receipt();
-        s.unfinished = run.receipts - s.settled;
+        int settledAtEnd = -1, receiptsAtEnd = 0;
+        while (true) {
+            if (settledAtEnd < 0 && run.restartsOver.load())
+                settledAtEnd = s.settled, receiptsAtEnd = s.receipts;
+            if (settledAtEnd >= 0) {
+                const int after = s.settled - settledAtEnd;
+                if (s.settled >= run.receipts && (run.restarts == 0 || after >= AfterRestarts))
+                    break;
+                if (s.receipts - receiptsAtEnd >= cap)
+                    break;
+            }
+            try {
+                receipt();
+            } catch (const std::exception &e) {
+                // A step the workstation does not guard; the run goes on to report it.
+                ++s.failures[QStringLiteral("receipt: unguarded \"%1\"").arg(kindOf(QString::fromUtf8(e.what())))];
+            }
+        }
+        s.settledAfterRestarts = s.settled - settledAtEnd;
+        s.unfinished = std::max(0, run.receipts - s.settled);
         --run.running;
         db.reset();
     }
@@ -668,10 +740,20 @@ private:
             const Outcome o = step(s, "settle", [&] { TillCheckout::settle(*db, bon, payments, totals.total); });
             run.settling[me.index] = 0;
             // The receipt's status says what happened: a settlement that came back without
-            // settling, or a refusal that left the receipt open, is tried again.
+            // settling, or a refusal that left the receipt open, is tried again. After a lost
+            // connection the cashier looks once the server answers again.
             QString status;
-            step(s, "status", [&] { status = statusOf(bon); });
-            if (status == ReceiptStatus::Afgerekend && o == Outcome::Done) {
+            for (int look = 0; look < 300; ++look) {
+                const Outcome seen = step(s, "status", [&] { status = statusOf(bon); });
+                if (seen != Outcome::Lost && seen != Outcome::Unknown)
+                    break;
+            }
+            const bool lost = o == Outcome::Lost || o == Outcome::Unknown;
+            if (status == ReceiptStatus::Afgerekend && (o == Outcome::Done || lost)) {
+                if (o == Outcome::Lost)
+                    ++s.failures[QStringLiteral("settle: told nothing was saved, yet settled")];
+                else if (lost)
+                    ++s.refusals[QStringLiteral("settle: the answer was lost, found settled")];
                 ++s.settled;
                 run.finish(bon);
                 return;
@@ -680,6 +762,11 @@ private:
                 if (status == ReceiptStatus::Afgerekend)
                     ++s.failures[QStringLiteral("settle: threw, yet settled")];
                 return;
+            }
+            if (lost) {
+                // Not settled: the cashier settles it again, the attempt not counted.
+                --attempt;
+                continue;
             }
             if (o == Outcome::Done)
                 ++s.refusals[QStringLiteral("settle: returned, receipt still open")];
@@ -761,6 +848,20 @@ QString invoiceText(Database &db, int invoice)
 }
 
 // An order the back office enters, held as the sales order form holds it for its line dialogs.
+// What read gives, asked again while the connection is lost (the server restarts).
+template <class Read> auto whenReachable(Read read)
+{
+    for (int tries = 0;; ++tries) {
+        try {
+            return read();
+        } catch (const ConnectionLost &) {
+            if (tries > 600)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+}
+
 class BackOfficeOrder : public LineDialogOwner
 {
 public:
@@ -864,11 +965,15 @@ private:
         const int i = rnd(BikeArticles);
         const int aantal = 1 + rnd(2);
         PurchaseOrders::Booked booked = PurchaseOrders::Booked::ArticleMissing;
-        if (step(s, "levering fietsen", [&] {
-                booked =
-                    PurchaseOrders::bookDelivery(db(), {orderLines[i], BikeLevKey, bikeArticle(i), aantal,
-                                                        QDate::currentDate(), bikePrice(i) * 0.7});
-            }) != Outcome::Done)
+        const Outcome o = step(s, "levering fietsen", [&] {
+            booked = PurchaseOrders::bookDelivery(db(), {orderLines[i], BikeLevKey, bikeArticle(i), aantal,
+                                                         QDate::currentDate(), bikePrice(i) * 0.7});
+        });
+        if (o == Outcome::Unknown) {
+            log.uncertainDelivered[bikeArticle(i)].push_back(aantal);
+            return;
+        }
+        if (o != Outcome::Done)
             return;
         if (booked != PurchaseOrders::Booked::Done) {
             ++s.failures[QStringLiteral("levering fietsen: the article was not found")];
@@ -887,7 +992,7 @@ private:
         const int by = delivery ? 5 + rnd(16) : (chance(2) ? 1 : -1) * (1 + rnd(3));
         prompts.shown.clear();
         bool saved = false;
-        {
+        try {
             auto form = ModalForms::create<TOnderhoudVoorraadArtikelenForm>();
             form->show();
             typeInto(*form, "ZoekEditLev", LevKey);
@@ -902,6 +1007,31 @@ private:
                 if (!saved)
                     press(*form, "AnnulerenBitBtn");
             }
+        } catch (const DatabaseError &e) {
+            // The form could not open, as the menu would tell.
+            prompts.shown << e.message();
+        }
+        const QString maybeSaved = ConnectionLost::messageFor(ConnectionLost::Outcome::Unknown);
+        if (!saved && prompts.shown.contains(maybeSaved)) {
+            // The user cannot tell either: the tills sell the article meanwhile.
+            log.uncertainTyped[articleCode(i)].push_back(by);
+            prompts.shown.removeAll(maybeSaved);
+            ++s.refusals[QStringLiteral("%1: the answer was lost").arg(QLatin1String(kind))];
+            return;
+        }
+        const bool onlyLost =
+            !prompts.shown.isEmpty() && std::all_of(prompts.shown.begin(), prompts.shown.end(), [](const QString &m) {
+                return m == ConnectionLost::messageFor(ConnectionLost::Outcome::NotSaved);
+            });
+        if (onlyLost)
+            ++s.lost;
+        if (saved && onlyLost) {
+            // A step of the form before the save (the search, the record's read) met the lost
+            // connection; the user went on, and the save went through on the new one.
+            log.typed[articleCode(i)] += by;
+            done(kind);
+            ++s.refusals[QStringLiteral("%1: told the connection was lost, saved after it").arg(QLatin1String(kind))];
+            return;
         }
         for (const QString &message : std::as_const(prompts.shown))
             if (engineText(message))
@@ -1002,15 +1132,31 @@ private:
         f.paidShown = Money();
         f.loaded = SalesDocuments::Loaded::withStatus(0);
         int invoice = 0;
-        if (step(s, "factureren", [&] {
-                if (chance(4))
-                    f.paid = Money::fromCents(
-                        cents(db().selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                   .arg(Q("Bedrag"), Q("FACTUUR"), Q("Nummer")),
-                                               {order.number})) /
-                        4);
-                invoice = SaleFinishing::commit(db(), f);
-            }) != Outcome::Done)
+        const Outcome o = step(s, "factureren", [&] {
+            if (chance(4))
+                f.paid =
+                    Money::fromCents(cents(db().selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                                .arg(Q("Bedrag"), Q("FACTUUR"), Q("Nummer")),
+                                                            {order.number})) /
+                                     4);
+            invoice = SaleFinishing::commit(db(), f);
+        });
+        if (o == Outcome::Unknown) {
+            // Its order number gone from FACTUUR, the order became an invoice; the invoice is then left
+            // out of the tills' pool and the back office's book-keeping.
+            int left = -1;
+            for (int look = 0; look < 300 && left < 0; ++look)
+                step(s, "factureren nakijken", [&] {
+                    left = db().selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                                .arg(Q("FACTUUR"), Q("Nummer")),
+                                            {order.number})
+                               .toInt();
+                });
+            ++log.lookedUp[left == 0 ? QStringLiteral("factureren: saved")
+                                     : QStringLiteral("factureren: not saved")];
+            return;
+        }
+        if (o != Outcome::Done)
             return;
         if (invoice == 0) {
             ++s.failures[QStringLiteral("factureren: no invoice number")];
@@ -1018,7 +1164,8 @@ private:
         }
         done("factureren");
         log.paid[invoice] = f.paid.cents();
-        log.finished[invoice] = invoiceText(db(), invoice);
+        // Read as it stood, once the server answers.
+        log.finished[invoice] = whenReachable([&] { return invoiceText(db(), invoice); });
         run.invoices.add(invoice);
     }
 
@@ -1044,9 +1191,14 @@ private:
         }
         const Money amount = shown.paid + (chance(2) ? open : Money::fromCents(open.cents() / 2));
         bool stored = false;
-        if (step(s, "betaling", [&] {
-                stored = InvoicePayments::replaceTotal(db(), invoice, shown, amount, QStringLiteral("Bank"));
-            }) != Outcome::Done)
+        const Outcome o = step(s, "betaling", [&] {
+            stored = InvoicePayments::replaceTotal(db(), invoice, shown, amount, QStringLiteral("Bank"));
+        });
+        if (o == Outcome::Unknown) {
+            log.uncertainPaid[invoice].push_back((amount - shown.paid).cents());
+            return;
+        }
+        if (o != Outcome::Done)
             return;
         if (!stored) {
             ++s.refusals[QStringLiteral("betaling: the payment shown changed meanwhile")];
@@ -1162,6 +1314,8 @@ void watch(Run &run, Snapshots &snapshots, std::latch &ready, QStringList &error
                 snapshots.take(*db);
             else if (const QList<int> finished = run.takeFinished(); !finished.isEmpty())
                 snapshots.take(*db, finished);
+        } catch (const ConnectionLost &) {
+            // The server restarts: the watcher looks again on the next round.
         } catch (const std::exception &e) {
             if (errors.size() < 5)
                 errors << QString::fromUtf8(e.what());
@@ -1171,6 +1325,89 @@ void watch(Run &run, Snapshots &snapshots, std::latch &ready, QStringList &error
             sinceFull.restart();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// ---- the server stopped and started again while the workstations work
+
+class ServerRestarts
+{
+public:
+    ServerRestarts(const QString &pgBin, const QString &dataDir, quint32 seed)
+        : m_pgCtl(QDir(pgBin).filePath(QStringLiteral("pg_ctl"))), m_dataDir(QDir(dataDir).absolutePath()),
+          m_rng(seed * 31 + 7)
+    {
+    }
+
+    // The server's own options as it was started, to start it again alike; false when it is not
+    // running from that data folder.
+    bool prepare(QString &error)
+    {
+        QFile opts(QDir(m_dataDir).filePath(QStringLiteral("postmaster.opts")));
+        if (!opts.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("no postmaster.opts in %1").arg(m_dataDir);
+            return false;
+        }
+        // postgres "-D" "dir" "-p" "port" ...: the options after the data folder, quoted as they are.
+        static const QRegularExpression dataOption(QStringLiteral("^\\S+\\s+\"-D\"\\s+\"[^\"]*\"\\s*"));
+        m_options = QString::fromLocal8Bit(opts.readAll()).trimmed();
+        m_options.remove(dataOption);
+        return true;
+    }
+
+    // count restarts, one every 0,3 to 2,5 s, each down for 0,1 to 1,5 s; stops early when the
+    // workstations are done.
+    void run(int count, const std::atomic<int> &running)
+    {
+        for (int n = 0; n < count && running.load() > 0; ++n) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + m_rng() % 2200));
+            const bool immediate = m_rng() % 2 == 0;
+            if (!pgCtl({QStringLiteral("stop"), QStringLiteral("-m"),
+                        immediate ? QStringLiteral("immediate") : QStringLiteral("fast")}))
+                break;
+            ++(immediate ? stoppedImmediate : stoppedFast);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 + m_rng() % 1400));
+            if (!pgCtl({QStringLiteral("start"), QStringLiteral("-l"),
+                        QDir(m_dataDir).filePath(QStringLiteral("../restarts.log")), QStringLiteral("-o"),
+                        m_options}))
+                break;
+        }
+    }
+
+    int stoppedImmediate = 0, stoppedFast = 0;
+    QStringList errors;
+
+private:
+    bool pgCtl(QStringList arguments)
+    {
+        arguments = QStringList{QStringLiteral("-D"), m_dataDir, QStringLiteral("-w")} + arguments;
+        QString program = m_pgCtl;
+        if (geteuid() == 0) {
+            // The server's files are the user postgres's.
+            arguments =
+                QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} +
+                arguments;
+            program = QStringLiteral("runuser");
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, arguments);
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            errors << QStringLiteral("%1 %2: %3")
+                          .arg(program, arguments.join(u' '), QString::fromLocal8Bit(p.readAll()).trimmed());
+            return false;
+        }
+        return true;
+    }
+
+    QString m_pgCtl, m_dataDir, m_options;
+    std::mt19937 m_rng;
+};
+
+// A connection idle while the server restarted finds it out at its next statement; it is asked
+// until the server answers.
+void reachServer(Database &db)
+{
+    whenReachable([&db] { return db.selectValue(QStringLiteral("SELECT 1")); });
 }
 
 // ---- the invariants, in plain statements on the shop after the run
@@ -1275,6 +1512,10 @@ Violations check(Database &db, const Run &run, const Snapshots &snapshots, int &
     for (const auto &[f, start] : before) {
         const qint64 expected = start + paidAtTill[f];
         const qint64 actual = betaal.count(f) ? betaal[f] : 0;
+        const auto uncertain = run.office.uncertainPaid.find(f);
+        if (uncertain != run.office.uncertainPaid.end() &&
+            subsetSums(uncertain->second).contains(actual - expected))
+            continue;
         if (expected != actual) {
             v.betaal.add(QStringLiteral("invoice %1: BETAAL %2, start + settled lines %3").arg(f).arg(euros(actual), euros(expected)));
             v.betaalShortCents += expected - actual;
@@ -1334,8 +1575,16 @@ Violations check(Database &db, const Run &run, const Snapshots &snapshots, int &
                                      {LevKey})) {
         const QString code = r[0].toString();
         const int i = index.at(code);
-        const qint64 typed = run.office.typed.count(code) ? run.office.typed.at(code) : 0;
-        const qint64 expected = startStock(i) - (stockKept(i) ? sold[code] : 0) + typed;
+        qint64 typed = run.office.typed.count(code) ? run.office.typed.at(code) : 0;
+        qint64 expected = startStock(i) - (stockKept(i) ? sold[code] : 0) + typed;
+        // A typed change whose answer was lost counts when the stock says it was saved.
+        if (const auto uncertain = run.office.uncertainTyped.find(code);
+            uncertain != run.office.uncertainTyped.end())
+            if (subsetSums(uncertain->second).contains(r[1].toLongLong() - expected)) {
+                const qint64 saved = r[1].toLongLong() - expected;
+                expected += saved;
+                typed += saved;
+            }
         if (r[1].toLongLong() != expected)
             v.stock.add(QStringLiteral("%1: Voorraad %2, start - settled + typed %3")
                             .arg(code)
@@ -1407,7 +1656,10 @@ Violations check(Database &db, const Run &run, const Snapshots &snapshots, int &
         const QString a = bikeArticle(i);
         const int delivered = run.office.delivered.count(a) ? run.office.delivered.at(a) : 0;
         const qint64 expected = StartBikes + delivered - soldBikes[a];
-        if (bikesIn[a] != expected)
+        const auto uncertain = run.office.uncertainDelivered.find(a);
+        const bool deliveryLost = uncertain != run.office.uncertainDelivered.end() &&
+                                  subsetSums(uncertain->second).contains(bikesIn[a] - expected);
+        if (!deliveryLost && bikesIn[a] != expected)
             v.bikeFlow.add(QStringLiteral("%1: %2 bikes, start %3 + delivered %4 - sold %5")
                                .arg(a)
                                .arg(bikesIn[a])
@@ -1444,7 +1696,8 @@ int usage()
     std::fprintf(
         stderr,
         "usage: till_workstations [\"host=..;port=..;database=..;user=..\" | --sqlite <empty folder>] "
-        "[receipts] [--back-office] [--seed N] [--pause-ms N] [--keep]\n");
+        "[receipts] [--back-office] [--seed N] [--pause-ms N] [--keep] "
+        "[--restart-server N --pgdata DIR [--pg-bin DIR]]\n");
     return 2;
 }
 
@@ -1465,6 +1718,7 @@ int main(int argc, char **argv)
     Run run;
     QString pg = qEnvironmentVariable("ROVENA_TEST_PG"), sqliteFolder;
     bool keep = false;
+    QString pgData, pgBin = QStringLiteral("/usr/lib/postgresql/15/bin");
     QStringList positional;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -1480,6 +1734,12 @@ int main(int argc, char **argv)
             keep = true;
         else if (a == u"--back-office")
             run.backOffice = true;
+        else if (a == u"--restart-server")
+            run.restarts = value().toInt();
+        else if (a == u"--pgdata")
+            pgData = value();
+        else if (a == u"--pg-bin")
+            pgBin = value();
         else if (a.startsWith(u"--"))
             return usage();
         else
@@ -1490,8 +1750,19 @@ int main(int argc, char **argv)
     }
     if (!positional.isEmpty())
         run.receipts = positional.takeFirst().toInt();
-    if (!positional.isEmpty() || run.receipts <= 0 || (sqliteFolder.isEmpty() && pg.isEmpty()))
+    if (!positional.isEmpty() || run.receipts <= 0 || (sqliteFolder.isEmpty() && pg.isEmpty()) ||
+        run.restarts < 0 || (run.restarts > 0 && (pgData.isEmpty() || !sqliteFolder.isEmpty())))
         return usage();
+    std::optional<ServerRestarts> restarts;
+    if (run.restarts > 0) {
+        restarts.emplace(pgBin, pgData, run.seed);
+        QString error;
+        if (!restarts->prepare(error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+        run.restartsOver = false;
+    }
 
     if (!sqliteFolder.isEmpty()) {
         if (QFileInfo::exists(QDir(sqliteFolder).filePath(QStringLiteral("rovena.sqlite")))) {
@@ -1559,14 +1830,46 @@ int main(int argc, char **argv)
     ready.arrive_and_wait();
     QElapsedTimer timer;
     timer.start();
+    std::thread restarter;
+    if (restarts)
+        restarter = std::thread([&] {
+            restarts->run(run.restarts, run.running);
+            run.restartsOver = true;
+        });
+    int officeStepsAtEnd = -1;
+    const auto officeSteps = [&run] {
+        int n = 0;
+        for (const auto &[kind, done] : run.office.steps)
+            n += done;
+        return n;
+    };
     while (office && run.running.load() > 0) {
-        office->next();
+        if (officeStepsAtEnd < 0 && run.restartsOver.load())
+            officeStepsAtEnd = officeSteps();
+        try {
+            office->next();
+        } catch (const std::exception &e) {
+            ++run.officeStats.failures[QStringLiteral("unguarded \"%1\"").arg(kindOf(QString::fromUtf8(e.what())))];
+        }
         QCoreApplication::processEvents();
     }
     for (std::thread &t : threads)
         t.join();
     const double seconds = timer.nsecsElapsed() / 1e9;
     watcher.join();
+    if (restarter.joinable())
+        restarter.join();
+    if (office && run.restarts > 0 && officeSteps() - std::max(officeStepsAtEnd, 0) < AfterRestarts)
+        ++run.officeStats.failures[QStringLiteral("did not go on after the server's last restart")];
+    for (const Station &st : Stations)
+        if (run.restarts > 0 && run.stats[st.index].settledAfterRestarts < AfterRestarts)
+            ++run.stats[st.index].failures[QStringLiteral("did not go on after the server's last restart")];
+    try {
+        reachServer(*main);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "the server does not answer after the run: %s\n", e.what());
+        return 1;
+    }
 
     if (postgres)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the server's statistics follow
@@ -1606,9 +1909,35 @@ int main(int argc, char **argv)
         sum.conflicts += run.officeStats.conflicts;
     }
     std::printf("\nsettled: %d by the workstations, %d \"Afgerekend\" in the shop\n", sum.settled, settledInDb);
+    if (restarts) {
+        int lost = run.officeStats.lost;
+        for (const Station &st : Stations)
+            lost += run.stats[st.index].lost;
+        std::printf(
+            "server stopped %d times (%d -m immediate, %d -m fast) and started again; steps broken off "
+            "by the lost connection: %d\n",
+            restarts->stoppedImmediate + restarts->stoppedFast, restarts->stoppedImmediate,
+            restarts->stoppedFast, lost);
+        std::printf("after the last restart: settled per till workstation");
+        for (const Station &st : Stations)
+            std::printf(" %d", run.stats[st.index].settledAfterRestarts);
+        std::printf(", back office steps %d\n", officeSteps() - std::max(officeStepsAtEnd, 0));
+        for (const auto &[kind, n] : run.office.lookedUp)
+            std::printf("lost answer looked up: %s %d\n", qPrintable(kind), n);
+        int uncertain = 0;
+        for (const auto &m : {run.office.uncertainTyped, run.office.uncertainDelivered})
+            for (const auto &[k, values] : m)
+                uncertain += int(values.size());
+        for (const auto &[k, values] : run.office.uncertainPaid)
+            uncertain += int(values.size());
+        std::printf("back office saves whose answer was lost, allowed either way by the checks: %d\n",
+                    uncertain);
+        for (const QString &e : restarts->errors)
+            sum.failures[QStringLiteral("pg_ctl: ") + e] += 1;
+    }
     std::printf("wall time %.1f s, %.1f settlements/s\n", seconds, sum.settled / seconds);
     std::printf("conflicts reaching the workstations (each retried): %d", sum.conflicts);
-    if (postgres)
+    if (postgres && !restarts)
         std::printf("; deadlocks the server broke off in the run (whole database): %lld", deadlocks);
     std::printf("\nfinal receipts watched: %zu, in %d snapshots\n", snapshots.first.size(), snapshots.taken);
 

@@ -60,6 +60,7 @@ TKlantTweewielerForm::TKlantTweewielerForm(Database &db, const RepairFormFields 
     }
     m_db.createScratchTable(scratchDefinition());
     fill();
+    m_builtOn = m_db.connectionGeneration();
     TempHiTwTable = new Table(m_db, ScratchName, this);
     TempHiTwTable->open();
 
@@ -146,7 +147,7 @@ void TKlantTweewielerForm::ServicebeurtBitBtnClick()
         return;
     BeurtWijzigen = false;
     Servicebeurten->openTurnForm(QStringLiteral("Reparaties"), BeurtWijzigen, &m_repair);
-    TempHiTwTable->refresh();
+    refreshList();
 }
 
 void TKlantTweewielerForm::BeurtenDBGridChoose()
@@ -155,7 +156,23 @@ void TKlantTweewielerForm::BeurtenDBGridChoose()
         return;
     BeurtWijzigen = true;
     Servicebeurten->openTurnForm(QStringLiteral("Reparaties"), BeurtWijzigen, &m_repair);
-    TempHiTwTable->refresh();
+    refreshList();
+}
+
+void TKlantTweewielerForm::refreshList()
+{
+    if (m_db.connectionGeneration() == m_builtOn) {
+        TempHiTwTable->refresh();
+        return;
+    }
+    TempHiTwTable->close();
+    m_db.createScratchTable(scratchDefinition());
+    fill();
+    m_builtOn = m_db.connectionGeneration();
+    TempHiTwTable->open();
+    bikeChanged();
+    Prompts::information(
+        QStringLiteral("De verbinding met de databaseserver was verbroken; de lijst is opnieuw gemaakt."));
 }
 
 void TKlantTweewielerForm::closeScratch()

@@ -47,7 +47,11 @@ private:
     void fill();
     void bikeChanged();
     void closeScratch();
+    // The list again after a step that may have outlived the connection it was made on: made again
+    // from the tables when it went with a lost one (the user told), else read again.
+    void refreshList();
 
     Database &m_db;
     const RepairFormFields &m_repair;
+    quint64 m_builtOn = 0; // the connection the list was made on
 };

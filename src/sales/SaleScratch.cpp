@@ -134,6 +134,13 @@ void SaleScratchTable::fill(int lineNumber, int sequence, int documentNumber)
     TempTabel->first();
 }
 
+SaleScratchTable::RowLost::RowLost()
+    : DatabaseError(
+          QStringLiteral("De verbinding met de databaseserver is verbroken terwijl de documenten van de "
+                         "tweewieler werden gemaakt."))
+{
+}
+
 bool SaleScratchTable::writeBack(const SalesDocuments::Loaded &loaded)
 {
     const QList<SqlRow> scratch =
@@ -147,7 +154,9 @@ bool SaleScratchTable::writeBack(const SalesDocuments::Loaded &loaded)
                               q(SalesTables::TwoWheelerLines), q(QStringLiteral("FactuurNr")),
                               q(QStringLiteral("VolgNr"))),
                      {m_lineNumber, m_sequence});
-    if (scratch.isEmpty() || line.isEmpty())
+    if (scratch.isEmpty())
+        throw RowLost();
+    if (line.isEmpty())
         return false;
     const QString policy = scratch.first().value(0).toString();
     const QString coverage = scratch.first().value(1).toString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/TableDef.h"
 #include "sales/SalesDocuments.h"
 
@@ -53,8 +54,15 @@ public:
     // Writes the row's Polisnummer and Dekkingscode back to the line when either differs from
     // the line's (the policy form changed them); true when the line was written. The line is
     // refused when its document is posted, or no longer as the finishing left it (loaded;
-    // SalesDocuments).
+    // SalesDocuments). A row that is gone went with a lost connection to the server, whose
+    // temporary tables come back empty: RowLost, since what the documents wrote into it is lost.
     bool writeBack(const SalesDocuments::Loaded &loaded = {});
+
+    class RowLost : public DatabaseError
+    {
+    public:
+        RowLost();
+    };
 
     Table *TempTabel; // the component the after-sale documents read
 

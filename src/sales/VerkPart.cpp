@@ -2,6 +2,7 @@
 
 #include "masterdata/BrandDelegate.h"
 #include "platform/core/DutchFormat.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
@@ -540,7 +541,14 @@ void TInvoerenVerkoopPartForm::AfterSaleSteps()
                  Database::quoteIdentifier(QStringLiteral("FactuurNr"))),
         {document});
     SaleScratchTable scratch(*m_db);
-    scratch.VerwijderenTempTabel();
+    // A table that went with a lost connection is no table to drop.
+    const auto dropScratch = [&scratch] {
+        try {
+            scratch.VerwijderenTempTabel();
+        } catch (const ConnectionLost &) {
+        }
+    };
+    dropScratch();
     bool told = false;
     const auto run = [&told](AfterSale::Step step, AfterSale::Context &context) {
         if (!AfterSale::run(step, context) && !told) {
@@ -549,25 +557,44 @@ void TInvoerenVerkoopPartForm::AfterSaleSteps()
         }
     };
     const auto is = [](const QVariant &value) { return value.toString().trimmed() == QLatin1String("J"); };
+    // The scratch row of a line lives in the connection: one lost with the server takes what the
+    // documents wrote into it along. The sale itself is saved; the other lines go on.
+    QStringList lost;
+    QString lostMessage;
     for (const SqlRow &line : lines) {
-        scratch.AanmakenTempTabel();
-        scratch.fill(document, line.value(0).toInt(), document);
-        AfterSale::Context context{*this, *scratch.TempTabel, document};
-        if (SalesKinds::isTradeIn(line.value(1).toString().trimmed()) && AantalInkoopverklaringen > 0)
-            run(AfterSale::Step::PurchaseDeclaration, context);
-        if (is(line.value(2))) {
-            const QString garantie = line.value(3).toString().trimmed();
-            if (garantie == QLatin1String("J"))
-                run(AfterSale::Step::ServiceWarrantyCard, context);
-            else if (garantie == QLatin1String("N"))
-                run(AfterSale::Step::ServiceCard, context);
+        try {
+            scratch.AanmakenTempTabel();
+            scratch.fill(document, line.value(0).toInt(), document);
+            AfterSale::Context context{*this, *scratch.TempTabel, document};
+            if (SalesKinds::isTradeIn(line.value(1).toString().trimmed()) && AantalInkoopverklaringen > 0)
+                run(AfterSale::Step::PurchaseDeclaration, context);
+            if (is(line.value(2))) {
+                const QString garantie = line.value(3).toString().trimmed();
+                if (garantie == QLatin1String("J"))
+                    run(AfterSale::Step::ServiceWarrantyCard, context);
+                else if (garantie == QLatin1String("N"))
+                    run(AfterSale::Step::ServiceCard, context);
+            }
+            if (is(line.value(4)) && m_mode != Duplicaat &&
+                scratch.TempTabel->field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
+                run(AfterSale::Step::Insurance, context);
+            // The finishing left the document an invoice when it invoiced it now.
+            scratch.writeBack(DirectFactureren ? SalesDocuments::Loaded::withStatus(1) : loaded());
+        } catch (const SaleScratchTable::RowLost &error) {
+            lost << line.value(0).toString();
+            lostMessage = error.message();
+        } catch (const ConnectionLost &error) {
+            lost << line.value(0).toString();
+            lostMessage = error.message();
         }
-        if (is(line.value(4)) && m_mode != Duplicaat &&
-            scratch.TempTabel->field(QStringLiteral("Polisnummer")).asString().trimmed().isEmpty())
-            run(AfterSale::Step::Insurance, context);
-        // The finishing left the document an invoice when it invoiced it now.
-        scratch.writeBack(DirectFactureren ? SalesDocuments::Loaded::withStatus(1) : loaded());
     }
-    scratch.VerwijderenTempTabel();
+    dropScratch();
+    if (!lost.isEmpty())
+        Prompts::error(lostMessage +
+                       QStringLiteral("\nDe verkoop is opgeslagen; de documenten van tweewielerregel %1 "
+                                      "zijn niet volledig gemaakt en een polisnummer dat daarbij is "
+                                      "ingevuld staat niet bij de regel. Maak ze zo nodig opnieuw met "
+                                      "een duplicaat.")
+                           .arg(lost.join(QStringLiteral(", "))));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Menu.h"
 
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/sys/EngineSettings.h"
@@ -228,12 +229,22 @@ void THoofdmenu::EUROConversie1Click()
 
 void THoofdmenu::FormActivate()
 {
+    // Ingelogd is cleared while the log-in runs again: what it was before says whether a user is in.
+    const bool loggedIn = Ingelogd;
     // The company check, the log-in and the rights guard the whole program: when the engine fails
     // on any of them the program ends, rather than going on without a log-in or with every item open.
     try {
         activate();
     } catch (const OperationAborted &) {
         ProgramEnd::request();
+    } catch (const ConnectionLost &e) {
+        // The server is out of reach for a moment: a program that was logged in goes on as it was, with
+        // the rights it had, and the next return to the main window checks again.
+        Prompts::error(e.message());
+        if (loggedIn)
+            Ingelogd = true;
+        else
+            ProgramEnd::request();
     } catch (const DatabaseError &e) {
         Prompts::error(e.message());
         ProgramEnd::request();

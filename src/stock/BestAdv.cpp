@@ -127,6 +127,8 @@ void TBesteladviesForm::MerkComboBoxChange()
 
 void TBesteladviesForm::BestellenBitBtnClick()
 {
+    if (m_list->toldLost())
+        return MerkComboBoxChange();
     Table &advice = *m_list->table();
     if (!m_list->hasRow() || advice.field(QStringLiteral("LevKey")).asString().isEmpty()) {
         Prompts::information(QStringLiteral("Er is geen artikel geselecteerd"));

@@ -109,6 +109,8 @@ void TLeveringenForm::VulLeveringen()
 
 void TLeveringenForm::BoekenBitBtnClick()
 {
+    if (m_list->toldLost())
+        return VulLeveringen();
     Table &row = *m_list->table();
     if (!m_list->hasRow() || row.field(QStringLiteral("LeverWeek")).isNull()) {
         Prompts::information(QStringLiteral("Er is geen artikel geselecteerd"));
@@ -148,6 +150,8 @@ void TLeveringenForm::BoekenBitBtnClick()
 
 void TLeveringenForm::WijzigenBitBtnClick()
 {
+    if (m_list->toldLost())
+        return VulLeveringen();
     if (m_list->hasRow()) {
         auto dialog = ModalForms::create<TWijzigenBestellingForm>(intField(*m_list->table(), "Nummer"));
         ModalForms::show(dialog.get());
@@ -157,6 +161,8 @@ void TLeveringenForm::WijzigenBitBtnClick()
 
 void TLeveringenForm::VerwijderenBitBtnClick()
 {
+    if (m_list->toldLost())
+        return VulLeveringen();
     if (m_list->hasRow() && Prompts::yesNo(QStringLiteral("Wilt u deze bestelling verwijderen ?"))) {
         PurchaseOrders::deleteLine(*m_db, intField(*m_list->table(), "Nummer"));
         VulLeveringen();

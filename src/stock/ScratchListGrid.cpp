@@ -1,8 +1,10 @@
 #include "stock/ScratchListGrid.h"
 
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompts.h"
 
 #include <QStyledItemDelegate>
 
@@ -36,6 +38,7 @@ void ScratchListGrid::rebuild(const std::function<void()> &build)
 {
     m_table->close();
     build();
+    m_builtOn = m_db->connectionGeneration();
     m_table->open();
     if (!m_model) {
         m_model = new TableModel(*m_table, m_columns, this);
@@ -48,7 +51,20 @@ void ScratchListGrid::rebuild(const std::function<void()> &build)
 void ScratchListGrid::drop()
 {
     m_table->close();
-    m_db->dropScratchTable(m_tableName);
+    try {
+        m_db->dropScratchTable(m_tableName);
+    } catch (const ConnectionLost &) {
+        // The list went with the connection.
+    }
+}
+
+bool ScratchListGrid::toldLost()
+{
+    if (!m_table->isActive() || m_db->connectionGeneration() == m_builtOn)
+        return false;
+    Prompts::information(QStringLiteral("De verbinding met de databaseserver was verbroken; de lijst wordt "
+                                        "opnieuw gemaakt. Kies de regel opnieuw."));
+    return true;
 }
 
 bool ScratchListGrid::hasRow() const

@@ -12,7 +12,8 @@ class Table;
 
 // A grid over a list the form works out into a scratch table of its connection (no other
 // workstation sees it): rebuild() drops the old list, has it built anew and shows it from its first
-// row; drop() removes it when the form closes.
+// row; drop() removes it when the form closes. The list goes with a connection to the server that
+// was lost: toldLost(), before a step on its row, says so, and the form makes it again.
 class ScratchListGrid : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     void drop();
     // The list has a current row.
     bool hasRow() const;
+    // True when the list went with a lost connection: the user is told, and the form makes it again.
+    bool toldLost();
 
 private:
     Database *m_db;
@@ -35,4 +38,5 @@ private:
     DataGrid *m_grid;
     QList<ModelColumn> m_columns;
     TableModel *m_model = nullptr;
+    quint64 m_builtOn = 0; // the connection the list was built on
 };

@@ -126,6 +126,12 @@ int applyPartsList(Database &db)
     const QList<SqlRow> rows = db.select(
         QStringLiteral("SELECT \"Code\", \"LevKey\", \"Opname\" FROM %1 ORDER BY \"Code\", \"LevKey\"")
             .arg(q(kind.scratchTable)));
+    // The list lives in the connection and is applied only after it was shown, which was never
+    // empty: an empty one went with a lost connection to the server, and applying it would empty
+    // every count without correcting any stock.
+    if (rows.isEmpty())
+        throw DatabaseError(QStringLiteral("Het overzicht is verloren gegaan doordat de verbinding met de "
+                                           "databaseserver werd verbroken; maak het overzicht opnieuw."));
     db.runTransaction([&] {
         // The list as printed is what the user agreed to. A count entered or changed since, on another
         // workstation, would be emptied without being applied: then nothing changes. No count can come

@@ -1,5 +1,6 @@
 #include "till/AanmBed.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/PasswordEdit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SlotGuard.h"
@@ -43,7 +44,16 @@ void TAanmeldenBediendeForm::WachtwoordEditEnter()
 {
     QString typed = WachtwoordEdit->take();
     const int nummer = BediendeComboBox->currentIndex() >= 0 ? BediendeComboBox->currentData().toInt() : 0;
-    if (CashierAuth::verify(m_db, nummer, typed)) {
+    bool verified = false;
+    try {
+        verified = CashierAuth::verify(m_db, nummer, typed);
+    } catch (const DatabaseError &error) {
+        // Not a wrong password: the till tells it and waits for the next log-on.
+        m_context.logOnFailure = error.message();
+        reject();
+        return;
+    }
+    if (verified) {
         m_context.BediendeNummer = nummer;
         m_context.Aangemeld = true;
         accept();

@@ -93,6 +93,6 @@ void TAanmeldenGrafischForm::BediendeBitBtnClick(int index)
     ModalForms::show(password.get());
     if (m_context.Aangemeld)
         accept();
-    else if (m_context.AanmeldPogingen > TillContext::AllowedFailures)
+    else if (m_context.AanmeldPogingen > TillContext::AllowedFailures || !m_context.logOnFailure.isEmpty())
         reject();
 }

@@ -16,8 +16,15 @@ QList<Staff> staff(Database &db)
 
 bool verify(Database &db, int nummer, QString &typed)
 {
-    const QString stored =
-        db.selectValue(QStringLiteral("SELECT \"Paswoord\" FROM \"PERSONL\" WHERE \"Nummer\" = ?"), {nummer}).toString();
+    QString stored;
+    try {
+        stored = db.selectValue(QStringLiteral("SELECT \"Paswoord\" FROM \"PERSONL\" WHERE \"Nummer\" = ?"),
+                                {nummer})
+                     .toString();
+    } catch (...) {
+        Passwords::wipe(typed);
+        throw;
+    }
     // An unknown number checks against nothing, as slowly as a wrong password.
     const bool matches = Passwords::verify(stored, typed);
     Passwords::wipe(typed);

@@ -1,6 +1,7 @@
 #include "till/KasMut.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableModel.h"
 #include "platform/print/PrcPrn.h"
@@ -365,11 +366,21 @@ void TInvoerenKassaMutatiesForm::layOutHeader(QHBoxLayout &row,
 
 void TInvoerenKassaMutatiesForm::act(const std::function<void()> &step)
 {
+    if (m_loggedOff)
+        return;
     engine.invoer = InvoerEdit->text();
-    runGuarded(step);
     // Failed or not: a refused write may have taken the receipt out of view, and the face shows what
     // the engine holds now, not what it held before the key.
-    runGuarded([this] { showEntry(); });
+    if (runGuarded(step)) {
+        runGuarded([this] { showEntry(); });
+        return;
+    }
+    // The failure has been told; a view that cannot be read for the same cause (the server out of
+    // reach) says nothing more, so a key gives one message.
+    try {
+        showEntry();
+    } catch (const DatabaseError &) {
+    }
 }
 
 void TInvoerenKassaMutatiesForm::showEntry()
@@ -399,6 +410,9 @@ void TInvoerenKassaMutatiesForm::showEntry()
 
 bool TInvoerenKassaMutatiesForm::tillKey(QKeyEvent *event)
 {
+    // Without a cashier only Esc (handled before) and the buttons' own Alt keys work.
+    if (m_loggedOff)
+        return !(event->modifiers() & Qt::AltModifier);
     const auto press = [](QPushButton *button) {
         // A key does what its button does, and only while the button is enabled.
         if (button->isEnabled())
@@ -703,15 +717,25 @@ void TInvoerenKassaMutatiesForm::ESCBitBtnClick()
     engine.beginLogOn();
     TotaalEdit->setText(QStringLiteral("0,00"));
     BonnummerLabel->setText(QStringLiteral("0"));
-    m_lines->setRange({0}, {0});
-    if (engine.settings.aanmeldenGrafisch) {
-        auto dialog = ModalForms::create<TAanmeldenGrafischForm>(engine.context);
-        ModalForms::show(dialog.get());
-    } else {
-        auto dialog = ModalForms::create<TAanmeldenBediendeForm>(engine.context);
-        ModalForms::show(dialog.get());
+    bool loggedOn = false;
+    try {
+        m_lines->setRange({0}, {0});
+        if (engine.settings.aanmeldenGrafisch) {
+            auto dialog = ModalForms::create<TAanmeldenGrafischForm>(engine.context);
+            ModalForms::show(dialog.get());
+        } else {
+            auto dialog = ModalForms::create<TAanmeldenBediendeForm>(engine.context);
+            ModalForms::show(dialog.get());
+        }
+        if (!engine.context.logOnFailure.isEmpty())
+            return logOnFailed(engine.context.logOnFailure);
+        loggedOn = engine.finishLogOn();
+        if (loggedOn)
+            engine.resume();
+    } catch (const DatabaseError &error) {
+        return logOnFailed(error.message());
     }
-    if (!engine.finishLogOn()) {
+    if (!loggedOn) {
         // No cashier: the program ends.
         // Queued: the first log-on runs while the till is being shown, before its dialog loop runs.
         m_closing = true;
@@ -719,15 +743,65 @@ void TInvoerenKassaMutatiesForm::ESCBitBtnClick()
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
+    keepOnlyLeavingKeys(false);
     BediendeLabel->setText(engine.bediendeNaam);
-    engine.resume();
     showTotals();
+}
+
+void TInvoerenKassaMutatiesForm::logOnFailed(const QString &message)
+{
+    // A cashier who could not be checked is no cashier: nothing is entered until a log-on succeeds.
+    engine.context.Aangemeld = false;
+    engine.bediendeNaam.clear();
+    BediendeLabel->clear();
+    keepOnlyLeavingKeys(true);
+    Prompts::error(message +
+                   QStringLiteral("\nEr is geen bediende aangemeld: Esc meldt opnieuw aan, Einde sluit "
+                                  "de kassa af."));
+}
+
+void TInvoerenKassaMutatiesForm::keepOnlyLeavingKeys(bool only)
+{
+    if (only == m_loggedOff)
+        return;
+    m_loggedOff = only;
+    if (!only) {
+        for (const QPointer<QWidget> &widget : std::exchange(m_heldBack, {}))
+            if (widget)
+                widget->setEnabled(true);
+        return;
+    }
+    const QList<QWidget *> kept{ESCBitBtn, AfsluitenBitBtn, CalculatorBitBtn};
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QPushButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+                             qobject_cast<DataGrid *>(widget);
+        if (control && widget->isEnabled() && !kept.contains(widget)) {
+            widget->setEnabled(false);
+            m_heldBack << widget;
+        }
+    }
 }
 
 void TInvoerenKassaMutatiesForm::AfsluitenBitBtnClick()
 {
     greet();
-    if (engine.anyOpenReceiptOfTill() &&
+    bool open = false;
+    try {
+        open = engine.anyOpenReceiptOfTill();
+    } catch (const DatabaseError &error) {
+        // Whether receipts are still open cannot be asked now; they stay in the tables whatever the
+        // answer, so the till is left all the same.
+        Prompts::error(
+            (dynamic_cast<const ConnectionLost *>(&error)
+                 ? QStringLiteral("De verbinding met de databaseserver is verbroken.")
+                 : error.message()) +
+            QStringLiteral("\nDe kassa wordt afgesloten; een bon die nog open staat blijft bewaard en "
+                           "komt terug bij de volgende aanmelding."));
+        m_closing = true;
+        accept();
+        return;
+    }
+    if (open &&
         !Prompts::yesNo(QStringLiteral("Een of meerdere bonnen nog niet afgerekend; toch afsluiten ?"))) {
         ESCBitBtnClick();
         if (!m_closing)

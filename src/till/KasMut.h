@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 
@@ -94,10 +95,16 @@ private:
     void fillChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices);
     void showChoices(DataGrid *grid, const QList<QPair<int, QString>> &choices);
     void buildFace();
+    // A log-on that could not be done (the server out of reach): the cashier is told, no one is
+    // logged on, and until the next log-on only Esc, the end button and the calculator work.
+    void logOnFailed(const QString &message);
+    void keepOnlyLeavingKeys(bool only);
     // The whole face when the screen has room for it, else as much as fits (the rest scrolls).
     void fitToScreen();
     bool m_shown = false;
     bool m_closing = false;
+    bool m_loggedOff = false;
+    QList<QPointer<QWidget>> m_heldBack; // what logOnFailed disabled
 };
 
 extern TInvoerenKassaMutatiesForm *InvoerenKassaMutatiesForm;

@@ -11,6 +11,9 @@ struct TillContext {
     int BediendeNummer = 0;  // the cashier logged on; 9999 after a failed attempt
     bool Aangemeld = false;  // a log-on dialog found a cashier
     int AanmeldPogingen = 0; // wrong passwords in this log-on
+    // Not empty: a log-on dialog could not check the cashier (the server out of reach) and closed
+    // with this message, which the till tells; no cashier is logged on then.
+    QString logOnFailure;
     int GekozenSubgroep = 0;
 
     QString GekozenBetaalwijze1, GekozenBetaalwijze2, GekozenBetaalwijze3;

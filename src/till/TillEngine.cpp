@@ -92,6 +92,7 @@ void TillEngine::beginLogOn()
 {
     context.Aangemeld = false;
     context.AanmeldPogingen = 0;
+    context.logOnFailure.clear();
     bonnummer = 0;
     totals = {};
     retour = false;

@@ -6,6 +6,7 @@
 #include "masterdata/klant.h"
 
 #include "CustomerDocuments.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -14,6 +15,7 @@
 #include "shell/ZomDatM.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
+#include "support/OwnPostgresServer.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
 #include "support/ShellFixture.h"
@@ -55,6 +57,11 @@ protected:
     {
         declare();
         ShellFixture::SetUp();
+        seed();
+    }
+    // Two customers with bikes sold and repaired, and a turn of the Gazelle.
+    void seed()
+    {
         db().exec("INSERT INTO \"PERSONL\" (\"Nummer\", \"Naam\") VALUES (7, 'Piet'), (8, 'Klaas')");
         db().exec("INSERT INTO \"MERKEN\" (\"Nummer\", \"Merk\") VALUES (3, 'Gazelle'), (4, 'Batavus')");
         addCustomer(db(), 1, "Jansen");
@@ -215,6 +222,44 @@ TEST_F(CustomerBikesTest, TheRepairsBikeIsCurrentAndChoosingItFillsTheResults)
     EXPECT_EQ(QStringList({form.GekozenMerk, form.GekozenType, form.GekozenFrameNr, form.GekozenKenteken}),
               (QStringList{"Gazelle", "Esprit", "GZ123", ""}));
     EXPECT_FALSE(db().tableExists("TempHiTw"));
+}
+
+// The list lives in the connection: once the connection was replaced (the session ended by the
+// server's administrator, met by another window first), the list is made again from the tables after
+// the turn form and the user told.
+TEST_F(CustomerBikesTest, AListLostWithTheConnectionIsMadeAgainAfterTheTurnForm)
+{
+    const auto server = OwnPostgresServer::make();
+    if (!server)
+        return;
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(server->settings()));
+    RovenaDataModule->CreateMissingTables();
+    seed();
+    RepairFields repair;
+    repair.zoek = "1";
+    repair.frame = "GZ123";
+    repair.gereed = "20-06-2026";
+    TKlantTweewielerForm form(db(), repair);
+    activate(form);
+    const QStringList listed = shown(form.TweewielersDBGrid->model(), 5);
+    ASSERT_EQ(listed.size(), 2);
+    const quint64 before = db().connectionGeneration();
+    server->terminate(db());
+    try {
+        db().selectValue("SELECT 1");
+    } catch (const ConnectionLost &) {
+    }
+    db().selectValue("SELECT 1");
+    ASSERT_GT(db().connectionGeneration(), before);
+    ModalFormScript forms;
+    forms.on<TOnderhoudBeurtenForm>([](TOnderhoudBeurtenForm &) { return QDialog::Rejected; });
+    PromptRecorder prompts;
+    prompts.expect(Kind::Information,
+                   "De verbinding met de databaseserver was verbroken; de lijst is opnieuw gemaakt.");
+    click(form, "ServicebeurtBitBtn");
+    EXPECT_EQ(forms.timesShown<TOnderhoudBeurtenForm>(), 1);
+    EXPECT_EQ(shown(form.TweewielersDBGrid->model(), 5), listed);
 }
 
 TEST_F(CustomerBikesTest, ACustomerWithoutBikesChoosesNone)

@@ -14,6 +14,7 @@
 #include "sales/InvoicePrint.h"
 #include "sales/OrderFak.h"
 #include "sales/SaleFinishing.h"
+#include "sales/SaleScratch.h"
 #include "sales/VerkPart.h"
 #include "PrintedAfterSale.h"
 #include "PrintedInvoices.h"
@@ -330,6 +331,52 @@ TEST_F(FinishingTest, TheAfterSaleStepsRunPerBikeAndAMissingOneIsToldOnce)
     EXPECT_EQ(prompts.texts(), QStringList{SaleFinishing::AccountTooLongMessage});
     EXPECT_EQ(stored("SELECT \"Rekeningnummer\" FROM \"KLANT\" WHERE \"Nummer\" = 1001", {}).toString(), "987654321");
     EXPECT_EQ(printed.documents.size(), 3u);
+}
+
+// The connection lost while the first bike's documents were made: its scratch row went with the
+// policy the insurance wrote into it. The sale is saved and the user told which line lacks its
+// documents; the second bike has them and its policy.
+TEST_F(FinishingTest, ADocumentsRowLostWithTheConnectionIsToldAndTheOtherBikesGoOn)
+{
+    withoutAfterSaleSteps();
+    int insured = 0;
+    AfterSale::setHandler(AfterSale::Step::ServiceWarrantyCard, [](AfterSale::Context &) {});
+    AfterSale::setHandler(AfterSale::Step::Insurance, [&](AfterSale::Context &context) {
+        ++insured;
+        context.TempTabel.edit();
+        context.TempTabel.field(QStringLiteral("Polisnummer")).setValue(QStringLiteral("P%1").arg(insured));
+        context.TempTabel.post();
+        if (insured == 1) {
+            // What a connection renewed after the server was lost holds: its temporary tables, empty.
+            db().dropScratchTable(SaleScratchTable::Name);
+            db().createScratchTable(SaleScratchTable::definition());
+        }
+    });
+    PromptRecorder prompts;
+    prompts.expect(Prompts::Kind::Error,
+                   "De verbinding met de databaseserver is verbroken terwijl de documenten van de tweewieler "
+                   "werden gemaakt.\nDe verkoop is opgeslagen; de documenten van tweewielerregel 1 zijn niet "
+                   "volledig gemaakt");
+    auto form = orderWith(
+        {line(LineKind::TwoWheeler, 900, insuredBike()), line(LineKind::TwoWheeler, 800, insuredBike())});
+    finish(*form, [](TOrderFaktuurForm &dialog) {
+        setChecked(dialog, "FactuurCheckBox", true);
+        click(dialog, "BitBtn1");
+    });
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(insured, 2);
+    EXPECT_EQ(stored("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = 9001", {}).toInt(), 1);
+    const auto policy = [&](int volgNr) {
+        return stored(
+                   "SELECT \"Polisnummer\" FROM \"RGL2WIEL\" WHERE \"FactuurNr\" = 9001 AND \"VolgNr\" = ?",
+                   {volgNr})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(policy(1), "");
+    EXPECT_EQ(policy(2), "P2");
+    // The form has gone on to a new order, as after every finishing.
+    EXPECT_NE(form->OrderNummer, 9001);
 }
 
 // A reprint never takes out a policy, also for an insured bike whose line has no policy number

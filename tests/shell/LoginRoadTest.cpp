@@ -1,3 +1,4 @@
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ProgramEnd.h"
 #include "shell/Login.h"
@@ -57,6 +58,35 @@ TEST_F(LoginRoad, ALogInSetsTheMainWindowsUserAsTyped)
     EXPECT_TRUE(w->Ingelogd);
     EXPECT_EQ(w->Gebruiker, "JAN");
     EXPECT_FALSE(ProgramEnd::wasRequested());
+    EXPECT_TRUE(w->menu()->action("Ordersinvoeren1")->isEnabled());
+    EXPECT_FALSE(w->menu()->action("Personeelgegevens1")->isEnabled());
+}
+
+// The server out of reach while the log-in runs again: a user who was logged in goes on as before,
+// with the rights the menu had; at the first log-in there is no one to go on as.
+TEST_F(LoginRoad, ALostConnectionKeepsTheUserLoggedInOrEndsTheFirstLogIn)
+{
+    const auto logIn = THoofdmenu::LoginDialog;
+    THoofdmenu *w = makeMainWindow();
+    for (const bool loggedInBefore : {false, true}) {
+        SCOPED_TRACE(loggedInBefore);
+        ProgramEnd::resetForTesting();
+        if (loggedInBefore) {
+            THoofdmenu::LoginDialog = logIn;
+            script({"Fiets2"});
+            w->FormActivate();
+            ASSERT_TRUE(w->Ingelogd);
+        }
+        THoofdmenu::LoginDialog = [](THoofdmenu &) {
+            throw ConnectionLost(ConnectionLost::Outcome::NotSaved);
+        };
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Error, ConnectionLost::messageFor(ConnectionLost::Outcome::NotSaved));
+        w->FormActivate();
+        EXPECT_EQ(w->Ingelogd, loggedInBefore);
+        EXPECT_EQ(ProgramEnd::wasRequested(), !loggedInBefore);
+    }
+    EXPECT_EQ(w->Gebruiker, "JAN");
     EXPECT_TRUE(w->menu()->action("Ordersinvoeren1")->isEnabled());
     EXPECT_FALSE(w->menu()->action("Personeelgegevens1")->isEnabled());
 }

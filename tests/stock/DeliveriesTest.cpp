@@ -1,4 +1,5 @@
 #include "PurchasingFixture.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableModel.h"
 #include "platform/ui/DataGrid.h"
@@ -7,7 +8,9 @@
 #include "stock/PurchaseOrders.h"
 #include "stock/Purchasing.h"
 #include "stock/TwoWheelerStock.h"
+#include "shell/ZomDatM.h"
 #include "stock/WijBest.h"
+#include "support/OwnPostgresServer.h"
 
 #include <QAbstractItemModel>
 
@@ -232,4 +235,42 @@ TEST_F(DeliveriesTest, TheDemoShopHasAdviceAndLinesToDeliverOneOfThemInPart)
     auto form = openDeliveries();
     EXPECT_EQ(list(*form), QStringList({"2638 GAZ GZ-MISS-GRACE 4 1 3", "2640 BAT BT-MAMBO-N7 3 1 2",
                                         "2642 GAZ GZ-MISS-GRACE 2 0 2"}));
+}
+
+// The list lives in the connection: one replaced after the server was lost (here a session its
+// administrator ended, met by another window first) is made again from the tables before a
+// booking, and the user told to choose again.
+TEST_F(DeliveriesTest, AListLostWithTheConnectionIsMadeAgainBeforeABooking)
+{
+    const auto server = OwnPostgresServer::make();
+    if (!server)
+        return;
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(server->settings()));
+    RovenaDataModule->CreateMissingTables();
+    addArticle("GAPS", "GAZ", 2);
+    addLine(2, "GAPS", "GAZ", 3, 0, 2611);
+    auto form = openDeliveries();
+    const QStringList shown = list(*form);
+    ASSERT_EQ(shown.size(), 1);
+    const quint64 before = db().connectionGeneration();
+    server->terminate(db());
+    try {
+        db().selectValue("SELECT 1");
+    } catch (const ConnectionLost &) {
+    }
+    db().selectValue("SELECT 1");
+    ASSERT_GT(db().connectionGeneration(), before);
+    {
+        ModalFormScript forms;
+        forms.answer<TNaarVoorraadForm>(QDialog::Rejected);
+        PromptRecorder prompts;
+        prompts.expect(Kind::Information, "De verbinding met de databaseserver was verbroken; de lijst wordt "
+                                          "opnieuw gemaakt. Kies de regel opnieuw.");
+        click(*form, "BoekenBitBtn");
+        EXPECT_EQ(forms.timesShown<TNaarVoorraadForm>(), 0);
+    }
+    EXPECT_EQ(list(*form), shown);
+    book(*form, 2, "1");
+    EXPECT_EQ(aantal("GAPS", "GAZ"), 3);
 }

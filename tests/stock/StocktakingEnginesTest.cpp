@@ -90,6 +90,27 @@ TYPED_TEST(StocktakingEnginesTest, ACountEnteredAfterTheListStopsTheCorrection)
     StockCount::dropList(this->db(), StockCount::parts());
 }
 
+TYPED_TEST(StocktakingEnginesTest, AListLostWithTheConnectionChangesNothing)
+{
+    if (this->IsSkipped())
+        return;
+    StockCount::buildList(this->db(), StockCount::parts());
+    // A connection renewed after the server was lost has its temporary tables again, empty.
+    this->db().dropScratchTable(StockCount::parts().scratchTable);
+    this->db().createScratchTable(StockCount::scratchTable(StockCount::parts()));
+    try {
+        StockCount::applyPartsList(this->db());
+        ADD_FAILURE() << "an empty list was applied";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(),
+                  "Het overzicht is verloren gegaan doordat de verbinding met de databaseserver "
+                  "werd verbroken; maak het overzicht opnieuw.");
+    }
+    EXPECT_EQ(this->stock(), "P1 10|P2 4|P3 0");
+    EXPECT_EQ(this->table("SELECT \"Voorraad\" FROM \"ARTVO\""), "7");
+    StockCount::dropList(this->db(), StockCount::parts());
+}
+
 TYPED_TEST(StocktakingEnginesTest, ARestoreReplacesEveryCountOrNone)
 {
     if (this->IsSkipped())

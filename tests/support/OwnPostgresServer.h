@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -66,6 +68,9 @@ public:
         return ConnectionSettings::postgres(
             QStringLiteral("host=127.0.0.1;port=%1;database=rovena_test;user=postgres").arg(m_port));
     }
+
+    // Where its data and its owner's process number are.
+    QString folder() const { return m_dir.path(); }
 
     // mode: "immediate" (a power cut of the server) or "fast" (a restart by the administrator).
     void stop(const QString &mode = QStringLiteral("immediate")) const
@@ -155,11 +160,23 @@ public:
                     start();
                 }
             });
-        const QString told = step();
-        db.setStatementObserver({});
-        db.setConnectionLossObserver({});
-        if (stopper.joinable())
-            stopper.join();
+        // Also when the step throws: a stopper thread left running would end the test program,
+        // and the next test wants the server up.
+        const auto settle = [&] {
+            db.setStatementObserver({});
+            db.setConnectionLossObserver({});
+            if (stopper.joinable())
+                stopper.join();
+        };
+        QString told;
+        try {
+            told = step();
+        } catch (...) {
+            settle();
+            start();
+            throw;
+        }
+        settle();
         if (moment == Moment::After)
             stop();
         start();
@@ -169,6 +186,12 @@ public:
 private:
     explicit OwnPostgresServer(const QString &options) : m_options(options)
     {
+        stopLeftOvers();
+        // Whose server this is, for stopLeftOvers of a later test should this program die.
+        QFile owner(m_dir.path() + "/owner");
+        if (owner.open(QIODevice::WriteOnly))
+            owner.write(QByteArray::number(qint64(::getpid())));
+        owner.close();
         if (::getuid() == 0)
             run("chown postgres " + m_dir.path());
         if (!run(asPostgres() + bin("initdb") + " -D " + data() +
@@ -180,6 +203,31 @@ private:
         }
         m_started = m_started && run(asPostgres() + bin("createdb") + " -h 127.0.0.1 -p " +
                                      QString::number(m_port) + " -U postgres rovena_test");
+    }
+
+    // The servers of test programs that died before their destructor ran (a crash, a timeout's
+    // kill) are stopped and removed, so that they do not pile up on the machine.
+    static void stopLeftOvers()
+    {
+        const QDir temp(QDir::tempPath());
+        for (const QString &name : temp.entryList({"rovena-own-pg.*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString dir = temp.filePath(name);
+            QFile owner(dir + "/owner");
+            if (!owner.open(QIODevice::ReadOnly))
+                continue; // still being made, or not one of these
+            bool number = false;
+            const qint64 pid = owner.readAll().trimmed().toLongLong(&number);
+            owner.close();
+            if (!number || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+                continue;
+            run(asPostgres() + bin("pg_ctl") + " -D " + dir + "/data -m immediate stop");
+            // Another test may be sweeping it too: the one whose rename wins removes it, as two
+            // removing the same files would each leave the folder.
+            const QString claimed = temp.filePath(
+                QStringLiteral("rovena-own-pg-gone.%1.%2").arg(::getpid()).arg(name.section(u'.', 1)));
+            if (QDir().rename(dir, claimed))
+                QDir(claimed).removeRecursively();
+        }
     }
 
     static QString bin(const char *program)

@@ -6,7 +6,8 @@
 
 
 // The throw-away shop of ShellFixture on either engine: on PostgreSQL (ROVENA_TEST_PG) the data
-// module works in a schema of its own on the shared server, so parallel tests never meet.
+// module works in a schema of its own on the shared server, so parallel tests never meet. An
+// engine type with a static server() names a server of its own instead.
 template <class Engine> class ShellEngineFixture : public ShellFixture
 {
 protected:
@@ -15,7 +16,11 @@ protected:
         ShellFixture::SetUp();
         settings = ConnectionSettings::sqlite(dataFolder());
         if constexpr (Engine::postgres) {
-            const std::optional<ConnectionSettings> server = testServer();
+            std::optional<ConnectionSettings> server;
+            if constexpr (requires { Engine::server(); })
+                server = Engine::server();
+            else
+                server = testServer();
             if (!server)
                 return;
             settings = *server;

@@ -5,6 +5,8 @@
 #include "support/OwnPostgresServer.h"
 
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -288,4 +290,28 @@ TEST_F(ReconnectTest, ANewConnectionTakesThePresenceClaimAgain)
         }
     }
     EXPECT_EQ(db->selectValue("SELECT 1").toInt(), 1);
+}
+
+// A test program that dies (a crash, a timeout's kill) leaves its server running: the next test
+// that starts one of its own stops and removes it.
+TEST(OwnPostgresServerTest, AServerLeftByADeadTestProgramIsStoppedByTheNext)
+{
+    auto left = OwnPostgresServer::make();
+    if (!left)
+        return;
+    ASSERT_EQ(left->psql("SELECT 1"), "1");
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    QFile owner(left->folder() + "/owner");
+    ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
+    owner.write(QByteArray::number(qint64(child)));
+    owner.close();
+    // As the dead program left it: nothing of it runs any more, its server still does.
+    const QString folder = left->folder();
+    const ConnectionSettings settings = left->settings();
+    const auto next = OwnPostgresServer::make();
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_THROW(Database{settings}, DatabaseError);
 }
