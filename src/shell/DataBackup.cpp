@@ -1,6 +1,7 @@
 #include "shell/DataBackup.h"
 
 #include "platform/db/LiveTables.h"
+#include "platform/sys/FaultText.h"
 #include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "shell/BackupLeftovers.h"
@@ -78,8 +79,14 @@ QString runClient(const QString &program, const QStringList &arguments, const QS
             ::_exit(127);
     });
     process.start();
-    if (!process.waitForStarted(-1))
-        fail(QStringLiteral("%1: het programma %2 kan niet worden gestart:\r%3").arg(what, program, process.errorString()));
+    if (!process.waitForStarted(-1)) {
+        FaultText::log(program, process.errorString());
+        fail(QStringLiteral("%1: het programma %2 kan niet worden gestart:\r%3")
+                 .arg(what, program,
+                      process.error() == QProcess::FailedToStart
+                          ? QStringLiteral("het is niet gevonden of mag niet worden uitgevoerd")
+                          : QStringLiteral("het stopte meteen")));
+    }
     const qint64 group = process.processId();
     const auto stop = qScopeGuard([&] {
         if (process.state() != QProcess::NotRunning) {
@@ -91,11 +98,16 @@ QString runClient(const QString &program, const QStringList &arguments, const QS
         RestoreJournal::reachedStep(startedStep);
     process.waitForFinished(-1);
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        fail(QStringLiteral("%1: %2 meldt een fout (code %3):\r%4")
-                 .arg(what, program)
-                 .arg(process.exitCode())
-                 .arg(errors.isEmpty() ? process.errorString() : errors));
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        // The program's own output is English: it goes to the log, the message says what it means.
+        FaultText::log(program, errors.isEmpty() ? process.errorString() : errors);
+        const QString reason = FaultText::postgresClientReason(errors);
+        if (process.exitStatus() != QProcess::NormalExit)
+            fail(QStringLiteral("%1: %2 is afgebroken.").arg(what, program));
+        if (reason.isEmpty())
+            fail(QStringLiteral("%1: %2 meldt een fout (code %3).").arg(what, program).arg(process.exitCode()));
+        fail(QStringLiteral("%1: %2 meldt een fout (code %3):\r%4.").arg(what, program).arg(process.exitCode()).arg(reason));
+    }
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
@@ -219,6 +231,28 @@ void checkRestoringRole(const ConnectionSettings &s)
                  .arg(role));
 }
 
+// Why SQLite could not make the copy at target, in the shop's words.
+QString snapshotProblem(int code, const QString &target)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return FaultText::diskFullReason(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("een andere werkplek houdt de database bezet; probeer het over een ogenblik opnieuw");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("de database in de gegevensmap is beschadigd");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("de database of de kopie kan niet worden geopend");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FaultText::systemReason(EACCES);
+    default:
+        return QStringLiteral("SQLite gaf fout %1").arg(code);
+    }
+}
+
 // One read transaction over the whole copy: the snapshot is the database as one moment left it,
 // while the other workstations go on (a writer waits for the copy, as for any reader).
 void copySqlite(const ConnectionSettings &s, const QString &target)
@@ -231,9 +265,10 @@ void copySqlite(const ConnectionSettings &s, const QString &target)
         sqlite3_close(to);
     };
     const auto failed = [&](sqlite3 *db) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
+        FaultText::log(QStringLiteral("kopie van de database"), QString::fromUtf8(sqlite3_errmsg(db)));
         close();
-        fail(QStringLiteral("Het maken van de kopie van de database is mislukt:\r%1").arg(why));
+        fail(QStringLiteral("Het maken van de kopie van de database is mislukt:\r%1").arg(snapshotProblem(code, target)));
     };
     if (sqlite3_open_v2(source.constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         failed(from);
