@@ -98,7 +98,8 @@ QString untrustedCertificate(const QList<QSslError> &errors, const QString &host
         });
     };
     // A certificate nobody vouches for says more than its name: that comes first.
-    if (!any({QSslError::HostNameMismatch, QSslError::CertificateExpired, QSslError::CertificateNotYetValid}) ||
+    if (!any({QSslError::HostNameMismatch, QSslError::CertificateExpired,
+              QSslError::CertificateNotYetValid}) ||
         any({QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
              QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
              QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
@@ -107,9 +108,11 @@ QString untrustedCertificate(const QList<QSslError> &errors, const QString &host
     if (any({QSslError::CertificateExpired}))
         return QStringLiteral("Het certificaat van KOVA is verlopen; er is niets verzonden");
     if (any({QSslError::CertificateNotYetValid}))
-        return QStringLiteral("Het certificaat van KOVA is nog niet geldig; controleer de datum en de tijd van deze "
-                              "computer. Er is niets verzonden");
-    return QStringLiteral("Het certificaat van KOVA is niet uitgegeven voor het adres %1; er is niets verzonden")
+        return QStringLiteral(
+            "Het certificaat van KOVA is nog niet geldig; controleer de datum en de tijd van deze "
+            "computer. Er is niets verzonden");
+    return QStringLiteral(
+               "Het certificaat van KOVA is niet uitgegeven voor het adres %1; er is niets verzonden")
         .arg(FaultText::shownName(host));
 }
 
@@ -416,13 +419,15 @@ struct verzaanvraagObj::Call {
         if (tooLarge)
             throw unreadable();
         if (untrusted)
-            throw KovaError(KovaError::Kind::Untrusted, untrustedCertificate(certificateErrors, s.endpoint.host()));
+            throw KovaError(KovaError::Kind::Untrusted,
+                            untrustedCertificate(certificateErrors, s.endpoint.host()));
         // A handshake that failed before any certificate came: the server does not speak TLS there.
         if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
             FaultText::log(QStringLiteral("verbinding met KOVA"), s.blanked(reply->errorString()));
-            throw KovaError(KovaError::Kind::Untrusted,
-                            QStringLiteral("Geen beveiligde verbinding met KOVA: de server op dit adres bood geen "
-                                           "certificaat aan en spreekt geen https; er is niets verzonden"));
+            throw KovaError(
+                KovaError::Kind::Untrusted,
+                QStringLiteral("Geen beveiligde verbinding met KOVA: de server op dit adres bood geen "
+                               "certificaat aan en spreekt geen https; er is niets verzonden"));
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())

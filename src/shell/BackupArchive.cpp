@@ -45,7 +45,8 @@ struct EntryFree {
 
 QString archiveText(archive *a)
 {
-    return FaultText::archiveReason(archive_errno(a), archive_error_string(a), QStringLiteral("het archief gaf een fout"));
+    return FaultText::archiveReason(archive_errno(a), archive_error_string(a),
+                                    QStringLiteral("het archief gaf een fout"));
 }
 
 // Why an archive read stopped, in the shop's words; libarchive's own go to the log.
@@ -58,9 +59,9 @@ QString readProblem(archive *a, const QString &otherwise)
 QString fileProblem(const QFile &file)
 {
     const int error = errno;
-    return FaultText::isDiskFull(error)
-               ? FaultText::diskFullReason(QDir::toNativeSeparators(QFileInfo(file.fileName()).absolutePath()))
-               : FaultText::fileReason(file, error);
+    return FaultText::isDiskFull(error) ? FaultText::diskFullReason(QDir::toNativeSeparators(
+                                              QFileInfo(file.fileName()).absolutePath()))
+                                        : FaultText::fileReason(file, error);
 }
 
 // Makes the data reach the medium before the archive takes the place of the previous one.
@@ -163,7 +164,8 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
     for (const auto &[name, source] : entries) {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
-            abandon(QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2").arg(source, fileProblem(in)));
+            abandon(
+                QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2").arg(source, fileProblem(in)));
         const qint64 size = in.size();
         std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
         archive_entry_set_pathname(entry.get(), QFile::encodeName(name).constData());
@@ -323,11 +325,13 @@ QStringList extract(const QString &path, const QString &folder)
         const QString name = raw ? QFile::decodeName(raw) : QString();
         if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
             archive_entry_symlink(entry) || !isBackupName(name))
-            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\", dat geen gewoon bestand van de gegevensmap is; "
-                                  "zo'n reservekopie wordt niet gebruikt.")
+            refuse(QStringLiteral(
+                       "De reservekopie %1 bevat \"%2\", dat geen gewoon bestand van de gegevensmap is; "
+                       "zo'n reservekopie wordt niet gebruikt.")
                        .arg(path, FaultText::shownName(name)));
         if (seen.contains(name.toLower()))
-            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" twee keer.").arg(path, FaultText::shownName(name)));
+            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" twee keer.")
+                       .arg(path, FaultText::shownName(name)));
         seen.insert(name.toLower());
 
         // The size a header gives is what is read: an entry is refused before it is written.
@@ -335,16 +339,18 @@ QStringList extract(const QString &path, const QString &folder)
         const bool snapshot = name == QLatin1String(SqliteSnapshot) || name == QLatin1String(PostgresDump);
         const qint64 cap = snapshot ? MaxSnapshotBytes : MaxFileBytes;
         if (size < 0 || size > cap)
-            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" van %3 MB; een %4 van een reservekopie is hoogstens "
-                                  "%5 MB. Zo'n reservekopie wordt niet gebruikt.")
+            refuse(QStringLiteral(
+                       "De reservekopie %1 bevat \"%2\" van %3 MB; een %4 van een reservekopie is hoogstens "
+                       "%5 MB. Zo'n reservekopie wordt niet gebruikt.")
                        .arg(path, FaultText::shownName(name))
                        .arg(size / (1024 * 1024))
                        .arg(snapshot ? QStringLiteral("database") : QStringLiteral("bestand"))
                        .arg(cap / (1024 * 1024)));
         total += size;
         if (total > room)
-            refuse(QStringLiteral("De reservekopie %1 past niet op de schijf van de gegevensmap: er is %2 MB vrij, "
-                                  "de bestanden vragen er %3 MB (tot en met \"%4\").")
+            refuse(QStringLiteral(
+                       "De reservekopie %1 past niet op de schijf van de gegevensmap: er is %2 MB vrij, "
+                       "de bestanden vragen er %3 MB (tot en met \"%4\").")
                        .arg(path)
                        .arg(std::max<qint64>(room, 0) / (1024 * 1024))
                        .arg(total / (1024 * 1024))
@@ -369,7 +375,8 @@ QStringList extract(const QString &path, const QString &folder)
         taken << name;
         if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2").arg(out.fileName(), fileProblem(out)));
+            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2")
+                       .arg(out.fileName(), fileProblem(out)));
         }
         for (;;) {
             const la_ssize_t n = archive_read_data(in.get(), buffer.data(), size_t(buffer.size()));
@@ -379,11 +386,13 @@ QStringList extract(const QString &path, const QString &folder)
                 refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2.").arg(path, unreadable()));
             errno = 0;
             if (out.write(buffer.constData(), n) != n)
-                refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2").arg(out.fileName(), fileProblem(out)));
+                refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
+                           .arg(out.fileName(), fileProblem(out)));
         }
         errno = 0;
         if (!out.flush())
-            refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2").arg(out.fileName(), fileProblem(out)));
+            refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
+                       .arg(out.fileName(), fileProblem(out)));
     }
     return taken;
 }
@@ -413,7 +422,8 @@ void checkSqlite(const QString &file)
             why = QStringLiteral("het bestand kan niet helemaal worden gelezen");
             break;
         default:
-            why = QStringLiteral("de controle van SQLite vond een fout in de opbouw of de rijen van de database");
+            why = QStringLiteral(
+                "de controle van SQLite vond een fout in de opbouw of de rijen van de database");
             break;
         }
         fail(QStringLiteral("De database in de reservekopie is beschadigd:\r%1").arg(why));

@@ -65,8 +65,8 @@ QString conninfo(const ConnectionSettings &s)
 // asks for a password: libpq takes it from PGPASSFILE, ~/.pgpass or the environment. The client
 // runs in a process group of its own that goes with the program: a psql that outlived a stopped
 // program would go on replacing the schema while the data folder's files stay old.
-QString runClient(const QString &program, const QStringList &arguments, const QString &what,
-                  const QString &startedStep = QString())
+QString runClient(const QString &program, const QStringList &arguments, const QString &user,
+                  const QString &what, const QString &startedStep = QString())
 {
     QProcess process;
     process.setProgram(program);
@@ -101,12 +101,17 @@ QString runClient(const QString &program, const QStringList &arguments, const QS
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         // The program's own output is English: it goes to the log, the message says what it means.
         FaultText::log(program, errors.isEmpty() ? process.errorString() : errors);
-        const QString reason = FaultText::postgresClientReason(errors);
+        const QString reason = FaultText::postgresClientReason(errors, user);
         if (process.exitStatus() != QProcess::NormalExit)
             fail(QStringLiteral("%1: %2 is afgebroken.").arg(what, program));
         if (reason.isEmpty())
-            fail(QStringLiteral("%1: %2 meldt een fout (code %3).").arg(what, program).arg(process.exitCode()));
-        fail(QStringLiteral("%1: %2 meldt een fout (code %3):\r%4.").arg(what, program).arg(process.exitCode()).arg(reason));
+            fail(QStringLiteral("%1: %2 meldt een fout (code %3).")
+                     .arg(what, program)
+                     .arg(process.exitCode()));
+        fail(QStringLiteral("%1: %2 meldt een fout (code %3):\r%4.")
+                 .arg(what, program)
+                 .arg(process.exitCode())
+                 .arg(reason));
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
@@ -120,7 +125,8 @@ void dumpPostgres(const ConnectionSettings &s, const QString &file)
     if (!s.schema.isEmpty())
         arguments << QStringLiteral("--schema=\"%1\"").arg(QString(s.schema).replace(u'"', QStringLiteral("\"\"")));
     arguments << QStringLiteral("--dbname=") + conninfo(s);
-    runClient(QStringLiteral("pg_dump"), arguments, QStringLiteral("Het maken van de kopie van de database is mislukt"),
+    runClient(QStringLiteral("pg_dump"), arguments, s.user,
+              QStringLiteral("Het maken van de kopie van de database is mislukt"),
               QStringLiteral("pg_dump gestart"));
 }
 
@@ -150,8 +156,9 @@ QString schemaOf(const ConnectionSettings &s)
 // replaces the alias's schema, so a dump of another schema would leave it empty.
 void checkDump(const ConnectionSettings &s, const QString &file)
 {
-    const QString list = runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file},
-                                   QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
+    const QString list =
+        runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, s.user,
+                  QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
     // A line of the list: "<id>; <class> <oid> TABLE <schema> <name> <owner>".
     const QString company = QStringLiteral(" TABLE %1 BEDRIJF ").arg(schemaOf(s));
     for (const QStringView line : QStringView(list).split(u'\n'))
@@ -188,8 +195,8 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump, const QSt
     // A folder of its own: the extracted backup's folder may hold a file of any backup name.
     const std::unique_ptr<BackupLeftovers::WorkFolder> folder = freshFolder(s.dataFolder, BackupLeftovers::ScriptPrefix);
     const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
-    runClient(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump},
-              what);
+    runClient(QStringLiteral("pg_restore"),
+              {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump}, s.user, what);
     runClient(QStringLiteral("psql"),
               {QStringLiteral("--no-psqlrc"), QStringLiteral("--no-password"), QStringLiteral("--quiet"),
                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
@@ -201,9 +208,10 @@ void restorePostgres(const ConnectionSettings &s, const QString &dump, const QSt
                QStringLiteral("--command=") + clearingStatement(s), QStringLiteral("--file=") + script,
                // Last in the transaction: the next start sees from it whether the restore committed.
                QStringLiteral("--command=COMMENT ON TABLE %1.%2 IS '%3'")
-                   .arg(Database::quoteIdentifier(schemaOf(s)), Database::quoteIdentifier(QStringLiteral("BEDRIJF")), mark),
+                   .arg(Database::quoteIdentifier(schemaOf(s)),
+                        Database::quoteIdentifier(QStringLiteral("BEDRIJF")), mark),
                QStringLiteral("--dbname=") + conninfo(s)},
-              what, QStringLiteral("psql gestart"));
+              s.user, what, QStringLiteral("psql gestart"));
 }
 
 // The backup's script runs with the rights of the alias's role: a superuser, or a role that may
@@ -239,7 +247,8 @@ QString snapshotProblem(int code, const QString &target)
         return FaultText::diskFullReason(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("een andere werkplek houdt de database bezet; probeer het over een ogenblik opnieuw");
+        return QStringLiteral(
+            "een andere werkplek houdt de database bezet; probeer het over een ogenblik opnieuw");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("de database in de gegevensmap is beschadigd");
@@ -268,7 +277,8 @@ void copySqlite(const ConnectionSettings &s, const QString &target)
         const int code = sqlite3_extended_errcode(db);
         FaultText::log(QStringLiteral("kopie van de database"), QString::fromUtf8(sqlite3_errmsg(db)));
         close();
-        fail(QStringLiteral("Het maken van de kopie van de database is mislukt:\r%1").arg(snapshotProblem(code, target)));
+        fail(QStringLiteral("Het maken van de kopie van de database is mislukt:\r%1")
+                 .arg(snapshotProblem(code, target)));
     };
     if (sqlite3_open_v2(source.constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         failed(from);

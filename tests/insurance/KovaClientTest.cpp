@@ -169,7 +169,8 @@ TEST_F(KovaClientTest, ACertificateOfAnotherCaIsRefusedAndNothingIsSent)
     server.writeSettings({{"Endpoint", QStringLiteral("https://localhost:%1/wsa/wsa1").arg(server.tlsPort)}});
     EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }, &message),
               KovaError::Kind::Untrusted);
-    EXPECT_EQ(message, "Het certificaat van KOVA is niet uitgegeven voor het adres localhost; er is niets verzonden");
+    EXPECT_EQ(message,
+              "Het certificaat van KOVA is niet uitgegeven voor het adres localhost; er is niets verzonden");
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

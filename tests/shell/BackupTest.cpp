@@ -14,15 +14,15 @@
 #include "shell/BackupLeftovers.h"
 #include "shell/DataBackup.h"
 #include "shell/RestoreJournal.h"
-#include "shell/Startup.h"
 #include "shell/RovenaIni.h"
-#include "support/FileSizeLimit.h"
-#include "support/SmallDisk.h"
+#include "shell/Startup.h"
 #include "support/EnglishWords.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -94,7 +94,8 @@ public:
     // Its entries apart from the archive: what a backup left behind.
     std::string leftovers() const
     {
-        QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.removeAll(Archive);
         return names.join(", ").toStdString();
     }
@@ -1368,12 +1369,13 @@ TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
         const char *name;
         QByteArray bytes;
         const char *told;
+        const char *stop = "is beschadigd:\r";
     } cases[] = {
         {"cut short", gzip.left(gzip.size() / 2),
          "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd"},
         {"damaged header", damaged, "de inhoud is geen leesbaar archief meer"},
         {"another kind of file", QByteArray("PK\x03\x04 geen tar en geen gzip ").repeated(40),
-         "de inhoud is geen leesbaar archief meer"},
+         "de inhoud is geen leesbaar archief meer", "kan niet worden gelezen:\r"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1388,7 +1390,7 @@ TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
             BackupArchive::extract(path, folder);
             ADD_FAILURE() << "not refused";
         } catch (const BackupArchive::Failure &f) {
-            const QString start = QStringLiteral("De reservekopie %1 is beschadigd:\r").arg(path);
+            const QString start = QStringLiteral("De reservekopie %1 ").arg(path) + QString::fromUtf8(c.stop);
             ASSERT_TRUE(f.message.startsWith(start)) << f.message.toStdString();
             EXPECT_EQ(f.message.mid(start.size()), QString::fromUtf8(c.told) + u'.');
         }

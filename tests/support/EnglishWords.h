@@ -8,11 +8,11 @@
 inline QStringList englishWordsIn(const QString &message)
 {
     static const QStringList words = {
-        "the ",     "error",      "failed",   "unexpected", "malformed", "truncated", "unrecognized",
-        "format",   "ssl",        "tls ",     "disk ",      "is full",   "database or", "connection",
-        "server closed", "backslash",  "restrict", "no such",    "denied",    "input",     "cannot",
-        "could not", "unable",    "invalid",  "wrong",      "version",   "handshake", "certificate ",
-        "host ",    "unknown",    "closed",   "terminat",   "not open",  "damaged",   "corrupt"};
+        "the ",          "error",     "failed",   "unexpected", "malformed", "truncated",   "unrecognized",
+        "format",        "ssl",       "tls ",     "disk ",      "is full",   "database or", "connection",
+        "server closed", "backslash", "restrict", "no such",    "denied",    "input",       "cannot",
+        "could not",     "unable",    "invalid",  "wrong",      "version",   "handshake",   "certificate ",
+        "host ",         "unknown",   "closed",   "terminat",   "not open",  "damaged",     "corrupt"};
     const QString lower = message.toLower();
     QStringList found;
     for (const QString &word : words)

@@ -15,12 +15,13 @@
 class FullDataDisk
 {
 public:
-    explicit FullDataDisk(Database &db) : m_disk(m_dir.path() + QStringLiteral("/disk"), diskSize(db))
+    explicit FullDataDisk(Database &db) : m_disk(m_dir.path() + QStringLiteral("/schijf"), diskSize(db))
     {
         m_settings = db.settings();
         if (!m_disk.mounted())
             return;
-        db.exec(QStringLiteral("VACUUM INTO ?"), {QDir(m_disk.path()).filePath(QStringLiteral("rovena.sqlite"))});
+        db.exec(QStringLiteral("VACUUM INTO ?"),
+                {QDir(m_disk.path()).filePath(QStringLiteral("rovena.sqlite"))});
         m_settings.dataFolder = m_disk.path();
     }
     ~FullDataDisk() { makeRoom(); }

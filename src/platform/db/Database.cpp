@@ -299,14 +299,16 @@ void Database::throwStorageFault(const QString &code, const QString &engineText)
     const int primary = isPostgres() ? 0 : code.toInt(&numeric) & 0xff;
     // A write the system cut short for room is SQLite's I/O error when nothing of it went.
     const bool ioFull = numeric && primary == SQLITE_IOERR && !m_connectionName.isEmpty() && [&] {
-        const int system = sqlite3_system_errno(engineHandle<sqlite3>(QSqlDatabase::database(m_connectionName, false)));
+        const int system =
+            sqlite3_system_errno(engineHandle<sqlite3>(QSqlDatabase::database(m_connectionName, false)));
         return FaultText::isDiskFull(system) || system == EFBIG;
     }();
     if (code == u"53100" || (numeric && primary == SQLITE_FULL) || ioFull) {
         qWarning("disk full under the database (%s): %s", qPrintable(code), qPrintable(engineText));
         throw DiskFull(folder, code);
     }
-    if (code == u"XX001" || code == u"XX002" || (numeric && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))) {
+    if (code == u"XX001" || code == u"XX002" ||
+        (numeric && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))) {
         qWarning("database damaged (%s): %s", qPrintable(code), qPrintable(engineText));
         throw DamagedDatabase(folder, code);
     }

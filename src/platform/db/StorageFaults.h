@@ -30,10 +30,12 @@ class DamagedDatabase : public DatabaseError
 public:
     static QString messageFor(const QString &folder)
     {
-        return QStringLiteral("De database %1 is beschadigd; er is niets opgeslagen. Zet de laatste reservekopie terug "
-                              "of laat de database nakijken.")
-            .arg(folder.isEmpty() ? QStringLiteral("op de databaseserver")
-                                  : QStringLiteral("in de gegevensmap %1").arg(QDir::toNativeSeparators(folder)));
+        return QStringLiteral(
+                   "De database %1 is beschadigd; er is niets opgeslagen. Zet de laatste reservekopie terug "
+                   "of laat de database nakijken.")
+            .arg(folder.isEmpty()
+                     ? QStringLiteral("op de databaseserver")
+                     : QStringLiteral("in de gegevensmap %1").arg(QDir::toNativeSeparators(folder)));
     }
     explicit DamagedDatabase(const QString &folder, const QString &nativeCode = {})
         : DatabaseError(messageFor(folder), nativeCode)

@@ -66,8 +66,9 @@ bool isDiskFull(int error)
 
 QString diskFullReason(const QString &where)
 {
-    return QStringLiteral("de schijf van %1 is vol; er is niets opgeslagen. Maak ruimte vrij op die schijf en probeer "
-                          "het opnieuw")
+    return QStringLiteral(
+               "de schijf van %1 is vol; er is niets opgeslagen. Maak ruimte vrij op die schijf en probeer "
+               "het opnieuw")
         .arg(where);
 }
 
@@ -110,7 +111,8 @@ QString archiveReason(int error, const char *libraryText, const QString &otherwi
     const QString lower = library.toLower();
     if (lower.contains(QLatin1String("truncated")) || lower.contains(QLatin1String("premature end")) ||
         lower.contains(QLatin1String("unexpected end")))
-        return QStringLiteral("het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd");
+        return QStringLiteral(
+            "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd");
     if (lower.contains(QLatin1String("damaged")) || lower.contains(QLatin1String("unrecognized")) ||
         lower.contains(QLatin1String("checksum")) || lower.contains(QLatin1String("invalid")) ||
         lower.contains(QLatin1String("corrupt")))
@@ -121,29 +123,37 @@ QString archiveReason(int error, const char *libraryText, const QString &otherwi
     return otherwise;
 }
 
-QString postgresClientReason(const QString &errors)
+QString postgresClientReason(const QString &errors, const QString &user)
 {
     const QString t = errors.toLower();
     const auto has = [&](const char *text) { return t.contains(QLatin1String(text)); };
     if (has("backslash commands are restricted"))
-        return QStringLiteral("de kopie van de database bevat een opdracht aan psql die niet is toegestaan; zo'n kopie "
-                              "wordt niet uitgevoerd");
+        return QStringLiteral(
+            "de kopie van de database bevat een opdracht aan psql die niet is toegestaan; zo'n kopie "
+            "wordt niet uitgevoerd");
     if (has("no space left on device") || has("could not extend file") || has("disk full"))
         return diskFullReason(QStringLiteral("de databaseserver"));
     if (has("lock timeout"))
-        return QStringLiteral("een andere werkplek houdt de gegevens bezet; probeer het over een ogenblik opnieuw");
+        return QStringLiteral(
+            "een andere werkplek houdt de gegevens bezet; probeer het over een ogenblik opnieuw");
+    if (has("role") && has("does not exist"))
+        return QStringLiteral("de databaseserver kent de gebruiker \"%1\" niet").arg(user);
     if (has("password authentication failed") || has("no password supplied") || has("authentication failed"))
-        return QStringLiteral("de databaseserver weigert de gebruiker of het wachtwoord (zie de README)");
+        return QStringLiteral(
+                   "de databaseserver weigert de gebruiker \"%1\" of het wachtwoord (zie de README)")
+            .arg(user);
+    if (has("database") && has("does not exist"))
+        return QStringLiteral("de database staat niet op de databaseserver");
     if (has("permission denied") || has("must be owner"))
         return QStringLiteral("de gebruiker van de database heeft daar geen rechten voor");
-    if (has("could not connect") || has("connection to server") || has("connection refused") || has("server closed the connection") ||
-        has("terminating connection") || has("the database system is"))
+    if (has("could not connect") || has("connection to server") || has("connection refused") ||
+        has("server closed the connection") || has("terminating connection") || has("the database system is"))
         return QStringLiteral("de databaseserver is niet bereikbaar");
     if (has("unsupported version"))
         return QStringLiteral("de kopie van de database is gemaakt met een nieuwere versie van PostgreSQL");
-    if (has("did not find magic string") || has("input file is too short") || has("could not read input file") ||
-        has("unexpected end of file") || has("corrupt") || has("does not appear to be a valid archive") ||
-        has("input file appears to be a text format dump"))
+    if (has("did not find magic string") || has("input file is too short") ||
+        has("could not read input file") || has("unexpected end of file") || has("corrupt") ||
+        has("does not appear to be a valid archive") || has("input file appears to be a text format dump"))
         return QStringLiteral("de kopie van de database is beschadigd of is geen kopie van pg_dump");
     return {};
 }

@@ -37,8 +37,9 @@ QString fileReason(const QFileDevice &file, int error);
 QString archiveReason(int error, const char *libraryText, const QString &otherwise);
 
 // What a PostgreSQL client program (psql, pg_dump, pg_restore) said on its error output, in the
-// shop's words; empty when it is none of the faults a shop can act on. The output is not logged here.
-QString postgresClientReason(const QString &errors);
+// shop's words; empty when it is none of the faults a shop can act on. user: the one it ran as. The
+// output is not logged here.
+QString postgresClientReason(const QString &errors, const QString &user);
 
 // A name read from a file (an archive's entry) as a message can show it: every control character
 // becomes '?', so a name cannot break a line or hide what follows it.

@@ -39,7 +39,8 @@ TEST(FaultTextTest, AWriteOnAFullDiskNamesTheTargetsDiskAndKeepsTheFile)
     } cases[] = {
         {"write", [&] { return WholeFile::write(path, large).message; }},
         {"append", [&] { return WholeFile::append(path, large).message; }},
-        {"settings file", [&] {
+        {"settings file",
+         [&] {
              try {
                  IniFile(ini).writeString("KASSA", "KOMMA", QString::fromLatin1(large));
                  return QString();
@@ -69,9 +70,11 @@ TEST(FaultTextTest, AnArchivesFaultIsToldInTheShopsWords)
         const char *library;
         QString told;
     } cases[] = {
-        {-1, "Truncated gzip input", "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd"},
-        {-1, "Premature end of gzip compressed data", "het bestand houdt midden in het archief op; het is niet helemaal "
-                                                      "geschreven of gekopieerd"},
+        {-1, "Truncated gzip input",
+         "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd"},
+        {-1, "Premature end of gzip compressed data",
+         "het bestand houdt midden in het archief op; het is niet helemaal "
+         "geschreven of gekopieerd"},
         {EILSEQ, "Unrecognized archive format", "de inhoud is geen leesbaar archief meer"},
         {-1, "Damaged tar archive", "de inhoud is geen leesbaar archief meer"},
         {ENOSPC, "Write error", "de schijf is vol"},
@@ -103,8 +106,9 @@ TEST(FaultTextTest, ANameFromAFileShowsItsControlCharactersAsQuestionMarks)
 // writes do: the restore says so in Dutch. psql's own output is the test's input.
 TEST(FaultTextTest, WhatTheClientProgramsSayIsToldInTheShopsWords)
 {
-    QString refused = "psql:/tmp/terugzetten.sql:3: error: backslash commands are restricted; only \\unrestrict is "
-                      "allowed";
+    QString refused =
+        "psql:/tmp/terugzetten.sql:3: error: backslash commands are restricted; only \\unrestrict is "
+        "allowed";
     // The test server, when there is one: psql reads the script once it is connected.
     QString server = qEnvironmentVariable("ROVENA_TEST_PG");
     if (!server.isEmpty() && !QStandardPaths::findExecutable("psql").isEmpty()) {
@@ -115,8 +119,8 @@ TEST(FaultTextTest, WhatTheClientProgramsSayIsToldInTheShopsWords)
         script.write("\\restrict sleutel\n\\! echo uitgevoerd\n");
         script.close();
         QProcess psql;
-        psql.start("psql", {"--no-psqlrc", "--no-password", "--set=ON_ERROR_STOP=1", "--file=" + script.fileName(),
-                            "--dbname=" + server});
+        psql.start("psql", {"--no-psqlrc", "--no-password", "--set=ON_ERROR_STOP=1",
+                            "--file=" + script.fileName(), "--dbname=" + server});
         ASSERT_TRUE(psql.waitForFinished(30000));
         const QString said = QString::fromLocal8Bit(psql.readAllStandardError());
         EXPECT_FALSE(QString::fromLocal8Bit(psql.readAllStandardOutput()).contains("uitgevoerd"));
@@ -127,22 +131,32 @@ TEST(FaultTextTest, WhatTheClientProgramsSayIsToldInTheShopsWords)
         QString said;
         QString told;
     } cases[] = {
-        {refused, "de kopie van de database bevat een opdracht aan psql die niet is toegestaan; zo'n kopie wordt niet "
-                  "uitgevoerd"},
-        {"psql: error: connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file or "
-         "directory", "de databaseserver is niet bereikbaar"},
+        {refused,
+         "de kopie van de database bevat een opdracht aan psql die niet is toegestaan; zo'n kopie wordt niet "
+         "uitgevoerd"},
+        {"psql: error: connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file "
+         "or "
+         "directory",
+         "de databaseserver is niet bereikbaar"},
         {"ERROR:  could not extend file \"base/16384/16385\": No space left on device",
          FaultText::diskFullReason("de databaseserver")},
-        {"ERROR:  canceling statement due to lock timeout", "een andere werkplek houdt de gegevens bezet; probeer het "
-                                                            "over een ogenblik opnieuw"},
-        {"pg_restore: error: did not find magic string in file header", "de kopie van de database is beschadigd of is "
-                                                                        "geen kopie van pg_dump"},
-        {"pg_restore: error: unsupported version (1.16) in file header", "de kopie van de database is gemaakt met een "
-                                                                         "nieuwere versie van PostgreSQL"},
+        {"ERROR:  canceling statement due to lock timeout",
+         "een andere werkplek houdt de gegevens bezet; probeer het "
+         "over een ogenblik opnieuw"},
+        {"pg_restore: error: did not find magic string in file header",
+         "de kopie van de database is beschadigd of is "
+         "geen kopie van pg_dump"},
+        {"pg_restore: error: unsupported version (1.16) in file header",
+         "de kopie van de database is gemaakt met een "
+         "nieuwere versie van PostgreSQL"},
+        {"pg_dump: error: connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"winkel\" "
+         "does not "
+         "exist",
+         "de databaseserver kent de gebruiker \"winkel\" niet"},
         {"ERROR:  syntax error at or near \"x\"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FaultText::postgresClientReason(c.said), c.told) << c.said.toStdString();
+        EXPECT_EQ(FaultText::postgresClientReason(c.said, "winkel"), c.told) << c.said.toStdString();
 }
 
 } // namespace
