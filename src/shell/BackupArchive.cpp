@@ -55,15 +55,6 @@ QString readProblem(archive *a, const QString &otherwise)
     return FaultText::archiveReason(archive_errno(a), archive_error_string(a), otherwise);
 }
 
-// A file of the data folder that could not be read or written, the errno its call left.
-QString fileProblem(const QFile &file)
-{
-    const int error = errno;
-    return FaultText::isDiskFull(error) ? FaultText::diskFullReason(QDir::toNativeSeparators(
-                                              QFileInfo(file.fileName()).absolutePath()))
-                                        : FaultText::fileReason(file, error);
-}
-
 // Makes the data reach the medium before the archive takes the place of the previous one.
 bool syncPath(const QString &path, int flags)
 {
@@ -164,8 +155,8 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
     for (const auto &[name, source] : entries) {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
-            abandon(
-                QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2").arg(source, fileProblem(in)));
+            abandon(QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2")
+                        .arg(source, FaultText::fileReason(in, errno)));
         const qint64 size = in.size();
         std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
         archive_entry_set_pathname(entry.get(), QFile::encodeName(name).constData());
@@ -255,7 +246,8 @@ void place(const QString &archive, const QString &path)
 
     QFile in(archive);
     if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Het archief %1 kan niet worden gelezen:\r%2").arg(archive, fileProblem(in)));
+        fail(QStringLiteral("Het archief %1 kan niet worden gelezen:\r%2")
+                 .arg(archive, FaultText::fileReason(in, errno)));
     WholeFile::Writer file(path, FilePermissions::privateFile(), WholeFile::Permissions::Always);
     FileClaim claim;
     // A backup on another workstation that took the new copy for a leftover in the instant it was
@@ -362,10 +354,7 @@ QStringList extract(const QString &path, const QString &folder)
         const int fd = ::open(QFile::encodeName(out.fileName()).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
         if (fd < 0 || ::fchmod(fd, 0660) != 0) {
-            const int error = errno;
-            const QString reason = FaultText::isDiskFull(error)
-                                       ? FaultText::diskFullReason(QDir::toNativeSeparators(folder))
-                                       : FaultText::systemReason(error);
+            const QString reason = FaultText::writeReason(errno, folder);
             if (fd >= 0) {
                 ::close(fd);
                 QFile::remove(out.fileName());
@@ -376,7 +365,7 @@ QStringList extract(const QString &path, const QString &folder)
         if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2")
-                       .arg(out.fileName(), fileProblem(out)));
+                       .arg(out.fileName(), FaultText::fileReason(out, errno)));
         }
         for (;;) {
             const la_ssize_t n = archive_read_data(in.get(), buffer.data(), size_t(buffer.size()));
@@ -387,12 +376,12 @@ QStringList extract(const QString &path, const QString &folder)
             errno = 0;
             if (out.write(buffer.constData(), n) != n)
                 refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
-                           .arg(out.fileName(), fileProblem(out)));
+                           .arg(out.fileName(), FaultText::fileReason(out, errno)));
         }
         errno = 0;
         if (!out.flush())
             refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
-                       .arg(out.fileName(), fileProblem(out)));
+                       .arg(out.fileName(), FaultText::fileReason(out, errno)));
     }
     return taken;
 }

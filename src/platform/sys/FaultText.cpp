@@ -1,6 +1,8 @@
 #include "platform/sys/FaultText.h"
 
+#include <QDir>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QtGlobal>
 #include <cstring>
 
@@ -79,11 +81,16 @@ QString sentence(const QString &reason)
     return reason.at(0).toUpper() + reason.mid(1) + (reason.endsWith(u'.') ? QString() : QStringLiteral("."));
 }
 
+QString writeReason(int error, const QString &folder)
+{
+    return isDiskFull(error) ? diskFullReason(QDir::toNativeSeparators(folder)) : systemReason(error);
+}
+
 QString fileReason(const QFileDevice &file, int error)
 {
     log(QStringLiteral("bestand %1").arg(file.fileName()), file.errorString());
     if (error > 0)
-        return systemReason(error);
+        return writeReason(error, QFileInfo(file.fileName()).absolutePath());
     switch (file.error()) {
     case QFileDevice::ReadError:
         return QStringLiteral("het lezen ervan mislukte");

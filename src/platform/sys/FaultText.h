@@ -27,9 +27,12 @@ QString diskFullReason(const QString &where);
 // A reason as a sentence of its own: a capital first and a full stop.
 QString sentence(const QString &reason);
 
-// Why a file could not be opened, read or written: the system's reason for error (the errno the
-// failing call left) where it gave one, else what the device knows of the fault. The device's own
-// text goes to the log.
+// Why a write in folder failed: a full disk names it (diskFullReason), else the system's reason.
+QString writeReason(int error, const QString &folder);
+
+// Why a file could not be opened, read or written: the reason for error (the errno the failing call
+// left) where it gave one, else what the device knows of the fault. The device's own text goes to
+// the log.
 QString fileReason(const QFileDevice &file, int error);
 
 // Why an archive could not be read or written (libarchive's error number and text, which go to the

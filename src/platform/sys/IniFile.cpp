@@ -274,10 +274,7 @@ void replaceFile(const QString &path, const QByteArray &bytes, QFileDevice::Perm
     removeLeftoverTemporaries(info);
     QTemporaryFile out(info.absolutePath() + QLatin1Char('/') + temporaryPrefix(info) + QStringLiteral("XXXXXX"));
     const auto failed = [&](int error) {
-        const QString reason = FaultText::isDiskFull(error)
-                                   ? FaultText::diskFullReason(QDir::toNativeSeparators(info.absolutePath()))
-                                   : FaultText::fileReason(out, error);
-        throw IniWriteError(errorText(path, reason).toStdString());
+        throw IniWriteError(errorText(path, FaultText::fileReason(out, error)).toStdString());
     };
     errno = 0;
     if (!out.open())

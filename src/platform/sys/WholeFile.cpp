@@ -1,6 +1,5 @@
 #include "platform/sys/WholeFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -58,9 +57,7 @@ QString Writer::temporaryPath() const
 
 bool Writer::failed(int error)
 {
-    if (FaultText::isDiskFull(error))
-        return failed(FaultText::diskFullReason(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
-    return failed(systemReason(error));
+    return failed(FaultText::writeReason(error, QFileInfo(m_path).absolutePath()));
 }
 
 bool Writer::failed(const QString &reason)
