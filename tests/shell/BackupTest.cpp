@@ -1098,28 +1098,36 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
     const Member ini{"rovena.ini", "[DEFAULTS]\r\nMAILCODE1=Uit het archief\r\n"};
     const QString outside = dataFolder() + "/../buiten.txt";
     writeFile(outside, "bewaren");
+    writeArchive({database, ini});
+    const QByteArray whole = readFile(driveA + "/" + Archive);
 
     const struct {
         const char *name;
         QList<Member> members;
         const char *message;
+        QByteArray bytes = {}; // the archive's file as it is, for one that is no archive of members
     } cases[] = {
         {"parent folder", {database, ini, {"../x", "naast de gegevensmap"}}, "\"../x\""},
         {"absolute path", {database, {QFile::encodeName(outside), "overschreven"}}, "buiten.txt\""},
-        {"symbolic link", {database, {"rovena.ini", {}, AE_IFLNK, QFile::encodeName(outside)}}, "\"rovena.ini\""},
-        {"hard link", {database, {"rovena.ini", {}, AE_IFREG, QFile::encodeName(outside), true}}, "\"rovena.ini\""},
+        {"symbolic link",
+         {database, {"rovena.ini", {}, AE_IFLNK, QFile::encodeName(outside)}},
+         "\"rovena.ini\""},
+        {"hard link",
+         {database, {"rovena.ini", {}, AE_IFREG, QFile::encodeName(outside), true}},
+         "\"rovena.ini\""},
         {"sub folder", {database, {"TempUpd/x", "x"}}, "\"TempUpd/x\""},
         {"device", {database, {"tty", {}, AE_IFCHR}}, "\"tty\""},
         {"live journal", {database, {"rovena.sqlite-journal", "x"}}, "\"rovena.sqlite-journal\""},
         {"twice", {database, ini, ini}, "twee keer"},
         {"damaged database", {{"rovena.sqlite", damaged}, ini}, "beschadigd"},
         {"no database", {ini}, "bevat geen database"},
-        {"not an archive", {}, ""},
+        {"not an archive", {}, "de inhoud is geen leesbaar archief meer", "geen archief"},
+        {"cut short", {}, "het bestand houdt midden in het archief op", whole.left(whole.size() / 2)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.members.isEmpty())
-            writeFile(driveA + "/" + Archive, "geen archief");
+            writeFile(driveA + "/" + Archive, c.bytes);
         else
             writeArchive(c.members);
         expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
