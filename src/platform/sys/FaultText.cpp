@@ -134,6 +134,7 @@ QString postgresClientReason(const QString &errors, const QString &user)
 {
     const QString t = errors.toLower();
     const auto has = [&](const char *text) { return t.contains(QLatin1String(text)); };
+    const QString named = user.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(user);
     if (has("backslash commands are restricted"))
         return QStringLiteral(
             "de kopie van de database bevat een opdracht aan psql die niet is toegestaan; zo'n kopie "
@@ -144,11 +145,10 @@ QString postgresClientReason(const QString &errors, const QString &user)
         return QStringLiteral(
             "een andere werkplek houdt de gegevens bezet; probeer het over een ogenblik opnieuw");
     if (has("role") && has("does not exist"))
-        return QStringLiteral("de databaseserver kent de gebruiker \"%1\" niet").arg(user);
+        return QStringLiteral("de databaseserver kent de gebruiker%1 niet").arg(named);
     if (has("password authentication failed") || has("no password supplied") || has("authentication failed"))
-        return QStringLiteral(
-                   "de databaseserver weigert de gebruiker \"%1\" of het wachtwoord (zie de README)")
-            .arg(user);
+        return QStringLiteral("de databaseserver weigert de gebruiker%1 of het wachtwoord (zie de README)")
+            .arg(named);
     if (has("database") && has("does not exist"))
         return QStringLiteral("de database staat niet op de databaseserver");
     if (has("permission denied") || has("must be owner"))
