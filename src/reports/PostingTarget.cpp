@@ -1,5 +1,6 @@
 #include "reports/PostingTarget.h"
 
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "reports/PostingRuns.h"
 
@@ -204,25 +205,39 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
         // stays for the next run. Every other failure rolled the marks back for certain.
         const std::exception_ptr failure = std::current_exception();
         bool uncertain = false;
+        bool lostCommit = false; // the connection to the server went during the commit
         try {
             throw;
         } catch (const KeyViolation &) {
         } catch (const TransactionConflict &) {
+        } catch (const ConnectionLost &lost) {
+            uncertain = lostCommit = lost.outcome() == ConnectionLost::Outcome::Unknown;
         } catch (const DatabaseError &) {
             uncertain = true;
         } catch (...) {
         }
         bool marked = false;
         if (journaled && uncertain) {
+            // On a new connection when the old one was lost.
             try {
                 marked = PostingJournal::committed(db, journal);
             } catch (...) {
+                if (lostCommit)
+                    throw PostingFailure(
+                        QStringLiteral(
+                            "De verbinding met de databaseserver is verbroken terwijl de doorboeking "
+                            "naar %1 werd vastgelegd. Of de factuurregels als geboekt zijn opgeslagen, "
+                            "kan pas worden nagekeken als de server weer bereikbaar is; de doorboeking "
+                            "wordt dan afgemaakt of ongedaan gemaakt zodra ze weer wordt geopend.")
+                            .arg(target.description()));
                 std::rethrow_exception(failure);
             }
         }
         if (!marked) {
             QFile::remove(journalPath);
             PostingJournal::removeLeftovers(folder, target.fileNames(), journalPath);
+            if (lostCommit)
+                throw ConnectionLost(ConnectionLost::Outcome::NotSaved);
             throw;
         }
     }

@@ -1,7 +1,9 @@
 #include "sales/InvoicePayments.h"
 
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "platform/db/DocumentLock.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/SalesTables.h"
 
@@ -60,29 +62,46 @@ bool replaceTotal(Database &db, int invoice, const Stored &shown, Money amount, 
                   const QDate &today)
 {
     bool replaced = false;
-    db.runTransaction([&] {
-        replaced = false;
-        // The invoice's header before its payment row, as the till and the finishing lock them: a till
-        // paying the invoice meanwhile has then committed, and its payment is seen, not met as a taken
-        // key; a till taking it onto a receipt has committed too, and is seen there.
-        DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), invoice,
-                                 QStringLiteral("Status"));
-        refuseOnTillReceipt(db, invoice, PaymentRefused);
-        const Stored now = stored(db, invoice, true);
-        if (now.stored != shown.stored || now.paid != shown.paid)
-            return;
-        if (now.stored)
-            db.exec(
-                QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
-                    .arg(q(SalesTables::Payments), q("Datum"), q("Bedrag"), q("Betaalwijze"), q("FactuurNr")),
-                {today, amount.toDouble(), kind, invoice});
-        else
-            db.exec(
-                QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                    .arg(q(SalesTables::Payments), q("FactuurNr"), q("Datum"), q("Bedrag"), q("Betaalwijze")),
-                {invoice, today, amount.toDouble(), kind});
-        replaced = true;
-    });
+    // A commit whose answer was lost is looked after: the payment row as written.
+    const auto saved = [&] {
+        return RowWriter::exists(db, SalesTables::Payments,
+                                 {{QStringLiteral("FactuurNr"), invoice},
+                                  {QStringLiteral("Datum"), today},
+                                  {QStringLiteral("Bedrag"), amount.toDouble()},
+                                  {QStringLiteral("Betaalwijze"), kind}});
+    };
+    const auto write = [&] {
+        db.runTransaction([&] {
+            replaced = false;
+            // The invoice's header before its payment row, as the till and the finishing lock them: a
+            // till paying the invoice meanwhile has then committed, and its payment is seen, not met as
+            // a taken key; a till taking it onto a receipt has committed too, and is seen there.
+            DocumentLock::lockHeader(db, SalesTables::Header, QStringLiteral("Nummer"), invoice,
+                                     QStringLiteral("Status"));
+            refuseOnTillReceipt(db, invoice, PaymentRefused);
+            const Stored now = stored(db, invoice, true);
+            if (now.stored != shown.stored || now.paid != shown.paid)
+                return;
+            if (now.stored)
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                            .arg(q(SalesTables::Payments), q("Datum"), q("Bedrag"), q("Betaalwijze"),
+                                 q("FactuurNr")),
+                        {today, amount.toDouble(), kind, invoice});
+            else
+                db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                            .arg(q(SalesTables::Payments), q("FactuurNr"), q("Datum"), q("Bedrag"),
+                                 q("Betaalwijze")),
+                        {invoice, today, amount.toDouble(), kind});
+            replaced = true;
+        });
+    };
+    writeFindingOutLostCommit(
+        db, write, saved,
+        QStringLiteral(
+            "De verbinding met de databaseserver is verbroken terwijl de betaling op factuur %1 werd "
+            "opgeslagen. Of ze is opgeslagen, kan pas worden nagekeken als de server weer bereikbaar "
+            "is; kijk het betaalde bedrag dan na voordat u het opnieuw opslaat.")
+            .arg(invoice));
     return replaced;
 }
 

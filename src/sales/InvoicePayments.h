@@ -49,7 +49,9 @@ inline const QString CreditRefused = QStringLiteral("De factuur kan nu niet word
 // "Invoeren betalingen"'s save: replaces the total paid on the invoice by amount (kind, dated today),
 // in one transaction under the invoice header's lock, and only while the stored payment is still the
 // shown one: false, nothing written, when it changed meanwhile. OnTillReceipt when the invoice stands
-// on an open till receipt. A conflict the server reports runs it once more.
+// on an open till receipt. A conflict the server reports runs it once more. When the answer of the
+// commit is lost, a new connection looks whether the row was written: written, this returns true;
+// otherwise ConnectionLost says it was not, or cannot be told yet.
 bool replaceTotal(Database &db, int invoice, const Stored &shown, Money amount, const QString &kind,
                   const QDate &today = QDate::currentDate());
 

@@ -1,6 +1,7 @@
 #include "sales/SaleFinishing.h"
 
 #include "platform/core/DutchFormat.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/SqlName.h"
 #include "sales/DocumentMoves.h"
@@ -11,9 +12,11 @@
 namespace SaleFinishing
 {
 
-int commit(Database &db, const Finish &finish)
+namespace
 {
-    int invoice = 0;
+// invoice: the number taken, also when the commit fails.
+void commitOnce(Database &db, const Finish &finish, int &invoice)
+{
     db.runTransaction([&] {
         // The header, its payment row, then the document numbers and the counter: the order every
         // workstation locks in.
@@ -50,6 +53,39 @@ int commit(Database &db, const Finish &finish)
                 throw DatabaseError(moved.message);
         }
     });
+}
+} // namespace
+
+int commit(Database &db, const Finish &finish)
+{
+    int invoice = 0;
+    // A commit whose answer was lost is looked after: the order re-keyed onto the invoice number
+    // taken, or the payment and the dates as written.
+    const auto saved = [&] {
+        if (invoice != 0)
+            return !RowWriter::exists(db, SalesTables::Header,
+                                      {{QStringLiteral("Nummer"), finish.documentNumber}}) &&
+                   RowWriter::exists(db, SalesTables::Header,
+                                     {{QStringLiteral("Nummer"), invoice}, {QStringLiteral("Status"), 1}});
+        return RowWriter::exists(db, SalesTables::Payments,
+                                 {{QStringLiteral("FactuurNr"), finish.documentNumber},
+                                  {QStringLiteral("Datum"), finish.datum},
+                                  {QStringLiteral("Bedrag"), finish.paid.toDouble()},
+                                  {QStringLiteral("Betaalwijze"), finish.paymentKind}}) &&
+               RowWriter::exists(db, SalesTables::Header,
+                                 {{QStringLiteral("Nummer"), finish.documentNumber},
+                                  {QStringLiteral("Datum"), finish.datum},
+                                  {QStringLiteral("Afleverdatum"), finish.afleverdatum}});
+    };
+    writeFindingOutLostCommit(
+        db, [&] { commitOnce(db, finish, invoice); }, saved,
+        finish.invoiceNow
+            ? QStringLiteral(
+                  "De verbinding met de databaseserver is verbroken terwijl de factuur werd gemaakt. Of "
+                  "ze is opgeslagen, kan pas worden nagekeken als de server weer bereikbaar is; open "
+                  "de order dan opnieuw: is ze een factuur geworden, dan wordt ze niet nog eens "
+                  "gefactureerd.")
+            : ConnectionLost::messageFor(ConnectionLost::Outcome::Unknown));
     return invoice;
 }
 

@@ -32,6 +32,8 @@ struct Finish {
 // invoice number taken, 0 when none. Any failure raises (DatabaseError, with the message for the
 // user) and nothing is kept: no number used, no row written, the order still an order. A document
 // finished elsewhere since the form loaded it is refused first (SalesDocuments::FinishedElsewhere).
+// When the answer of the commit is lost, a new connection looks whether it was saved: saved, this
+// returns as if the answer had come; otherwise ConnectionLost says it was not, or cannot be told yet.
 int commit(Database &db, const Finish &finish);
 // %1: the amount stored now.
 inline const QString PaymentChangedMessage =

@@ -1,5 +1,6 @@
 #include "till/TillCheckout.h"
 
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/Database.h"
 #include "platform/db/DocumentLock.h"
 #include "platform/db/RowWriter.h"
@@ -86,7 +87,10 @@ QList<SqlRow> receiptLines(Database &db, int bonnummer)
 namespace TillCheckout
 {
 
-void settle(Database &db, int bonnummer, const TillContext &till, Money total)
+namespace
+{
+
+void settleOnce(Database &db, int bonnummer, const TillContext &till, Money total)
 {
     db.runTransaction([&] {
         // Locked before its lines are read: no line another workstation adds meanwhile escapes the
@@ -155,6 +159,27 @@ void settle(Database &db, int bonnummer, const TillContext &till, Money total)
                            {QStringLiteral("Status"), ReceiptStatus::Afgerekend}},
                           {{QStringLiteral("Bonnummer"), bonnummer}});
     });
+}
+
+} // namespace
+
+void settle(Database &db, int bonnummer, const TillContext &till, Money total)
+{
+    // A commit whose answer was lost is looked after: the receipt settled is done, and one that is
+    // no longer open is never settled again (lockOpen).
+    const auto settled = [&] {
+        return RowWriter::exists(db, TillTables::Headers,
+                                 {{QStringLiteral("Bonnummer"), bonnummer},
+                                  {QStringLiteral("Status"), ReceiptStatus::Afgerekend}});
+    };
+    const QString unknown =
+        QStringLiteral(
+            "De verbinding met de databaseserver is verbroken terwijl bon %1 werd afgerekend. Of de "
+            "bon is afgerekend, kan pas worden nagekeken als de server weer bereikbaar is; reken dan "
+            "opnieuw af: een bon die al is afgerekend, wordt niet nog eens afgerekend.")
+            .arg(bonnummer);
+    writeFindingOutLostCommit(
+        db, [&] { settleOnce(db, bonnummer, till, total); }, settled, unknown);
 }
 
 } // namespace TillCheckout

@@ -33,10 +33,12 @@ public:
 // total to the invoice's payment row (with the receipt's first payment kind; under the invoice header's
 // lock, and only while the invoice is there, not credited and still owes what the receipt pays, else
 // InvoiceChanged), every line with an article code and no invoice books its stock, and the header
-// takes its totals, the payments of the till's fields, the change and "Afgerekend". The rows several settlements share are locked in key
-// order, the invoices' headers by number and then the articles by code and supplier key, and a
-// settlement the server breaks off for a conflict runs once more. Any failure (also a receipt no
-// longer open) throws and leaves every table as it was.
+// takes its totals, the payments of the till's fields, the change and "Afgerekend". The rows several
+// settlements share are locked in key order, the invoices' headers by number and then the articles by code
+// and supplier key, and a settlement the server breaks off for a conflict runs once more. Any failure (also a
+// receipt no longer open) throws and leaves every table as it was. When the answer of the commit is lost, the
+// receipt is looked up on a new connection: settled, this returns as if the answer had come;
+// otherwise ConnectionLost says that it was not settled, or that it cannot be told yet.
 void settle(Database &db, int bonnummer, const TillContext &payments, Money total);
 
 } // namespace TillCheckout

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/AliasSettings.h"
+#include "platform/db/ConnectionLost.h"
 #include "platform/db/DatabaseEngine.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/LockTimeout.h"
@@ -19,6 +20,7 @@
 #include <QSqlError>
 #include <atomic>
 #include <cerrno>
+#include <libpq-fe.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -29,6 +31,10 @@ namespace
 {
 
 std::atomic<int> connectionCounter{0};
+
+// A new connection in place of a lost one gives up after this long: a server that is still down
+// fails the step at once instead of hanging the till (libpq counts at least 2 seconds).
+constexpr int RenewalTimeoutSeconds = 3;
 
 QString cleanMessage(QString text)
 {
@@ -61,12 +67,20 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-// file: the SQLite database, named when another program holds it.
+// file: the SQLite database, named when another program holds it. The engine's text, English,
+// goes to the log only (connectFailed).
 QString failureText(bool postgres, const QString &engineText, const QString &file)
 {
     const QString t = engineText.toLower();
     QString advice;
-    if (!postgres && (t.contains(u"database is locked") || t.contains(u"database table is locked")))
+    if (postgres && (t.contains(u"the database system is starting up") ||
+                     t.contains(u"the database system is shutting down") ||
+                     t.contains(u"the database system is in recovery mode") ||
+                     t.contains(u"the database system is not yet accepting connections")))
+        advice =
+            QStringLiteral("De databaseserver wordt op dit moment gestopt of opnieuw gestart. Probeer het "
+                           "over een ogenblik opnieuw.");
+    else if (!postgres && (t.contains(u"database is locked") || t.contains(u"database table is locked")))
         advice = QStringLiteral("Een andere werkplek of een ander programma houdt de gegevens in %1 bezet. "
                                 "Wacht tot het klaar is of sluit het af, en start het programma opnieuw.")
                      .arg(QDir::toNativeSeparators(file.isEmpty() ? QStringLiteral("de gegevensmap") : file));
@@ -93,7 +107,14 @@ QString failureText(bool postgres, const QString &engineText, const QString &fil
     else
         advice = QStringLiteral("Er kan geen verbinding met de database worden gemaakt. Controleer de "
                                 "instellingen van de database en probeer het opnieuw.");
-    return engineText.isEmpty() ? advice : advice + u'\n' + engineText;
+    return advice;
+}
+
+DatabaseError connectFailed(bool postgres, const QString &engineText, const QString &file,
+                            const QString &code)
+{
+    qWarning("no connection to the database (%s): %s", qPrintable(code), qPrintable(engineText));
+    return DatabaseError(failureText(postgres, engineText, file), code);
 }
 
 } // namespace
@@ -157,10 +178,10 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
                                     QStringLiteral("8"));
         } catch (const LockTimeout &e) {
             close(); // another program holds the file: failureText names it
-            throw DatabaseError(failureText(false, e.engineText(), file), e.nativeCode());
+            throw connectFailed(false, e.engineText(), file, e.nativeCode());
         } catch (const DatabaseError &e) {
             close();
-            throw DatabaseError(failureText(false, e.message(), file), e.nativeCode());
+            throw connectFailed(false, e.message(), file, e.nativeCode());
         }
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -169,14 +190,132 @@ Database::Database(const ConnectionSettings &settings) : m_settings(settings)
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user); // the password comes from libpq's own password file
         openConnection(db);
-        exec(QStringLiteral("SET client_min_messages TO warning"));
-        // A lock another workstation holds is waited for as long as on SQLite, then the statement
-        // fails instead of hanging the till.
-        exec(QStringLiteral("SET lock_timeout = %1").arg(settings.busyTimeoutMs));
-        if (!settings.schema.isEmpty()) {
+        if (!settings.schema.isEmpty())
             exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoteIdentifier(settings.schema)));
-            exec(QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(settings.schema)));
+        setUpSession();
+    }
+}
+
+void Database::setUpSession()
+{
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+    // A lock another workstation holds is waited for as long as on SQLite, then the statement
+    // fails instead of hanging the till.
+    exec(QStringLiteral("SET lock_timeout = %1").arg(m_settings.busyTimeoutMs));
+    if (!m_settings.schema.isEmpty())
+        exec(QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(m_settings.schema)));
+}
+
+// ---- a lost connection to the server -----------------------------------------------------
+
+void Database::ensureConnected()
+{
+    if (!isPostgres() || m_connectionName.isEmpty() || m_streaming)
+        return;
+    if (!m_lost) {
+        PGconn *pg =
+            DatabaseEngine::engineHandleOrNull<PGconn>(QSqlDatabase::database(m_connectionName, false));
+        // Between statements, a connection the server ended meanwhile (a restart) has the server's
+        // last words and the end of the stream waiting: reading them shows it bad before the next
+        // statement is sent, so a COMMIT is not sent to a server known gone. (Reading ahead leaves
+        // what QtSql's driver has still to take of its last statement as it was.)
+        for (int i = 0; pg && i < 2 && PQstatus(pg) == CONNECTION_OK; ++i)
+            PQconsumeInput(pg);
+        if (pg && PQstatus(pg) != CONNECTION_BAD)
+            return;
+        m_lost = true;
+        qWarning("the connection to the database server was lost: %s",
+                 qPrintable(pg ? cleanMessage(QString::fromUtf8(PQerrorMessage(pg))) : QString()));
+        if (m_lossObserver) {
+            const std::function<void()> observer = m_lossObserver; // it may replace itself
+            observer();
         }
+    }
+    // The transaction went with the old connection: nothing of it can be saved any more.
+    if (m_txDepth > 0)
+        throw ConnectionLost(ConnectionLost::Outcome::NotSaved);
+    renewConnection();
+}
+
+void Database::renewConnection()
+{
+    // What was prepared lives on the old connection only.
+    m_statements.clear();
+    m_directPostgres.clear();
+    m_existingTables.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.close();
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(RenewalTimeoutSeconds));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        const QString text = engineText(e);
+        qWarning("no new connection to the database server: %s", qPrintable(text));
+        throw ConnectionLost(ConnectionLost::Outcome::NotSaved, text, e.nativeErrorCode());
+    }
+    m_lost = false;
+    try {
+        setUpSession();
+        for (const TableDef &def : std::as_const(m_scratch))
+            makeScratchTable(def);
+        const auto steps = m_sessionSteps; // a step may change the list
+        for (const auto &step : steps)
+            step.second();
+    } catch (...) {
+        m_lost = true; // tried again at the next statement
+        throw;
+    }
+    ++m_generation;
+    qWarning("a new connection to the database server took the lost one's place");
+}
+
+void Database::connectionLost(const QString &engineText, const QString &code) const
+{
+    m_lost = true;
+    qWarning("the connection to the database server was lost%s (%s): %s",
+             m_committing ? " while a commit was under way" : "", qPrintable(code), qPrintable(engineText));
+    if (m_lossObserver) {
+        const std::function<void()> observer = m_lossObserver; // it may replace itself
+        observer();
+    }
+    throw ConnectionLost(m_committing ? ConnectionLost::Outcome::Unknown : ConnectionLost::Outcome::NotSaved,
+                         engineText, code);
+}
+
+void Database::setSessionStep(const void *owner, std::function<void()> step)
+{
+    std::erase_if(m_sessionSteps, [owner](const auto &entry) { return entry.first == owner; });
+    if (step)
+        m_sessionSteps.emplace_back(owner, std::move(step));
+}
+
+std::optional<bool> lookAfterLostCommit(Database &db, const std::function<bool()> &isThere)
+{
+    if (db.transactionDepth() > 0)
+        return std::nullopt; // the caller's transaction is gone: its commit tells
+    try {
+        return isThere();
+    } catch (const ConnectionLost &) {
+        return std::nullopt;
+    }
+}
+
+void writeFindingOutLostCommit(Database &db, const std::function<void()> &write,
+                               const std::function<bool()> &isThere, const QString &unknown)
+{
+    try {
+        write();
+    } catch (const ConnectionLost &lost) {
+        if (lost.outcome() != ConnectionLost::Outcome::Unknown)
+            throw;
+        const std::optional<bool> saved = lookAfterLostCommit(db, isThere);
+        qWarning("a commit whose answer was lost %s", !saved   ? "cannot be looked after yet"
+                                                      : *saved ? "was saved"
+                                                               : "was not saved");
+        if (saved == true)
+            return;
+        if (saved == false)
+            throw ConnectionLost(ConnectionLost::Outcome::NotSaved, lost.engineText(), lost.nativeCode());
+        throw ConnectionLost::told(lost, ConnectionLost::Outcome::Unknown, unknown);
     }
 }
 
@@ -198,7 +337,7 @@ void Database::openConnection(QSqlDatabase &db)
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
-    throw DatabaseError(failureText(isPostgres(), engineText(e), file), e.nativeErrorCode());
+    throw connectFailed(isPostgres(), engineText(e), file, e.nativeErrorCode());
 }
 
 Database::~Database()
@@ -299,8 +438,9 @@ void Database::throwStorageFault(const QString &code, const QString &engineText)
     const int primary = isPostgres() ? 0 : code.toInt(&numeric) & 0xff;
     // A write the system cut short for room is SQLite's I/O error when nothing of it went.
     const bool ioFull = numeric && primary == SQLITE_IOERR && !m_connectionName.isEmpty() && [&] {
-        const int system =
-            sqlite3_system_errno(engineHandle<sqlite3>(QSqlDatabase::database(m_connectionName, false)));
+        sqlite3 *handle =
+            DatabaseEngine::engineHandleOrNull<sqlite3>(QSqlDatabase::database(m_connectionName, false));
+        const int system = handle ? sqlite3_system_errno(handle) : 0;
         return FaultText::isDiskFull(system) || system == EFBIG;
     }();
     if (code == u"53100" || (numeric && primary == SQLITE_FULL) || ioFull) {
@@ -324,6 +464,17 @@ void Database::raise(const QSqlError &error) const
         text = error.driverText();
     if (code == u"40P01" || code == u"40001")
         throw TransactionConflict(code);
+    if (isPostgres()) {
+        // The server went (a restart, a crash, a connection cut): the transaction is gone.
+        const bool goneCode =
+            code.startsWith(u"08") || code == u"57P01" || code == u"57P02" || code == u"57P03";
+        PGconn *pg =
+            m_connectionName.isEmpty()
+                ? nullptr
+                : DatabaseEngine::engineHandleOrNull<PGconn>(QSqlDatabase::database(m_connectionName, false));
+        if (goneCode || (pg && PQstatus(pg) == CONNECTION_BAD))
+            connectionLost(cleanMessage(text), code);
+    }
     // SQLite's busy, extended codes included (its low byte is the primary code).
     bool numeric = false;
     const int sqliteCode = isPostgres() ? 0 : code.toInt(&numeric);

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct ConnectionSettings {
     enum class Driver { SQLite, PostgreSQL };
@@ -61,6 +63,23 @@ public:
     const ConnectionSettings &settings() const { return m_settings; }
     QString dataFolder() const { return m_settings.dataFolder; }
     QSqlDatabase connection() const;
+
+    // PostgreSQL: the connection to the server is lost (ConnectionLost) when the server restarts or
+    // goes away, and the first statement after it, outside a transaction, opens a new one with the
+    // session's settings and the scratch tables again (empty), the prepared statements dropped.
+    // This number goes up each time a new connection took the lost one's place: a window whose
+    // state lived in the old session (rows of a scratch table) compares it with the number it read
+    // before, and reloads.
+    quint64 connectionGeneration() const { return m_generation; }
+    // A connection found lost is replaced, or ConnectionLost raised: inside a transaction, which
+    // went with the old connection, and while the server cannot be reached. Every statement of the
+    // layer starts here; a statement prepared on connection() itself (Query) calls it first.
+    void ensureConnected();
+    // Session state of a caller that a new connection must have again (a session lock): step runs
+    // on every new connection after the layer's own settings. An empty step removes owner's.
+    void setSessionStep(const void *owner, std::function<void()> step);
+    // Tests: told when the layer finds the connection lost, before ConnectionLost is raised.
+    void setConnectionLossObserver(std::function<void()> observer) { m_lossObserver = std::move(observer); }
 
     static QString quoteIdentifier(const QString &identifier);
     // The statement with its '?' parameters numbered $1, $2, ... as libpq takes them (and QtSql's
@@ -161,6 +180,7 @@ public:
 
 private:
     friend class Transaction;
+    class OwnCommit;
     struct Statement {
         QSqlQuery query;
         int columns = -1; // known after its first run
@@ -187,6 +207,13 @@ private:
     void commit();
     void rollback();
     void openConnection(QSqlDatabase &db);
+    // What Database() sets on a new PostgreSQL session, the first time and after a lost connection.
+    void setUpSession();
+    void renewConnection();
+    // The error on a connection to the server that was lost: marks it for renewal, tells it and
+    // raises ConnectionLost.
+    [[noreturn]] void connectionLost(const QString &engineText, const QString &code) const;
+    void makeScratchTable(const TableDef &def);
     void forgetStatements();
     sqlite3_stmt *directStatement(const QString &sql);
     void selectRowsDirect(const QString &sql, const QVariantList &params,
@@ -224,6 +251,14 @@ private:
     int m_txDepth = 0;
     int m_cursorCount = 0; // names the cursors, which nest when `row` reads through one too
     bool m_streaming = false; // streamRows' `row` runs
+    // The server's connection was found lost: the next statement outside a transaction opens a new one.
+    mutable bool m_lost = false;
+    // A statement that commits runs (COMMIT, a write outside a transaction): a loss then leaves it
+    // unknown whether it was saved.
+    bool m_committing = false;
+    quint64 m_generation = 0;
+    std::vector<std::pair<const void *, std::function<void()>>> m_sessionSteps;
+    std::function<void()> m_lossObserver;
 };
 
 // Scoped transaction: commit() makes it stick; leaving the scope without commit (an

@@ -70,4 +70,11 @@ template <class Handle> Handle *engineHandle(const QSqlDatabase &db)
     return h;
 }
 
+// The same, or nullptr when the driver holds none.
+template <class Handle> Handle *engineHandleOrNull(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+    return handle.isValid() ? *static_cast<Handle *const *>(handle.constData()) : nullptr;
+}
+
 } // namespace DatabaseEngine

@@ -233,10 +233,15 @@ void Database::createScratchTable(const TableDef &def)
 {
     if (m_scratch.contains(def.name.toUpper()))
         dropScratchTable(def.name);
+    makeScratchTable(def);
+    m_scratch.insert(def.name.toUpper(), def);
+}
+
+void Database::makeScratchTable(const TableDef &def)
+{
     exec(createStatement(*this, def, true));
     for (const QString &sql : indexStatements(*this, def, true))
         exec(sql);
-    m_scratch.insert(def.name.toUpper(), def);
 }
 
 void Database::dropScratchTable(const QString &name)

@@ -149,8 +149,29 @@ Database::Statement &Database::run(const QString &sql, const QVariantList &param
     return st;
 }
 
+// Marks a write outside a transaction, which commits as it runs: a connection lost meanwhile
+// leaves it unknown whether it was saved.
+class Database::OwnCommit
+{
+public:
+    OwnCommit(Database &db, const QString &sql) : m_db(db), m_was(db.m_committing)
+    {
+        if (db.isPostgres() && db.m_txDepth == 0 && writesRows(sql))
+            db.m_committing = true;
+    }
+    ~OwnCommit() { m_db.m_committing = m_was; }
+    OwnCommit(const OwnCommit &) = delete;
+    OwnCommit &operator=(const OwnCommit &) = delete;
+
+private:
+    Database &m_db;
+    bool m_was;
+};
+
 int Database::exec(const QString &sql, const QVariantList &params)
 {
+    ensureConnected();
+    const OwnCommit commits(*this, sql);
     if (params.isEmpty() && !isPostgres() && transactionControl(sql)) {
         // Every write begins and ends one: prepared once and stepped straight through sqlite3, as
         // the writes with values are (PostgreSQL prepares none of these), failing as QtSql's driver
@@ -246,6 +267,8 @@ QList<SqlRow> Database::selectThroughQtSql(const QString &sql, const QVariantLis
     // the engine commits; a commit refused then (another workstation still reading) undoes the
     // change the caller already holds. In a transaction the write lock is taken first and a
     // failed commit raises before the rows are returned.
+    ensureConnected();
+    const OwnCommit commits(*this, sql);
     std::optional<Transaction> own;
     if (needsOwnTransaction(sql))
         own.emplace(*this);
@@ -263,6 +286,7 @@ QList<SqlRow> Database::selectThroughQtSql(const QString &sql, const QVariantLis
 void Database::forEachRow(const QString &sql, const QVariantList &params,
                           const std::function<void(const SqlRow &)> &row)
 {
+    ensureConnected();
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
     // A cursor lives in a transaction. Outside the caller's, the read and what `row` writes are
@@ -288,6 +312,7 @@ void Database::streamRows(const QString &sql, const QVariantList &params,
                           const std::function<void(const SqlRow &)> &row)
 {
     refuseWhileStreaming();
+    ensureConnected();
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
     // Between rows the engine's own steps run; while `row` runs, no statement may.
@@ -362,8 +387,10 @@ void Database::fetchRows(const QString &sql, const QVariantList &params,
             } while (rows == CursorBatch);
         }
     } catch (...) {
-        // Fails only in a transaction an error has aborted, whose rollback closes the cursor.
-        QSqlQuery(connection()).exec(QStringLiteral("CLOSE ") + cursor);
+        // Fails only in a transaction an error has aborted, whose rollback closes the cursor, or on
+        // a lost connection, which took it along.
+        if (!m_lost)
+            QSqlQuery(connection()).exec(QStringLiteral("CLOSE ") + cursor);
         throw;
     }
     exec(QStringLiteral("CLOSE ") + cursor);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseEngine.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <chrono>
 #include <cmath>
@@ -117,6 +118,10 @@ void Database::commit()
                                                    "niets van opgeslagen."));
             }
         try {
+            // A connection lost on the way leaves it unknown whether the server saved it; one
+            // found lost before it is sent (exec's ensureConnected) saved nothing.
+            m_committing = true;
+            const auto done = qScopeGuard([this] { m_committing = false; });
             exec(QStringLiteral("COMMIT"));
         } catch (const DatabaseError &) {
             rollback(); // a commit that failed (disk full, busy) must not leave the transaction open
@@ -139,6 +144,13 @@ void Database::rollback()
         entry.second.query.finish();
     // A table made in the transaction is gone again.
     m_existingTables.clear();
+    // The server dropped the transaction with a lost connection.
+    if (isPostgres()) {
+        PGconn *pg =
+            DatabaseEngine::engineHandleOrNull<PGconn>(QSqlDatabase::database(m_connectionName, false));
+        if (m_lost || !pg || PQstatus(pg) == CONNECTION_BAD)
+            return;
+    }
     if (m_txDepth == 0) {
         QSqlQuery q(connection());
         q.exec(QStringLiteral("ROLLBACK"));

@@ -711,6 +711,7 @@ void Database::selectRowsDirect(const QString &sql, const QVariantList &params,
                                 const std::function<void(SqlRow &)> &row,
                                 const std::function<void(const QSqlRecord &)> &columns, bool planEachRun)
 {
+    ensureConnected();
     if (isPostgres() ? isReading(sql) && selectRowsPostgres(sql, params, row, columns, planEachRun)
                      : stepDirect(sql, params, row, columns))
         return;

@@ -79,6 +79,7 @@ std::optional<FieldDef> Query::tableField(const QString &column) const
 
 QSqlQuery Query::prepareStatement()
 {
+    m_db->ensureConnected();
     QSqlQuery q(m_db->connection());
     q.setForwardOnly(true);
     if (!q.prepare(m_sql))

@@ -18,6 +18,7 @@ struct WriterStatements {
     enum class Kind : char { Insert, Update, Remove, Exists };
     struct Entry {
         const Database *db;         // the connection it was built for
+        quint64 generation;         // and its server connection (connectionGeneration)
         bool postgres;              // and its engine, so that no engine takes another's text
         Kind kind;
         QString table;              // as the caller named it
@@ -196,8 +197,10 @@ Prepared prepare(Database &db, Kind kind, const QString &table, const FieldValue
             entry = &it->second;
             break;
         }
-    if (!entry || !stillDeclared(*entry, def)) {
-        Statements::Entry made{&db, db.isPostgres(), kind, table, {}, &def, def.name, {}, {}, {}};
+    // Built afresh on a new connection that took a lost one's place, as on a new structure.
+    if (!entry || entry->generation != db.connectionGeneration() || !stillDeclared(*entry, def)) {
+        Statements::Entry made{
+            &db, db.connectionGeneration(), db.isPostgres(), kind, table, {}, &def, def.name, {}, {}, {}};
         for (const auto &[name, value] : values) {
             made.names << name;
             made.positions << positionOf(def, name);

@@ -53,6 +53,21 @@ PresenceClaim::PresenceClaim(Database &db) : m_db(&db)
                             {PresenceLockClass})
                  .toBool())
             throw DatabaseError(startRefusedMessage());
+        // The claim is the session's: a new connection after a lost one takes it again before any
+        // step runs on it, and refuses to go on while a maintenance step holds it meanwhile.
+        db.setSessionStep(this, [this] {
+            if (!m_db->selectValue(QStringLiteral("SELECT pg_try_advisory_lock_shared(?, %1)").arg(PgKey),
+                                   {PresenceLockClass})
+                     .toBool())
+                throw DatabaseError(QStringLiteral(
+                    "Er wordt op een andere werkplek onderhoud aan de database uitgevoerd.\r"
+                    "Er is niets opgeslagen; probeer het opnieuw zodra het onderhoud klaar is."));
+            if (m_exclusive)
+                m_exclusive =
+                    m_db->selectValue(QStringLiteral("SELECT pg_try_advisory_lock(?, %1)").arg(PgKey),
+                                      {PresenceLockClass})
+                        .toBool();
+        });
         return;
     }
     const QString file = presenceFile(db.dataFolder());
@@ -73,6 +88,8 @@ PresenceClaim::~PresenceClaim()
         ::close(m_fd); // releases the lock
         return;
     }
+    if (m_db->isPostgres())
+        m_db->setSessionStep(this, {});
     if (m_db->isPostgres() && m_db->isOpen()) {
         try {
             if (m_exclusive)

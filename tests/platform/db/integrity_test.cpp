@@ -217,14 +217,17 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
          "niet bereikbaar"},
         {true, "could not translate host name to address: Name or service not known", "niet bereikbaar"},
         {true, "database does not exist", "De database bestaat niet"},
+        {true, "the database system is shutting down", "wordt op dit moment gestopt of opnieuw gestart"},
+        {true, "the database system is starting up", "wordt op dit moment gestopt of opnieuw gestart"},
         {false, "unable to open database file", "De gegevensmap kan niet worden geopend of beschreven"},
         {false, "attempt to write a readonly database", "De gegevensmap"},
         {false, "database is locked", "Een andere werkplek of een ander programma houdt de gegevens"},
     };
     for (const Case &c : cases) {
+        // The engine's English goes to the log, not to the user.
         const QString message = Database::connectionFailure(c.postgres, c.engine);
-        EXPECT_TRUE(message.section(u'\n', 0, 0).contains(c.advice)) << message.toStdString();
-        EXPECT_EQ(message.section(u'\n', 1), c.engine);
+        EXPECT_TRUE(message.contains(c.advice)) << message.toStdString();
+        EXPECT_FALSE(message.contains(c.engine, Qt::CaseInsensitive)) << message.toStdString();
     }
 
     // the real failures, without names
@@ -237,7 +240,7 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
         ADD_FAILURE() << "opened";
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().startsWith("De gegevensmap kan niet")) << e.what();
-        EXPECT_TRUE(e.message().contains(u'\n')) << e.what();
+        EXPECT_FALSE(e.message().contains(u'\n')) << e.what();
     }
     // Another program holds the shared file (the rollback journal of a shared data folder): the
     // message says so and names the file, instead of sending the user to the folder's rights.
@@ -276,7 +279,7 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
             ADD_FAILURE() << "connected";
         } catch (const DatabaseError &e) {
             EXPECT_TRUE(e.message().startsWith(expected[i])) << e.what();
-            EXPECT_FALSE(e.message().section(u'\n', 1).isEmpty()) << e.what();
+            EXPECT_FALSE(e.message().contains(u'\n')) << e.what();
             EXPECT_FALSE(e.message().contains("zzonbekend")) << e.what();
             EXPECT_FALSE(e.message().contains("127.0.0.1")) << e.what();
         }
