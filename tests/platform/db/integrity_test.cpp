@@ -258,8 +258,9 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
             Database db(shared);
             ADD_FAILURE() << "opened";
         } catch (const DatabaseError &e) {
-            EXPECT_TRUE(e.message().startsWith("Een andere werkplek of een ander programma houdt de gegevens in " +
-                                               QDir::toNativeSeparators(file) + " bezet"))
+            EXPECT_TRUE(
+                e.message().startsWith("Een andere werkplek of een ander programma houdt de gegevens in " +
+                                       QDir::toNativeSeparators(file) + " bezet"))
                 << e.what();
         }
     }
@@ -297,7 +298,8 @@ TEST(ConnectionTest, CommitRefusedWhileAnotherWorkstationReadsKeepsNothingAndThe
     Database db(shared);
     db.exec("CREATE TABLE t (x INTEGER)");
     sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("gedeeld/rovena.sqlite")).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("gedeeld/rovena.sqlite")).constData(), &other),
+              SQLITE_OK);
     const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
     ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT COUNT(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
 
@@ -315,9 +317,9 @@ TEST(ConnectionTest, CommitRefusedWhileAnotherWorkstationReadsKeepsNothingAndThe
     EXPECT_EQ(rows[1].value(0).toInt(), 3);
 }
 
-// A full disk under the data folder and a damaged database file are told in Dutch, the step undone
-// whole; once there is room the same connection writes again. On both journal modes.
-TEST(ConnectionTest, AFullDiskOrADamagedFileUnderTheDataFolderIsToldInDutch)
+// A full disk under the data folder is told in Dutch, the step undone whole; once there is room the
+// same connection writes again. On both journal modes.
+TEST(ConnectionTest, AFullDiskUnderTheDataFolderIsToldInDutch)
 {
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "rollback journal" : "WAL");
@@ -352,7 +354,10 @@ TEST(ConnectionTest, AFullDiskOrADamagedFileUnderTheDataFolderIsToldInDutch)
         db.runTransaction([&] { db.exec("INSERT INTO t (x, tekst) VALUES (1, 'ruimte')"); });
         EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM t").toInt(), 2);
     }
+}
 
+TEST(ConnectionTest, ADamagedFileUnderTheDataFolderIsToldInDutch)
+{
     QTemporaryDir dir;
     const ConnectionSettings s = ConnectionSettings::sqlite(dir.path());
     {
