@@ -1121,7 +1121,7 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
         {"twice", {database, ini, ini}, "twee keer"},
         {"damaged database", {{"rovena.sqlite", damaged}, ini}, "beschadigd"},
         {"no database", {ini}, "bevat geen database"},
-        {"not an archive", {}, "de inhoud is geen leesbaar archief meer", "geen archief"},
+        {"not an archive", {}, "het bestand is geen archief", "geen archief"},
         {"cut short", {}, "het bestand houdt midden in het archief op", whole.left(whole.size() / 2)},
     };
     for (const auto &c : cases) {
@@ -1383,7 +1383,7 @@ TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
          "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd"},
         {"damaged header", damaged, "de inhoud is geen leesbaar archief meer"},
         {"another kind of file", QByteArray("PK\x03\x04 geen tar en geen gzip ").repeated(40),
-         "de inhoud is geen leesbaar archief meer", "kan niet worden gelezen:\r"},
+         "het bestand is geen archief", "kan niet worden gelezen:\r"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -120,9 +120,11 @@ QString archiveReason(int error, const char *libraryText, const QString &otherwi
         lower.contains(QLatin1String("unexpected end")))
         return QStringLiteral(
             "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd");
-    if (lower.contains(QLatin1String("damaged")) || lower.contains(QLatin1String("unrecognized")) ||
-        lower.contains(QLatin1String("checksum")) || lower.contains(QLatin1String("invalid")) ||
-        lower.contains(QLatin1String("corrupt")))
+    // A file of another kind (a text renamed to the archive's name) was never an archive: no damage.
+    if (lower.contains(QLatin1String("unrecognized")))
+        return QStringLiteral("het bestand is geen archief");
+    if (lower.contains(QLatin1String("damaged")) || lower.contains(QLatin1String("checksum")) ||
+        lower.contains(QLatin1String("invalid")) || lower.contains(QLatin1String("corrupt")))
         return QStringLiteral("de inhoud is geen leesbaar archief meer");
     // libarchive's own numbers for a foreign format, a misuse and anything else are no system reason.
     if (error > 0 && error != EILSEQ && error != EINVAL)

@@ -75,7 +75,7 @@ TEST(FaultTextTest, AnArchivesFaultIsToldInTheShopsWords)
         {-1, "Premature end of gzip compressed data",
          "het bestand houdt midden in het archief op; het is niet helemaal "
          "geschreven of gekopieerd"},
-        {EILSEQ, "Unrecognized archive format", "de inhoud is geen leesbaar archief meer"},
+        {EILSEQ, "Unrecognized archive format", "het bestand is geen archief"},
         {-1, "Damaged tar archive", "de inhoud is geen leesbaar archief meer"},
         {ENOSPC, "Write error", "de schijf is vol"},
         {EIO, "Read error", "de schijf gaf een fout bij het schrijven"},
