@@ -1,5 +1,7 @@
 #include "insurance/VerzAanvraag.h"
 
+#include "platform/sys/FaultText.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -8,9 +10,11 @@
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <variant>
@@ -79,7 +83,37 @@ QString connectionProblem(QNetworkReply::NetworkError error, const QString &libr
         what = QStringLiteral("de verbinding werd verbroken zonder antwoord");
         break;
     }
-    return libraryText.trimmed().isEmpty() ? what : what + QStringLiteral(" (") + libraryText.trimmed() + u')';
+    FaultText::log(QStringLiteral("verbinding met KOVA"), libraryText);
+    return what;
+}
+
+// Why the server's certificate was refused, in the shop's words; the library's own go to the log.
+QString untrustedCertificate(const QList<QSslError> &errors, const QString &host)
+{
+    for (const QSslError &e : errors)
+        FaultText::log(QStringLiteral("certificaat van KOVA"), e.errorString());
+    const auto any = [&](std::initializer_list<QSslError::SslError> kinds) {
+        return std::any_of(errors.begin(), errors.end(), [&](const QSslError &e) {
+            return std::find(kinds.begin(), kinds.end(), e.error()) != kinds.end();
+        });
+    };
+    // A certificate nobody vouches for says more than its name: that comes first.
+    if (!any({QSslError::HostNameMismatch, QSslError::CertificateExpired,
+              QSslError::CertificateNotYetValid}) ||
+        any({QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
+             QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
+             QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
+             QSslError::CertificateRejected, QSslError::CertificateSignatureFailed}))
+        return QStringLiteral("Het certificaat van KOVA is niet te vertrouwen; er is niets verzonden");
+    if (any({QSslError::CertificateExpired}))
+        return QStringLiteral("Het certificaat van KOVA is verlopen; er is niets verzonden");
+    if (any({QSslError::CertificateNotYetValid}))
+        return QStringLiteral(
+            "Het certificaat van KOVA is nog niet geldig; controleer de datum en de tijd van deze "
+            "computer. Er is niets verzonden");
+    return QStringLiteral(
+               "Het certificaat van KOVA is niet uitgegeven voor het adres %1; er is niets verzonden")
+        .arg(FaultText::shownName(host));
 }
 
 // One in parameter of a call.
@@ -358,8 +392,11 @@ struct verzaanvraagObj::Call {
             timedOut = true;
             reply->abort();
         });
-        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                         [&](const QList<QSslError> &) { untrusted = true; });
+        QList<QSslError> certificateErrors;
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &errors) {
+            untrusted = true;
+            certificateErrors += errors;
+        });
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 done, qint64 total) {
             if (total > 0 && done >= total)
                 sent = true;
@@ -382,15 +419,16 @@ struct verzaanvraagObj::Call {
         if (tooLarge)
             throw unreadable();
         if (untrusted)
+            throw KovaError(KovaError::Kind::Untrusted,
+                            untrustedCertificate(certificateErrors, s.endpoint.host()));
+        // A handshake that failed before any certificate came: the server does not speak TLS there.
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+            FaultText::log(QStringLiteral("verbinding met KOVA"), s.blanked(reply->errorString()));
             throw KovaError(
                 KovaError::Kind::Untrusted,
-                QStringLiteral("Het certificaat van KOVA is niet te vertrouwen; er is niets verzonden"));
-        // A handshake that failed before any certificate came: the server does not speak TLS there.
-        if (reply->error() == QNetworkReply::SslHandshakeFailedError)
-            throw KovaError(KovaError::Kind::Untrusted,
-                            QStringLiteral("Geen beveiligde verbinding met KOVA: de server op dit adres bood geen "
-                                           "certificaat aan en spreekt geen https; er is niets verzonden (%1)")
-                                .arg(s.blanked(reply->errorString())));
+                QStringLiteral("Geen beveiligde verbinding met KOVA: de server op dit adres bood geen "
+                               "certificaat aan en spreekt geen https; er is niets verzonden"));
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw KovaError(KovaError::Kind::NoConnection,

@@ -2,6 +2,7 @@
 
 #include "platform/core/DutchFormat.h"
 #include "platform/db/OwnObjects.h"
+#include "platform/sys/FaultText.h"
 #include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "platform/sys/WholeFile.h"
@@ -45,24 +46,14 @@ struct EntryFree {
 
 QString archiveText(archive *a)
 {
-    const char *text = archive_error_string(a);
-    return text ? QString::fromLocal8Bit(text) : QStringLiteral("onbekende fout");
+    return FaultText::archiveReason(archive_errno(a), archive_error_string(a),
+                                    QStringLiteral("het archief gaf een fout"));
 }
 
-// Why an archive read stopped, in the shop's words; libarchive's own follow in brackets.
+// Why an archive read stopped, in the shop's words; libarchive's own go to the log.
 QString readProblem(archive *a, const QString &otherwise)
 {
-    const char *raw = archive_error_string(a);
-    const QString library = raw ? QString::fromLocal8Bit(raw).trimmed() : QString();
-    const QString lower = library.toLower();
-    QString what = otherwise;
-    if (lower.contains(QLatin1String("truncated")) || lower.contains(QLatin1String("premature end")) ||
-        lower.contains(QLatin1String("unexpected end")))
-        what = QStringLiteral("het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd");
-    else if (lower.contains(QLatin1String("damaged")) || lower.contains(QLatin1String("unrecognized")) ||
-             lower.contains(QLatin1String("checksum")) || lower.contains(QLatin1String("invalid")))
-        what = QStringLiteral("de inhoud is geen leesbaar archief meer");
-    return library.isEmpty() ? what : what + QStringLiteral(" (") + library + u')';
+    return FaultText::archiveReason(archive_errno(a), archive_error_string(a), otherwise);
 }
 
 // Makes the data reach the medium before the archive takes the place of the previous one.
@@ -165,7 +156,8 @@ void write(const QString &path, const QList<QPair<QString, QString>> &entries,
     for (const auto &[name, source] : entries) {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
-            abandon(QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2").arg(source, in.errorString()));
+            abandon(QStringLiteral("Het bestand %1 kan niet worden gelezen:\r%2")
+                        .arg(source, FaultText::fileReason(in, errno)));
         const qint64 size = in.size();
         std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
         archive_entry_set_pathname(entry.get(), QFile::encodeName(name).constData());
@@ -255,7 +247,8 @@ void place(const QString &archive, const QString &path)
 
     QFile in(archive);
     if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Het archief %1 kan niet worden gelezen:\r%2").arg(archive, in.errorString()));
+        fail(QStringLiteral("Het archief %1 kan niet worden gelezen:\r%2")
+                 .arg(archive, FaultText::fileReason(in, errno)));
     WholeFile::Writer file(path, FilePermissions::privateFile(), WholeFile::Permissions::Always);
     FileClaim claim;
     // A backup on another workstation that took the new copy for a leftover in the instant it was
@@ -325,11 +318,13 @@ QStringList extract(const QString &path, const QString &folder)
         const QString name = raw ? QFile::decodeName(raw) : QString();
         if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
             archive_entry_symlink(entry) || !isBackupName(name))
-            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\", dat geen gewoon bestand van de gegevensmap is; "
-                                  "zo'n reservekopie wordt niet gebruikt.")
-                       .arg(path, name));
+            refuse(QStringLiteral(
+                       "De reservekopie %1 bevat \"%2\", dat geen gewoon bestand van de gegevensmap is; "
+                       "zo'n reservekopie wordt niet gebruikt.")
+                       .arg(path, FaultText::shownName(name)));
         if (seen.contains(name.toLower()))
-            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" twee keer.").arg(path, name));
+            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" twee keer.")
+                       .arg(path, FaultText::shownName(name)));
         seen.insert(name.toLower());
 
         // The size a header gives is what is read: an entry is refused before it is written.
@@ -337,20 +332,22 @@ QStringList extract(const QString &path, const QString &folder)
         const bool snapshot = name == QLatin1String(SqliteSnapshot) || name == QLatin1String(PostgresDump);
         const qint64 cap = snapshot ? MaxSnapshotBytes : MaxFileBytes;
         if (size < 0 || size > cap)
-            refuse(QStringLiteral("De reservekopie %1 bevat \"%2\" van %3 MB; een %4 van een reservekopie is hoogstens "
-                                  "%5 MB. Zo'n reservekopie wordt niet gebruikt.")
-                       .arg(path, name)
+            refuse(QStringLiteral(
+                       "De reservekopie %1 bevat \"%2\" van %3 MB; een %4 van een reservekopie is hoogstens "
+                       "%5 MB. Zo'n reservekopie wordt niet gebruikt.")
+                       .arg(path, FaultText::shownName(name))
                        .arg(size / (1024 * 1024))
                        .arg(snapshot ? QStringLiteral("database") : QStringLiteral("bestand"))
                        .arg(cap / (1024 * 1024)));
         total += size;
         if (total > room)
-            refuse(QStringLiteral("De reservekopie %1 past niet op de schijf van de gegevensmap: er is %2 MB vrij, "
-                                  "de bestanden vragen er %3 MB (tot en met \"%4\").")
+            refuse(QStringLiteral(
+                       "De reservekopie %1 past niet op de schijf van de gegevensmap: er is %2 MB vrij, "
+                       "de bestanden vragen er %3 MB (tot en met \"%4\").")
                        .arg(path)
                        .arg(std::max<qint64>(room, 0) / (1024 * 1024))
                        .arg(total / (1024 * 1024))
-                       .arg(name));
+                       .arg(FaultText::shownName(name)));
 
         // Created afresh, never through an entry that is already there, and for the owner and
         // the group only, as the data folder's own files are, whatever the umask.
@@ -358,7 +355,7 @@ QStringList extract(const QString &path, const QString &folder)
         const int fd = ::open(QFile::encodeName(out.fileName()).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
         if (fd < 0 || ::fchmod(fd, 0660) != 0) {
-            const QString reason = WholeFile::systemReason(errno);
+            const QString reason = FaultText::writeReason(errno, folder);
             if (fd >= 0) {
                 ::close(fd);
                 QFile::remove(out.fileName());
@@ -368,7 +365,8 @@ QStringList extract(const QString &path, const QString &folder)
         taken << name;
         if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2").arg(out.fileName(), out.errorString()));
+            refuse(QStringLiteral("Het bestand %1 kan niet worden aangemaakt:\r%2")
+                       .arg(out.fileName(), FaultText::fileReason(out, errno)));
         }
         for (;;) {
             const la_ssize_t n = archive_read_data(in.get(), buffer.data(), size_t(buffer.size()));
@@ -376,12 +374,15 @@ QStringList extract(const QString &path, const QString &folder)
                 break;
             if (n < 0)
                 refuse(QStringLiteral("De reservekopie %1 is beschadigd:\r%2.").arg(path, unreadable()));
+            errno = 0;
             if (out.write(buffer.constData(), n) != n)
                 refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
-                           .arg(out.fileName(), out.errorString()));
+                           .arg(out.fileName(), FaultText::fileReason(out, errno)));
         }
+        errno = 0;
         if (!out.flush())
-            refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2").arg(out.fileName(), out.errorString()));
+            refuse(QStringLiteral("Het bestand %1 kan niet worden geschreven:\r%2")
+                       .arg(out.fileName(), FaultText::fileReason(out, errno)));
     }
     return taken;
 }
@@ -393,20 +394,44 @@ void checkSqlite(const QString &file, bool objects)
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
     const int opened = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
-    const auto damaged = [&](const QString &why) {
+    // SQLite's own text goes to the log; the message says what it means.
+    const auto damaged = [&](const QString &engineText, int code) {
+        FaultText::log(QStringLiteral("controle van de database in de reservekopie"), engineText);
+        QString why;
+        switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            why = QStringLiteral("het bestand is geen database");
+            break;
+        case SQLITE_CANTOPEN:
+            why = QStringLiteral("het bestand kan niet worden geopend");
+            break;
+        case SQLITE_NOMEM:
+            why = FaultText::systemReason(ENOMEM);
+            break;
+        case SQLITE_IOERR:
+            why = QStringLiteral("het bestand kan niet helemaal worden gelezen");
+            break;
+        default:
+            why = QStringLiteral(
+                "de controle van SQLite vond een fout in de opbouw of de rijen van de database");
+            break;
+        }
         fail(QStringLiteral("De database in de reservekopie is beschadigd:\r%1").arg(why));
     };
+    const auto engineFailed = [&] {
+        damaged(QString::fromUtf8(sqlite3_errmsg(db.get())), sqlite3_extended_errcode(db.get()));
+    };
     if (opened != SQLITE_OK)
-        damaged(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)));
+        damaged(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)), opened);
 
     const auto firstValue = [&](const char *sql) {
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
-            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+            engineFailed();
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
         const int step = sqlite3_step(statement);
         if (step != SQLITE_ROW)
-            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+            engineFailed();
         const unsigned char *text = sqlite3_column_text(statement, 0);
         return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
     };
@@ -421,11 +446,11 @@ void checkSqlite(const QString &file, bool objects)
         if (sqlite3_create_function(db.get(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                     nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); },
                                     nullptr, nullptr) != SQLITE_OK)
-            damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+            engineFailed();
     // A row per problem found; the first one is enough to refuse the file.
     const QString integrity = firstValue("PRAGMA integrity_check(1)");
     if (integrity != u"ok")
-        damaged(integrity);
+        damaged(integrity, SQLITE_CORRUPT);
     if (firstValue("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = 'BEDRIJF'") != u"1")
         fail(QStringLiteral("De database in de reservekopie bevat geen bedrijfsgegevens; het is geen reservekopie van "
                             "dit programma."));

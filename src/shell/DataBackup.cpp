@@ -2,6 +2,7 @@
 
 #include "platform/db/LiveTables.h"
 #include "platform/db/OwnObjects.h"
+#include "platform/sys/FaultText.h"
 #include "platform/sys/FileClaim.h"
 #include "platform/sys/FilePermissions.h"
 #include "shell/BackupLeftovers.h"
@@ -66,8 +67,8 @@ QString conninfo(const ConnectionSettings &s)
 // asks for a password: libpq takes it from PGPASSFILE, ~/.pgpass or the environment. The client
 // runs in a process group of its own that goes with the program: a psql that outlived a stopped
 // program would go on replacing the schema while the data folder's files stay old.
-QString runClient(const QString &program, const QStringList &arguments, const QString &what,
-                  const QString &startedStep = QString())
+QString runClient(const QString &program, const QStringList &arguments, const QString &user,
+                  const QString &what, const QString &startedStep = QString())
 {
     QProcess process;
     process.setProgram(program);
@@ -80,8 +81,14 @@ QString runClient(const QString &program, const QStringList &arguments, const QS
             ::_exit(127);
     });
     process.start();
-    if (!process.waitForStarted(-1))
-        fail(QStringLiteral("%1: het programma %2 kan niet worden gestart:\r%3").arg(what, program, process.errorString()));
+    if (!process.waitForStarted(-1)) {
+        FaultText::log(program, process.errorString());
+        fail(QStringLiteral("%1: het programma %2 kan niet worden gestart:\r%3")
+                 .arg(what, program,
+                      process.error() == QProcess::FailedToStart
+                          ? QStringLiteral("het is niet gevonden of mag niet worden uitgevoerd")
+                          : QStringLiteral("het stopte meteen")));
+    }
     const qint64 group = process.processId();
     const auto stop = qScopeGuard([&] {
         if (process.state() != QProcess::NotRunning) {
@@ -93,11 +100,21 @@ QString runClient(const QString &program, const QStringList &arguments, const QS
         RestoreJournal::reachedStep(startedStep);
     process.waitForFinished(-1);
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        fail(QStringLiteral("%1: %2 meldt een fout (code %3):\r%4")
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        // The program's own output is English: it goes to the log, the message says what it means.
+        FaultText::log(program, errors.isEmpty() ? process.errorString() : errors);
+        const QString reason = FaultText::postgresClientReason(errors, user);
+        if (process.exitStatus() != QProcess::NormalExit)
+            fail(QStringLiteral("%1: %2 is afgebroken.").arg(what, program));
+        if (reason.isEmpty())
+            fail(QStringLiteral("%1: %2 meldt een fout (code %3).")
+                     .arg(what, program)
+                     .arg(process.exitCode()));
+        fail(QStringLiteral("%1: %2 meldt een fout (code %3):\r%4.")
                  .arg(what, program)
                  .arg(process.exitCode())
-                 .arg(errors.isEmpty() ? process.errorString() : errors));
+                 .arg(reason));
+    }
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
@@ -110,7 +127,8 @@ void dumpPostgres(const ConnectionSettings &s, const QString &file)
     if (!s.schema.isEmpty())
         arguments << QStringLiteral("--schema=\"%1\"").arg(QString(s.schema).replace(u'"', QStringLiteral("\"\"")));
     arguments << QStringLiteral("--dbname=") + conninfo(s);
-    runClient(QStringLiteral("pg_dump"), arguments, QStringLiteral("Het maken van de kopie van de database is mislukt"),
+    runClient(QStringLiteral("pg_dump"), arguments, s.user,
+              QStringLiteral("Het maken van de kopie van de database is mislukt"),
               QStringLiteral("pg_dump gestart"));
 }
 
@@ -140,8 +158,9 @@ QString schemaOf(const ConnectionSettings &s)
 // replaces the alias's schema, so a dump of another schema would leave it empty. Returns the list.
 QString checkDump(const ConnectionSettings &s, const QString &file)
 {
-    const QString list = runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file},
-                                   QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
+    const QString list =
+        runClient(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, s.user,
+                  QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
     // A line of the list: "<id>; <class> <oid> TABLE <schema> <name> <owner>".
     const QString company = QStringLiteral(" TABLE %1 BEDRIJF ").arg(schemaOf(s));
     for (const QStringView line : QStringView(list).split(u'\n'))
@@ -179,12 +198,12 @@ std::unique_ptr<BackupLeftovers::WorkFolder> checkedScript(const ConnectionSetti
         freshFolder(s.dataFolder, BackupLeftovers::ScriptPrefix);
     const QString script = folder->filePath(QStringLiteral("terugzetten.sql"));
     runClient(QStringLiteral("pg_restore"),
-              {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump},
+              {QStringLiteral("--no-owner"), QStringLiteral("--file=") + script, dump}, s.user,
               QStringLiteral("De kopie van de database in de reservekopie is onbruikbaar"));
     QFile file(script);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("De kopie van de database in de reservekopie kan niet worden gelezen:\r%1")
-                 .arg(file.errorString()));
+                 .arg(FaultText::fileReason(file, errno)));
     QStringList foreign = DumpCheck::foreignInList(list, schemaOf(s));
     foreign << DumpCheck::foreignInScript(file.readAll(), schemaOf(s));
     if (!foreign.isEmpty())
@@ -249,7 +268,7 @@ void restorePostgres(const ConnectionSettings &s, const QString &script, const Q
                    .arg(Database::quoteIdentifier(schemaOf(s)),
                         Database::quoteIdentifier(QStringLiteral("BEDRIJF")), mark),
                QStringLiteral("--dbname=") + conninfo(s)},
-              what, QStringLiteral("psql gestart"));
+              s.user, what, QStringLiteral("psql gestart"));
 }
 
 // The backup's script runs with the rights of the alias's role: a superuser, or a role that may
@@ -277,6 +296,29 @@ void checkRestoringRole(const ConnectionSettings &s)
                  .arg(role));
 }
 
+// Why SQLite could not make the copy at target, in the shop's words.
+QString snapshotProblem(int code, const QString &target)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return FaultText::diskFullReason(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral(
+            "een andere werkplek houdt de database bezet; probeer het over een ogenblik opnieuw");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("de database in de gegevensmap is beschadigd");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("de database of de kopie kan niet worden geopend");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FaultText::systemReason(EACCES);
+    default:
+        return QStringLiteral("SQLite gaf fout %1").arg(code);
+    }
+}
+
 // One read transaction over the whole copy: the snapshot is the database as one moment left it,
 // while the other workstations go on (a writer waits for the copy, as for any reader).
 void copySqlite(const ConnectionSettings &s, const QString &target)
@@ -289,9 +331,11 @@ void copySqlite(const ConnectionSettings &s, const QString &target)
         sqlite3_close(to);
     };
     const auto failed = [&](sqlite3 *db) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
+        FaultText::log(QStringLiteral("kopie van de database"), QString::fromUtf8(sqlite3_errmsg(db)));
         close();
-        fail(QStringLiteral("Het maken van de kopie van de database is mislukt:\r%1").arg(why));
+        fail(QStringLiteral("Het maken van de kopie van de database is mislukt:\r%1")
+                 .arg(snapshotProblem(code, target)));
     };
     if (sqlite3_open_v2(source.constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         failed(from);

@@ -1,5 +1,6 @@
 #include "shell/RestoreJournal.h"
 
+#include "platform/sys/FaultText.h"
 #include "shell/BackupArchive.h"
 
 #include <QCryptographicHash>
@@ -40,7 +41,7 @@ StepObserver &observer()
 
 QString systemText()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return FaultText::systemReason(errno);
 }
 
 QString native(const QString &path)
@@ -128,11 +129,13 @@ void writeJournal(const QString &dataFolder, const Journal &j)
         QFile::remove(temporary);
         fail(QStringLiteral("Het journaal %1 van het terugzetten kan niet worden geschreven:\r%2").arg(native(path), why));
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        failed(file.errorString());
+        failed(FaultText::fileReason(file, errno));
     const QByteArray bytes = lines.join(u'\n').toUtf8();
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush())
-        failed(file.errorString());
+        failed(FaultText::fileReason(file, errno));
     if (::fsync(file.handle()) != 0)
         failed(systemText());
     file.close();

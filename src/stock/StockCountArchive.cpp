@@ -1,5 +1,7 @@
 #include "stock/StockCountArchive.h"
 
+#include "platform/sys/FaultText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +34,14 @@ struct ArchiveFree {
 struct WriteFree {
     void operator()(struct archive *a) const { archive_write_free(a); }
 };
+
+// The archive is made in memory: only a shortage of memory or a fault of the library stops it.
+QString packFailure(struct archive *a)
+{
+    return QStringLiteral("De telling kan niet worden ingepakt: ") +
+           FaultText::archiveReason(archive_errno(a), archive_error_string(a),
+                                    QStringLiteral("de bibliotheek voor archieven gaf een fout"));
+}
 
 QJsonValue text(const QVariant &value)
 {
@@ -129,7 +139,7 @@ QByteArray write(const QList<StockCount::Row> &rows)
     archive_write_set_format_pax_restricted(a.get());
     archive_write_set_bytes_in_last_block(a.get(), 1);
     if (archive_write_open2(a.get(), &out, nullptr, appendTo, nullptr, nullptr) != ARCHIVE_OK)
-        throw std::runtime_error(archive_error_string(a.get()));
+        throw std::runtime_error(packFailure(a.get()).toStdString());
     struct archive_entry *entry = archive_entry_new();
     archive_entry_set_pathname(entry, EntryName.toUtf8().constData());
     archive_entry_set_filetype(entry, AE_IFREG);
@@ -140,7 +150,7 @@ QByteArray write(const QList<StockCount::Row> &rows)
                          archive_write_close(a.get()) == ARCHIVE_OK;
     archive_entry_free(entry);
     if (!written)
-        throw std::runtime_error(archive_error_string(a.get()) ? archive_error_string(a.get()) : "archive");
+        throw std::runtime_error(packFailure(a.get()).toStdString());
     return out;
 }
 

@@ -167,8 +167,10 @@ TEST_F(KovaClientTest, ACertificateOfAnotherCaIsRefusedAndNothingIsSent)
               KovaError::Kind::Untrusted);
     // The right CA, but a name the certificate is not for (it holds IP:127.0.0.1 only).
     server.writeSettings({{"Endpoint", QStringLiteral("https://localhost:%1/wsa/wsa1").arg(server.tlsPort)}});
-    EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }),
+    EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }, &message),
               KovaError::Kind::Untrusted);
+    EXPECT_EQ(message,
+              "Het certificaat van KOVA is niet uitgegeven voor het adres localhost; er is niets verzonden");
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -196,7 +198,7 @@ TEST_F(KovaClientTest, PlainHttpOffThisMachineOrNoServerSendsNothing)
     EXPECT_FALSE(sent);
 }
 
-// A connection that gives no answer is told in Dutch; the library's words only follow in brackets.
+// A connection that gives no answer is told in Dutch; the library's words go to the log only.
 TEST_F(KovaClientTest, AConnectionWithoutAnAnswerSaysInDutchWhatHappened)
 {
     QTcpServer listener;
@@ -227,11 +229,7 @@ TEST_F(KovaClientTest, AConnectionWithoutAnAnswerSaysInDutchWhatHappened)
         QString message;
         EXPECT_EQ(failure([] { MaakVerzaanvraagProxy()->gettariefgroep(applicationRow()); }, &message), c.kind)
             << c.name;
-        EXPECT_TRUE(message.startsWith(c.told)) << c.name << ": " << message.toStdString();
-        // Whatever follows is the library's, in brackets.
-        const QString rest = message.mid(c.told.size());
-        EXPECT_TRUE(rest.isEmpty() || (rest.startsWith(" (") && rest.endsWith(')'))) << c.name << ": "
-                                                                                        << message.toStdString();
+        EXPECT_EQ(message, c.told) << c.name;
     }
 }
 

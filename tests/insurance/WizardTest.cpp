@@ -434,6 +434,23 @@ TEST_F(WizardTest, AFaultIsShownWithTheServicesCredentialsBlanked)
         EXPECT_FALSE(shown.contains(FakeInsurer::Wachtwoord));
 }
 
+// An https address whose server speaks plain http: the wizard tells it in Dutch alone, nothing sent.
+TEST_F(WizardTest, AServerThatSpeaksNoHttpsIsToldInDutchAlone)
+{
+    PromptRecorder prompts;
+    prompts.allowUnscriptedMessages();
+    server.writeSettings({{"Endpoint", QStringLiteral("https://127.0.0.1:%1/wsa/wsa1").arg(server.plainPort)},
+                          {"TimeoutSeconds", "5"}});
+    forms.on<TWebservicesAanvraagForm>([](TWebservicesAanvraagForm &f) {
+        click(f, "VolgendeBitBtn");
+        return int(QDialog::Rejected);
+    });
+    runWizard();
+    EXPECT_EQ(prompts.texts(), QStringList{"Geen beveiligde verbinding met KOVA: de server op dit adres bood geen "
+                                           "certificaat aan en spreekt geen https; er is niets verzonden"});
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(WizardTest, AnApplicationThatWentInShowsItsNumberWhenTheLineOrThePrinterFails)
 {
     PromptRecorder prompts;

@@ -1,15 +1,18 @@
 #include "PostingFixture.h"
 
 #include "platform/db/ParadoxTable.h"
+#include "platform/db/StorageFaults.h"
+#include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/IniFile.h"
-#include "platform/print/PrcPrn.h"
 #include "platform/ui/DateEdit.h"
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
 #include "reports/DoorbLBX.h"
 #include "shell/Menu.h"
 #include "shell/MenuRegistry.h"
+#include "support/EnglishWords.h"
+#include "support/FullDisk.h"
 #include "support/ModalFormScript.h"
 #include "support/PdfWords.h"
 #include "support/PrivateCups.h"
@@ -367,6 +370,44 @@ TYPED_TEST(PostingRunTest, AFailureInTheTargetOrTheMarksCommitKeepsNothing)
         EXPECT_EQ(lbx->VoortgangProgressBar->value(), 0);
         EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
     }
+}
+
+// A full disk under the data folder: the marks cannot be committed, the posting is undone whole and
+// says so in Dutch; once there is room the same posting goes.
+TYPED_TEST(PostingRunTest, AFullDiskUnderTheDatabaseIsToldInDutchAndPostsNothingUntilThereIsRoom)
+{
+    if (this->IsSkipped())
+        return;
+    if (this->db().isPostgres())
+        GTEST_SKIP() << "the server's disk is the server's own";
+    FullDataDisk disk(this->db());
+    if (!disk.onTmpfs())
+        GTEST_SKIP() << "no tmpfs can be mounted here: the size limit would stop the target's file first";
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(disk.settings()));
+    disk.fill();
+    {
+        PromptRecorder prompts;
+        prompts.expect(Kind::YesNo, Question, Answer::Yes);
+        prompts.expect(Kind::Error, DiskFull::messageFor(disk.settings().dataFolder));
+        auto form = ModalForms::create<TDoorboekingADMForm>();
+        this->run(*form, false);
+        EXPECT_EQ(prompts.pending(), 0);
+        for (const QString &text : prompts.texts())
+            EXPECT_EQ(englishWordsIn(text), QStringList()) << text.toStdString();
+    }
+    EXPECT_EQ(this->marks(), this->unposted);
+    EXPECT_FALSE(QFile::exists(this->admPath));
+    EXPECT_TRUE(this->leftOvers().isEmpty()) << this->leftOvers().join(' ').toStdString();
+
+    disk.makeRoom();
+    PromptRecorder prompts;
+    prompts.expect(Kind::YesNo, Question, Answer::Yes);
+    auto form = ModalForms::create<TDoorboekingADMForm>();
+    this->run(*form, false);
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_EQ(this->marks(), (QStringList{"150/1:N", "9001/1:J", "9001/2:J", "9002/1:J"}));
+    EXPECT_EQ(this->admFile().count('\n'), 3);
 }
 
 TYPED_TEST(PostingRunTest, AnLbxRunWritesBothTablesAndMarksTheRows)

@@ -1,5 +1,8 @@
 #include "SalesFixture.h"
 
+#include "platform/db/StorageFaults.h"
+#include "support/FullDisk.h"
+
 #include "sales/DocumentMoves.h"
 #include "sales/SaleFinishing.h"
 
@@ -72,6 +75,31 @@ TYPED_TEST(SaleFinishingTest, AFailureAnywhereKeepsNothing)
         EXPECT_EQ(this->rows("BETAAL", "FactuurNr", 500), 0) << failing;
         EXPECT_EQ(this->header(500, "Status").toInt(), 0) << failing;
     }
+}
+
+// A full disk under the data folder: the finishing is told in Dutch and keeps nothing; once there is
+// room it takes the number it would have taken.
+TYPED_TEST(SaleFinishingTest, AFullDiskUnderTheDataFolderKeepsNothingUntilThereIsRoom)
+{
+    if (this->database().isPostgres())
+        GTEST_SKIP() << "the server's disk is the server's own";
+    FullDataDisk disk(this->database());
+    Database db(disk.settings());
+    const auto counter = [&] { return db.selectValue("SELECT \"FactuurNr\" FROM \"SYSTEEM\"").toInt(); };
+    disk.fill();
+    try {
+        SaleFinishing::commit(db, this->invoicing());
+        ADD_FAILURE() << "finished on a full disk";
+    } catch (const DiskFull &e) {
+        EXPECT_EQ(e.message(), DiskFull::messageFor(disk.settings().dataFolder));
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    disk.makeRoom();
+    EXPECT_EQ(counter(), 9000);
+    EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM \"BETAAL\"").toInt(), 0);
+    EXPECT_EQ(db.selectValue("SELECT \"Status\" FROM \"FACTUUR\" WHERE \"Nummer\" = 500").toInt(), 0);
+    EXPECT_EQ(SaleFinishing::commit(db, this->invoicing()), 9001);
+    EXPECT_EQ(counter(), 9001);
 }
 
 // The finishing dialog showed 5,00 paid on an invoice; the till pays 10,00 more on it before the

@@ -18,11 +18,13 @@
 #include "shell/RovenaIni.h"
 #include "shell/ShellModule.h"
 #include "shell/Startup.h"
+#include "support/EnglishWords.h"
 #include "support/FileSizeLimit.h"
 #include "support/FormDriver.h"
 #include "support/ModalFormScript.h"
 #include "support/PromptRecorder.h"
 #include "support/ShellEngineFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -86,36 +88,19 @@ QStringList contents(const QString &folder)
     return found;
 }
 
-// A medium of a given size, as a small stick is: a tmpfs mounted for the test (as root; a test
-// that needs one falls back to a plain folder where none can be mounted).
-class SmallMedium
+// A medium of a given size, as a small stick is (a plain folder where no tmpfs can be mounted).
+class SmallMedium : public SmallDisk
 {
 public:
-    SmallMedium(const QString &folder, qint64 bytes) : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0770";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            options.constData()) == 0;
-    }
-    ~SmallMedium()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_folder; }
+    using SmallDisk::SmallDisk;
     // Its entries apart from the archive: what a backup left behind.
     std::string leftovers() const
     {
-        QStringList names = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.removeAll(Archive);
         return names.join(", ").toStdString();
     }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
 };
 
 // What a child that does a real backup or restore and kills itself (SIGKILL: nothing of it runs
@@ -299,6 +284,7 @@ protected:
         EXPECT_TRUE(prompts.texts()[2].startsWith(start)) << prompts.texts()[2].toStdString();
         EXPECT_TRUE(prompts.texts()[2].contains(names)) << prompts.texts()[2].toStdString();
         EXPECT_TRUE(prompts.texts()[2].endsWith("Er is niets gewijzigd."));
+        EXPECT_EQ(englishWordsIn(prompts.texts()[2]), QStringList()) << prompts.texts()[2].toStdString();
         EXPECT_EQ(contents(root), before);
         EXPECT_FALSE(ProgramEnd::wasRequested());
     }
@@ -1183,28 +1169,36 @@ TEST_F(RestoreTest, AnArchiveWithAnEntryOutsideTheTopOrADamagedDatabaseIsRefused
     const Member ini{"rovena.ini", "[DEFAULTS]\r\nMAILCODE1=Uit het archief\r\n"};
     const QString outside = dataFolder() + "/../buiten.txt";
     writeFile(outside, "bewaren");
+    writeArchive({database, ini});
+    const QByteArray whole = readFile(driveA + "/" + Archive);
 
     const struct {
         const char *name;
         QList<Member> members;
         const char *message;
+        QByteArray bytes = {}; // the archive's file as it is, for one that is no archive of members
     } cases[] = {
         {"parent folder", {database, ini, {"../x", "naast de gegevensmap"}}, "\"../x\""},
         {"absolute path", {database, {QFile::encodeName(outside), "overschreven"}}, "buiten.txt\""},
-        {"symbolic link", {database, {"rovena.ini", {}, AE_IFLNK, QFile::encodeName(outside)}}, "\"rovena.ini\""},
-        {"hard link", {database, {"rovena.ini", {}, AE_IFREG, QFile::encodeName(outside), true}}, "\"rovena.ini\""},
+        {"symbolic link",
+         {database, {"rovena.ini", {}, AE_IFLNK, QFile::encodeName(outside)}},
+         "\"rovena.ini\""},
+        {"hard link",
+         {database, {"rovena.ini", {}, AE_IFREG, QFile::encodeName(outside), true}},
+         "\"rovena.ini\""},
         {"sub folder", {database, {"TempUpd/x", "x"}}, "\"TempUpd/x\""},
         {"device", {database, {"tty", {}, AE_IFCHR}}, "\"tty\""},
         {"live journal", {database, {"rovena.sqlite-journal", "x"}}, "\"rovena.sqlite-journal\""},
         {"twice", {database, ini, ini}, "twee keer"},
         {"damaged database", {{"rovena.sqlite", damaged}, ini}, "beschadigd"},
         {"no database", {ini}, "bevat geen database"},
-        {"not an archive", {}, ""},
+        {"not an archive", {}, "het bestand is geen archief", "geen archief"},
+        {"cut short", {}, "het bestand houdt midden in het archief op", whole.left(whole.size() / 2)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.members.isEmpty())
-            writeFile(driveA + "/" + Archive, "geen archief");
+            writeFile(driveA + "/" + Archive, c.bytes);
         else
             writeArchive(c.members);
         expectRefusedRestore("De reservekopie wordt niet teruggezet.\r", QString::fromUtf8(c.message));
@@ -1412,7 +1406,7 @@ TEST_F(RestoreTest, AnEmptyingWindowOnADriveThatIsNotReadySaysSoAndCannotEmpty)
     EXPECT_FALSE(form->LeegmakenBitBtn->isEnabled());
 }
 
-// An archive cut short or damaged inside is refused in Dutch; libarchive's words follow in brackets.
+// An archive cut short, damaged inside or of another kind is refused in Dutch alone.
 TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
 {
     QTemporaryDir dir;
@@ -1454,10 +1448,13 @@ TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
         const char *name;
         QByteArray bytes;
         const char *told;
+        const char *stop = "is beschadigd:\r";
     } cases[] = {
         {"cut short", gzip.left(gzip.size() / 2),
          "het bestand houdt midden in het archief op; het is niet helemaal geschreven of gekopieerd"},
         {"damaged header", damaged, "de inhoud is geen leesbaar archief meer"},
+        {"another kind of file", QByteArray("PK\x03\x04 geen tar en geen gzip ").repeated(40),
+         "het bestand is geen archief", "kan niet worden gelezen:\r"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1472,15 +1469,40 @@ TEST(BackupArchiveReadTest, ACutOrDamagedArchiveIsRefusedInDutch)
             BackupArchive::extract(path, folder);
             ADD_FAILURE() << "not refused";
         } catch (const BackupArchive::Failure &f) {
-            const QString start = QStringLiteral("De reservekopie %1 is beschadigd:\r").arg(path);
+            const QString start = QStringLiteral("De reservekopie %1 ").arg(path) + QString::fromUtf8(c.stop);
             ASSERT_TRUE(f.message.startsWith(start)) << f.message.toStdString();
-            const QString why = f.message.mid(start.size());
-            EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.told))) << why.toStdString();
-            // Only the library's own words, in brackets, are not Dutch.
-            const QString rest = why.mid(qsizetype(std::strlen(c.told)));
-            EXPECT_TRUE(rest.startsWith(" (") && rest.endsWith(").")) << why.toStdString();
+            EXPECT_EQ(f.message.mid(start.size()), QString::fromUtf8(c.told) + u'.');
         }
         EXPECT_TRUE(QDir(folder).isEmpty());
+    }
+}
+
+// A name in an archive is shown with its control characters as '?': it cannot break the message's
+// lines or hide what follows it.
+TEST(BackupArchiveReadTest, AnEntrysControlCharactersAreShownAsQuestionMarks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("backup.tgz");
+    archive *out = archive_write_new();
+    archive_write_add_filter_gzip(out);
+    archive_write_set_format_pax_restricted(out);
+    archive_write_open_filename(out, QFile::encodeName(path).constData());
+    archive_entry *entry = archive_entry_new();
+    archive_entry_set_pathname(entry, "rovena\r\x1b[2Jini\nOK");
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, 1);
+    archive_write_header(out, entry);
+    archive_write_data(out, "x", 1);
+    archive_entry_free(entry);
+    archive_write_close(out);
+    archive_write_free(out);
+    try {
+        BackupArchive::extract(path, dir.filePath("uit"));
+        ADD_FAILURE() << "not refused";
+    } catch (const BackupArchive::Failure &f) {
+        EXPECT_TRUE(f.message.contains("\"rovena??[2Jini?OK\"")) << f.message.toStdString();
+        EXPECT_FALSE(f.message.contains(QChar(0x1b)));
     }
 }
 

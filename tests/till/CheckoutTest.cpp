@@ -7,22 +7,25 @@
 
 #include "TillFormFixture.h"
 #include "platform/core/DutchFormat.h"
+#include "platform/db/DocumentLock.h"
+#include "platform/db/LockTimeout.h"
+#include "platform/db/StorageFaults.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/AmountEdit.h"
 #include "platform/ui/DataGrid.h"
-#include "sales/SalesTables.h"
-#include "stock/RawJobFolder.h"
-#include "support/PromptRecorder.h"
-#include "till/ReceiptStore.h"
-#include "till/TillCheckout.h"
-#include "till/TillContext.h"
 #include "sales/DocumentMoves.h"
 #include "sales/InvBet.h"
 #include "sales/InvoicePayments.h"
 #include "sales/SaleFinishing.h"
+#include "sales/SalesTables.h"
+#include "stock/RawJobFolder.h"
+#include "support/EnglishWords.h"
+#include "support/FullDisk.h"
+#include "support/PromptRecorder.h"
 #include "support/UncommittedChange.h"
-#include "platform/db/DocumentLock.h"
-#include "platform/db/LockTimeout.h"
+#include "till/ReceiptStore.h"
+#include "till/TillCheckout.h"
+#include "till/TillContext.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -285,6 +288,41 @@ TYPED_TEST(CheckoutTest, AFailedSettlementLeavesEverythingAsItWasAndPrintsNothin
         EXPECT_EQ(this->status(bon), "Afgerekend");
         EXPECT_EQ(this->voorraad(), 3);
         EXPECT_EQ(this->count("VoMut"), 1);
+        EXPECT_DOUBLE_EQ(this->paidOn(700), 30.0);
+    });
+}
+
+// A full disk under the data folder: the settlement is told in Dutch and undone whole; once there is
+// room the same receipt settles.
+TYPED_TEST(CheckoutTest, AFullDiskUnderTheDataFolderIsToldInDutchAndTheReceiptSettlesOnceThereIsRoom)
+{
+    if (this->db().isPostgres())
+        GTEST_SKIP() << "the server's disk is the server's own";
+    const int bon = this->invoiceReceipt(700, {30.0});
+    FullDataDisk disk(this->db());
+    if (!disk.onTmpfs())
+        GTEST_SKIP() << "no tmpfs can be mounted here: the size limit would stop the display's job first";
+    delete RovenaDataModule;
+    RovenaDataModule = new TRovenaDataModule(std::make_unique<Database>(disk.settings()));
+    this->payAsProposed();
+    this->ringUp([&](TInvoerenKassaMutatiesForm &till) {
+        this->scan(till, "2x8712345678901");
+        disk.fill();
+        {
+            PromptRecorder prompts;
+            prompts.expect(Kind::Error, DiskFull::messageFor(disk.settings().dataFolder));
+            pressKey(till, "InvoerEdit", Qt::Key_F12);
+            EXPECT_EQ(prompts.pending(), 0);
+            for (const QString &shown : prompts.texts())
+                EXPECT_EQ(englishWordsIn(shown), QStringList()) << shown.toStdString();
+        }
+        disk.makeRoom();
+        EXPECT_EQ(this->status(bon), "Open");
+        EXPECT_EQ(this->voorraad(), 5);
+        EXPECT_EQ(this->count("BETAAL"), 0);
+        pressKey(till, "InvoerEdit", Qt::Key_F12);
+        EXPECT_EQ(this->status(bon), "Afgerekend");
+        EXPECT_EQ(this->voorraad(), 3);
         EXPECT_DOUBLE_EQ(this->paidOn(700), 30.0);
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/db/DatabaseEngine.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/LockTimeout.h"
+#include "platform/db/StorageFaults.h"
 
 #include "platform/sys/EngineSettings.h"
 #include "platform/sys/FilePermissions.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <atomic>
+#include <cerrno>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
@@ -428,6 +430,30 @@ QString Database::numberedParameters(const QString &sql)
     return numbered;
 }
 
+// A full or damaged disk under the database, told in Dutch; the engine's text goes to the log.
+void Database::throwStorageFault(const QString &code, const QString &engineText) const
+{
+    const QString folder = isPostgres() ? QString() : m_settings.dataFolder;
+    bool numeric = false;
+    const int primary = isPostgres() ? 0 : code.toInt(&numeric) & 0xff;
+    // A write the system cut short for room is SQLite's I/O error when nothing of it went.
+    const bool ioFull = numeric && primary == SQLITE_IOERR && !m_connectionName.isEmpty() && [&] {
+        sqlite3 *handle =
+            DatabaseEngine::engineHandleOrNull<sqlite3>(QSqlDatabase::database(m_connectionName, false));
+        const int system = handle ? sqlite3_system_errno(handle) : 0;
+        return FaultText::isDiskFull(system) || system == EFBIG;
+    }();
+    if (code == u"53100" || (numeric && primary == SQLITE_FULL) || ioFull) {
+        qWarning("disk full under the database (%s): %s", qPrintable(code), qPrintable(engineText));
+        throw DiskFull(folder, code);
+    }
+    if (code == u"XX001" || code == u"XX002" ||
+        (numeric && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))) {
+        qWarning("database damaged (%s): %s", qPrintable(code), qPrintable(engineText));
+        throw DamagedDatabase(folder, code);
+    }
+}
+
 void Database::raise(const QSqlError &error) const
 {
     const QString code = error.nativeErrorCode();
@@ -456,5 +482,6 @@ void Database::raise(const QSqlError &error) const
         qWarning("lock wait ran out (%s): %s", qPrintable(code), qPrintable(cleanMessage(text)));
         throw LockTimeout(cleanMessage(text), code);
     }
+    throwStorageFault(code, cleanMessage(text));
     throw DatabaseError(cleanMessage(text), code);
 }

@@ -161,6 +161,7 @@ public:
     QVariant toDb(const FieldDef &def, const QVariant &value) const;
     static QVariant fromDb(const FieldDef &def, const QVariant &value);
     [[noreturn]] void raise(const class QSqlError &error) const;
+    void throwStorageFault(const QString &code, const QString &engineText) const;
 
     // A writing statement that returns rows (UPDATE ... RETURNING, an insert returning its key):
     // on SQLite it runs in a transaction of its own, see select().

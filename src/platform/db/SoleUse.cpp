@@ -1,6 +1,7 @@
 #include "platform/db/SoleUse.h"
 
 #include "platform/db/Database.h"
+#include "platform/sys/FaultText.h"
 #include "platform/sys/FilePermissions.h"
 
 #include <QDir>
@@ -71,10 +72,15 @@ PresenceClaim::PresenceClaim(Database &db) : m_db(&db)
         return;
     }
     const QString file = presenceFile(db.dataFolder());
-    FilePermissions::createPrivateFile(file);
+    // Where the file cannot be made, that reason is the one to tell (a full disk rather than "no file").
+    const int makeError = FilePermissions::createPrivateFile(file) ? 0 : errno;
     m_fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    if (m_fd < 0)
-        throw DatabaseError(QString::fromLocal8Bit(std::strerror(errno)));
+    if (m_fd < 0) {
+        const int error = makeError ? makeError : errno;
+        throw DatabaseError(
+            QStringLiteral("Het bestand %1 kan niet worden geopend: %2.")
+                .arg(QDir::toNativeSeparators(file), FaultText::writeReason(error, db.dataFolder())));
+    }
     if (!setLock(m_fd, F_RDLCK)) {
         ::close(m_fd);
         m_fd = -1;
@@ -93,7 +99,8 @@ PresenceClaim::~PresenceClaim()
     if (m_db->isPostgres() && m_db->isOpen()) {
         try {
             if (m_exclusive)
-                m_db->select(QStringLiteral("SELECT pg_advisory_unlock(?, %1)").arg(PgKey), {PresenceLockClass});
+                m_db->select(QStringLiteral("SELECT pg_advisory_unlock(?, %1)").arg(PgKey),
+                             {PresenceLockClass});
             m_db->select(QStringLiteral("SELECT pg_advisory_unlock_shared(?, %1)").arg(PgKey),
                          {PresenceLockClass});
         } catch (const DatabaseError &) {

@@ -1,6 +1,7 @@
 #include "platform/sys/IniFile.h"
 
 #include "platform/core/TextEncoding.h"
+#include "platform/sys/FaultText.h"
 #include "platform/sys/FilePermissions.h"
 
 #include <QDir>
@@ -272,14 +273,19 @@ void replaceFile(const QString &path, const QByteArray &bytes, QFileDevice::Perm
     const QFileInfo info(path);
     removeLeftoverTemporaries(info);
     QTemporaryFile out(info.absolutePath() + QLatin1Char('/') + temporaryPrefix(info) + QStringLiteral("XXXXXX"));
+    const auto failed = [&](int error) {
+        throw IniWriteError(errorText(path, FaultText::fileReason(out, error)).toStdString());
+    };
+    errno = 0;
     if (!out.open())
-        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+        failed(errno);
     const QFileDevice::Permissions permissions = info.exists() ? info.permissions() : newFilePermissions;
+    errno = 0;
     if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0 ||
         !out.setPermissions(permissions))
-        throw IniWriteError(errorText(path, out.errorString()).toStdString());
+        failed(errno);
     if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        throw IniWriteError(errorText(path, QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+        failed(errno);
     out.setAutoRemove(false);
 }
 

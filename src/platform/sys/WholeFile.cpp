@@ -40,46 +40,6 @@ mode_t modeOf(QFileDevice::Permissions p)
 
 } // namespace
 
-QString systemReason(int error)
-{
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("de schijf is vol");
-    case EDQUOT:
-        return QStringLiteral("de schijfruimte die deze gebruiker mag gebruiken is op");
-    case EFBIG:
-        return QStringLiteral("het bestand wordt groter dan de schijf of het systeem toestaat");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("er is geen toestemming om hier te schrijven");
-    case EROFS:
-        return QStringLiteral("de schijf is alleen te lezen");
-    case ENOENT:
-        return QStringLiteral("de map bestaat niet");
-    case ENOTDIR:
-        return QStringLiteral("een deel van het pad is geen map");
-    case EISDIR:
-        return QStringLiteral("er staat een map met die naam");
-    case EIO:
-        return QStringLiteral("de schijf gaf een fout bij het schrijven");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("het bestand is in gebruik");
-    case ENAMETOOLONG:
-        return QStringLiteral("de naam is te lang");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("er zijn te veel bestanden tegelijk open");
-    case ENODEV:
-    case ENXIO:
-        return QStringLiteral("de schijf is er niet (meer)");
-    case ELOOP:
-        return QStringLiteral("het pad verwijst in een kring naar zichzelf");
-    default:
-        return QStringLiteral("systeemfout %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
-}
-
 Writer::Writer(QString path, QFileDevice::Permissions newFile, Permissions permissions)
     : m_path(std::move(path)), m_newFile(newFile), m_permissions(permissions)
 {
@@ -97,7 +57,7 @@ QString Writer::temporaryPath() const
 
 bool Writer::failed(int error)
 {
-    return failed(systemReason(error));
+    return failed(FaultText::writeReason(error, QFileInfo(m_path).absolutePath()));
 }
 
 bool Writer::failed(const QString &reason)
@@ -124,7 +84,7 @@ bool Writer::open()
     errno = 0;
     if (!m_file->open()) {
         const int error = errno;
-        return error ? failed(error) : failed(m_file->errorString());
+        return error ? failed(error) : failed(FaultText::fileReason(*m_file, 0));
     }
     m_fd = m_file->handle();
     // The copy takes the mode the file is to have: the one there keeps its own unless told
@@ -217,10 +177,11 @@ Result append(const QString &path, QByteArrayView bytes, QFileDevice::Permission
         QFile old(path);
         errno = 0;
         if (!old.open(QIODevice::ReadOnly))
-            return Result::failure(errno ? systemReason(errno) : old.errorString());
+            return Result::failure(FaultText::fileReason(old, errno));
+        errno = 0;
         contents = old.readAll();
         if (old.error() != QFileDevice::NoError)
-            return Result::failure(old.errorString());
+            return Result::failure(FaultText::fileReason(old, errno));
     }
     contents += bytes;
     return write(path, contents, newFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/sys/FaultText.h"
 #include "platform/sys/FilePermissions.h"
 
 #include <QByteArray>
@@ -23,8 +24,7 @@ namespace WholeFile
 // bookkeeping) or always gets the new file's (a backup of the whole shop).
 enum class Permissions { KeepExisting, Always };
 
-// The system's reason for an error number, in Dutch ("de schijf is vol").
-QString systemReason(int error);
+using FaultText::systemReason;
 
 class Writer
 {

@@ -1,6 +1,8 @@
-#include "platform/db/DbTestSupport.h"
 #include "platform/db/SoleUse.h"
+#include "platform/db/DbTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 template <class Engine> class SoleUseTest : public DbTest<Engine>
@@ -53,4 +55,21 @@ TYPED_TEST(SoleUseTest, AClaimEndsWithItsProgram)
             QThread::msleep(25);
     }
     EXPECT_TRUE(acquired);
+}
+
+TYPED_TEST(SoleUseTest, APresenceFileThatCannotBeOpenedIsToldInDutch)
+{
+    if (this->db->isPostgres())
+        GTEST_SKIP() << "the server holds the claims";
+    const QString file = PresenceClaim::presenceFile(this->db->dataFolder());
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    try {
+        PresenceClaim claim(*this->db);
+        ADD_FAILURE() << "a claim was taken without its file";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Het bestand %1 kan niet worden geopend: er staat een map met die naam.")
+                      .arg(QDir::toNativeSeparators(file)));
+    }
 }

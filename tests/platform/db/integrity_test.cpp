@@ -5,7 +5,10 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/LockTimeout.h"
 #include "platform/db/Query.h"
+#include "platform/db/StorageFaults.h"
 #include "platform/db/TableModel.h"
+#include "support/EnglishWords.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,8 +258,9 @@ TEST(ConnectionTest, FailuresSayInDutchWhatToDo)
             Database db(shared);
             ADD_FAILURE() << "opened";
         } catch (const DatabaseError &e) {
-            EXPECT_TRUE(e.message().startsWith("Een andere werkplek of een ander programma houdt de gegevens in " +
-                                               QDir::toNativeSeparators(file) + " bezet"))
+            EXPECT_TRUE(
+                e.message().startsWith("Een andere werkplek of een ander programma houdt de gegevens in " +
+                                       QDir::toNativeSeparators(file) + " bezet"))
                 << e.what();
         }
     }
@@ -294,7 +298,8 @@ TEST(ConnectionTest, CommitRefusedWhileAnotherWorkstationReadsKeepsNothingAndThe
     Database db(shared);
     db.exec("CREATE TABLE t (x INTEGER)");
     sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("gedeeld/rovena.sqlite")).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("gedeeld/rovena.sqlite")).constData(), &other),
+              SQLITE_OK);
     const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
     ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT COUNT(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
 
@@ -310,4 +315,67 @@ TEST(ConnectionTest, CommitRefusedWhileAnotherWorkstationReadsKeepsNothingAndThe
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].value(0).toInt(), 2);
     EXPECT_EQ(rows[1].value(0).toInt(), 3);
+}
+
+// A full disk under the data folder is told in Dutch, the step undone whole; once there is room the
+// same connection writes again. On both journal modes.
+TEST(ConnectionTest, AFullDiskUnderTheDataFolderIsToldInDutch)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "rollback journal" : "WAL");
+        QTemporaryDir dir;
+        SmallDisk disk(dir.filePath("schijf"), 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        ConnectionSettings s = ConnectionSettings::sqlite(disk.path());
+        s.localShare = shared;
+        Database db(s);
+        db.exec("CREATE TABLE t (x INTEGER, tekst TEXT)");
+        db.exec("INSERT INTO t (x, tekst) VALUES (0, 'eerste')");
+        QFile filler(QDir(disk.path()).filePath("vuller"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'v');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        try {
+            db.runTransaction([&] {
+                for (int x = 1; x <= 200; ++x)
+                    db.exec("INSERT INTO t (x, tekst) VALUES (?, ?)", {x, QString(2000, u'r')});
+            });
+            ADD_FAILURE() << "the rows went onto a full disk";
+        } catch (const DiskFull &e) {
+            EXPECT_EQ(e.message(), DiskFull::messageFor(disk.path()));
+            EXPECT_EQ(englishWordsIn(e.message()), QStringList()) << e.message().toStdString();
+        }
+        EXPECT_EQ(db.transactionDepth(), 0);
+        QFile::remove(filler.fileName());
+        EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM t").toInt(), 1);
+        db.runTransaction([&] { db.exec("INSERT INTO t (x, tekst) VALUES (1, 'ruimte')"); });
+        EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM t").toInt(), 2);
+    }
+}
+
+TEST(ConnectionTest, ADamagedFileUnderTheDataFolderIsToldInDutch)
+{
+    QTemporaryDir dir;
+    const ConnectionSettings s = ConnectionSettings::sqlite(dir.path());
+    {
+        Database db(s);
+        db.exec("CREATE TABLE t (x INTEGER, tekst TEXT)");
+        for (int x = 0; x < 50; ++x)
+            db.exec("INSERT INTO t (x, tekst) VALUES (?, ?)", {x, QString(500, u'd')});
+    }
+    QFile file(dir.filePath("rovena.sqlite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(4096 + 16);
+    file.write(QByteArray(2000, '\x5a'));
+    file.close();
+    Database db(s);
+    try {
+        db.select("SELECT SUM(LENGTH(tekst)) FROM t");
+        ADD_FAILURE() << "the damaged table was read";
+    } catch (const DamagedDatabase &e) {
+        EXPECT_EQ(e.message(), DamagedDatabase::messageFor(dir.path()));
+    }
 }

@@ -47,7 +47,8 @@ TEST(SlotGuard, ErrorsStopAtTheSlotAndShowTheirBox)
     prompts.expect(Prompts::Kind::Error, "Record locked by another user.")
         .expect(Prompts::Kind::Error, "'ab' is geen geldig geheel getal")
         .expect(Prompts::Kind::Error, "Er is een onverwachte fout opgetreden.")
-        .expect(Prompts::Kind::Error, "Key violation.");
+        .expect(Prompts::Kind::Error, "Key violation.")
+        .expect(Prompts::Kind::Error, "Er is te weinig geheugen.");
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(form.saves, 1);
     EXPECT_EQ(form.after, 1);
@@ -55,5 +56,6 @@ TEST(SlotGuard, ErrorsStopAtTheSlotAndShowTheirBox)
     EXPECT_EQ(seen, "abcd");
     EXPECT_EQ(prompts.texts().size(), 3); // the abort shows nothing
     EXPECT_FALSE(runGuarded([] { throw DatabaseError("Key violation."); }));
+    EXPECT_FALSE(runGuarded([] { throw std::bad_alloc(); }));
     EXPECT_TRUE(runGuarded([] {}));
 }
