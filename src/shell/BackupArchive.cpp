@@ -459,7 +459,7 @@ void checkSqlite(const QString &file, bool objects)
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db.get(), "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &statement,
                            nullptr) != SQLITE_OK)
-        damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+        engineFailed();
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
     const auto column = [&](int i) {
         const unsigned char *text = sqlite3_column_text(statement, i);
@@ -470,7 +470,7 @@ void checkSqlite(const QString &file, bool objects)
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         master.append({column(0), column(1), column(2), column(3)});
     if (step != SQLITE_DONE)
-        damaged(QString::fromUtf8(sqlite3_errmsg(db.get())));
+        engineFailed();
     const QStringList foreign = OwnObjects::foreignInSqlite(master);
     if (!foreign.isEmpty())
         fail(foreignObjectsRefusal(foreign));
