@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
+#include <exception>
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -345,25 +349,34 @@ ParadoxRecords LbxTables::gbrRecords() const
 
     const Settings &s = m_settings;
     const QList<int> &o = m_gbr.order; // the table's field of each of gbrFields()
+    qsizetype previous = -1, previousInvoice = -1;
     for (const Posting &p : m_postings) {
-        const Invoice &invoice = m_invoices[p.invoice];
-        const qsizetype r = records.append();
+        qsizetype r;
+        if (p.invoice == previousInvoice) {
+            // The invoice's fields as its posting before has them; the posting's own are set below.
+            r = records.appendCopy(previous);
+        } else {
+            const Invoice &invoice = m_invoices[p.invoice];
+            r = records.append();
+            records.setText(r, o[1], invoice.faktDatum);
+            records.setWhole(r, o[2], s.periode);
+            records.setWhole(r, o[3], s.boekjaar);
+            records.setWhole(r, o[4], 1); // Volgnr
+            records.setText(r, o[5], invoice.omschrijving);
+            records.setWhole(r, o[6], s.dagboek);
+            records.setText(r, o[7], u"ZOM"); // Dagboeksoort
+            records.setWhole(r, o[9], 0);     // Valutakode
+            records.setNumber(r, o[10], 0.0); // Valutakoers
+            records.setNumber(r, o[11], 0.0); // ValutaPer
+            records.setNumber(r, o[14], 0.0); // Aantal
+        }
+        previous = r;
+        previousInvoice = p.invoice;
         const double bedrag = amount(p.bedrag);
         records.setText(r, o[0], p.account); // RekeningNummer
-        records.setText(r, o[1], invoice.faktDatum);
-        records.setWhole(r, o[2], s.periode);
-        records.setWhole(r, o[3], s.boekjaar);
-        records.setWhole(r, o[4], 1); // Volgnr
-        records.setText(r, o[5], invoice.omschrijving);
-        records.setWhole(r, o[6], s.dagboek);
-        records.setText(r, o[7], u"ZOM"); // Dagboeksoort
         records.setNumber(r, o[8], bedrag);
-        records.setWhole(r, o[9], 0);        // Valutakode
-        records.setNumber(r, o[10], 0.0);    // Valutakoers
-        records.setNumber(r, o[11], 0.0);    // ValutaPer
         records.setNumber(r, o[12], bedrag); // BedragV
         records.setText(r, o[13], QStringView(&p.type, 1));
-        records.setNumber(r, o[14], 0.0); // Aantal
         const QByteArray &own = restOf(r);
         if (!keyHasVolgnr) {
             if (taken.contains(own))
@@ -430,18 +443,44 @@ QList<PostingJournal::File> LbxTables::writeBeside()
             before << PostingJournal::digest(file);
     openBoth();
     checkInvoices();
-    ParadoxRecords records[] = {gbrRecords(), debRecords()};
+    const auto keyed = [](const TableFile &table) { return table.contents.primaryKeyFields > 0; };
+    const auto laidOut = [&keyed](const TableFile &table, const ParadoxRecords &records) {
+        return ParadoxFile(PostingJournal::copyOf(table.path), records,
+                           keyed(table) ? PostingJournal::copyOf(table.indexPath()) : QString());
+    };
+    // DoorbDeb is laid out beside DoorbGbr's rows and file; the files are written one after the
+    // other, DoorbGbr first, and what stops the run is told in that order.
+    std::optional<ParadoxFile> debFile;
+    std::exception_ptr debFailure;
+    std::thread debLayout([&] {
+        try {
+            debFile.emplace(laidOut(m_deb, debRecords()));
+        } catch (...) {
+            debFailure = std::current_exception();
+        }
+    });
+    const auto join = [&debLayout] {
+        if (debLayout.joinable())
+            debLayout.join();
+    };
+    const auto joined = qScopeGuard(join);
+    std::optional<ParadoxFile> gbrFile;
     int i = 0;
     for (TableFile *table : {&m_gbr, &m_deb}) {
-        const bool keyed = table->contents.primaryKeyFields > 0;
         const QString copy = PostingJournal::copyOf(table->path);
         const QString indexCopy = PostingJournal::copyOf(table->indexPath());
         // The copies' digests from their bytes as written, which are what the files hold.
         QHash<QString, QByteArray> digests;
         try {
-            ParadoxTable::writeRecords(
-                copy, records[i / 2], keyed ? indexCopy : QString(),
-                [&digests](const QString &path, QByteArrayView bytes) {
+            if (table == &m_gbr) {
+                gbrFile.emplace(laidOut(m_gbr, gbrRecords()));
+            } else {
+                join();
+                if (debFailure)
+                    std::rethrow_exception(debFailure);
+            }
+            (table == &m_gbr ? gbrFile : debFile)
+                ->save([&digests](const QString &path, QByteArrayView bytes) {
                     digests.insert(path,
                                    QCryptographicHash::hash(bytes, PostingJournal::DigestAlgorithm).toHex());
                 });
@@ -450,9 +489,9 @@ QList<PostingJournal::File> LbxTables::writeBeside()
         }
         PostingJournal::reachedStep(QStringLiteral("kopie ") + QFileInfo(table->path).fileName());
         // The index goes in before its table, and a stale index of a table without key goes.
-        if (keyed || before[i + 1])
+        if (keyed(*table) || before[i + 1])
             files << PostingJournal::File{QFileInfo(table->indexPath()).fileName(), before[i + 1],
-                                          keyed ? digests.value(indexCopy) : QByteArray()};
+                                          keyed(*table) ? digests.value(indexCopy) : QByteArray()};
         files << PostingJournal::File{QFileInfo(table->path).fileName(), before[i], digests.value(copy)};
         i += 2;
     }
