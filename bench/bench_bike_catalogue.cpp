@@ -4,6 +4,7 @@
 // (PostgreSQL too when ROVENA_TEST_PG is set). The summary gives the form's rate as a ratio to the
 // bare statements of the same run.
 #include "BenchEngines.h"
+#include "BenchMain.h"
 #include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
@@ -200,7 +201,8 @@ int main(int argc, char **argv)
     alias.driver = QStringLiteral("SQLITE");
     alias.path = shop().dir.filePath("data");
     EngineSettings::setAlias(alias);
-    benchmark::Initialize(&argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printBenchRatios("catalogue import rate");

@@ -368,7 +368,8 @@ int main(int argc, char **argv)
         else
             bm->MinTime(0.2);
     });
-    benchmark::Initialize(&argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmedians of %d interleaved repetitions, %d rows per file\n", Repetitions, rows());
@@ -376,5 +377,6 @@ int main(int argc, char **argv)
     delete RovenaDataModule;
     RovenaDataModule = nullptr;
     benchmark::Shutdown();
-    return 0;
+    reporter.checkLimits();
+    return BenchLimits::verdict();
 }

@@ -79,7 +79,8 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
-    benchmark::Initialize(&argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nthe open-invoice look-up: open, choose with Enter, close (ms; %d repetitions of 5)\n", Repetitions);
@@ -89,11 +90,12 @@ int main(int argc, char **argv)
             continue;
         const auto [low, high] = std::minmax_element(it->second.begin(), it->second.end());
         const double median = reporter.median(it->first);
-        std::printf("%-32s median %8.2f  min %8.2f  max %8.2f  (<= 100 ms %s)\n", it->first.c_str(), median, *low,
-                    *high, median <= 100 ? "ok" : "MISSED");
+        std::printf("%-32s median %8.2f  min %8.2f  max %8.2f\n", it->first.c_str(), median, *low, *high);
+        BenchLimits::atMost(it->first + " ms", median, 100, " ms");
     }
+    reporter.checkLimits();
     benchmark::Shutdown();
     engines().clear();
     ShopDataSet::close();
-    return 0;
+    return BenchLimits::verdict();
 }

@@ -556,12 +556,14 @@ int main(int argc, char **argv)
         else
             bm->MinTime(0.2);
     });
-    benchmark::Initialize(&argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmedians of %d interleaved repetitions, %d rows, %d visible rows\n", Repetitions, rows(),
                 visibleByEngine().empty() ? 0 : visibleByEngine().begin()->second);
     printSummary(reporter, engineNames, pairs);
     benchmark::Shutdown();
-    return 0;
+    reporter.checkLimits();
+    return BenchLimits::verdict();
 }
