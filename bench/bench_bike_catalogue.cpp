@@ -195,14 +195,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     declareModules();
     EngineSettings::setFilePathForTesting(shop().dir.filePath("engine.ini"));
     EngineSettings::Alias alias;
     alias.driver = QStringLiteral("SQLITE");
     alias.path = shop().dir.filePath("data");
     EngineSettings::setAlias(alias);
-    if (!initializeBenchmarks(argc, argv))
-        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printBenchRatios("catalogue import rate");

@@ -249,8 +249,8 @@ void typeIntoBareEdit(benchmark::State &state, const Case &c, const std::functio
     }
 }
 
-// What the dialog's grid shows after each timed letter of the case, recorded once: its visible
-// rows, each the texts of its columns.
+// What the dialog's grid shows as the case starts and after each timed letter, recorded once: its
+// visible rows, each the values of its columns.
 using Screen = std::vector<std::vector<QVariant>>;
 const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
 {
@@ -260,8 +260,9 @@ const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
         return it->second;
     OpenDialog open(*engines().at(engine), c);
     std::vector<Screen> screens;
-    for (int step = c.fixedLetters; step < c.typed.size(); ++step) {
-        QTest::keyClick(open.edit, c.typed[step].toLatin1());
+    for (int step = c.fixedLetters - 1; step < c.typed.size(); ++step) {
+        if (step >= c.fixedLetters)
+            QTest::keyClick(open.edit, c.typed[step].toLatin1());
         paintPending(*open.dialog->Grid->viewport());
         const QAbstractItemModel &model = *open.dialog->Grid->model();
         Screen screen;
@@ -277,7 +278,8 @@ const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
 }
 
 // The floor of a letter's painting: a bare QTableView of the dialog's grid's size, columns and
-// widths, given the rows the grid shows after each letter and painted as the dialog's grid is.
+// widths, given the rows the grid shows after each letter and painted as the dialog's grid is; it
+// starts over from the rows the case starts with, as the dialog does.
 void gridLetters(benchmark::State &state, QString engine, Case c)
 {
     const std::vector<Screen> &screens = screensOf(engine, c);
@@ -299,17 +301,24 @@ void gridLetters(benchmark::State &state, QString engine, Case c)
     view->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
     view->verticalHeader()->setVisible(grid.verticalHeader()->isVisible());
     open.dialog.reset();
-    dialog.show(); // offscreen
-    QApplication::processEvents();
-    size_t step = 0;
-    for (auto _ : state) {
-        const Screen &screen = screens[step];
+    const auto show = [&](const Screen &screen) {
         model.setRowCount(int(screen.size()));
         for (size_t r = 0; r < screen.size(); ++r)
             for (size_t col = 0; col < screen[r].size(); ++col)
                 model.setData(model.index(int(r), int(col)), screen[r][col]);
         paintPending(*view->viewport());
-        step = (step + 1) % screens.size();
+    };
+    dialog.show(); // offscreen
+    show(screens.front());
+    size_t step = 1;
+    for (auto _ : state) {
+        show(screens[step]);
+        if (++step == screens.size()) {
+            state.PauseTiming();
+            show(screens.front());
+            step = 1;
+            state.ResumeTiming();
+        }
     }
 }
 
@@ -486,6 +495,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     declareModules();
     // The look-ups only read: they run on the kept data set itself, at full size and at a hundredth.
     const auto open = [](const QString &name, const std::optional<ConnectionSettings> &settings) {
@@ -537,8 +548,6 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiChoose, engine)
                 ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
         }
-    if (!initializeBenchmarks(argc, argv))
-        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(

@@ -401,6 +401,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     static PrintedPrompts prompts;
     Prompts::setHandler(&prompts);
     BenchDemoShop::writeSettings();
@@ -462,8 +464,6 @@ int main(int argc, char **argv)
             for (const auto &[name, fn] : forms)
                 add(e + name + suffix, fn, engine);
         }
-    if (!initializeBenchmarks(argc, argv))
-        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Milliseconds: the benchmarks' unit.

@@ -61,6 +61,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     declareModules();
     // Both only read: they run on the kept data set itself.
     engines()[QStringLiteral("SQLite")] = std::make_unique<Database>(*ShopDataSet::settings(false));
@@ -75,12 +77,11 @@ int main(int argc, char **argv)
                 ->Iterations(5);
         }
     for (const auto &[engine, db] : engines())
-        benchmark::RegisterBenchmark((engine.toStdString() + "/PaymentOverview").c_str(), BM_PaymentOverview, engine)
+        benchmark::RegisterBenchmark((engine.toStdString() + "/PaymentOverview").c_str(), BM_PaymentOverview,
+                                     engine)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
-    if (!initializeBenchmarks(argc, argv))
-        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nthe open-invoice look-up: open, choose with Enter, close (ms; %d repetitions of 5)\n", Repetitions);

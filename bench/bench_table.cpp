@@ -529,6 +529,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     QTemporaryDir dir;
     engines()["SQLite"] = Engine{std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()))};
     fill(dbOf("SQLite"));
@@ -556,8 +558,6 @@ int main(int argc, char **argv)
         else
             bm->MinTime(0.2);
     });
-    if (!initializeBenchmarks(argc, argv))
-        return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmedians of %d interleaved repetitions, %d rows, %d visible rows\n", Repetitions, rows(),

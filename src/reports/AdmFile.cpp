@@ -200,7 +200,7 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
     const qsizetype parts =
         lines.size() < 20'000 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency() / 2, 1, 4);
     std::vector<char *> ends(size_t(parts), nullptr);
-    std::vector<std::exception_ptr> failures(size_t(parts));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
     const auto firstOf = [&lines, parts](qsizetype part) { return lines.size() * part / parts; };
     const auto fill = [&](qsizetype part) {
         try {
