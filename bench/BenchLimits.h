@@ -3,8 +3,8 @@
 // What every benchmark program does with its command line and its limits: an argument it does not
 // know is refused with a usage line, each figure held to a limit is printed beside it, and the exit
 // status says whether one was over.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,20 +76,16 @@ inline int verdict()
     return 1;
 }
 
-// Whether every argument after the program's name is one of known (an entry ending in '=' takes
-// any value after it); otherwise the usage line goes to stderr and the caller exits with 2.
+// Whether every argument after the program's name is one of known; otherwise the usage line goes
+// to stderr and the caller exits with 2.
 inline bool argumentsKnown(int argc, char **argv, const std::vector<std::string> &known, const char *usage)
 {
-    for (int i = 1; i < argc; ++i) {
-        bool found = false;
-        for (const std::string &k : known)
-            found |= k.back() == '=' ? std::strncmp(argv[i], k.c_str(), k.size()) == 0 : k == argv[i];
-        if (!found) {
+    for (int i = 1; i < argc; ++i)
+        if (std::find(known.begin(), known.end(), argv[i]) == known.end()) {
             std::fprintf(stderr, "%s: unknown argument '%s'\nusage: %s %s\n", argv[0], argv[i], argv[0],
                          usage);
             return false;
         }
-    }
     return true;
 }
 
