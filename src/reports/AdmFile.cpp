@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -227,8 +228,13 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
     };
     {
         std::vector<std::thread> fillers;
+        // A part that gets no thread is filled here.
         for (qsizetype part = 1; part < parts; ++part)
-            fillers.emplace_back(fill, part);
+            try {
+                fillers.emplace_back(fill, part);
+            } catch (const std::system_error &) {
+                fill(part);
+            }
         fill(0);
         for (std::thread &t : fillers)
             t.join();

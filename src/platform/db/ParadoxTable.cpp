@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -398,9 +399,17 @@ template <class T> void sortInParts(std::vector<T> &items)
         bounds.push_back(items.size() * p / parts);
     {
         std::vector<std::thread> sorters;
-        for (size_t p = 1; p < parts; ++p)
-            sorters.emplace_back(
-                [&, p] { std::sort(items.begin() + bounds[p], items.begin() + bounds[p + 1]); });
+        // A part that gets no thread is sorted here.
+        for (size_t p = 1; p < parts; ++p) {
+            const auto sortPart = [&, p] {
+                std::sort(items.begin() + bounds[p], items.begin() + bounds[p + 1]);
+            };
+            try {
+                sorters.emplace_back(sortPart);
+            } catch (const std::system_error &) {
+                sortPart();
+            }
+        }
         std::sort(items.begin(), items.begin() + bounds[1]);
         for (std::thread &t : sorters)
             t.join();
