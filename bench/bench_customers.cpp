@@ -13,8 +13,9 @@
 // every value they give; the typing case types the same letters into a bare line edit of the same
 // dialog size, painted the same way, what a key costs Qt before any narrowing; the typed C API case
 // types them into that bare edit and runs the C API statements on each change, a look-up written by
-// hand; the grid case gives a bare QTableView of the dialog's grid (size, columns, widths) the rows
-// that grid shows after each letter, recorded once, and paints it the same way. The seven alternate,
+// hand; the grid case types them into a line edit beside a bare QTableView of the dialog's grid
+// (size, columns, widths), gives it the rows that grid shows after each letter, recorded once, and
+// paints it the same way. The seven alternate,
 // REPETITIONS times; the summary gives the medians per letter.
 //
 // Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
@@ -277,9 +278,10 @@ const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
     return known[key] = screens;
 }
 
-// The floor of a letter's painting: a bare QTableView of the dialog's grid's size, columns and
-// widths, given the rows the grid shows after each letter and painted as the dialog's grid is; it
-// starts over from the rows the case starts with, as the dialog does.
+// The floor of a letter as Qt costs it: the letter typed into a line edit in a bare dialog with a
+// QTableView of the look-up's grid's size, columns and widths, which is given the rows the grid
+// shows after that letter and painted as the look-up's grid is; it starts over from the rows the
+// case starts with, as the look-up does.
 void gridLetters(benchmark::State &state, QString engine, Case c)
 {
     const std::vector<Screen> &screens = screensOf(engine, c);
@@ -300,6 +302,8 @@ void gridLetters(benchmark::State &state, QString engine, Case c)
     }
     view->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
     view->verticalHeader()->setVisible(grid.verticalHeader()->isVisible());
+    auto *edit = new QLineEdit(&dialog);
+    edit->setGeometry(open.edit->geometry());
     open.dialog.reset();
     const auto show = [&](const Screen &screen) {
         model.setRowCount(int(screen.size()));
@@ -308,13 +312,18 @@ void gridLetters(benchmark::State &state, QString engine, Case c)
                 model.setData(model.index(int(r), int(col)), screen[r][col]);
         paintPending(*view->viewport());
     };
+    const QString start = c.typed.left(c.fixedLetters);
     dialog.show(); // offscreen
+    edit->setText(start);
     show(screens.front());
     size_t step = 1;
     for (auto _ : state) {
+        // The letter typed, as into the look-up's edit, and the rows it shows painted.
+        QTest::keyClick(edit, c.typed[c.fixedLetters + int(step) - 1].toLatin1());
         show(screens[step]);
         if (++step == screens.size()) {
             state.PauseTiming();
+            edit->setText(start);
             show(screens.front());
             step = 1;
             state.ResumeTiming();
@@ -555,12 +564,10 @@ int main(int argc, char **argv)
         "painted\n"
         "what it changed (the edit, and the grid when its visible rows changed)\n"
         "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
-        "run from a bare line edit as the letter is typed into it; typing: the letter alone; grid: a bare\n"
-        "QTableView given the rows the dialog's grid shows and painted; unpainted: the dialog until its "
-        "model\n"
-        "holds the rows, the grid not painted). A letter should take at most %.2f x the bare grid and %.0f "
-        "x\n"
-        "the C API.\n",
+        "run from a bare line edit as the letter is typed into it; typing: the letter alone; grid: the\n"
+        "letter typed beside a bare QTableView given the rows the dialog's grid shows, painted; unpainted:\n"
+        "the dialog until its model holds the rows, the grid not painted). A letter should take at most\n"
+        "%.2f x the bare grid and %.0f x the C API.\n",
         Repetitions, customerCounts()[QStringLiteral("SQLite")], GridLimit, CApiLimit);
     std::printf("%-26s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %11s %11s\n", "narrowing (us)", "dialog",
                 "QtSql", "C API", "typed", "typing", "grid", "/ QtSql", "/ C API", "/ typed", "/ grid",
