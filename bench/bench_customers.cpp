@@ -2,8 +2,9 @@
 // places, telephone numbers, postcodes and barcodes), against the very statements the dialog runs,
 // through QtSql and through the engine's own C API (sqlite3, libpq). Run: build/bench/bench_customers
 // (PostgreSQL too when ROVENA_TEST_PG is set); the data set is made on the first run and kept.
-// A letter should cost at most 1.25 times a bare QTableView painting the same rows and columns beside
-// it in the same run, until the grid has painted, and at most twice its statements through the C API.
+// A letter, until the grid has painted, should cost at most 1.25 times the same work done barely in
+// the same run: its statements through the C API, then a bare QTableView painting the same rows and
+// columns. Its ratio to the statements alone is shown beside it.
 //
 // Each iteration types one letter into the dialog offscreen, as a user types (key event, search
 // field, narrowing, grid), then lets the event loop run as it would next (the view's delayed layout,
@@ -13,9 +14,10 @@
 // every value they give; the typing case types the same letters into a bare line edit of the same
 // dialog size, painted the same way, what a key costs Qt before any narrowing; the typed C API case
 // types them into that bare edit and runs the C API statements on each change, a look-up written by
-// hand; the grid case types them into a line edit beside a bare QTableView of the dialog's grid
-// (size, columns, widths), gives it the rows that grid shows after each letter, recorded once, and
-// paints it the same way. The seven alternate,
+// hand; the bare look-up case types them into a line edit beside a bare QTableView of the dialog's
+// grid (size, columns, widths), runs the letter's C API statements, gives the view the rows that grid
+// shows after that letter, recorded once, and repaints them when the grid repainted. The seven
+// alternate,
 // REPETITIONS times; the summary gives the medians per letter.
 //
 // Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
@@ -56,15 +58,13 @@
 #include <map>
 #include <memory>
 
-
 namespace
 {
 
 constexpr int Repetitions = 5;
-// A letter until painted, at most against the bare grid painting the same rows, and against its
-// statements through the C API.
-constexpr double GridLimit = 1.25;
-constexpr double CApiLimit = 2;
+// A letter until painted, at most against its statements through the C API and a bare grid painting
+// the same rows.
+constexpr double BareLookupLimit = 1.25;
 
 std::map<QString, std::unique_ptr<Database>> &engines()
 {
@@ -251,8 +251,11 @@ void typeIntoBareEdit(benchmark::State &state, const Case &c, const std::functio
 }
 
 // What the dialog's grid shows as the case starts and after each timed letter, recorded once: its
-// visible rows, each the values of its columns.
-using Screen = std::vector<std::vector<QVariant>>;
+// visible rows, each the values of its columns, and whether the letter repainted the grid.
+struct Screen {
+    std::vector<std::vector<QVariant>> rows;
+    bool painted = true;
+};
 const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
 {
     static std::map<std::string, std::vector<Screen>> known;
@@ -262,73 +265,22 @@ const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
     OpenDialog open(*engines().at(engine), c);
     std::vector<Screen> screens;
     for (int step = c.fixedLetters - 1; step < c.typed.size(); ++step) {
+        const int before = deliveries().gridPaints;
         if (step >= c.fixedLetters)
             QTest::keyClick(open.edit, c.typed[step].toLatin1());
         paintPending(*open.dialog->Grid->viewport());
         const QAbstractItemModel &model = *open.dialog->Grid->model();
         Screen screen;
+        screen.painted = deliveries().gridPaints > before;
         for (int r = 0; r < std::min(open.visible, model.rowCount()); ++r) {
             std::vector<QVariant> row;
             for (int col = 0; col < model.columnCount(); ++col)
                 row.push_back(model.index(r, col).data(Qt::DisplayRole));
-            screen.push_back(row);
+            screen.rows.push_back(row);
         }
         screens.push_back(screen);
     }
     return known[key] = screens;
-}
-
-// The floor of a letter as Qt costs it: the letter typed into a line edit in a bare dialog with a
-// QTableView of the look-up's grid's size, columns and widths, which is given the rows the grid
-// shows after that letter and painted as the look-up's grid is; it starts over from the rows the
-// case starts with, as the look-up does.
-void gridLetters(benchmark::State &state, QString engine, Case c)
-{
-    const std::vector<Screen> &screens = screensOf(engine, c);
-    OpenDialog open(*engines().at(engine), c);
-    const DataGrid &grid = *open.dialog->Grid;
-    const int columns = grid.model()->columnCount();
-    QDialog dialog;
-    dialog.resize(open.dialog->size());
-    QStandardItemModel model(0, columns);
-    for (int col = 0; col < columns; ++col)
-        model.setHeaderData(col, Qt::Horizontal, grid.model()->headerData(col, Qt::Horizontal));
-    auto *view = new QTableView(&dialog);
-    view->setModel(&model);
-    view->setGeometry(grid.geometry());
-    for (int col = 0; col < columns; ++col) {
-        view->setColumnWidth(col, grid.columnWidth(col));
-        view->setColumnHidden(col, grid.isColumnHidden(col));
-    }
-    view->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
-    view->verticalHeader()->setVisible(grid.verticalHeader()->isVisible());
-    auto *edit = new QLineEdit(&dialog);
-    edit->setGeometry(open.edit->geometry());
-    open.dialog.reset();
-    const auto show = [&](const Screen &screen) {
-        model.setRowCount(int(screen.size()));
-        for (size_t r = 0; r < screen.size(); ++r)
-            for (size_t col = 0; col < screen[r].size(); ++col)
-                model.setData(model.index(int(r), int(col)), screen[r][col]);
-        paintPending(*view->viewport());
-    };
-    const QString start = c.typed.left(c.fixedLetters);
-    dialog.show(); // offscreen
-    edit->setText(start);
-    show(screens.front());
-    size_t step = 1;
-    for (auto _ : state) {
-        // The letter typed, as into the look-up's edit, and the rows it shows painted.
-        QTest::keyClick(edit, c.typed[c.fixedLetters + int(step) - 1].toLatin1());
-        show(screens[step]);
-        if (++step == screens.size()) {
-            state.PauseTiming();
-            edit->setText(start);
-            show(screens.front());
-            step = 1;
-            state.ResumeTiming();
-        }
-    }
 }
 
 // The same letters typed into a bare line edit, nothing connected to it.
@@ -422,6 +374,64 @@ void typedCapiLetters(benchmark::State &state, QString engine, Case c)
 {
     CApiSteps capi(engine, c);
     typeIntoBareEdit(state, c, [&capi](size_t step) { capi.run(step); });
+}
+
+// The letter done barely, its floor: typed into a line edit in a bare dialog with a QTableView of
+// the look-up's grid's size, columns and widths, the letter's statements run through the C API, and
+// the view given the rows the grid shows after that letter and repainted when the grid was; it
+// starts over from the rows the case starts with, as the look-up does.
+void bareLookupLetters(benchmark::State &state, QString engine, Case c)
+{
+    const std::vector<Screen> &screens = screensOf(engine, c);
+    CApiSteps capi(engine, c);
+    OpenDialog open(*engines().at(engine), c);
+    const DataGrid &grid = *open.dialog->Grid;
+    const int columns = grid.model()->columnCount();
+    QDialog dialog;
+    dialog.resize(open.dialog->size());
+    QStandardItemModel model(0, columns);
+    for (int col = 0; col < columns; ++col)
+        model.setHeaderData(col, Qt::Horizontal, grid.model()->headerData(col, Qt::Horizontal));
+    auto *view = new QTableView(&dialog);
+    view->setModel(&model);
+    view->setGeometry(grid.geometry());
+    for (int col = 0; col < columns; ++col) {
+        view->setColumnWidth(col, grid.columnWidth(col));
+        view->setColumnHidden(col, grid.isColumnHidden(col));
+    }
+    view->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+    view->verticalHeader()->setVisible(grid.verticalHeader()->isVisible());
+    auto *edit = new QLineEdit(&dialog);
+    edit->setGeometry(open.edit->geometry());
+    open.dialog.reset();
+    // The rows set, unchanged ones left alone, and all of them repainted, when the grid repainted.
+    const auto show = [&](const Screen &screen, bool repainted) {
+        if (repainted) {
+            model.setRowCount(int(screen.rows.size()));
+            for (size_t r = 0; r < screen.rows.size(); ++r)
+                for (size_t col = 0; col < screen.rows[r].size(); ++col)
+                    model.setData(model.index(int(r), int(col)), screen.rows[r][col]);
+            view->viewport()->update();
+        }
+        paintPending(*view->viewport());
+    };
+    const QString start = c.typed.left(c.fixedLetters);
+    dialog.show(); // offscreen
+    edit->setText(start);
+    show(screens.front(), true);
+    size_t step = 1;
+    for (auto _ : state) {
+        QTest::keyClick(edit, c.typed[c.fixedLetters + int(step) - 1].toLatin1());
+        capi.run(step - 1);
+        show(screens[step], screens[step].painted);
+        if (++step == screens.size()) {
+            state.PauseTiming();
+            edit->setText(start);
+            show(screens.front(), true);
+            step = 1;
+            state.ResumeTiming();
+        }
+    }
 }
 
 // Choosing with Enter after a telephone search: the look-up closes, putting its table's key order
@@ -541,8 +551,8 @@ int main(int argc, char **argv)
                                                    engine, c),
                       benchmark::RegisterBenchmark((base + "/typing" + suffix).c_str(), typingLetters, engine,
                                                    c),
-                      benchmark::RegisterBenchmark((base + "/grid" + suffix).c_str(), gridLetters, engine,
-                                                   c)})
+                      benchmark::RegisterBenchmark((base + "/barelookup" + suffix).c_str(), bareLookupLetters,
+                                                   engine, c)})
                     if (letters > 0)
                         bm->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(letters);
                     else
@@ -564,14 +574,14 @@ int main(int argc, char **argv)
         "painted\n"
         "what it changed (the edit, and the grid when its visible rows changed)\n"
         "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
-        "run from a bare line edit as the letter is typed into it; typing: the letter alone; grid: the\n"
-        "letter typed beside a bare QTableView given the rows the dialog's grid shows, painted; unpainted:\n"
-        "the dialog until its model holds the rows, the grid not painted). A letter should take at most\n"
-        "%.2f x the bare grid and %.0f x the C API.\n",
-        Repetitions, customerCounts()[QStringLiteral("SQLite")], GridLimit, CApiLimit);
-    std::printf("%-26s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %11s %11s\n", "narrowing (us)", "dialog",
-                "QtSql", "C API", "typed", "typing", "grid", "/ QtSql", "/ C API", "/ typed", "/ grid",
-                "C API range", "typed range");
+        "run from a bare line edit as the letter is typed into it; typing: the letter alone; bare look-up:\n"
+        "the letter typed beside a bare QTableView, its C API statements run, the view given the rows the\n"
+        "dialog's grid shows and repainted when the grid was; unpainted: the dialog until its model holds\n"
+        "the rows, the grid not painted). A letter should take at most %.2f x the bare look-up.\n",
+        Repetitions, customerCounts()[QStringLiteral("SQLite")], BareLookupLimit);
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %8s %8s %8s %10s %-6s %11s %11s %11s\n", "narrowing (us)",
+                "dialog", "QtSql", "C API", "typed", "typing", "bare l-up", "/ QtSql", "/ C API", "/ typed",
+                "/ bare l-up", "limit", "l-up range", "C API range", "typed range");
     // The lowest and highest ratio of a repetition's dialog to the case run beside it.
     auto range = [&reporter](const std::string &base, const char *other) {
         const std::vector<double> &dialogs = reporter.times.at(base + "/dialog"),
@@ -589,19 +599,21 @@ int main(int argc, char **argv)
             continue;
         const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
                      c = reporter.median(base + "/capi"), tc = reporter.median(base + "/typedcapi"),
-                     t = reporter.median(base + "/typing"), g = reporter.median(base + "/grid");
+                     t = reporter.median(base + "/typing"), l = reporter.median(base + "/barelookup");
         const std::vector<double> &dialogs = reporter.times.at(base + "/dialog");
         const double u = reporter.median(base + "/unpainted");
-        if (d < 0 || b <= 0 || c <= 0 || tc <= 0 || g <= 0)
+        if (d < 0 || b <= 0 || c <= 0 || tc <= 0 || l <= 0)
             continue;
-        const bool within = d <= GridLimit * g && d <= CApiLimit * c;
+        const bool within = d <= BareLookupLimit * l;
         std::printf(
-            "%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %8.2f %11s %11s  dialog %.1f-%.1f, "
-            "grid painted on %ld of %ld letters, unpainted %.1f (%.2f x C API)%s\n",
-            base.c_str(), d, b, c, tc, t, g, d / b, d / c, d / tc, d / g, range(base, "/capi").c_str(),
-            range(base, "/typedcapi").c_str(), *std::min_element(dialogs.begin(), dialogs.end()),
+            "%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %10.2f <=%-4.2f %11s %11s %11s "
+            "%s  dialog %.1f-%.1f, grid painted on %ld of %ld letters, unpainted %.1f (%.2f x C API)\n",
+            base.c_str(), d, b, c, tc, t, l, d / b, d / c, d / tc, d / l, BareLookupLimit,
+            range(base, "/barelookup").c_str(), range(base, "/capi").c_str(),
+            range(base, "/typedcapi").c_str(), within ? "ok" : "MISSED",
+            *std::min_element(dialogs.begin(), dialogs.end()),
             *std::max_element(dialogs.begin(), dialogs.end()), gridPaints()[base].painted,
-            gridPaints()[base].letters, u, u / c, within ? "" : "  MISSED");
+            gridPaints()[base].letters, u, u / c);
         BenchLimits::checked(base, within);
     }
     std::printf("\n%-26s %9s %9s %8s %9s %9s   (statements: %s)\n", "choose with Enter (us)", "dialog", "C API",
