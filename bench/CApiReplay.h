@@ -5,6 +5,7 @@
 // a second copy of the same data, in the same transactions. The two copies start alike and take the
 // same statements, so every key the layer picked is free on the second copy too.
 #include "BenchCApi.h"
+#include "BenchLimits.h"
 #include "Spread.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
@@ -106,7 +107,7 @@ using ::Spread;
 using ::spread;
 
 // One line of a summary: the layer's and the floor's min / median / max in milliseconds, the ratio
-// of the medians and whether it keeps within the limit.
+// of the medians and whether it keeps within the limit (a miss is kept for BenchLimits::verdict).
 inline bool printPair(const std::string &name, const std::vector<double> &layer, const std::vector<double> &bare,
                       double limit)
 {
@@ -117,6 +118,7 @@ inline bool printPair(const std::string &name, const std::vector<double> &layer,
                 l.median * 1e3, l.high * 1e3, b.low * 1e3, b.median * 1e3, b.high * 1e3, ratio, limit,
                 ok ? "ok" : "MISSED");
     std::fflush(stdout);
+    BenchLimits::checked(name, ok);
     return ok;
 }
 

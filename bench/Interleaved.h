@@ -4,6 +4,7 @@
 // alternate, run after run, so that a busy moment of a shared machine falls on both, and the
 // summary gives the medians, the ranges and the ratio of each pair. Times are wall-clock seconds.
 #include "BenchCApi.h"
+#include "BenchLimits.h"
 #include "Spread.h"
 #include "platform/db/Database.h"
 
@@ -39,6 +40,7 @@ struct Pair {
     std::string name;
     std::function<double()> layer, baseline;
     std::string baselineName = "bare";
+    double atMostSeconds = 0; // the layer's median is held to it; 0 for no limit
 };
 
 // Runs every pair, each repetition taking every pair in turn, and prints each run and the summary.
@@ -68,6 +70,9 @@ inline void run(const char *what, const std::vector<Pair> &pairs, int repetition
                     l.median, l.low, l.high, b.median, b.low, b.high, r.median, r.low, r.high,
                     pairs[i].baselineName.c_str());
     }
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (pairs[i].atMostSeconds > 0)
+            BenchLimits::atMost(pairs[i].name + " s", spread(layer[i]).median, pairs[i].atMostSeconds, " s");
     std::fflush(stdout);
 }
 

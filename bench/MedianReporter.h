@@ -14,7 +14,7 @@
 #include <vector>
 
 // Collects the wall time per iteration of every repetition, for the medians of the summary.
-class MedianReporter : public benchmark::ConsoleReporter
+class MedianReporter : public LimitReporter
 {
 public:
     std::map<std::string, std::vector<double>> times;
@@ -25,7 +25,7 @@ public:
                 std::string name = r.run_name.function_name;
                 times[name.substr(0, name.rfind('#'))].push_back(r.GetAdjustedRealTime());
             }
-        ConsoleReporter::ReportRuns(runs);
+        LimitReporter::ReportRuns(runs);
     }
     double median(const std::string &name) const
     {
@@ -64,17 +64,22 @@ inline void registerInterleaved(const std::string &layer, void (*layerRun)(bench
     }
 }
 
-// Prints the medians of the pair and their ratio, when both ran.
-inline void printMedianRatio(const MedianReporter &reporter, const std::string &layer, const std::string &bare,
-                             int repetitions)
+// Prints the medians of the pair and their ratio, when both ran, and holds the ratio to limit
+// when one is given.
+inline void printMedianRatio(const MedianReporter &reporter, const std::string &layer,
+                             const std::string &bare, int repetitions, double limit = 0)
 {
     const double l = reporter.median(layer), b = reporter.median(bare);
     const auto [lLow, lHigh] = reporter.range(layer);
     const auto [bLow, bHigh] = reporter.range(bare);
-    if (l >= 0 && b > 0)
-        std::printf("\n%s: medians (min-max) of %d interleaved repetitions: layer %.1f ms (%.1f-%.1f), bare %.1f ms "
-                    "(%.1f-%.1f), ratio %.2f\n",
-                    layer.c_str(), repetitions, l, lLow, lHigh, b, bLow, bHigh, l / b);
+    if (l < 0 || b <= 0)
+        return;
+    std::printf(
+        "\n%s: medians (min-max) of %d interleaved repetitions: layer %.1f ms (%.1f-%.1f), bare %.1f ms "
+        "(%.1f-%.1f), ratio %.2f\n",
+        layer.c_str(), repetitions, l, lLow, lHigh, b, bLow, bHigh, l / b);
+    if (limit > 0)
+        BenchLimits::atMost(layer + " / " + bare, l / b, limit, " x");
 }
 
 // A benchmark of the layer and its bare baseline, registered under these names.
@@ -83,6 +88,7 @@ struct InterleavedPair {
     void (*layerRun)(benchmark::State &);
     std::string bare;
     void (*bareRun)(benchmark::State &);
+    double limit = 0; // the largest ratio of the medians allowed; 0 for none
 };
 
 // The main of a benchmark of interleaved pairs: the caller's set-up, every pair registered and run,
@@ -102,7 +108,7 @@ inline int runInterleavedPairs(int argc, char **argv, const std::function<void()
         },
         [&] {
             for (const InterleavedPair &p : pairs)
-                printMedianRatio(reporter, p.layer, p.bare, repetitions);
+                printMedianRatio(reporter, p.layer, p.bare, repetitions, p.limit);
             if (atEnd)
                 atEnd();
         },

@@ -8,6 +8,7 @@
 // backup made before) and the quick check. Prints each run, the medians and ranges, and the ratios.
 #include "BenchDemoShop.h"
 #include "BenchEngines.h"
+#include "BenchLimits.h"
 #include "Interleaved.h"
 
 #include "shell/BackupArchive.h"
@@ -214,6 +215,8 @@ void measure()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {}, ""))
+        return 2;
     // A failed backup or restore says why instead of ending the run without a word.
     try {
         measure();

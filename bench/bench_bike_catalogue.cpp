@@ -4,6 +4,7 @@
 // (PostgreSQL too when ROVENA_TEST_PG is set). The summary gives the form's rate as a ratio to the
 // bare statements of the same run.
 #include "BenchEngines.h"
+#include "BenchMain.h"
 #include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
@@ -194,13 +195,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     declareModules();
     EngineSettings::setFilePathForTesting(shop().dir.filePath("engine.ini"));
     EngineSettings::Alias alias;
     alias.driver = QStringLiteral("SQLITE");
     alias.path = shop().dir.filePath("data");
     EngineSettings::setAlias(alias);
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printBenchRatios("catalogue import rate");

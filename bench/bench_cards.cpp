@@ -62,6 +62,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {}, ""))
+        return 2;
     BenchDemoShop::instance();
     Database &db = *RovenaDataModule->RovenaDataBase;
     Table &rows = *scratch().TempTabel;
@@ -100,8 +102,9 @@ int main(int argc, char **argv)
     Interleaved::run("card layouts", pairs);
     for (size_t i = 0; i < layouts.size(); ++i) {
         const Interleaved::Spread r = Interleaved::spread(rates[i]);
-        std::printf("%-48s %7.1f pages/s on wall time (%.1f-%.1f; at least 50)\n", layouts[i].name.c_str(), r.median,
+        std::printf("%-48s %7.1f pages/s on wall time (%.1f-%.1f)\n", layouts[i].name.c_str(), r.median,
                     r.low, r.high);
+        BenchLimits::atLeast(layouts[i].name + " pages/s", r.median, BenchLimits::PagesPerSecond, "");
     }
-    return 0;
+    return BenchLimits::verdict();
 }

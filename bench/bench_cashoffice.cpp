@@ -148,6 +148,7 @@ template <bool Postgres> void journalExport(benchmark::State &state)
         bytes += file.size();
     }
     state.counters["bytes"] = benchmark::Counter(double(bytes) / double(state.iterations()));
+    state.counters["limit_ms"] = 1000;
 }
 
 // The export's two statements as the export runs them: the settled lines with their accounts,
@@ -212,14 +213,15 @@ void addPairs(std::vector<Interleaved::Pair> &pairs, Database &db, const std::st
         db.dropScratchTable(CashPeriod::Gathering::Name);
         return seconds;
     };
-    pairs.push_back({"CashUp: a day of the year, " + engine, [cashUp] { return Interleaved::seconds(cashUp); },
+    pairs.push_back({"CashUp: a day of the year, " + engine,
+                     [cashUp] { return Interleaved::seconds(cashUp); },
                      [&db, cashUpReads] {
                          Interleaved::Replay replay(db, *cashUpReads);
                          return Interleaved::seconds([&] { replay.run(); });
                      },
-                     "same reads bare"});
+                     "same reads bare", 1});
     pairs.push_back({"YearCashReport, " + engine, [yearReport] { return Interleaved::seconds(yearReport); },
-                     yearBare, "same statements bare"});
+                     yearBare, "same statements bare", 1});
 }
 
 // The cash-ups and the year reports before the journal's pairs.
@@ -240,7 +242,7 @@ void runBesideSameStatements()
                          Interleaved::Replay replay(*day.db, busyReads);
                          return Interleaved::seconds([&] { replay.run(); });
                      },
-                     "same reads bare"});
+                     "same reads bare", 1});
     for (const bool postgres : {false, true})
         if (Database *db = ShopDataSet::database(postgres))
             addPairs(pairs, *db, ShopReports::engineName(postgres));

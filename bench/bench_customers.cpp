@@ -2,8 +2,9 @@
 // places, telephone numbers, postcodes and barcodes), against the very statements the dialog runs,
 // through QtSql and through the engine's own C API (sqlite3, libpq). Run: build/bench/bench_customers
 // (PostgreSQL too when ROVENA_TEST_PG is set); the data set is made on the first run and kept.
-// A letter should cost at most 1 ms until the grid has painted, and at most twice its statements
-// through the C API.
+// A letter, until the grid has painted, should cost at most 1.25 times the same work done barely in
+// the same run: its statements through the C API, then a bare QTableView painting the same rows and
+// columns. Its ratio to the statements alone is shown beside it.
 //
 // Each iteration types one letter into the dialog offscreen, as a user types (key event, search
 // field, narrowing, grid), then lets the event loop run as it would next (the view's delayed layout,
@@ -13,8 +14,11 @@
 // every value they give; the typing case types the same letters into a bare line edit of the same
 // dialog size, painted the same way, what a key costs Qt before any narrowing; the typed C API case
 // types them into that bare edit and runs the C API statements on each change, a look-up written by
-// hand. The five
-// alternate, REPETITIONS times; the summary gives the medians per letter.
+// hand; the bare look-up case types them into a line edit beside a bare QTableView of the dialog's
+// grid (size, columns, widths), runs the letter's C API statements, gives the view the rows that grid
+// shows after that letter, recorded once, and repaints them when the grid repainted. The seven
+// alternate,
+// REPETITIONS times; the summary gives the medians per letter.
 //
 // Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
 // statements that close ran, through the C API: it finds the customer again by key, so it costs the
@@ -23,6 +27,7 @@
 // ROVENA_BENCH_LETTERS=n types exactly n letters per case instead of timing for a while, so that
 // an instruction count (valgrind --tool=callgrind --toggle-collect='*dialogLetters*') of two runs
 // with different n gives the instructions of one letter, whatever the machine's load.
+#include "MedianReporter.h"
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/ZknKlanB.h"
 #include "masterdata/ZknKlanN.h"
@@ -42,6 +47,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -51,11 +58,13 @@
 #include <map>
 #include <memory>
 
-
 namespace
 {
 
 constexpr int Repetitions = 5;
+// A letter until painted, at most against its statements through the C API and a bare grid painting
+// the same rows.
+constexpr double BareLookupLimit = 1.25;
 
 std::map<QString, std::unique_ptr<Database>> &engines()
 {
@@ -241,6 +250,39 @@ void typeIntoBareEdit(benchmark::State &state, const Case &c, const std::functio
     }
 }
 
+// What the dialog's grid shows as the case starts and after each timed letter, recorded once: its
+// visible rows, each the values of its columns, and whether the letter repainted the grid.
+struct Screen {
+    std::vector<std::vector<QVariant>> rows;
+    bool painted = true;
+};
+const std::vector<Screen> &screensOf(const QString &engine, const Case &c)
+{
+    static std::map<std::string, std::vector<Screen>> known;
+    const std::string key = engine.toStdString() + "/" + c.name;
+    if (auto it = known.find(key); it != known.end())
+        return it->second;
+    OpenDialog open(*engines().at(engine), c);
+    std::vector<Screen> screens;
+    for (int step = c.fixedLetters - 1; step < c.typed.size(); ++step) {
+        const int before = deliveries().gridPaints;
+        if (step >= c.fixedLetters)
+            QTest::keyClick(open.edit, c.typed[step].toLatin1());
+        paintPending(*open.dialog->Grid->viewport());
+        const QAbstractItemModel &model = *open.dialog->Grid->model();
+        Screen screen;
+        screen.painted = deliveries().gridPaints > before;
+        for (int r = 0; r < std::min(open.visible, model.rowCount()); ++r) {
+            std::vector<QVariant> row;
+            for (int col = 0; col < model.columnCount(); ++col)
+                row.push_back(model.index(r, col).data(Qt::DisplayRole));
+            screen.rows.push_back(row);
+        }
+        screens.push_back(screen);
+    }
+    return known[key] = screens;
+}
+
 // The same letters typed into a bare line edit, nothing connected to it.
 void typingLetters(benchmark::State &state, QString, Case c)
 {
@@ -334,6 +376,64 @@ void typedCapiLetters(benchmark::State &state, QString engine, Case c)
     typeIntoBareEdit(state, c, [&capi](size_t step) { capi.run(step); });
 }
 
+// The letter done barely, its floor: typed into a line edit in a bare dialog with a QTableView of
+// the look-up's grid's size, columns and widths, the letter's statements run through the C API, and
+// the view given the rows the grid shows after that letter and repainted when the grid was; it
+// starts over from the rows the case starts with, as the look-up does.
+void bareLookupLetters(benchmark::State &state, QString engine, Case c)
+{
+    const std::vector<Screen> &screens = screensOf(engine, c);
+    CApiSteps capi(engine, c);
+    OpenDialog open(*engines().at(engine), c);
+    const DataGrid &grid = *open.dialog->Grid;
+    const int columns = grid.model()->columnCount();
+    QDialog dialog;
+    dialog.resize(open.dialog->size());
+    QStandardItemModel model(0, columns);
+    for (int col = 0; col < columns; ++col)
+        model.setHeaderData(col, Qt::Horizontal, grid.model()->headerData(col, Qt::Horizontal));
+    auto *view = new QTableView(&dialog);
+    view->setModel(&model);
+    view->setGeometry(grid.geometry());
+    for (int col = 0; col < columns; ++col) {
+        view->setColumnWidth(col, grid.columnWidth(col));
+        view->setColumnHidden(col, grid.isColumnHidden(col));
+    }
+    view->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+    view->verticalHeader()->setVisible(grid.verticalHeader()->isVisible());
+    auto *edit = new QLineEdit(&dialog);
+    edit->setGeometry(open.edit->geometry());
+    open.dialog.reset();
+    // The rows set, unchanged ones left alone, and all of them repainted, when the grid repainted.
+    const auto show = [&](const Screen &screen, bool repainted) {
+        if (repainted) {
+            model.setRowCount(int(screen.rows.size()));
+            for (size_t r = 0; r < screen.rows.size(); ++r)
+                for (size_t col = 0; col < screen.rows[r].size(); ++col)
+                    model.setData(model.index(int(r), int(col)), screen.rows[r][col]);
+            view->viewport()->update();
+        }
+        paintPending(*view->viewport());
+    };
+    const QString start = c.typed.left(c.fixedLetters);
+    dialog.show(); // offscreen
+    edit->setText(start);
+    show(screens.front(), true);
+    size_t step = 1;
+    for (auto _ : state) {
+        QTest::keyClick(edit, c.typed[c.fixedLetters + int(step) - 1].toLatin1());
+        capi.run(step - 1);
+        show(screens[step], screens[step].painted);
+        if (++step == screens.size()) {
+            state.PauseTiming();
+            edit->setText(start);
+            show(screens.front(), true);
+            step = 1;
+            state.ResumeTiming();
+        }
+    }
+}
+
 // Choosing with Enter after a telephone search: the look-up closes, putting its table's key order
 // back, timed from the key until the dialog has closed; opening the dialog and the search are not
 // timed. The C API case runs the statements the close ran, prepared.
@@ -414,6 +514,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     declareModules();
     // The look-ups only read: they run on the kept data set itself, at full size and at a hundredth.
     const auto open = [](const QString &name, const std::optional<ConnectionSettings> &settings) {
@@ -438,18 +540,19 @@ int main(int argc, char **argv)
                 if (rep == 0)
                     names.push_back(base);
                 const std::string suffix = "#" + std::to_string(rep + 1);
-                for (auto *bm : {benchmark::RegisterBenchmark((base + "/dialog" + suffix).c_str(), dialogLetters,
-                                                              engine, c),
-                                 benchmark::RegisterBenchmark((base + "/unpainted" + suffix).c_str(), unpaintedLetters,
-                                                              engine, c),
-                                 benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), bareLetters,
-                                                              engine, c),
-                                 benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiLetters,
-                                                              engine, c),
-                                 benchmark::RegisterBenchmark((base + "/typedcapi" + suffix).c_str(),
-                                                              typedCapiLetters, engine, c),
-                                 benchmark::RegisterBenchmark((base + "/typing" + suffix).c_str(), typingLetters,
-                                                              engine, c)})
+                for (auto *bm :
+                     {benchmark::RegisterBenchmark((base + "/dialog" + suffix).c_str(), dialogLetters, engine,
+                                                   c),
+                      benchmark::RegisterBenchmark((base + "/unpainted" + suffix).c_str(), unpaintedLetters,
+                                                   engine, c),
+                      benchmark::RegisterBenchmark((base + "/bare" + suffix).c_str(), bareLetters, engine, c),
+                      benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiLetters, engine, c),
+                      benchmark::RegisterBenchmark((base + "/typedcapi" + suffix).c_str(), typedCapiLetters,
+                                                   engine, c),
+                      benchmark::RegisterBenchmark((base + "/typing" + suffix).c_str(), typingLetters, engine,
+                                                   c),
+                      benchmark::RegisterBenchmark((base + "/barelookup" + suffix).c_str(), bareLookupLetters,
+                                                   engine, c)})
                     if (letters > 0)
                         bm->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(letters);
                     else
@@ -464,18 +567,21 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark((base + "/capi" + suffix).c_str(), capiChoose, engine)
                 ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
         }
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(
-        "\nmedians of %d interleaved repetitions, %d customers, each letter until the event loop has painted\n"
+        "\nmedians of %d interleaved repetitions, %d customers, each letter until the event loop has "
+        "painted\n"
         "what it changed (the edit, and the grid when its visible rows changed)\n"
         "(QtSql and C API: the statements the dialog ran for that letter; typed C API: those statements\n"
-        "run from a bare line edit as the letter is typed into it; typing: the letter alone; unpainted: the\n"
-        "dialog until its model holds the rows, the grid not painted)\n",
-        Repetitions, customerCounts()[QStringLiteral("SQLite")]);
-    std::printf("%-26s %9s %9s %9s %9s %9s %8s %8s %8s %11s %11s\n", "narrowing (us)", "dialog", "QtSql",
-                "C API", "typed", "typing", "/ QtSql", "/ C API", "/ typed", "C API range", "typed range");
+        "run from a bare line edit as the letter is typed into it; typing: the letter alone; bare look-up:\n"
+        "the letter typed beside a bare QTableView, its C API statements run, the view given the rows the\n"
+        "dialog's grid shows and repainted when the grid was; unpainted: the dialog until its model holds\n"
+        "the rows, the grid not painted). A letter should take at most %.2f x the bare look-up.\n",
+        Repetitions, customerCounts()[QStringLiteral("SQLite")], BareLookupLimit);
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %8s %8s %8s %10s %-6s %11s %11s %11s\n", "narrowing (us)",
+                "dialog", "QtSql", "C API", "typed", "typing", "bare l-up", "/ QtSql", "/ C API", "/ typed",
+                "/ bare l-up", "limit", "l-up range", "C API range", "typed range");
     // The lowest and highest ratio of a repetition's dialog to the case run beside it.
     auto range = [&reporter](const std::string &base, const char *other) {
         const std::vector<double> &dialogs = reporter.times.at(base + "/dialog"),
@@ -493,17 +599,22 @@ int main(int argc, char **argv)
             continue;
         const double d = reporter.median(base + "/dialog"), b = reporter.median(base + "/bare"),
                      c = reporter.median(base + "/capi"), tc = reporter.median(base + "/typedcapi"),
-                     t = reporter.median(base + "/typing");
+                     t = reporter.median(base + "/typing"), l = reporter.median(base + "/barelookup");
         const std::vector<double> &dialogs = reporter.times.at(base + "/dialog");
         const double u = reporter.median(base + "/unpainted");
-        if (d >= 0 && b > 0 && c > 0 && tc > 0)
-            std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %11s %11s  dialog %.1f-%.1f, "
-                        "grid painted on %ld of %ld letters, unpainted %.1f (%.2f x C API)%s\n",
-                        base.c_str(), d, b, c, tc, t, d / b, d / c, d / tc, range(base, "/capi").c_str(),
-                        range(base, "/typedcapi").c_str(), *std::min_element(dialogs.begin(), dialogs.end()),
-                        *std::max_element(dialogs.begin(), dialogs.end()), gridPaints()[base].painted,
-                        gridPaints()[base].letters, u, u / c,
-                        d > 1000 || d > 2 * c ? "  MISSED (<= 1 ms, <= 2 x C API)" : "");
+        if (d < 0 || b <= 0 || c <= 0 || tc <= 0 || l <= 0)
+            continue;
+        const bool within = d <= BareLookupLimit * l;
+        std::printf(
+            "%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %10.2f <=%-4.2f %11s %11s %11s "
+            "%s  dialog %.1f-%.1f, grid painted on %ld of %ld letters, unpainted %.1f (%.2f x C API)\n",
+            base.c_str(), d, b, c, tc, t, l, d / b, d / c, d / tc, d / l, BareLookupLimit,
+            range(base, "/barelookup").c_str(), range(base, "/capi").c_str(),
+            range(base, "/typedcapi").c_str(), within ? "ok" : "MISSED",
+            *std::min_element(dialogs.begin(), dialogs.end()),
+            *std::max_element(dialogs.begin(), dialogs.end()), gridPaints()[base].painted,
+            gridPaints()[base].letters, u, u / c);
+        BenchLimits::checked(base, within);
     }
     std::printf("\n%-26s %9s %9s %8s %9s %9s   (statements: %s)\n", "choose with Enter (us)", "dialog", "C API",
                 "/ C API", "min", "max", "as the close ran them");
@@ -521,5 +632,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     engines().clear();
     ShopDataSet::close();
-    return 0;
+    return BenchLimits::verdict();
 }

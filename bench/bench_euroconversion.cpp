@@ -2,6 +2,7 @@
 // booking lines, a part line and a payment per invoice, 10,000 parts and 2,000 two-wheelers.
 // Run: build/bench/bench_euroconversion (PostgreSQL too when ROVENA_TEST_PG is set). Prints the
 // seconds the whole conversion took, from " &Start conversie" to the closed window.
+#include "BenchLimits.h"
 #include "app/Modules.h"
 #include "platform/db/Database.h"
 #include "platform/sys/EngineSettings.h"
@@ -89,6 +90,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {}, ""))
+        return 2;
     declareModules();
     Yes yes;
     Prompts::setHandler(&yes);

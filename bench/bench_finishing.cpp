@@ -100,6 +100,7 @@ void BM_FinishingCommit(benchmark::State &state, QString)
         state.ResumeTiming();
         benchmark::DoNotOptimize(SaleFinishing::commit(db, finish));
     }
+    state.counters["limit_ms"] = 20;
 }
 
 void BM_OpenFinishingDialog(benchmark::State &state, QString)
@@ -114,6 +115,7 @@ void BM_OpenFinishingDialog(benchmark::State &state, QString)
         QApplication::processEvents();
         dialog->close();
     }
+    state.counters["limit_ms"] = 100;
 }
 
 // The order of 250 part lines the layout runs on.

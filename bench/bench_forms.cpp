@@ -12,6 +12,7 @@
 #include "ShopDataSet.h"
 #include "BenchLineDialogs.h"
 #include "BenchLookups.h"
+#include "BenchTill.h"
 #include "MedianReporter.h"
 #include "insurance/AanmVerz.h"
 #include "insurance/OndVerz.h"
@@ -64,6 +65,7 @@
 #include "stock/ZknFrm.h"
 #include "stock/ZknMrk.h"
 #include "stock/ZknType.h"
+#include "till/TillSessions.h"
 #include "workshop/OndCod.h"
 #include "workshop/ZknCod.h"
 #include "workshop/ZknWerk.h"
@@ -115,6 +117,8 @@ void useShop(const QString &engine)
             QStringLiteral("bench_forms"));
         RovenaDataModule = nullptr;
         shop.module = new TRovenaDataModule(std::make_unique<Database>(shop.copy));
+        // Today's session of till 1, so that the till's menu item opens the till itself.
+        TillSessions::open(*shop.module->RovenaDataBase, 1, QDate::currentDate(), 3, Money::fromDouble(150));
     }
     RovenaDataModule = shop.module;
 }
@@ -360,8 +364,10 @@ void policyLayoutRates()
             rates.push_back(Pages / (timer.nsecsElapsed() / 1e9));
         }
         std::sort(rates.begin(), rates.end());
-        std::printf("%-32s %12.0f (%.0f-%.0f; at least 50)\n", kinds[position].toUtf8().constData(),
+        std::printf("%-32s %12.0f (%.0f-%.0f)\n", kinds[position].toUtf8().constData(),
                     rates[rates.size() / 2], rates.front(), rates.back());
+        BenchLimits::atLeast("policy layout " + kinds[position].toStdString() + " pages/s",
+                             rates[rates.size() / 2], BenchLimits::PagesPerSecond, "");
     }
 }
 
@@ -395,9 +401,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     static PrintedPrompts prompts;
     Prompts::setHandler(&prompts);
     BenchDemoShop::writeSettings();
+    static QTemporaryDir tillFolder;
+    setUpTillPrinters(tillFolder.path());
     declareModules();
     using Fn = std::function<void(benchmark::State &, QString)>;
     std::vector<std::pair<std::string, Fn>> forms = {
@@ -454,7 +464,6 @@ int main(int argc, char **argv)
             for (const auto &[name, fn] : forms)
                 add(e + name + suffix, fn, engine);
         }
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Milliseconds: the benchmarks' unit.
@@ -476,6 +485,7 @@ int main(int argc, char **argv)
                 continue;
             const bool over = t.median > 100;
             missed += over;
+            BenchLimits::checked(e + name, !over);
             std::printf("%-72s %9.2f %9.2f %9.2f %7.1f%s\n", name.c_str(), t.median, t.low, t.high,
                         t.median / bare.median, over ? "  OVER 100 ms" : "");
         }
@@ -493,5 +503,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     dropShops();
     ShopDataSet::close();
-    return 0;
+    return BenchLimits::verdict();
 }

@@ -197,12 +197,12 @@ int main(int argc, char **argv)
             registerReports<true>();
         },
         {{"BM_VatSelection/SQLite", layerSide<false, vatSelection>, "BM_VatSelectionBare/SQLite",
-          bareSide<false, vatStatements>},
+          bareSide<false, vatStatements>, 1.5},
          {"BM_PartsSelection/SQLite", layerSide<false, partsSelection>, "BM_PartsSelectionBare/SQLite",
-          bareSide<false, partsStatements>},
+          bareSide<false, partsStatements>, 1.5},
          {"BM_VatSelection/PostgreSQL", layerSide<true, vatSelection>, "BM_VatSelectionBare/PostgreSQL",
-          bareSide<true, vatStatements>},
+          bareSide<true, vatStatements>, 1.5},
          {"BM_PartsSelection/PostgreSQL", layerSide<true, partsSelection>, "BM_PartsSelectionBare/PostgreSQL",
-          bareSide<true, partsStatements>}},
+          bareSide<true, partsStatements>, 1.5}},
         Repetitions, [] { ShopDataSet::close(); });
 }

@@ -4,6 +4,7 @@
 // runs: the upgrade against the bare statements that copy the rows into a table of the new shape,
 // the repair against the engine's own check, re-index and clean-up statements. Run:
 // build/bench/bench_maintenance (PostgreSQL too when ROVENA_TEST_PG is set).
+#include "BenchLimits.h"
 #include "Interleaved.h"
 #include "platform/db/Database.h"
 #include "platform/db/SchemaUpgrade.h"
@@ -123,6 +124,8 @@ void run(Database &db, const char *engine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {}, ""))
+        return 2;
     {
         QTemporaryDir dir;
         Database db(ConnectionSettings::sqlite(dir.path()));

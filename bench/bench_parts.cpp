@@ -334,6 +334,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     MasterDataModule::declare();
     StockModule::declare();
     QTemporaryDir dir;
@@ -368,7 +370,6 @@ int main(int argc, char **argv)
         else
             bm->MinTime(0.2);
     });
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmedians of %d interleaved repetitions, %d rows per file\n", Repetitions, rows());
@@ -376,5 +377,6 @@ int main(int argc, char **argv)
     delete RovenaDataModule;
     RovenaDataModule = nullptr;
     benchmark::Shutdown();
-    return 0;
+    reporter.checkLimits();
+    return BenchLimits::verdict();
 }

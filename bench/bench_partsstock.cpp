@@ -30,6 +30,7 @@ void BM_OpenPartsForm(benchmark::State &state)
         QApplication::processEvents();
         form->close();
     }
+    state.counters["limit_ms"] = 100;
 }
 BENCHMARK(BM_OpenPartsForm)->Unit(benchmark::kMillisecond);
 

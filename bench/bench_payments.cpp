@@ -61,6 +61,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     declareModules();
     // Both only read: they run on the kept data set itself.
     engines()[QStringLiteral("SQLite")] = std::make_unique<Database>(*ShopDataSet::settings(false));
@@ -75,11 +77,11 @@ int main(int argc, char **argv)
                 ->Iterations(5);
         }
     for (const auto &[engine, db] : engines())
-        benchmark::RegisterBenchmark((engine.toStdString() + "/PaymentOverview").c_str(), BM_PaymentOverview, engine)
+        benchmark::RegisterBenchmark((engine.toStdString() + "/PaymentOverview").c_str(), BM_PaymentOverview,
+                                     engine)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nthe open-invoice look-up: open, choose with Enter, close (ms; %d repetitions of 5)\n", Repetitions);
@@ -89,11 +91,12 @@ int main(int argc, char **argv)
             continue;
         const auto [low, high] = std::minmax_element(it->second.begin(), it->second.end());
         const double median = reporter.median(it->first);
-        std::printf("%-32s median %8.2f  min %8.2f  max %8.2f  (<= 100 ms %s)\n", it->first.c_str(), median, *low,
-                    *high, median <= 100 ? "ok" : "MISSED");
+        std::printf("%-32s median %8.2f  min %8.2f  max %8.2f\n", it->first.c_str(), median, *low, *high);
+        BenchLimits::atMost(it->first + " ms", median, 100, " ms");
     }
+    reporter.checkLimits();
     benchmark::Shutdown();
     engines().clear();
     ShopDataSet::close();
-    return 0;
+    return BenchLimits::verdict();
 }

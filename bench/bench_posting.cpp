@@ -2,15 +2,16 @@
 // booking rows) to the bookkeeping, on SQLite and on PostgreSQL, each on a copy of its own that the
 // run drops at its end: BM_PostingAdm and BM_PostingLbx select the lines, work out the target, mark
 // the rows and write the ADM file or the two Paradox tables in one unit; each should take at most
-// twice BM_PostingSelectionBare (the posting's statement through the engine's C API), and
-// BM_PostingSelection (the lines as the posting reads them) at most 1.5 times. The four run in
-// interleaved repetitions and the summary gives their medians and ranges and each one's ratio to
-// the bare selection. BM_PostingOverview selects the overview of a month, lays it out and draws it
-// to PDF, at 50 pages a second or more on wall time (counter pages_per_s). BM_PostingStatements
-// counts the statements one selection and one posting to each target send, untimed.
-// BM_PostingMarkBare runs the posting's mark statements bare, the floor of its writes to the tables;
-// BM_PostingFloorAdm and BM_PostingFloorLbx the floor of a whole posting: the bare selection, the
-// bare marks and the target's bytes written and synced through plain system calls, in a row.
+// 1.5 times its floor, BM_PostingFloorAdm or BM_PostingFloorLbx: the bare selection (the posting's
+// statement through the engine's C API), the bare marks and the target's bytes written and synced
+// through plain system calls, in a row. BM_PostingSelection (the lines as the posting reads them)
+// should take at most 1.5 times BM_PostingSelectionBare. All of them run in interleaved
+// repetitions; the summary gives their medians and ranges, each one's ratio to the bare selection,
+// and the runs' ratios to their floors. BM_PostingMarkBare runs the posting's mark statements bare,
+// the floor of its writes to the tables. BM_PostingOverview selects the overview of a month, lays it
+// out and draws it to PDF, at 50 pages a second or more on wall time (counter pages_per_s).
+// BM_PostingStatements counts the statements one selection and one posting to each target send,
+// untimed.
 #include "BareSelection.h"
 #include "MedianReporter.h"
 #include "ReportPages.h"
@@ -477,12 +478,36 @@ template <bool Postgres> void registerInterleavedRuns()
                 ->Iterations(2);
 }
 
+// The most a run may take of its floor, and the selection of its bare statement.
+constexpr double FloorLimit = 1.5;
+constexpr double SelectionLimit = 1.5;
+
 template <bool Postgres> void printRatios(const MedianReporter &reporter)
 {
     const std::vector<Measured> runs = measured<Postgres>();
     const std::string &bare = runs.back().name;
     for (std::size_t i = 0; i + 1 < runs.size(); ++i)
-        printMedianRatio(reporter, runs[i].name, bare, Repetitions);
+        printMedianRatio(reporter, runs[i].name, bare, Repetitions,
+                         runs[i].name.rfind("BM_PostingSelection/", 0) == 0 ? SelectionLimit : 0);
+    const double selection = reporter.median(bare);
+    if (selection <= 0)
+        return;
+    const std::string engine = "/" + ShopReports::engineName(Postgres);
+    QFile load(QStringLiteral("/proc/loadavg"));
+    std::printf("\n%s: each run against its floor and the bare selection (medians; load %s)\n",
+                engine.c_str() + 1,
+                load.open(QIODevice::ReadOnly) ? load.readLine().trimmed().constData() : "unknown");
+    for (const char *target : {"Adm", "Lbx"}) {
+        const std::string run = std::string("BM_Posting") + target + engine;
+        const std::string floor = std::string("BM_PostingFloor") + target + engine;
+        const double r = reporter.median(run), f = reporter.median(floor);
+        if (r < 0 || f <= 0)
+            continue;
+        std::printf(
+            "%-32s %9.1f ms, floor %9.1f ms: %5.2f x the floor, %5.2f x the selection (floor %5.2f x)\n",
+            run.c_str(), r, f, r / f, r / selection, f / selection);
+        BenchLimits::atMost(run + " / floor", r / f, FloorLimit, " x");
+    }
 }
 
 } // namespace

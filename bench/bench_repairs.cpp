@@ -50,6 +50,7 @@ void BM_RepairFormOpens(benchmark::State &state)
         QApplication::processEvents();
         form->close();
     }
+    state.counters["limit_ms"] = 100;
 }
 
 template <class Picker> void BM_PickerOpens(benchmark::State &state)
@@ -61,6 +62,7 @@ template <class Picker> void BM_PickerOpens(benchmark::State &state)
         QApplication::processEvents();
         form->close();
     }
+    state.counters["limit_ms"] = 100;
 }
 
 // A demo repair order with 250 more labour lines.
@@ -192,7 +194,7 @@ void BM_NotaCommitBesideBare(benchmark::State &state)
     state.counters["bare_ms"] = median(bares);
     state.counters["bare_p10"] = percentile(bares, 0.1);
     state.counters["bare_p90"] = percentile(bares, 0.9);
-    state.counters["limit_ms"] = std::max(median(bares) + 5.0, 1.25 * median(bares));
+    state.counters["commit_limit_ms"] = std::max(median(bares) + 5.0, 1.25 * median(bares));
 }
 
 } // namespace

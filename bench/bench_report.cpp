@@ -3,6 +3,7 @@
 // from a list of records, and the layout written as the text dump and as PDF against the layout
 // alone; five interleaved runs each. The first layout in the process (fonts and metrics still to be
 // loaded) is timed once before them and printed.
+#include "BenchLimits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/report/DatasetDataSource.h"
@@ -165,6 +166,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {}, ""))
+        return 2;
     BenchReport records;
     {
         QElapsedTimer timer;

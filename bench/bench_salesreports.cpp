@@ -49,6 +49,7 @@ template <bool Postgres> void salesGraph(benchmark::State &state)
                                                      SalesGraphBasis::Omzet);
         benchmark::DoNotOptimize(report.prepare()->pages.size());
     }
+    state.counters["limit_ms"] = 1000;
 }
 
 template <bool Postgres> void selection(benchmark::State &state)
@@ -98,8 +99,9 @@ int main(int argc, char **argv)
             registerReports<false>();
             registerReports<true>();
         },
-        {{"BM_TwoWheelerSelection/SQLite", selection<false>, "BM_TwoWheelerSelectionBare/SQLite", selectionBare<false>},
+        {{"BM_TwoWheelerSelection/SQLite", selection<false>, "BM_TwoWheelerSelectionBare/SQLite",
+          selectionBare<false>, 2},
          {"BM_TwoWheelerSelection/PostgreSQL", selection<true>, "BM_TwoWheelerSelectionBare/PostgreSQL",
-          selectionBare<true>}},
+          selectionBare<true>, 2}},
         Repetitions, [] { ShopDataSet::close(); });
 }

@@ -6,6 +6,7 @@
 // ratio (it should stay at 2 or below) and the peak resident memory of each child, beside the size
 // of each executable.
 // Run: build/bench/bench_startup (offscreen unless QT_QPA_PLATFORM names another platform).
+#include "BenchLimits.h"
 #include "Spread.h"
 #include "app/Modules.h"
 #include "platform/sys/FilePermissions.h"
@@ -119,6 +120,8 @@ int main(int argc, char **argv)
         return childProgram(1, argv);
 
     QCoreApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {}, ""))
+        return 2;
     // A home of the run's own: the engine settings, the demo shop's data folder and the user's
     // settings of the children all live there.
     QTemporaryDir home;
@@ -171,6 +174,7 @@ int main(int argc, char **argv)
     line("bare main window, peak", spread(bareMb), "MB");
     line("program, peak", spread(programMb), "MB");
     const Spread r = spread(ratios);
-    std::printf("  %-28s %8.2f   (%.2f-%.2f; at most 2)\n", "ratio", r.median, r.low, r.high);
-    return 0;
+    std::printf("  %-28s %8.2f   (%.2f-%.2f)\n", "ratio", r.median, r.low, r.high);
+    BenchLimits::atMost("program / bare main window", r.median, 2, " x");
+    return BenchLimits::verdict();
 }

@@ -529,6 +529,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!initializeBenchmarks(argc, argv))
+        return 2;
     QTemporaryDir dir;
     engines()["SQLite"] = Engine{std::make_unique<Database>(ConnectionSettings::sqlite(dir.path()))};
     fill(dbOf("SQLite"));
@@ -556,12 +558,12 @@ int main(int argc, char **argv)
         else
             bm->MinTime(0.2);
     });
-    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmedians of %d interleaved repetitions, %d rows, %d visible rows\n", Repetitions, rows(),
                 visibleByEngine().empty() ? 0 : visibleByEngine().begin()->second);
     printSummary(reporter, engineNames, pairs);
     benchmark::Shutdown();
-    return 0;
+    reporter.checkLimits();
+    return BenchLimits::verdict();
 }

@@ -13,10 +13,10 @@
 // again through sqlite3 or libpq to a second copy of the data set (CApiReplay.h); the two alternate
 // step by step. Every figure is wall time: min, median and max of the run.
 //   bench_till [sqlite-disk] [sqlite-memory] [postgres] [--quick]
+#include "BenchTill.h"
 #include "CApiReplay.h"
 #include "PrintedPrompts.h"
 #include "ShopDataSet.h"
-#include "platform/print/PrcPrn.h"
 #include "platform/sys/EngineSettings.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/Prompts.h"
@@ -33,7 +33,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -206,6 +205,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {"sqlite-disk", "sqlite-memory", "postgres", "--quick"},
+                                     "[sqlite-disk] [sqlite-memory] [postgres] [--quick]"))
+        return 2;
     bool quick = false;
     QStringList chosen;
     for (int i = 1; i < argc; ++i) {
@@ -219,18 +221,12 @@ int main(int argc, char **argv)
     Prompts::setHandler(&prompts);
     const QString root = settingsDir().path();
     QDir().mkpath(root + QStringLiteral("/data"));
-    QDir().mkpath(root + QStringLiteral("/jobs"));
     EngineSettings::setFilePathForTesting(root + QStringLiteral("/engine.ini"));
     EngineSettings::Alias alias;
     alias.driver = QStringLiteral("SQLITE");
     alias.path = root + QStringLiteral("/data");
     EngineSettings::setAlias(alias);
-    EngineSettings::setDriveFolder('C', root + QStringLiteral("/c"));
-    EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Niets"), QStringLiteral("file:/dev/null"));
-    EngineSettings::setValue(QStringLiteral("RawPrinters"), QStringLiteral("Bonprinter"),
-                             QStringLiteral("folder:") + root + QStringLiteral("/jobs"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
-    printerSettings()->setValue(QStringLiteral("ReparatiebonPrinter"), QStringLiteral("Bonprinter on USB001"));
+    setUpTillPrinters(root);
     RovenaSettings ini;
     ini.write({{RovenaIni::Btw0, QStringLiteral("0")}, {RovenaIni::Btw1, QStringLiteral("21")},
                {RovenaIni::Btw2, QStringLiteral("9")}});
@@ -251,16 +247,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_till: %s\n", e.what());
         return 1;
     }
-    bool ok = true;
     CApiReplay::printHeading("The till on the shop data set");
     for (const Figures &f : all) {
         const CApiReplay::Spread logOn = CApiReplay::spread(f.logOn);
         std::printf("%-40s %8.3f %8.3f %8.3f   (<= 150 ms %s)\n", (f.engine + ": till to log-on").c_str(),
                     logOn.low * 1e3, logOn.median * 1e3, logOn.high * 1e3, logOn.median <= 0.150 ? "ok" : "MISSED");
-        ok &= logOn.median <= 0.150;
-        ok &= CApiReplay::printPair(f.engine + ": scanned line", f.line, f.bareLine, f.lineLimit);
-        ok &= CApiReplay::printPair(f.engine + ": checkout of 20 lines", f.checkout, f.bareCheckout, f.checkoutLimit);
+        BenchLimits::checked(f.engine + ": till to log-on", logOn.median <= 0.150);
+        CApiReplay::printPair(f.engine + ": scanned line", f.line, f.bareLine, f.lineLimit);
+        CApiReplay::printPair(f.engine + ": checkout of 20 lines", f.checkout, f.bareCheckout,
+                              f.checkoutLimit);
     }
-    std::printf("\n%s\n", ok ? "every figure within its limit" : "a figure missed its limit");
-    return 0;
+    return BenchLimits::verdict();
 }

@@ -87,6 +87,7 @@ void BM_TurnoverStatistics(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(countTurnover(db(), wholeYear(), 21).verkoop.cents());
+    state.counters["limit_ms"] = 1000;
 }
 BENCHMARK(BM_TurnoverStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -129,8 +130,8 @@ int main(int argc, char **argv)
             ShopDataSet::database(true);
         },
         {{"BM_PostcodeSelection/SQLite", selection<false>, "BM_PostcodeSelectionBare/SQLite",
-          selectionBare<false>},
+          selectionBare<false>, 1.5},
          {"BM_PostcodeSelection/PostgreSQL", selection<true>, "BM_PostcodeSelectionBare/PostgreSQL",
-          selectionBare<true>}},
+          selectionBare<true>, 1.5}},
         Repetitions, [] { ShopDataSet::close(); });
 }

@@ -2,6 +2,7 @@
 // on SQLite and, with ROVENA_TEST_PG set, on PostgreSQL, and prints the rows of its big tables.
 //   shop_dataset            make what is missing
 //   shop_dataset --remake   make both again
+#include "BenchLimits.h"
 #include "ShopDataSet.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (!BenchLimits::argumentsKnown(argc, argv, {"--remake"}, "[--remake]"))
+        return 2;
     try {
         declareModules();
         if (argc > 1 && std::strcmp(argv[1], "--remake") == 0) {

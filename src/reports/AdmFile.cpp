@@ -12,7 +12,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -196,25 +201,66 @@ void AdmFile::prepare(const QVector<InvoicePosting::Line> &lines)
                 .arg(QDir::toNativeSeparators(m_settings.path)));
     // What stands there now counts as agreed to unless the question is asked (replaceQuestion()).
     m_found = PostingJournal::digest(m_settings.path);
-    // Every line at most, written in place and cut to what was written.
+    // Every line at most, written in place and cut to what was written. A long run's lines are
+    // filled in parts on threads of their own, each part from its own first line's place on; the
+    // parts are then closed up, and a line that stops the run is the first of them in the file.
+    constexpr qsizetype Record = LineLength + 2;
     m_contents.clear();
-    m_contents.resize(lines.size() * (LineLength + 2));
-    char *at = m_contents.data();
-    QDate day;
-    QString datum;
-    for (const InvoicePosting::Line &l : lines) {
-        // An invoice's lines follow each other and share its date.
-        if (l.datum != day || datum.isEmpty()) {
-            day = l.datum;
-            datum = DutchFormat::date(day);
+    m_contents.resize(lines.size() * Record);
+    char *const start = m_contents.data();
+    const qsizetype parts =
+        lines.size() < 20'000 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency() / 2, 1, 4);
+    std::vector<char *> ends(size_t(parts), nullptr);
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+    const auto firstOf = [&lines, parts](qsizetype part) { return lines.size() * part / parts; };
+    const auto fill = [&](qsizetype part) {
+        try {
+            char *at = start + firstOf(part) * Record;
+            QDate day;
+            QString datum;
+            for (qsizetype i = firstOf(part); i < firstOf(part + 1); ++i) {
+                const InvoicePosting::Line &l = lines[i];
+                // An invoice's lines follow each other and share its date.
+                if (l.datum != day || datum.isEmpty()) {
+                    day = l.datum;
+                    datum = DutchFormat::date(day);
+                }
+                if (fillLine(at, l, m_settings, datum)) {
+                    at += LineLength;
+                    *at++ = '\r';
+                    *at++ = '\n';
+                }
+            }
+            ends[size_t(part)] = at;
+        } catch (...) {
+            failures[size_t(part)] = std::current_exception();
         }
-        if (fillLine(at, l, m_settings, datum)) {
-            at += LineLength;
-            *at++ = '\r';
-            *at++ = '\n';
-        }
+    };
+    {
+        std::vector<std::thread> fillers;
+        // A part that gets no thread is filled here.
+        for (qsizetype part = 1; part < parts; ++part)
+            try {
+                fillers.emplace_back(fill, part);
+            } catch (const std::system_error &) {
+                fill(part);
+            }
+        fill(0);
+        for (std::thread &t : fillers)
+            t.join();
     }
-    m_contents.resize(at - m_contents.constData());
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    char *at = ends[0];
+    for (qsizetype part = 1; part < parts; ++part) {
+        const char *from = start + firstOf(part) * Record;
+        const qsizetype length = ends[size_t(part)] - from;
+        if (at != from)
+            std::memmove(at, from, size_t(length));
+        at += length;
+    }
+    m_contents.resize(at - start);
 }
 
 QString AdmFile::replaceQuestion()
@@ -258,14 +304,18 @@ QList<PostingJournal::File> AdmFile::writeBeside()
                            "misschien door een doorboeking op een andere werkplek.")
                 .arg(QDir::toNativeSeparators(m_settings.path)));
     const QString copy = PostingJournal::copyOf(m_settings.path, run());
+    // The digest of the bytes is taken while the system writes them.
+    QByteArray digest;
+    std::thread digester(
+        [&] { digest = QCryptographicHash::hash(m_contents, PostingJournal::DigestAlgorithm).toHex(); });
     const Result written = WholeFile::write(copy, m_contents);
+    digester.join();
     if (!written)
         throw PostingFailure(
             QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2. Er is niets doorgeboekt.")
                 .arg(QDir::toNativeSeparators(m_settings.path), written.message));
     PostingJournal::reachedStep(QStringLiteral("kopie ") + fileNames().first());
-    return {{fileNames().first(), now,
-             QCryptographicHash::hash(m_contents, PostingJournal::DigestAlgorithm).toHex()}};
+    return {{fileNames().first(), now, digest}};
 }
 
 QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &journalPath, bool recovering)

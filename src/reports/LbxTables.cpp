@@ -9,9 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -351,25 +356,34 @@ ParadoxRecords LbxTables::gbrRecords() const
 
     const Settings &s = m_settings;
     const QList<int> &o = m_gbr.order; // the table's field of each of gbrFields()
+    qsizetype previous = -1, previousInvoice = -1;
     for (const Posting &p : m_postings) {
-        const Invoice &invoice = m_invoices[p.invoice];
-        const qsizetype r = records.append();
+        qsizetype r;
+        if (p.invoice == previousInvoice) {
+            // The invoice's fields as its posting before has them; the posting's own are set below.
+            r = records.appendCopy(previous);
+        } else {
+            const Invoice &invoice = m_invoices[p.invoice];
+            r = records.append();
+            records.setText(r, o[1], invoice.faktDatum);
+            records.setWhole(r, o[2], s.periode);
+            records.setWhole(r, o[3], s.boekjaar);
+            records.setWhole(r, o[4], 1); // Volgnr
+            records.setText(r, o[5], invoice.omschrijving);
+            records.setWhole(r, o[6], s.dagboek);
+            records.setText(r, o[7], u"ZOM"); // Dagboeksoort
+            records.setWhole(r, o[9], 0);     // Valutakode
+            records.setNumber(r, o[10], 0.0); // Valutakoers
+            records.setNumber(r, o[11], 0.0); // ValutaPer
+            records.setNumber(r, o[14], 0.0); // Aantal
+        }
+        previous = r;
+        previousInvoice = p.invoice;
         const double bedrag = amount(p.bedrag);
         records.setText(r, o[0], p.account); // RekeningNummer
-        records.setText(r, o[1], invoice.faktDatum);
-        records.setWhole(r, o[2], s.periode);
-        records.setWhole(r, o[3], s.boekjaar);
-        records.setWhole(r, o[4], 1); // Volgnr
-        records.setText(r, o[5], invoice.omschrijving);
-        records.setWhole(r, o[6], s.dagboek);
-        records.setText(r, o[7], u"ZOM"); // Dagboeksoort
         records.setNumber(r, o[8], bedrag);
-        records.setWhole(r, o[9], 0);        // Valutakode
-        records.setNumber(r, o[10], 0.0);    // Valutakoers
-        records.setNumber(r, o[11], 0.0);    // ValutaPer
         records.setNumber(r, o[12], bedrag); // BedragV
         records.setText(r, o[13], QStringView(&p.type, 1));
-        records.setNumber(r, o[14], 0.0); // Aantal
         const QByteArray &own = restOf(r);
         if (!keyHasVolgnr) {
             if (taken.contains(own))
@@ -425,26 +439,42 @@ ParadoxRecords LbxTables::debRecords() const
     return records;
 }
 
-QList<PostingJournal::File> LbxTables::writeCopies(const TableFile &table, const ParadoxRecords &records,
+LbxTables::CopyPaths LbxTables::copyPaths(const TableFile &table, const QString &run, bool replace)
+{
+    CopyPaths paths;
+    paths.copy = PostingJournal::copyOf(table.path, run);
+    paths.indexCopy = PostingJournal::copyOf(table.indexPath(), run);
+    // A copy made again replaces the one there by a rename, so that a copy is always whole.
+    paths.written = replace ? paths.copy + QStringLiteral(".opnieuw") : paths.copy;
+    paths.indexWritten = replace ? paths.indexCopy + QStringLiteral(".opnieuw") : paths.indexCopy;
+    return paths;
+}
+
+ParadoxFile LbxTables::layOut(const TableFile &table, const ParadoxRecords &records, const QString &run,
+                              bool replace) const
+{
+    const CopyPaths paths = copyPaths(table, run, replace);
+    try {
+        return ParadoxFile(paths.written, records,
+                           table.contents.primaryKeyFields > 0 ? paths.indexWritten : QString());
+    } catch (const ParadoxError &e) {
+        throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
+    }
+}
+
+QList<PostingJournal::File> LbxTables::writeCopies(const TableFile &table, ParadoxFile file,
                                                    const std::optional<QByteArray> &before,
                                                    const std::optional<QByteArray> &indexBefore,
                                                    const QString &run, bool replace) const
 {
     const bool keyed = table.contents.primaryKeyFields > 0;
-    const QString copy = PostingJournal::copyOf(table.path, run);
-    const QString indexCopy = PostingJournal::copyOf(table.indexPath(), run);
-    // A copy made again replaces the one there by a rename, so that a copy is always whole.
-    const QString written = replace ? copy + QStringLiteral(".opnieuw") : copy;
-    const QString indexWritten = replace ? indexCopy + QStringLiteral(".opnieuw") : indexCopy;
+    const auto [copy, indexCopy, written, indexWritten] = copyPaths(table, run, replace);
     // The copies' digests from their bytes as written, which are what the files hold.
     QHash<QString, QByteArray> digests;
     try {
-        ParadoxTable::writeRecords(
-            written, records, keyed ? indexWritten : QString(),
-            [&digests](const QString &path, QByteArrayView bytes) {
-                digests.insert(path,
-                               QCryptographicHash::hash(bytes, PostingJournal::DigestAlgorithm).toHex());
-            });
+        file.save([&digests](const QString &path, QByteArrayView bytes) {
+            digests.insert(path, QCryptographicHash::hash(bytes, PostingJournal::DigestAlgorithm).toHex());
+        });
     } catch (const ParadoxError &e) {
         throw PostingFailure(e.message() + QStringLiteral(". Er is niets doorgeboekt."));
     }
@@ -478,10 +508,37 @@ QList<PostingJournal::File> LbxTables::writeBeside()
             before << PostingJournal::digest(file);
     openBoth();
     checkInvoices();
+    // DoorbDeb is laid out beside DoorbGbr's rows and file; the files are written one after the
+    // other, DoorbGbr first, and what stops the run is told in that order.
+    std::optional<ParadoxFile> debFile;
+    std::exception_ptr debFailure;
+    const auto layOutDeb = [&] {
+        try {
+            debFile.emplace(layOut(m_deb, debRecords(), run(), false));
+        } catch (...) {
+            debFailure = std::current_exception();
+        }
+    };
+    std::thread debLayout;
+    try {
+        debLayout = std::thread(layOutDeb);
+    } catch (const std::system_error &) {
+        // Without a thread of its own it is laid out here, after DoorbGbr.
+    }
+    const auto joined = qScopeGuard([&debLayout] {
+        if (debLayout.joinable())
+            debLayout.join();
+    });
     const QList<PostingJournal::File> gbr =
-        writeCopies(m_gbr, gbrRecords(), before[0], before[1], run(), false);
+        writeCopies(m_gbr, layOut(m_gbr, gbrRecords(), run(), false), before[0], before[1], run(), false);
+    if (debLayout.joinable())
+        debLayout.join();
+    else
+        layOutDeb();
+    if (debFailure)
+        std::rethrow_exception(debFailure);
     const QList<PostingJournal::File> deb =
-        writeCopies(m_deb, debRecords(), before[2], before[3], run(), false);
+        writeCopies(m_deb, std::move(*debFile), before[2], before[3], run(), false);
     // DoorbDeb goes in first: the debtor row of an invoice is there before its ledger rows.
     return deb + gbr;
 }
@@ -539,9 +596,10 @@ bool LbxTables::remakeChanged(PostingJournal::Journal &journal, const TableFile 
         again.open(now, debFields(), 1);
         again.checkInvoices();
     }
+    const QString run = journal.format >= 3 ? journal.run : QString();
     const QList<PostingJournal::File> files =
-        again.writeCopies(now, gbr ? again.gbrRecords() : again.debRecords(), before, indexBefore,
-                          journal.format >= 3 ? journal.run : QString(), true);
+        again.writeCopies(now, again.layOut(now, gbr ? again.gbrRecords() : again.debRecords(), run, true),
+                          before, indexBefore, run, true);
     // In the journal's place of the table's files.
     qsizetype at = -1;
     for (qsizetype i = journal.files.size() - 1; i >= 0; --i)

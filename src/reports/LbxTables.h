@@ -74,9 +74,18 @@ private:
     ParadoxRecords debRecords() const;
     // Whether DoorbGbr's key holds Volgnr, so that every row finds a free key.
     bool gbrKeyHasVolgnr() const;
-    // The table's copy named by run (and its index's) written from records, with the journal's
-    // files for them; through a temporary file each when a copy is there already.
-    QList<PostingJournal::File> writeCopies(const TableFile &table, const ParadoxRecords &records,
+    // Where the table's copy named by run (and its index's) goes, and where it is written first
+    // when a copy is there already.
+    struct CopyPaths
+    {
+        QString copy, indexCopy, written, indexWritten;
+    };
+    static CopyPaths copyPaths(const TableFile &table, const QString &run, bool replace);
+    // The copy laid out from records, ready to be written (a PostingFailure when they make no table).
+    ParadoxFile layOut(const TableFile &table, const ParadoxRecords &records, const QString &run,
+                       bool replace) const;
+    // The laid-out copy written, with the journal's files for it.
+    QList<PostingJournal::File> writeCopies(const TableFile &table, ParadoxFile file,
                                             const std::optional<QByteArray> &before,
                                             const std::optional<QByteArray> &indexBefore, const QString &run,
                                             bool replace) const;

@@ -146,6 +146,44 @@ TEST_F(AdmFileTest, ANumberThatDoesNotFitStopsInsteadOfBeingCut)
     }
 }
 
+TEST_F(AdmFileTest, ALongRunIsTheFileOfItsLinesInTheirOrder)
+{
+    // Enough lines for the file to be filled in parts. Main group 4 has no line in the file, and of
+    // two lines that do not fit the first in the file stops the run.
+    QVector<InvoicePosting::Line> taken;
+    for (int i = 0; i < 30'000; ++i) {
+        InvoicePosting::Line l;
+        l.verkoopNr = 10'000 + i / 3;
+        l.volgNr = i % 3 + 1;
+        l.klant = 1001;
+        l.hoofdgroep = i % 7 == 0 ? 4 : 2;
+        l.groep = 2;
+        l.btw = 1;
+        l.prijs = Money::fromCents(i);
+        l.datum = QDate(2026, 1, 1).addDays(i / 500);
+        l.account = QStringLiteral("8000");
+        l.omschrijving = QStringLiteral("regel %1 ë").arg(i);
+        taken << l;
+    }
+    AdmFile file({.path = dataFolder() + QStringLiteral("/REGEL.ASC"), .klantNr = {}, .klantNaam = {}});
+    file.prepare(taken);
+    QByteArray expected;
+    for (const InvoicePosting::Line &l : taken)
+        if (const std::optional<QString> line = AdmFile::line(l, {}))
+            expected += TextEncoding::toWindows1252(*line) + "\r\n";
+    EXPECT_EQ(expected.size(), (30'000 - 30'000 / 7 - 1) * (557 + 2));
+    EXPECT_TRUE(file.contents() == expected);
+
+    for (const int wide : {29'002, 20'002})
+        taken[wide].korting = Money::fromDouble(12345678.5);
+    try {
+        file.prepare(taken);
+        FAIL() << "a discount of ten characters must not be cut";
+    } catch (const PostingFailure &e) {
+        EXPECT_TRUE(e.message().contains("van factuur 16667 regel 2")) << e.message().toStdString();
+    }
+}
+
 TEST_F(AdmFileTest, TheFileIsWindows1252WithCrLf)
 {
     exec("UPDATE \"KLANT\" SET \"Naam\" = 'Hélène' WHERE \"Nummer\" = 1001");

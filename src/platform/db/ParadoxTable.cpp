@@ -15,7 +15,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // pxlib's header declares its C functions without a C linkage block.
@@ -130,18 +132,21 @@ struct Document {
         if (!errors.text.isEmpty())
             fail(path, QStringLiteral("Tabel %1 kan niet worden aangemaakt"), errors);
     }
-    // Closes the document and writes what it holds to the file.
-    void save(const QString &path, const ParadoxTable::Written &written)
+    // Closes the document: pxlib writes its header, and memory holds the whole file.
+    void finish(const QString &path)
     {
         PX_close(doc);
         open = false;
         if (!errors.text.isEmpty())
             fail(path, QStringLiteral("Tabel %1 kan niet worden geschreven"), errors);
-        const qint64 length = qint64(memory.bytes.size());
-        if (length <= 0)
+        if (memory.bytes.empty())
             throw ParadoxError(QStringLiteral("Tabel %1 kan niet worden geschreven: de tabel is leeg")
                                    .arg(QDir::toNativeSeparators(path)));
-        const QByteArrayView bytes(memory.bytes.data(), length);
+    }
+    // Writes what a finished document holds to the file.
+    void save(const QString &path, const ParadoxTable::Written &written) const
+    {
+        const QByteArrayView bytes(memory.bytes.data(), qsizetype(memory.bytes.size()));
         // The bytes are seen while the system writes them; both are done when this returns.
         std::thread seen;
         if (written)
@@ -364,10 +369,133 @@ void write(const QString &path, const ParadoxContents &contents, const QString &
 void writeRecords(const QString &path, const ParadoxRecords &records, const QString &index,
                   const Written &written)
 {
+    ParadoxFile(path, records, index).save(written);
+}
+
+namespace
+{
+
+// A record's key as big-endian words, the last one padded with zeros, and its place among the
+// records: comparing two keys is a few integer comparisons, and rows of equal keys keep their order.
+template <size_t Words> struct Key {
+    quint64 words[Words];
+    quint32 row;
+    bool operator<(const Key &other) const
+    {
+        for (size_t w = 0; w < Words; ++w)
+            if (words[w] != other.words[w])
+                return words[w] < other.words[w];
+        return row < other.row;
+    }
+};
+
+// Sorts in as many parts as there are cores to spare (four at most), then merges the parts.
+template <class T> void sortInParts(std::vector<T> &items)
+{
+    const size_t parts =
+        items.size() < 50'000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    std::vector<size_t> bounds;
+    for (size_t p = 0; p <= parts; ++p)
+        bounds.push_back(items.size() * p / parts);
+    {
+        std::vector<std::thread> sorters;
+        // A part that gets no thread is sorted here.
+        for (size_t p = 1; p < parts; ++p) {
+            const auto sortPart = [&, p] {
+                std::sort(items.begin() + bounds[p], items.begin() + bounds[p + 1]);
+            };
+            try {
+                sorters.emplace_back(sortPart);
+            } catch (const std::system_error &) {
+                sortPart();
+            }
+        }
+        std::sort(items.begin(), items.begin() + bounds[1]);
+        for (std::thread &t : sorters)
+            t.join();
+    }
+    for (size_t width = 1; width < parts; width *= 2)
+        for (size_t p = 0; p + width < parts; p += 2 * width)
+            std::inplace_merge(items.begin() + bounds[p], items.begin() + bounds[p + width],
+                               items.begin() + bounds[std::min(p + 2 * width, parts)]);
+}
+
+template <size_t Words> std::vector<quint32> keyOrder(const ParadoxRecords &records, size_t keyLength)
+{
+    const size_t rows = size_t(records.size());
+    std::vector<Key<Words>> keys(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        const char *record = records.record(qsizetype(r));
+        Key<Words> &key = keys[r];
+        for (size_t w = 0; w < Words; ++w) {
+            unsigned char bytes[8] = {};
+            std::memcpy(bytes, record + w * 8, std::min<size_t>(8, keyLength - w * 8));
+            key.words[w] = qFromBigEndian<quint64>(bytes);
+        }
+        key.row = quint32(r);
+    }
+    sortInParts(keys);
+    std::vector<quint32> order(rows);
+    for (size_t r = 0; r < rows; ++r)
+        order[r] = keys[r].row;
+    return order;
+}
+
+// Keys longer than this many words, which no table here has, are compared in place.
+constexpr size_t MostKeyWords = 8;
+
+template <size_t... Words>
+std::vector<quint32> keyOrderOf(const ParadoxRecords &records, size_t keyLength,
+                                std::index_sequence<Words...>)
+{
+    const size_t words = (keyLength + 7) / 8;
+    std::vector<quint32> order;
+    ((words == Words + 1 ? (order = keyOrder<Words + 1>(records, keyLength), 0) : 0), ...);
+    return order;
+}
+
+// A keyed table holds its rows in key order. The key is the leading fields, and Paradox stores
+// values so that their bytes compare in order; rows of equal keys keep their order. A table's
+// 65,535 blocks hold fewer rows than a quint32 counts.
+std::vector<quint32> rowOrder(const ParadoxRecords &records, int keyFields)
+{
+    const size_t rows = size_t(records.size());
+    size_t keyLength = 0;
+    for (int i = 0; i < keyFields; ++i)
+        keyLength += size_t(sizeOf(records.fields()[i]));
+    if (keyFields > 0 && keyLength <= MostKeyWords * 8)
+        return keyOrderOf(records, keyLength, std::make_index_sequence<MostKeyWords>());
+    std::vector<quint32> order(rows);
+    for (size_t r = 0; r < rows; ++r)
+        order[r] = quint32(r);
+    if (keyFields > 0)
+        std::stable_sort(order.begin(), order.end(), [&records, keyLength](quint32 a, quint32 b) {
+            return std::memcmp(records.record(a), records.record(b), keyLength) < 0;
+        });
+    return order;
+}
+
+} // namespace
+
+} // namespace ParadoxTable
+
+struct ParadoxFile::Parts {
+    QString path, indexFile;
+    ParadoxTable::Document table, index;
+    bool keyed = false;
+};
+
+ParadoxFile::ParadoxFile(const QString &path, const ParadoxRecords &records, const QString &index)
+    : m_parts(std::make_unique<Parts>())
+{
+    using namespace ParadoxTable;
+    Parts &p = *m_parts;
+    p.path = path;
     const QList<ParadoxField> &fields = records.fields();
     const int fieldCount = int(fields.size());
     const int keyFields = std::clamp(records.primaryKeyFields(), 0, fieldCount);
-    Document d;
+    p.keyed = keyFields > 0;
+    Document &d = p.table;
     d.create(pxFields(fields, fieldCount), fieldCount,
              keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB, path);
     if (keyFields > 0)
@@ -383,42 +511,14 @@ void writeRecords(const QString &path, const ParadoxRecords &records, const QStr
     const size_t rowCount = size_t(records.size());
     const size_t blockSize = size_t(BlockKilobytes) * 1024;
     const size_t perBlock = std::max<size_t>(1, (blockSize - 6) / recordSize);
-
-    // A keyed table holds its rows in key order. The key is the leading fields, and Paradox stores
-    // values so that their bytes compare in order; rows of equal keys keep their order. Each key
-    // is taken as big-endian words (the last one padded with zeros) so that comparing two is a
-    // few integer comparisons.
-    std::vector<size_t> order(rowCount);
-    for (size_t r = 0; r < rowCount; ++r)
-        order[r] = r;
-    if (keyFields > 0) {
-        size_t keyLength = 0;
-        for (int i = 0; i < keyFields; ++i)
-            keyLength += size_t(sizeOf(fields[i]));
-        const size_t words = (keyLength + 7) / 8;
-        std::vector<quint64> keys(rowCount * words);
-        for (size_t r = 0; r < rowCount; ++r) {
-            const char *record = records.record(qsizetype(r));
-            for (size_t w = 0; w < words; ++w) {
-                unsigned char bytes[8] = {};
-                std::memcpy(bytes, record + w * 8, std::min<size_t>(8, keyLength - w * 8));
-                keys[r * words + w] = qFromBigEndian<quint64>(bytes);
-            }
-        }
-        std::sort(order.begin(), order.end(), [&keys, words](size_t a, size_t b) {
-            const quint64 *x = keys.data() + a * words;
-            const quint64 *y = keys.data() + b * words;
-            for (size_t w = 0; w < words; ++w)
-                if (x[w] != y[w])
-                    return x[w] < y[w];
-            return a < b;
-        });
-    }
+    const size_t blocks = (rowCount + perBlock - 1) / perBlock;
+    if (blocks > 0xffff)
+        throw ParadoxError(QStringLiteral("Tabel %1 wordt te groot").arg(QDir::toNativeSeparators(path)));
+    const std::vector<quint32> order = rowOrder(records, keyFields);
     // The records fill the data blocks in order, each block with its links and the size of its
     // data ahead of it; pxlib writes the header that counts them. Putting them one by one, pxlib
     // would rewrite its header after every record.
     const size_t headerSize = size_t(d.doc->px_head->px_headersize);
-    const size_t blocks = (rowCount + perBlock - 1) / perBlock;
     std::vector<char> &file = d.memory.bytes;
     file.resize(headerSize + blocks * blockSize);
     const auto putShort = [](char *at, size_t value) {
@@ -435,8 +535,6 @@ void writeRecords(const QString &path, const ParadoxRecords &records, const QStr
         for (size_t i = 0; i < count; ++i)
             std::memcpy(block + 6 + i * recordSize, records.record(qsizetype(order[first + i])), recordSize);
     }
-    if (blocks > 0xffff)
-        throw ParadoxError(QStringLiteral("Tabel %1 wordt te groot").arg(QDir::toNativeSeparators(path)));
     d.doc->px_head->px_numrecords = int(rowCount);
     d.doc->px_head->px_fileblocks = unsigned(blocks);
     d.doc->px_head->px_firstblock = blocks > 0 ? 1 : 0;
@@ -444,19 +542,28 @@ void writeRecords(const QString &path, const ParadoxRecords &records, const QStr
     d.doc->last_position = int(rowCount) - 1;
     PX_set_value(d.doc, "codepage", 1252);
 
-    if (keyFields > 0) {
-        const QString indexFile = index.isEmpty() ? indexPath(path) : index;
-        Document x;
-        x.create(pxFields(fields, keyFields), keyFields, pxfFileTypPrimIndex, indexFile);
+    if (p.keyed) {
+        p.indexFile = index.isEmpty() ? indexPath(path) : index;
+        Document &x = p.index;
+        x.create(pxFields(fields, keyFields), keyFields, pxfFileTypPrimIndex, p.indexFile);
         if (PX_write_primary_index(d.doc, x.doc) < 0)
-            fail(indexFile, QStringLiteral("Index %1 kan niet worden geschreven"), x.errors.text.isEmpty() ? d.errors
-                                                                                                           : x.errors);
-        x.save(indexFile, written);
+            fail(p.indexFile, QStringLiteral("Index %1 kan niet worden geschreven"),
+                 x.errors.text.isEmpty() ? d.errors : x.errors);
+        x.finish(p.indexFile);
     }
-    d.save(path, written);
+    d.finish(path);
 }
 
-} // namespace ParadoxTable
+ParadoxFile::~ParadoxFile() = default;
+ParadoxFile::ParadoxFile(ParadoxFile &&) noexcept = default;
+ParadoxFile &ParadoxFile::operator=(ParadoxFile &&) noexcept = default;
+
+void ParadoxFile::save(const ParadoxTable::Written &written)
+{
+    if (m_parts->keyed)
+        m_parts->index.save(m_parts->indexFile, written);
+    m_parts->table.save(m_parts->path, written);
+}
 
 // pxlib's own encoding of each value; its document only holds the text encoding, which is none.
 struct ParadoxRecords::Encoder {
@@ -491,6 +598,15 @@ ParadoxRecords &ParadoxRecords::operator=(ParadoxRecords &&) noexcept = default;
 qsizetype ParadoxRecords::append()
 {
     m_bytes.resize(m_bytes.size() + size_t(m_recordSize), '\0');
+    return size() - 1;
+}
+
+qsizetype ParadoxRecords::appendCopy(qsizetype record)
+{
+    const size_t from = size_t(record) * size_t(m_recordSize);
+    m_bytes.resize(m_bytes.size() + size_t(m_recordSize));
+    std::memcpy(m_bytes.data() + m_bytes.size() - size_t(m_recordSize), m_bytes.data() + from,
+                size_t(m_recordSize));
     return size() - 1;
 }
 

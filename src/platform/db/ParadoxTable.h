@@ -62,6 +62,8 @@ public:
 
     // A record of empty fields at the end; returns its number.
     qsizetype append();
+    // A copy of a record at the end, to set the fields that differ in; returns its number.
+    qsizetype appendCopy(qsizetype record);
     // A row of ParadoxContents (one value per field, a null one empty) at the end.
     void append(const QVariantList &row);
     // A field's value. Each takes the field's own type: a whole number in a number field is that
@@ -98,16 +100,40 @@ private:
 
 namespace ParadoxTable
 {
+// Sees each file's bytes (the index first) on a thread of its own while they are written, and must
+// not throw.
+using Written = std::function<void(const QString &path, QByteArrayView bytes)>;
+} // namespace ParadoxTable
+
+// A table file of records and its primary index, laid out in memory as ParadoxTable::writeRecords
+// writes them, and written by save(): a caller may lay out one table while another is written.
+class ParadoxFile
+{
+public:
+    // A ParadoxError when the records do not make a table.
+    ParadoxFile(const QString &path, const ParadoxRecords &records, const QString &index = {});
+    ~ParadoxFile();
+    ParadoxFile(ParadoxFile &&) noexcept;
+    ParadoxFile &operator=(ParadoxFile &&) noexcept;
+
+    // The index, then the table; a ParadoxError naming the file that could not be written.
+    void save(const ParadoxTable::Written &written = {});
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+namespace ParadoxTable
+{
 // Reads every row; a ParadoxError naming the file when it cannot be opened or read.
 ParadoxContents read(const QString &path);
 // Writes a new table file with these fields and rows (a file already there is replaced).
 // Texts longer than their field are cut. A keyed table's rows are written in key order, and its
 // primary index goes to `index` (indexPath(path) when empty).
 void write(const QString &path, const ParadoxContents &contents, const QString &index = {});
-// The same from records. `written` sees each file's bytes (the index first) on a thread of its own
-// while they are written, and must not throw; a file that could not be written is a ParadoxError
-// all the same.
-using Written = std::function<void(const QString &path, QByteArrayView bytes)>;
+// The same from records, with `written` seeing the bytes; a file that could not be written is a
+// ParadoxError all the same.
 void writeRecords(const QString &path, const ParadoxRecords &records, const QString &index = {},
                   const Written &written = {});
 // The primary index file of a table: DoorbGbr.db has DoorbGbr.px. A keyed table is read only

@@ -56,6 +56,38 @@ TEST(ParadoxTableTest, AKeyedTableIsWrittenInKeyOrderWithAnIndexThatCoversIt)
     }
 }
 
+TEST(ParadoxTableTest, RowsOfEqualKeysKeepTheOrderTheyWereGivenIn)
+{
+    // Keys of a text and a number, a few hundred of them over many rows given shuffled: large
+    // enough that the rows are sorted in parts. Volgnr says where each row came.
+    QTemporaryDir dir;
+    for (const int rows : {5, 60'000}) {
+        SCOPED_TRACE(rows);
+        ParadoxRecords records({ParadoxField::alpha("Rekening", 20), ParadoxField::of("Periode", Type::Long),
+                                ParadoxField::of("Volgnr", Type::Long)},
+                               2);
+        std::mt19937 random(rows);
+        for (int i = 0; i < rows; ++i) {
+            const qsizetype r = records.append();
+            records.setText(r, 0, QStringLiteral("%1").arg(8000 + int(random() % 40)));
+            records.setWhole(r, 1, int(random() % 9) - 4);
+            records.setWhole(r, 2, i);
+        }
+        const QString path = dir.filePath(QStringLiteral("Gelijk%1.db").arg(rows));
+        ParadoxTable::writeRecords(path, records);
+
+        const ParadoxContents back = ParadoxTable::read(path);
+        ASSERT_EQ(back.rows.size(), rows);
+        for (int i = 1; i < rows; ++i) {
+            const QVariantList &a = back.rows[i - 1], &b = back.rows[i];
+            const auto key = [](const QVariantList &row) {
+                return std::pair(row[0].toString(), row[1].toInt());
+            };
+            ASSERT_TRUE(key(a) < key(b) || (key(a) == key(b) && a[2].toInt() < b[2].toInt())) << i;
+        }
+    }
+}
+
 TEST(ParadoxTableTest, AnIndexOfAnotherTableIsRefused)
 {
     QTemporaryDir dir;
