@@ -28,7 +28,10 @@
 #include "till/TillContext.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <future>
 
 using namespace FormDriver;
 using Kind = Prompts::Kind;
@@ -814,13 +817,20 @@ TYPED_TEST(CheckoutTest, ALockWaitThatRunsOutReachesTheCashierInDutch)
         {
             PromptRecorder prompts;
             prompts.expect(Kind::Error, LockTimeout::Message);
+            // Held until the till's F3 has given up, however slow the machine: a hold of a fixed
+            // time can end before a busy machine's till even asks for the lock.
+            std::promise<void> gaveUp;
+            std::shared_future<void> tillDone = gaveUp.get_future().share();
             whileAnotherWorkstationHoldsItsChange(
                 this->settings,
                 [](Database &other) {
                     DocumentLock::lockHeader(other, SalesTables::Header, "Nummer", 9001, "Status");
                 },
-                [&] { this->enterInvoice(till, 9001); },
-                [](Database &) { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); });
+                [&] {
+                    const auto done = qScopeGuard([&] { gaveUp.set_value(); });
+                    this->enterInvoice(till, 9001);
+                },
+                [tillDone](Database &) { tillDone.wait_for(std::chrono::seconds(60)); });
             EXPECT_EQ(prompts.pending(), 0);
         }
         EXPECT_EQ(this->count("Kassargl"), 0);
