@@ -14,27 +14,9 @@ namespace
 const QDate UpTo(2026, 3, 31);
 
 // The posting to the ADM file on a server of the test's own, which stops at the marks' commit.
-class PostingServerRestartTest : public PostingFixture<PostgresEngine>
+class PostingServerRestartTest : public OnOwnServer<PostingFixture<PostgresEngine>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = OwnPostgresServer::make(OwnPostgresServer::WaitingCommits).release();
-        if (server)
-            server->serveTheFixtures();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!server)
-            GTEST_SKIP() << "no server of the test's own";
-        PostingFixture<PostgresEngine>::SetUp();
-    }
-
     // A whole run of what is not posted yet, as the form does it after "Ja": what it told.
     QString post(PostingTarget &target)
     {
@@ -64,8 +46,6 @@ protected:
             .toInt();
     }
     int runs() { return db().selectValue("SELECT COUNT(*) FROM \"DOORBOEK\"").toInt(); }
-
-    static inline OwnPostgresServer *server = nullptr;
 };
 
 // The server stopped before, during and after the commit of the marks: the user is told in Dutch

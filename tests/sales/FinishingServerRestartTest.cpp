@@ -13,32 +13,17 @@ const QString NotSaved = ConnectionLost::messageFor(ConnectionLost::Outcome::Not
 
 // The sales tables on a server of the test's own, which stops at a finishing's or a payment's
 // commit.
-class FinishingServerRestartTest : public SalesTest<PostgresEngine>
+class FinishingServerRestartTest : public OnOwnServer<SalesTest<PostgresEngine>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = OwnPostgresServer::make(OwnPostgresServer::WaitingCommits).release();
-        if (server)
-            server->serveTheFixtures();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        if (!server)
-            GTEST_SKIP() << "no server of the test's own";
-        SalesTest<PostgresEngine>::SetUp();
-        if (HasFatalFailure())
+        OnOwnServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
         database().exec("INSERT INTO \"SYSTEEM\" (\"FactuurNr\", \"OrderNr\") VALUES (9000, 500)");
     }
     int invoiceCounter() { return database().selectValue("SELECT \"FactuurNr\" FROM \"SYSTEEM\"").toInt(); }
-
-    static inline OwnPostgresServer *server = nullptr;
 };
 
 // The server stopped before, during and after the commit of an invoicing: the user is told in

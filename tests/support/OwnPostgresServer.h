@@ -257,3 +257,29 @@ private:
     bool m_serving = false;
     QByteArray m_previous;
 };
+
+// A fixture of Base whose tests run on one server of their suite's own, which holds a commit until
+// the test stops the server; the tests skip where there is none.
+template <typename Base> class OnOwnServer : public Base
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = OwnPostgresServer::make(OwnPostgresServer::WaitingCommits).release();
+        if (server)
+            server->serveTheFixtures();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!server)
+            GTEST_SKIP() << "no server of the test's own";
+        Base::SetUp();
+    }
+
+    static inline OwnPostgresServer *server = nullptr;
+};

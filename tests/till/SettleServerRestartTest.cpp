@@ -12,27 +12,9 @@ using Moment = OwnPostgresServer::Moment;
 namespace
 {
 // The till on a server of the test's own, which stops at the settlement's commit.
-class SettleServerRestartTest : public TillFixture<PostgresEngine>
+class SettleServerRestartTest : public OnOwnServer<TillFixture<PostgresEngine>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = OwnPostgresServer::make(OwnPostgresServer::WaitingCommits).release();
-        if (server)
-            server->serveTheFixtures();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!server)
-            GTEST_SKIP() << "no server of the test's own";
-        TillFixture<PostgresEngine>::SetUp();
-    }
-
     // A receipt that pays invoice `factuur` (60,00) and sells a bell (12,50).
     int receipt(int factuur)
     {
@@ -73,8 +55,6 @@ protected:
             .selectValue("SELECT \"Bedrag\" FROM \"BETAAL\" WHERE \"FactuurNr\" = ?", {factuur})
             .toDouble();
     }
-
-    static inline OwnPostgresServer *server = nullptr;
 };
 
 // The server stopped before, during and after the settlement's commit: the cashier is told in
