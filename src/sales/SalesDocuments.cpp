@@ -79,11 +79,13 @@ bool customerStays(Database &db, int customer)
 }
 
 // The customer a write names, under the header's lock. The writer's own while it exists. One merged
-// into another since the writer read it (another workstation's merge moved this document to the
-// other customer) gives way to the customer the header names now, so that the write does not bring
-// the merged one back; without a header naming an existing customer the write is refused. Rows
-// built where no other workstation works (taken as found) keep the number they give, as does 0
-// (none found).
+// into another since the writer read it gives way to the customer the header names now, but only
+// when the header named the writer's customer: then another workstation's merge moved this
+// document, and the write does not bring the merged one back. A customer the user chose instead of
+// the header's (retyped on the form) left no trace of where it went, so the write is refused rather
+// than given the header's earlier customer; so is one without a header naming an existing customer.
+// Rows built where no other workstation works (taken as found) keep the number they give, as does
+// 0 (none found).
 int writtenCustomer(Database &db, int number, int customer, const Loaded &loaded)
 {
     if (customer == 0 || loaded.asFound() || !db.tableDef(QStringLiteral("KLANT")) ||
@@ -93,9 +95,10 @@ int writtenCustomer(Database &db, int number, int customer, const Loaded &loaded
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
         {number});
-    if (!named.isNull() && named.toInt() != customer && customerStays(db, named.toInt()))
+    if (loaded.customer() == customer && !named.isNull() && named.toInt() != customer &&
+        customerStays(db, named.toInt()))
         return named.toInt();
-    throw DocumentRefused(CustomerGoneMessage.arg(customer));
+    throw CustomerGone(CustomerGoneMessage.arg(customer));
 }
 
 Booking withWrittenCustomer(Database &db, int number, Booking booking, const Loaded &loaded)

@@ -631,6 +631,10 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         finishedElsewhere(gone.message());
         return;
+    } catch (const SalesDocuments::CustomerGone &gone) {
+        Prompts::error(gone.message());
+        m_owner.customerGone();
+        return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         Prompts::information(refused.message());
         // The bike chosen is gone or another one: the user chooses it again through a look-up.
