@@ -109,7 +109,7 @@ QLineEdit *DocumentForm::figureEdit(const char *name)
 void DocumentForm::showDocument(int number)
 {
     m_shownNumber = number;
-    m_headerCustomer = storedCustomer(number);
+    m_headerCustomer = SalesDocuments::headerCustomer(*m_db, number);
     OrdernummerEdit->setText(QString::number(number));
     for (const View &view : m_views) {
         view.table->clearFilters();
@@ -222,19 +222,9 @@ void DocumentForm::documentWritten(bool hasHeader)
     followStoredCustomer();
 }
 
-int DocumentForm::storedCustomer(int number) const
-{
-    return m_db
-        ->selectValue(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
-            {number})
-        .toInt();
-}
-
 void DocumentForm::followStoredCustomer()
 {
-    m_headerCustomer = storedCustomer(OrderNummer);
+    m_headerCustomer = SalesDocuments::headerCustomer(*m_db, OrderNummer);
     if (m_customer != 0 && m_headerCustomer != 0 && m_headerCustomer != m_customer)
         setCustomerText(QString::number(m_headerCustomer));
 }

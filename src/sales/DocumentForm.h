@@ -150,8 +150,6 @@ protected:
     // After a write: a customer merged into another on another workstation has given way to the one
     // the header names now (SalesDocuments), and the form shows that one.
     void followStoredCustomer();
-    // The customer the header of that document names now; 0 when it has no header.
-    int storedCustomer(int number) const;
     // The document on screen was finished elsewhere (its message has been shown): an order makes
     // way for the next new one; a picked document shows as it is now.
     void showFinishedElsewhere();

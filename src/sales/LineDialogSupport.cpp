@@ -113,9 +113,10 @@ namespace
 Outcome refused(LineDialogOwner &owner, const DatabaseError &error)
 {
     Prompts::error(error.message());
-    if (dynamic_cast<const SalesDocuments::CustomerGone *>(&error))
-        owner.customerGone();
-    return Outcome::Refused;
+    if (!dynamic_cast<const SalesDocuments::CustomerGone *>(&error))
+        return Outcome::Refused;
+    owner.customerGone();
+    return Outcome::CustomerGone;
 }
 
 } // namespace

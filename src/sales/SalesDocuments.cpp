@@ -91,13 +91,9 @@ int writtenCustomer(Database &db, int number, int customer, const Loaded &loaded
     if (customer == 0 || loaded.asFound() || !db.tableDef(QStringLiteral("KLANT")) ||
         customerStays(db, customer))
         return customer;
-    const QVariant named = db.selectValue(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
-        {number});
-    if (loaded.customer() == customer && !named.isNull() && named.toInt() != customer &&
-        customerStays(db, named.toInt()))
-        return named.toInt();
+    const int named = headerCustomer(db, number);
+    if (loaded.customer() == customer && named != 0 && named != customer && customerStays(db, named))
+        return named;
     throw CustomerGone(CustomerGoneMessage.arg(customer));
 }
 
@@ -413,6 +409,16 @@ std::optional<Dates> storedDates(Database &db, int number)
         return std::nullopt;
     return Dates{Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate(),
                  Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate()};
+}
+
+int headerCustomer(Database &db, int number)
+{
+    return db
+        .selectValue(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+            {number})
+        .toInt();
 }
 
 bool needsPurchaseDeclaration(Database &db, int number, Money bikeLimit, Money mopedLimit)

@@ -248,6 +248,8 @@ struct Dates {
     QDate afleverdatum;
 };
 std::optional<Dates> storedDates(Database &db, int number);
+// The customer the header names now; 0 without a header.
+int headerCustomer(Database &db, int number);
 
 // Whether a trade-in of the document reaches the purchase-declaration limit: -Prys of a trade-in
 // line at or above the moped limit when its booking row's group is 2, else the bike limit. A

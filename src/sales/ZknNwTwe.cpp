@@ -632,8 +632,7 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
         finishedElsewhere(gone.message());
         return;
     } catch (const SalesDocuments::CustomerGone &gone) {
-        Prompts::error(gone.message());
-        m_owner.customerGone();
+        customerGone(gone.message());
         return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         Prompts::information(refused.message());
@@ -664,6 +663,14 @@ void TZoekenNieuweTweewielerForm::finishedElsewhere(const QString &message)
     reject();
 }
 
+// No line without a customer: the user chooses one on the form before the next line.
+void TZoekenNieuweTweewielerForm::customerGone(const QString &message)
+{
+    Prompts::error(message);
+    m_owner.customerGone();
+    reject();
+}
+
 void TZoekenNieuweTweewielerForm::VerwijderBitButtonClick()
 {
     if (!m_sequence || !Prompts::yesNo(QStringLiteral("Wilt u deze regel verwijderen ??")))
@@ -674,6 +681,10 @@ void TZoekenNieuweTweewielerForm::VerwijderBitButtonClick()
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         m_deleting = false;
         finishedElsewhere(gone.message());
+        return;
+    } catch (const SalesDocuments::CustomerGone &gone) {
+        m_deleting = false;
+        customerGone(gone.message());
         return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         m_deleting = false;

@@ -338,6 +338,8 @@ TYPED_TEST(OrderFormWorkstationsTest, ARetypedCustomerMergedAwayIsRefusedNotSwap
             }
             EXPECT_EQ(prompts.texts(), QStringList{SalesDocuments::CustomerGoneMessage.arg(8)});
         }
+        // The dialog closes: saved again from there the line would name no customer.
+        EXPECT_EQ(dialogs.outcomes.back(), LineDialogSupport::Outcome::CustomerGone);
         EXPECT_EQ(
             this->db().selectValue("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(),
             1001);
