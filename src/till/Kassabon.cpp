@@ -6,12 +6,8 @@
 #include "platform/print/EscPos.h"
 #include "platform/print/ReceiptColumns.h"
 #include "platform/print/ReceiptEncoding.h"
+#include "shell/RovenaIni.h"
 #include "till/TillTables.h"
-
-#include <QRegularExpression>
-#include <algorithm>
-#include <limits>
-#include <optional>
 
 namespace
 {
@@ -155,33 +151,11 @@ QByteArray text(const Receipt &receipt, const Print &print)
     return bytes;
 }
 
-namespace
-{
-// The count of a whole number's text, however many digits it has; nothing for another text.
-std::optional<qint64> wholeCount(const QString &aantalNotas)
-{
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString text = aantalNotas.trimmed();
-    if (!whole.match(text).hasMatch())
-        return std::nullopt;
-    bool fits = false;
-    const qint64 n = text.toLongLong(&fits);
-    return fits                    ? n
-           : text.startsWith(u'-') ? std::numeric_limits<qint64>::min()
-                                   : std::numeric_limits<qint64>::max();
-}
-} // namespace
-
 int copies(const QString &aantalNotas)
 {
-    const std::optional<qint64> n = wholeCount(aantalNotas);
-    return n ? int(std::clamp<qint64>(*n, 0, MaxCopies)) : 1;
-}
-
-bool copiesOutOfRange(const QString &aantalNotas)
-{
-    const std::optional<qint64> n = wholeCount(aantalNotas);
-    return n && (*n < 0 || *n > MaxCopies);
+    if (copiesOutOfRange(aantalNotas))
+        return aantalNotas.trimmed().startsWith(u'-') ? 0 : MaxCopies;
+    return parseWholeNumber(aantalNotas).value_or(1);
 }
 
 ReceiptPrinterJob build(const Receipt &receipt, const Print &print)

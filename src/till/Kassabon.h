@@ -64,14 +64,9 @@ QByteArray text(const Receipt &receipt, const Print &print);
 // The documents of every copy: printer selected, initialised, the text, then the feed and cut,
 // with the drawer pulse unless it is a copy. No copies of a sale still open the drawer.
 ReceiptPrinterJob build(const Receipt &receipt, const Print &print);
-// The most copies a checkout prints: the till's parameters take AANTALNOTAS as one digit.
-inline constexpr int MaxCopies = 9;
 // AANTALNOTAS as copies: a text that is no whole number counts as 1, a whole number is held to 0 to
-// MaxCopies.
+// MaxCopies (a count outside that stops the till's start).
 int copies(const QString &aantalNotas);
-// Whether AANTALNOTAS is a whole number outside 0 to MaxCopies (written by hand): the till then
-// does not start.
-bool copiesOutOfRange(const QString &aantalNotas);
 
 // The drawer after a sale without a receipt: printer selected, initialised, the drawer pulse.
 ReceiptPrinterJob drawerAfterSale();

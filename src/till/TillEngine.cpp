@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/print/ReceiptPrinterJob.h"
 #include "shell/RovenaIni.h"
-#include "till/Kassabon.h"
 #include "till/TillCheckout.h"
 #include "till/TillTables.h"
 #include "till/WorkstationTill.h"
@@ -45,13 +44,9 @@ std::optional<QString> TillEngine::readSettings()
     }
     settings.aantalNotas = ini.read(RovenaIni::KassaAantalNotas);
     // Written by hand, a large count would print that many receipts at every checkout.
-    if (Kassabon::copiesOutOfRange(settings.aantalNotas))
-        return QStringLiteral(
-                   "Het aantal bonnen %1 in [%2] van de instellingen is \"%3\"; het moet een geheel "
-                   "getal van 0 tot en met %4 zijn; kassa wordt niet opgestart!")
-            .arg(RovenaIni::KassaAantalNotas.keyName(), RovenaIni::KassaAantalNotas.sectionName(),
-                 settings.aantalNotas.trimmed())
-            .arg(Kassabon::MaxCopies);
+    if (copiesOutOfRange(settings.aantalNotas))
+        return copiesOutOfRangeMessage(RovenaIni::KassaAantalNotas, settings.aantalNotas) +
+               QStringLiteral("; kassa wordt niet opgestart!");
     settings.handterminal = ini.read(RovenaIni::KassaHandterminal) != QLatin1String("NEE");
     settings.bon = ini.read(RovenaIni::KassaBon) == QLatin1String("AAN");
     settings.hoofdgroepHand = wholeOr(ini, RovenaIni::KassaHoofdgroepHand);
