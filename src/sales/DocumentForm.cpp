@@ -109,6 +109,7 @@ QLineEdit *DocumentForm::figureEdit(const char *name)
 void DocumentForm::showDocument(int number)
 {
     m_shownNumber = number;
+    m_headerCustomer = SalesDocuments::headerCustomer(*m_db, number);
     OrdernummerEdit->setText(QString::number(number));
     for (const View &view : m_views) {
         view.table->clearFilters();
@@ -223,15 +224,16 @@ void DocumentForm::documentWritten(bool hasHeader)
 
 void DocumentForm::followStoredCustomer()
 {
-    if (m_customer == 0)
-        return;
-    const int stored = m_db->selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(q(QStringLiteral("Klant")), q(SalesTables::Header),
-                                                  q(QStringLiteral("Nummer"))),
-                                         {OrderNummer})
-                           .toInt();
-    if (stored != 0 && stored != m_customer)
-        setCustomerText(QString::number(stored));
+    m_headerCustomer = SalesDocuments::headerCustomer(*m_db, OrderNummer);
+    if (m_customer != 0 && m_headerCustomer != 0 && m_headerCustomer != m_customer)
+        setCustomerText(QString::number(m_headerCustomer));
+}
+
+// The number stays as typed; looked up again it finds no customer, so no write names it and the
+// user chooses one before the next line.
+void DocumentForm::customerGone()
+{
+    lookUpCustomer(ZoekEdit->text());
 }
 
 bool DocumentForm::writeOwn(const std::function<void()> &write)
@@ -243,6 +245,10 @@ bool DocumentForm::writeOwn(const std::function<void()> &write)
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         Prompts::error(gone.message());
         showFinishedElsewhere();
+        return false;
+    } catch (const SalesDocuments::CustomerGone &gone) {
+        Prompts::error(gone.message());
+        customerGone();
         return false;
     }
 }
@@ -281,8 +287,9 @@ bool DocumentForm::isPosted() const
 SalesDocuments::Loaded DocumentForm::loaded() const
 {
     if (!normal())
-        return SalesDocuments::Loaded::withStatus(m_pickedStatus);
-    return m_hasLines ? SalesDocuments::Loaded::withStatus(0) : SalesDocuments::Loaded::newOrder();
+        return SalesDocuments::Loaded::withStatus(m_pickedStatus).naming(m_headerCustomer);
+    return (m_hasLines ? SalesDocuments::Loaded::withStatus(0) : SalesDocuments::Loaded::newOrder())
+        .naming(m_headerCustomer);
 }
 
 QString DocumentForm::ZoekEditText() const

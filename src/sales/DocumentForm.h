@@ -73,7 +73,8 @@ public:
     QPushButton *NieuweOrderBitBtn = nullptr, *VerwijderenBitBtn = nullptr, *AfsluitenBitBtn = nullptr;
 
     // The totals, and the header written, inserted or deleted with the order's booking rows; false
-    // when the document was finished elsewhere meanwhile (said, and the form shows what is there).
+    // when the document was finished elsewhere meanwhile (said, and the form shows what is there) or
+    // its customer is gone (said, and chosen again).
     virtual bool SchrijfFactuurTable() = 0;
     // The credit invoice of the picked document, which becomes OrderNummer; false (its message
     // shown) when it was refused or failed.
@@ -97,6 +98,7 @@ public:
     SalesDocuments::Loaded loaded() const override;
     void documentWritten(bool hasHeader) override;
     void documentFinishedElsewhere() override { m_finishedElsewhere = true; }
+    void customerGone() override;
 
     // CustomerFormOpener
     QString ZoekEditText() const override;
@@ -142,7 +144,8 @@ protected:
 
     // Runs one write of the form's own on its document. One that another workstation finished
     // meanwhile refuses it: that is said once the write's transaction is gone, and the form shows
-    // what is there now.
+    // what is there now. One refused for a customer gone meanwhile is said, and the customer is no
+    // longer the form's (customerGone).
     bool writeOwn(const std::function<void()> &write);
     // After a write: a customer merged into another on another workstation has given way to the one
     // the header names now (SalesDocuments), and the form shows that one.
@@ -202,6 +205,9 @@ protected:
     int m_pickedStatus = 1;  // a picked document: the Status it was loaded with
     bool m_finishedElsewhere = false; // a dialog's write found the document finished elsewhere
     int m_shownNumber = 0;            // the number the views show
+    // The customer the header named when the form last read it (shown or written): a save follows a
+    // merge of that customer only (SalesDocuments::Loaded::naming).
+    int m_headerCustomer = 0;
 
 private:
     struct View {

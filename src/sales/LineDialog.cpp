@@ -107,6 +107,9 @@ bool LineDialog::saveAndClose(SalesDocuments::Line line, const LineDialogSupport
     case LineDialogSupport::Outcome::FinishedElsewhere:
         reject(); // nothing more can be written to that document
         return false;
+    case LineDialogSupport::Outcome::CustomerGone:
+        reject(); // no line without a customer: the user chooses one first
+        return false;
     case LineDialogSupport::Outcome::Refused:
         break;
     }
@@ -123,7 +126,8 @@ void LineDialog::VerwijderenBitBtnClick()
     m_deleting = false;
     if (outcome == LineDialogSupport::Outcome::Written)
         accept();
-    else if (outcome == LineDialogSupport::Outcome::FinishedElsewhere)
+    else if (outcome == LineDialogSupport::Outcome::FinishedElsewhere ||
+             outcome == LineDialogSupport::Outcome::CustomerGone)
         reject();
 }
 

@@ -50,6 +50,10 @@ public:
     // A write was refused because another workstation finished the document meanwhile; its message
     // has been shown and the dialog closes. The owner then shows what is there now.
     virtual void documentFinishedElsewhere() {}
+    // A write was refused because the customer it named is gone (SalesDocuments::CustomerGone); its
+    // message has been shown. The owner keeps the number as typed but no longer has that customer,
+    // so that the user chooses one again.
+    virtual void customerGone() {}
     // What SalesDocuments::rewriteHeader needs after the line's write.
     virtual SalesDocuments::HeaderContext headerContext() const = 0;
 

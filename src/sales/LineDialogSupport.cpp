@@ -106,6 +106,21 @@ std::optional<BookingGroups> GroupChoice::chosen() const
     return std::nullopt;
 }
 
+namespace
+{
+
+// A save or delete refused: said, and a customer found gone is no longer the owner's.
+Outcome refused(LineDialogOwner &owner, const DatabaseError &error)
+{
+    Prompts::error(error.message());
+    if (!dynamic_cast<const SalesDocuments::CustomerGone *>(&error))
+        return Outcome::Refused;
+    owner.customerGone();
+    return Outcome::CustomerGone;
+}
+
+} // namespace
+
 Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
                  const StockMove &moveStock)
 {
@@ -145,8 +160,7 @@ Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line
     } catch (const DatabaseError &error) {
         if (taken)
             owner.giveBackLineNumber(*taken);
-        Prompts::error(error.message());
-        return Outcome::Refused;
+        return refused(owner, error);
     }
 }
 
@@ -182,8 +196,7 @@ Outcome deleteLine(Database &db, LineDialogOwner &owner, SalesDocuments::LineKin
         owner.documentFinishedElsewhere();
         return Outcome::FinishedElsewhere;
     } catch (const DatabaseError &error) {
-        Prompts::error(error.message());
-        return Outcome::Refused;
+        return refused(owner, error);
     }
 }
 

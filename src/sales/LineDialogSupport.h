@@ -66,8 +66,10 @@ private:
 // inside it, after the lock and before the line's rows are written (so it reads a changed or
 // deleted line as stored). A failure is shown once the transaction is gone, and nothing of it is kept; when
 // another workstation finished the document meanwhile, the owner is told
-// (documentFinishedElsewhere) and the dialog closes.
-enum class Outcome { Written, Refused, FinishedElsewhere };
+// (documentFinishedElsewhere) and the dialog closes. So it does when the customer the line names
+// went meanwhile (SalesDocuments::CustomerGone): the owner no longer has one (customerGone), and a
+// line waits until the user has chosen a customer again.
+enum class Outcome { Written, Refused, FinishedElsewhere, CustomerGone };
 using StockMove = std::function<void(Database &db, int number, int sequence)>;
 Outcome saveLine(Database &db, LineDialogOwner &owner, SalesDocuments::Line line, bool newLine,
                  const StockMove &moveStock = {});

@@ -252,7 +252,7 @@ InvoiceData TOrderFaktuurForm::invoiceData() const
 {
     InvoiceData data;
     data.documentNumber = m_documentNumber;
-    data.customerNumber = m_form.customerNumber();
+    data.customerNumber = m_storedCustomer != 0 ? m_storedCustomer : m_form.customerNumber();
     data.orderNumber = m_form.OrderNummer;
     data.invoiceNumber = m_form.mode() == Normaal ? m_invoiceTaken : m_form.NieuwFactuurNummer;
     data.invoiced = FactuurCheckBox->isChecked();
@@ -327,6 +327,9 @@ void TOrderFaktuurForm::BitBtn1Click()
             m_form.NieuwFactuurNummer = m_invoiceTaken;
             m_documentNumber = m_invoiceTaken;
         }
+        // A merge on another workstation since the header was written moved the document on.
+        m_storedCustomer =
+            SalesDocuments::headerCustomer(*RovenaDataModule->RovenaDataBase, m_documentNumber);
     }
     m_form.FactuurDatum = FaktuurdatumMaskEdit->date();
     m_form.AfleverDatum = AfleverdatumMaskEdit->date();

@@ -79,6 +79,7 @@ private:
     Money m_paidShown; // the payment row's amount as the dialog read it
     int m_documentNumber = 0; // where the rows are: the order's, after the commit the invoice's
     int m_invoiceTaken = 0;
+    int m_storedCustomer = 0; // after the commit: the customer the header names, which is printed
     bool m_danTrik = false;
     std::unique_ptr<InvoiceReport> m_preview;
     QPointer<TOrviconPreviewForm> m_previewForm;

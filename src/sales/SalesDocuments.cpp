@@ -79,23 +79,22 @@ bool customerStays(Database &db, int customer)
 }
 
 // The customer a write names, under the header's lock. The writer's own while it exists. One merged
-// into another since the writer read it (another workstation's merge moved this document to the
-// other customer) gives way to the customer the header names now, so that the write does not bring
-// the merged one back; without a header naming an existing customer the write is refused. Rows
-// built where no other workstation works (taken as found) keep the number they give, as does 0
-// (none found).
+// into another since the writer read it gives way to the customer the header names now, but only
+// when the header named the writer's customer: then another workstation's merge moved this
+// document, and the write does not bring the merged one back. A customer the user chose instead of
+// the header's (retyped on the form) left no trace of where it went, so the write is refused rather
+// than given the header's earlier customer; so is one without a header naming an existing customer.
+// Rows built where no other workstation works (taken as found) keep the number they give, as does
+// 0 (none found).
 int writtenCustomer(Database &db, int number, int customer, const Loaded &loaded)
 {
     if (customer == 0 || loaded.asFound() || !db.tableDef(QStringLiteral("KLANT")) ||
         customerStays(db, customer))
         return customer;
-    const QVariant named = db.selectValue(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
-        {number});
-    if (!named.isNull() && named.toInt() != customer && customerStays(db, named.toInt()))
-        return named.toInt();
-    throw DocumentRefused(CustomerGoneMessage.arg(customer));
+    const int named = headerCustomer(db, number);
+    if (loaded.customer() == customer && named != 0 && named != customer && customerStays(db, named))
+        return named;
+    throw CustomerGone(CustomerGoneMessage.arg(customer));
 }
 
 Booking withWrittenCustomer(Database &db, int number, Booking booking, const Loaded &loaded)
@@ -410,6 +409,16 @@ std::optional<Dates> storedDates(Database &db, int number)
         return std::nullopt;
     return Dates{Database::fromDb(FieldDef::date(QStringLiteral("Datum")), header.first().value(0)).toDate(),
                  Database::fromDb(FieldDef::date(QStringLiteral("Afleverdatum")), header.first().value(1)).toDate()};
+}
+
+int headerCustomer(Database &db, int number)
+{
+    return db
+        .selectValue(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(q(QStringLiteral("Klant")), q(SalesTables::Header), q(QStringLiteral("Nummer"))),
+            {number})
+        .toInt();
 }
 
 bool needsPurchaseDeclaration(Database &db, int number, Money bikeLimit, Money mopedLimit)

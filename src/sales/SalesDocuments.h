@@ -66,6 +66,13 @@ public:
     static Loaded withStatus(int status) { return Loaded(Kind::Status, status); }
     // An owner's document: its header's Status, or nothing for a new order before its first line.
     static Loaded of(std::optional<int> status) { return status ? withStatus(*status) : newOrder(); }
+    // The same, with the customer its header named when the writer last read it (0: no header).
+    Loaded naming(int customer) const
+    {
+        Loaded loaded = *this;
+        loaded.m_customer = customer;
+        return loaded;
+    }
 
     bool asFound() const { return m_kind == Kind::AsFound; }
     bool isNewOrder() const { return m_kind == Kind::NewOrder; }
@@ -74,12 +81,15 @@ public:
     {
         return m_kind == Kind::Status ? std::optional<int>(m_status) : std::nullopt;
     }
+    // The customer the header named as the writer knows it; 0 when it had none or is not known.
+    int customer() const { return m_customer; }
 
 private:
     enum class Kind { AsFound, NewOrder, Status };
     Loaded(Kind kind, int status) : m_kind(kind), m_status(status) {}
     Kind m_kind = Kind::AsFound;
     int m_status = 0;
+    int m_customer = 0;
 };
 
 // The text of FinishedElsewhere for the document number as it was loaded.
@@ -104,8 +114,15 @@ inline const QString CreditLockedMessage =
 inline const QString LastInvoiceLineMessage =
     QStringLiteral("De laatste regel van een factuur kan niet worden verwijderd; maak een creditfactuur.");
 
-// The customer a write names was merged into another (or deleted) on another workstation, and no
-// header of the document names one that exists. %1: the customer's number.
+// The customer a write names was merged into another (or deleted) on another workstation, and the
+// document's header does not show where it went: nothing of the write is kept, and the writer's
+// user chooses the customer again.
+class CustomerGone : public DocumentRefused
+{
+public:
+    using DocumentRefused::DocumentRefused;
+};
+// CustomerGone's text; %1: the customer's number.
 inline const QString CustomerGoneMessage = QStringLiteral(
     "Klant %1 bestaat niet meer (op een andere werkplek samengevoegd of verwijderd); uw wijziging "
     "is niet opgeslagen. Kies de klant opnieuw.");
@@ -152,8 +169,9 @@ struct Line {
 
 // Each write of a line takes the document as its writer loaded it (lockLoaded). A line's booking row,
 // and the header, name the writer's customer while it exists; one merged away since then gives way
-// to the customer the header names now (the merge moved the document), else a form's write is
-// refused (CustomerGoneMessage); a document taken as found keeps the number its builder gives.
+// to the customer the header names now when the header named it before (the merge moved the
+// document: Loaded::naming), else a form's write is refused with CustomerGone; a document taken as
+// found keeps the number its builder gives.
 //
 // Writes a new line with its booking row under the document number. Refused on a posted or a
 // credit-locked document; a line or booking row already under that VolgNr raises KeyViolation.
@@ -230,6 +248,8 @@ struct Dates {
     QDate afleverdatum;
 };
 std::optional<Dates> storedDates(Database &db, int number);
+// The customer the header names now; 0 without a header.
+int headerCustomer(Database &db, int number);
 
 // Whether a trade-in of the document reaches the purchase-declaration limit: -Prys of a trade-in
 // line at or above the moped limit when its booking row's group is 2, else the bike limit. A

@@ -497,6 +497,10 @@ void TInvoerenVerkoopPartForm::DoorgaanBitButtonClick()
     }
     if (!dates)
         return refuse(DocumentMoves::NoHeaderMessage);
+    // The invoice is printed for the customer on screen: one chosen since the last line was saved
+    // goes into the header first, under its lock as a line's save writes it.
+    if (SalesDocuments::headerCustomer(*m_db, OrderNummer) != customerNumber() && !SchrijfFactuurTable())
+        return;
     DirectFactureren = false;
     FactuurDatum = dates->datum;
     AfleverDatum = dates->afleverdatum;

@@ -631,6 +631,9 @@ void TZoekenNieuweTweewielerForm::OpslaanBitButtonClick()
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         finishedElsewhere(gone.message());
         return;
+    } catch (const SalesDocuments::CustomerGone &gone) {
+        customerGone(gone.message());
+        return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         Prompts::information(refused.message());
         // The bike chosen is gone or another one: the user chooses it again through a look-up.
@@ -660,6 +663,14 @@ void TZoekenNieuweTweewielerForm::finishedElsewhere(const QString &message)
     reject();
 }
 
+// No line without a customer: the user chooses one on the form before the next line.
+void TZoekenNieuweTweewielerForm::customerGone(const QString &message)
+{
+    Prompts::error(message);
+    m_owner.customerGone();
+    reject();
+}
+
 void TZoekenNieuweTweewielerForm::VerwijderBitButtonClick()
 {
     if (!m_sequence || !Prompts::yesNo(QStringLiteral("Wilt u deze regel verwijderen ??")))
@@ -670,6 +681,10 @@ void TZoekenNieuweTweewielerForm::VerwijderBitButtonClick()
     } catch (const SalesDocuments::FinishedElsewhere &gone) {
         m_deleting = false;
         finishedElsewhere(gone.message());
+        return;
+    } catch (const SalesDocuments::CustomerGone &gone) {
+        m_deleting = false;
+        customerGone(gone.message());
         return;
     } catch (const SalesDocuments::DocumentRefused &refused) {
         m_deleting = false;

@@ -78,6 +78,9 @@ private:
     void fillBrands();
     void selectGroup(const QString &name);
     void finishedElsewhere(const QString &message);
+    // The line's customer went on another workstation: said, the form no longer has it, and the
+    // dialog closes.
+    void customerGone(const QString &message);
 
     LineDialogOwner &m_owner;
     Database &m_db;

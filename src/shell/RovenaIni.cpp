@@ -146,17 +146,44 @@ QString addKey(IniRecord &record, const RovenaIni::Key &key)
     return name;
 }
 
-std::optional<int> parseWholeNumber(const QString &text)
+namespace
+{
+// A whole number's text as the settings' readers take it: an optional sign, then digits only.
+bool isWholeNumberText(const QString &trimmed)
 {
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    return whole.match(trimmed).hasMatch();
+}
+} // namespace
+
+std::optional<int> parseWholeNumber(const QString &text)
+{
     const QString trimmed = text.trimmed();
-    if (!whole.match(trimmed).hasMatch())
+    if (!isWholeNumberText(trimmed))
         return std::nullopt;
     bool ok = false;
     const int value = trimmed.toInt(&ok);
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+bool copiesOutOfRange(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!isWholeNumberText(trimmed))
+        return false;
+    bool fits = false;
+    const qint64 n = trimmed.toLongLong(&fits);
+    return !fits || n < 0 || n > MaxCopies;
+}
+
+QString copiesOutOfRangeMessage(const RovenaIni::Key &key, const QString &text)
+{
+    return QStringLiteral("Het aantal bonnen %1 in [%2] van de instellingen is \"%3\"; het moet een geheel "
+                          "getal van 0 tot en met %4 zijn")
+        .arg(key.keyName(), key.sectionName(), text.trimmed())
+        .arg(MaxCopies);
 }
 
 RovenaSettings::RovenaSettings() : m_path(Paths::settingsFile()) {}

@@ -203,3 +203,11 @@ QString addKey(IniRecord &record, const RovenaIni::Key &key);
 
 // A text as the settings' readers convert a whole number: trimmed, an optional sign, then digits only.
 std::optional<int> parseWholeNumber(const QString &text);
+
+// The copies of a document that a one-digit count setting (AANTALNOTAS) asks for at most.
+inline constexpr int MaxCopies = 9;
+// Whether the text is a whole number, of however many digits, outside 0 to MaxCopies: written by
+// hand in the file, it would print that many copies of every document.
+bool copiesOutOfRange(const QString &text);
+// The Dutch line that says the key's text is out of range; the caller adds what does not happen.
+QString copiesOutOfRangeMessage(const RovenaIni::Key &key, const QString &text);

@@ -6,6 +6,7 @@
 #include "platform/print/EscPos.h"
 #include "platform/print/ReceiptColumns.h"
 #include "platform/print/ReceiptEncoding.h"
+#include "shell/RovenaIni.h"
 #include "till/TillTables.h"
 
 namespace
@@ -152,9 +153,9 @@ QByteArray text(const Receipt &receipt, const Print &print)
 
 int copies(const QString &aantalNotas)
 {
-    bool whole = false;
-    const int n = aantalNotas.trimmed().toInt(&whole);
-    return whole ? qMax(n, 0) : 1;
+    if (copiesOutOfRange(aantalNotas))
+        return aantalNotas.trimmed().startsWith(u'-') ? 0 : MaxCopies;
+    return parseWholeNumber(aantalNotas).value_or(1);
 }
 
 ReceiptPrinterJob build(const Receipt &receipt, const Print &print)

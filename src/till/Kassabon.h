@@ -49,7 +49,7 @@ struct Print {
     QStringList kop, voet; // six each; empty lines are left out
     VatRates rates;
     bool logo = false;
-    QString aantalNotas; // the copies; a text that is no whole number counts as 1
+    QString aantalNotas; // the copies (copies())
     QString bediende;    // the cashier's name on the receipt
     QList<Payment> payments;
     Money wisselgeld;
@@ -64,6 +64,8 @@ QByteArray text(const Receipt &receipt, const Print &print);
 // The documents of every copy: printer selected, initialised, the text, then the feed and cut,
 // with the drawer pulse unless it is a copy. No copies of a sale still open the drawer.
 ReceiptPrinterJob build(const Receipt &receipt, const Print &print);
+// AANTALNOTAS as copies: a text that is no whole number counts as 1, a whole number is held to 0 to
+// MaxCopies (a count outside that stops the till's start).
 int copies(const QString &aantalNotas);
 
 // The drawer after a sale without a receipt: printer selected, initialised, the drawer pulse.

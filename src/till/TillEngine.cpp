@@ -43,6 +43,10 @@ std::optional<QString> TillEngine::readSettings()
         *rate = *value;
     }
     settings.aantalNotas = ini.read(RovenaIni::KassaAantalNotas);
+    // Written by hand, a large count would print that many receipts at every checkout.
+    if (copiesOutOfRange(settings.aantalNotas))
+        return copiesOutOfRangeMessage(RovenaIni::KassaAantalNotas, settings.aantalNotas) +
+               QStringLiteral("; kassa wordt niet opgestart!");
     settings.handterminal = ini.read(RovenaIni::KassaHandterminal) != QLatin1String("NEE");
     settings.bon = ini.read(RovenaIni::KassaBon) == QLatin1String("AAN");
     settings.hoofdgroepHand = wholeOr(ini, RovenaIni::KassaHoofdgroepHand);

@@ -120,7 +120,12 @@ Result RepairTicket::readSettings(Settings &settings)
         read.kop << ini.read(RovenaIni::werkplaatsKop(n));
         read.voet << ini.read(RovenaIni::werkplaatsVoet(n));
     }
-    read.aantalNotas = ini.readInteger(RovenaIni::WerkplaatsAantalNotas);
+    const QString aantalNotas = ini.read(RovenaIni::WerkplaatsAantalNotas);
+    // Written by hand, a large count would print that many tickets of every note.
+    if (copiesOutOfRange(aantalNotas))
+        return Result::failure(copiesOutOfRangeMessage(RovenaIni::WerkplaatsAantalNotas, aantalNotas) +
+                               QStringLiteral("; de bon wordt niet afgedrukt."));
+    read.aantalNotas = parseWholeNumber(aantalNotas);
     read.arbeidsloon = ini.isJa(RovenaIni::WerkplaatsArbeidsloon);
     read.logoOpBon = ini.isJa(RovenaIni::WerkplaatsLogoOpBon);
     const std::pair<RovenaIni::Key, double *> rates[] = {{RovenaIni::Btw1, &read.btw1}, {RovenaIni::Btw2, &read.btw2}};

@@ -64,7 +64,8 @@ struct Settings {
 };
 
 // Reads the settings from the data folder's rovena.ini and the engine settings. Fails, with the
-// message to show, when BTW1 or BTW2 is no number; then nothing should be printed or taken.
+// message to show, when BTW1 or BTW2 is no number or AANTALNOTAS a whole number outside 0 to
+// MaxCopies; then nothing should be printed or taken.
 Result readSettings(Settings &settings);
 
 // How many copies the kind prints: AANTALNOTAS for a "Nota", else one; none for "Geen bon".

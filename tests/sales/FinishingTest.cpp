@@ -1,6 +1,7 @@
 #include "InvoiceLayoutFixture.h"
 #include "LineDialogStandIn.h"
 
+#include "masterdata/CustomerMerge.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/report/Preview.h"
@@ -166,6 +167,43 @@ TEST_F(FinishingTest, InvoicingCommitsOnceBeforeEveryCopyPrintsAndStartsTheNextO
     EXPECT_GT(form->OrderNummer, order);
     EXPECT_EQ(text(*form, "ZoekEdit"), "");
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A customer chosen on the form after the last line is the one the invoice is printed for and
+// stored under: the finishing writes it into the header first. Merged into another while the
+// dialog is open, the invoice follows the merge in print as in the tables.
+TEST_F(FinishingTest, ACustomerChosenAfterTheLinesIsTheOnePrintedAndStored)
+{
+    db().exec(QStringLiteral("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\", \"VoorNaam\") VALUES "
+                             "(1003, 'Pietersen', 'Anna'), (1004, 'de Wit', 'Kees')"));
+    struct Case {
+        const char *name;
+        std::function<void()> whileTheDialogIsOpen;
+        int customer;
+        const char *printed;
+    };
+    for (const Case &c :
+         {Case{"as chosen", {}, 1003, "Pietersen"},
+          Case{"merged meanwhile", [this] { CustomerMerge::merge(db(), 1003, 1004); }, 1004, "de Wit"}}) {
+        SCOPED_TRACE(c.name);
+        printed.documents.clear();
+        PromptRecorder prompts;
+        auto form = orderWith({line(LineKind::Part, 25)});
+        type(*form, "ZoekEdit", "1003");
+        finish(*form, [&c](TOrderFaktuurForm &dialog) {
+            setChecked(dialog, "FactuurCheckBox", true);
+            if (c.whileTheDialogIsOpen)
+                c.whileTheDialogIsOpen();
+            click(dialog, "BitBtn1");
+        });
+        const int invoice = counter("FactuurNr");
+        EXPECT_EQ(stored("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {invoice}).toInt(),
+                  c.customer);
+        ASSERT_EQ(printed.documents.size(), 1u);
+        const QString individu = ReportLines(*printed.documents.front()).text("KlantIndividu");
+        EXPECT_TRUE(individu.endsWith(QString::fromLatin1(c.printed))) << individu.toStdString();
+        EXPECT_TRUE(prompts.shown().empty());
+    }
 }
 
 TEST_F(FinishingTest, TheCopiesFieldSaysHowManyPrint)

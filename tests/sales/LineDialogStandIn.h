@@ -46,19 +46,19 @@ public:
     // A new line as the dialog writes it; the booking row's customer is the owner's.
     LineDialogStandIn &save(Line line)
     {
-        m_steps[line.kind].push_back([line](Database &db, LineDialogOwner &owner) mutable {
+        m_steps[line.kind].push_back([this, line](Database &db, LineDialogOwner &owner) mutable {
             line.booking.customer = owner.customerNumber();
-            LineDialogSupport::saveLine(db, owner, line, true);
+            outcomes.push_back(LineDialogSupport::saveLine(db, owner, line, true));
         });
         return *this;
     }
     // The same, after meanwhile ran while the dialog was open (another workstation's step).
     LineDialogStandIn &saveAfter(std::function<void()> meanwhile, Line line)
     {
-        m_steps[line.kind].push_back([meanwhile, line](Database &db, LineDialogOwner &owner) mutable {
+        m_steps[line.kind].push_back([this, meanwhile, line](Database &db, LineDialogOwner &owner) mutable {
             meanwhile();
             line.booking.customer = owner.customerNumber();
-            LineDialogSupport::saveLine(db, owner, line, true);
+            outcomes.push_back(LineDialogSupport::saveLine(db, owner, line, true));
         });
         return *this;
     }
@@ -86,6 +86,7 @@ public:
     }
 
     std::vector<Opening> openings;
+    std::vector<LineDialogSupport::Outcome> outcomes; // of each save, as the dialog acts on it
 
 private:
     void open(LineKind kind, LineDialogOwner &owner)

@@ -304,3 +304,54 @@ TYPED_TEST(OrderFormWorkstationsTest, AMergedCustomerComesBackOnNoDocumentOpenEl
     EXPECT_EQ(this->rows("FACTUUR", "Nummer", form->OrderNummer), 0);
     EXPECT_EQ(this->rows("FACTRGL", "VerkoopNr", form->OrderNummer), 0);
 }
+
+// The user retyped the order's customer (1001 to 8) and the other workstation merges 8 into 9
+// before the next save: the header never named 8, so the program cannot tell which customer the
+// order was meant for. The save is refused with 8 named, nothing of it is written, and the typed
+// number stays for the user to choose again; the order keeps 1001 and its line.
+TYPED_TEST(OrderFormWorkstationsTest, ARetypedCustomerMergedAwayIsRefusedNotSwappedForThePreviousOne)
+{
+    LineDialogStandIn dialogs;
+    const auto merge = [](Database &on) { CustomerMerge::merge(on, 8, 9); };
+    this->db().exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (9, 'Jansen')");
+    enum class Merge { BeforeTheSave, WhileTheSaveWaits };
+    for (Merge when : {Merge::BeforeTheSave, Merge::WhileTheSaveWaits}) {
+        SCOPED_TRACE(when == Merge::BeforeTheSave ? "before the save" : "while the save waits");
+        this->db().exec("INSERT INTO \"KLANT\" (\"Nummer\", \"Naam\") VALUES (8, 'Pietersen')");
+        auto form = this->openForm();
+        type(*form, "ZoekEdit", "1001");
+        dialogs.save(this->labour(30));
+        click(*form, "WerkzaamhedenBitButton");
+        const int order = form->OrderNummer;
+        type(*form, "ZoekEdit", "8");
+        ASSERT_EQ(text(*form, "NaamEdit"), "Pietersen");
+        {
+            PromptRecorder prompts;
+            prompts.expect(Prompts::Kind::Error, SalesDocuments::CustomerGoneMessage.arg(8));
+            if (when == Merge::BeforeTheSave) {
+                dialogs.saveAfter([&] { merge(*this->other); }, this->labour(12.5));
+                click(*form, "WerkzaamhedenBitButton");
+            } else {
+                dialogs.save(this->labour(12.5));
+                whileAnotherWorkstationHoldsItsChange(this->settings, merge,
+                                                      [&] { click(*form, "WerkzaamhedenBitButton"); });
+            }
+            EXPECT_EQ(prompts.texts(), QStringList{SalesDocuments::CustomerGoneMessage.arg(8)});
+        }
+        // The dialog closes: saved again from there the line would name no customer.
+        EXPECT_EQ(dialogs.outcomes.back(), LineDialogSupport::Outcome::CustomerGone);
+        EXPECT_EQ(
+            this->db().selectValue("SELECT \"Klant\" FROM \"FACTUUR\" WHERE \"Nummer\" = ?", {order}).toInt(),
+            1001);
+        EXPECT_EQ(this->rows("FACTRGL", "VerkoopNr", order), 1);
+        EXPECT_EQ(this->rows("RGLWERKP", "FactuurNr", order), 1);
+        EXPECT_EQ(this->db().selectValue("SELECT COUNT(*) FROM \"FACTRGL\" WHERE \"Klant\" <> 1001").toInt(),
+                  0);
+        EXPECT_EQ(text(*form, "ZoekEdit"), "8");
+        EXPECT_EQ(text(*form, "NaamEdit"), "");
+        EXPECT_EQ(text(*form, "TotaalEdit"), "30,00");
+        this->db().exec("DELETE FROM \"FACTRGL\"");
+        this->db().exec("DELETE FROM \"RGLWERKP\"");
+        this->db().exec("DELETE FROM \"FACTUUR\"");
+    }
+}

@@ -93,6 +93,34 @@ TEST_F(TillStartTest, TheTillNumberAndTheVatRatesMustBeNumbers)
     }
 }
 
+// AANTALNOTAS is one digit on the till's parameters; a larger count written by hand would print
+// that many receipts at every checkout, so the till does not start and says why.
+TEST_F(TillStartTest, TheReceiptCountMustBeFromZeroToNine)
+{
+    openToday();
+    struct Case {
+        const char *aantalNotas;
+        bool starts;
+    };
+    for (const Case &c :
+         {Case{"0", true}, Case{"9", true}, Case{"-", true}, Case{"", true}, Case{"10", false},
+          Case{" 3000000 ", false}, Case{"99999999999999999999", false}, Case{"-1", false}}) {
+        SCOPED_TRACE(c.aantalNotas);
+        writeIni("KASSA", "AANTALNOTAS", c.aantalNotas);
+        PromptRecorder prompts;
+        const QString message =
+            QStringLiteral("Het aantal bonnen AANTALNOTAS in [KASSA] van de instellingen is "
+                           "\"%1\"; het moet een geheel getal van 0 tot en met 9 zijn; "
+                           "kassa wordt niet opgestart!")
+                .arg(QString::fromLatin1(c.aantalNotas).trimmed());
+        if (!c.starts)
+            prompts.expect(Kind::Error, message);
+        TInvoerenKassaMutatiesForm till;
+        EXPECT_EQ(till.NietOpenen, !c.starts);
+        EXPECT_EQ(prompts.texts(), c.starts ? QStringList() : QStringList{message});
+    }
+}
+
 TEST_F(TillStartTest, ButtonsTakeTheirCaptionAndColoursFromTheTable)
 {
     openToday();

@@ -227,3 +227,31 @@ TEST_F(RepairTicketTest, SettingsComeFromTheWorkshopAndVatSections)
     EXPECT_EQ(refused.message, "De instelling BTW2 in rovena.ini is geen getal.");
     EXPECT_EQ(settings.aantalNotas, 3); // left as it was
 }
+
+// AANTALNOTAS is one digit on the parameters form; a larger count written by hand would print that
+// many tickets of every note, so the ticket stops before anything is taken or printed.
+TEST_F(RepairTicketTest, TheTicketCountMustBeFromZeroToNine)
+{
+    writeIni("FINANCIEEL", "BTW1", "21");
+    writeIni("FINANCIEEL", "BTW2", "9");
+    struct Case {
+        const char *aantalNotas;
+        bool reads;
+    };
+    for (const Case &c :
+         {Case{"0", true}, Case{"9", true}, Case{"-", true}, Case{"", true}, Case{"10", false},
+          Case{" 3000000 ", false}, Case{"99999999999999999999", false}, Case{"-1", false}}) {
+        SCOPED_TRACE(c.aantalNotas);
+        writeIni("WERKPLAATS", "AANTALNOTAS", c.aantalNotas);
+        Settings settings;
+        const Result read = RepairTicket::readSettings(settings);
+        EXPECT_EQ(read.ok, c.reads);
+        if (!c.reads) {
+            EXPECT_EQ(read.message,
+                      QStringLiteral("Het aantal bonnen AANTALNOTAS in [WERKPLAATS] van de instellingen "
+                                     "is \"%1\"; het moet een geheel getal van 0 tot en met 9 zijn; "
+                                     "de bon wordt niet afgedrukt.")
+                          .arg(QString::fromLatin1(c.aantalNotas).trimmed()));
+        }
+    }
+}

@@ -75,6 +75,21 @@ public:
     // went with the old connection, and while the server cannot be reached. Every statement of the
     // layer starts here; a statement prepared on connection() itself (Query) calls it first.
     void ensureConnected();
+    // Held while a statement runs: marks a write outside a transaction, which commits as it runs,
+    // so that a connection lost meanwhile leaves it unknown whether it was saved. exec() and
+    // select() run under one, and so does a statement prepared on connection() itself (Query).
+    class OwnCommit
+    {
+    public:
+        OwnCommit(Database &db, const QString &sql);
+        ~OwnCommit();
+        OwnCommit(const OwnCommit &) = delete;
+        OwnCommit &operator=(const OwnCommit &) = delete;
+
+    private:
+        Database &m_db;
+        bool m_was;
+    };
     // Session state of a caller that a new connection must have again (a session lock): step runs
     // on every new connection after the layer's own settings. An empty step removes owner's.
     void setSessionStep(const void *owner, std::function<void()> step);
@@ -180,7 +195,6 @@ public:
 
 private:
     friend class Transaction;
-    class OwnCommit;
     struct Statement {
         QSqlQuery query;
         int columns = -1; // known after its first run

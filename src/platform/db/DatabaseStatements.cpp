@@ -149,24 +149,16 @@ Database::Statement &Database::run(const QString &sql, const QVariantList &param
     return st;
 }
 
-// Marks a write outside a transaction, which commits as it runs: a connection lost meanwhile
-// leaves it unknown whether it was saved.
-class Database::OwnCommit
+Database::OwnCommit::OwnCommit(Database &db, const QString &sql) : m_db(db), m_was(db.m_committing)
 {
-public:
-    OwnCommit(Database &db, const QString &sql) : m_db(db), m_was(db.m_committing)
-    {
-        if (db.isPostgres() && db.m_txDepth == 0 && writesRows(sql))
-            db.m_committing = true;
-    }
-    ~OwnCommit() { m_db.m_committing = m_was; }
-    OwnCommit(const OwnCommit &) = delete;
-    OwnCommit &operator=(const OwnCommit &) = delete;
+    if (db.isPostgres() && db.m_txDepth == 0 && writesRows(sql))
+        db.m_committing = true;
+}
 
-private:
-    Database &m_db;
-    bool m_was;
-};
+Database::OwnCommit::~OwnCommit()
+{
+    m_db.m_committing = m_was;
+}
 
 int Database::exec(const QString &sql, const QVariantList &params)
 {

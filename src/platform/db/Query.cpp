@@ -169,6 +169,7 @@ int Query::exec()
 {
     close();
     QSqlQuery q = prepareStatement();
+    const Database::OwnCommit commits(*m_db, m_sql);
     if (!q.exec())
         m_db->raise(q.lastError());
     const int n = q.numRowsAffected();

@@ -233,6 +233,37 @@ TEST_F(ReconnectTest, TheServerStoppedAroundACommit)
     EXPECT_EQ(rows(), 5);
 }
 
+// A write outside a transaction commits as it runs: lost while that commit waits, it is not known
+// whether it was saved, through the layer's exec and a Query's alike.
+TEST_F(ReconnectTest, AWriteOutsideATransactionLostWhileItCommitsIsUnknown)
+{
+    const struct Road {
+        const char *name;
+        std::function<void(Database &, int)> write;
+    } roads[] = {
+        {"exec", [](Database &d, int n) { d.exec("INSERT INTO rijen (n, naam) VALUES (?, 'los')", {n}); }},
+        {"Query",
+         [](Database &d, int n) {
+             Query q(d);
+             q.setSql("INSERT INTO rijen (n, naam) VALUES (:n, 'los')");
+             q.bindValue("n", n);
+             q.exec();
+         }},
+    };
+    int n = 10;
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        db->exec("SET synchronous_commit = on");
+        std::thread stopper = server->stopDuringCommit();
+        const Told told = run([&] { road.write(*db, ++n); });
+        stopper.join();
+        EXPECT_TRUE(told.lost);
+        EXPECT_EQ(told.outcome, ConnectionLost::Outcome::Unknown);
+        ASSERT_TRUE(server->start());
+        EXPECT_EQ(db->selectValue("SELECT count(*) FROM rijen WHERE n = ?", {n}).toInt(), 1);
+    }
+}
+
 // At start-up the advice is Dutch, without the engine's English; a server on its way down says
 // that it is restarting.
 TEST_F(ReconnectTest, AtStartUpTheAdviceIsDutchOnly)
