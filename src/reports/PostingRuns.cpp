@@ -22,7 +22,7 @@ void declare()
         FieldDef::text(QStringLiteral("Kenmerk"), 32),   FieldDef::text(QStringLiteral("Doel"), 3),
         FieldDef::date(QStringLiteral("Datum")),         FieldDef::time(QStringLiteral("Tijd")),
         FieldDef::text(QStringLiteral("Gebruiker"), 20), FieldDef::integer(QStringLiteral("Facturen")),
-        FieldDef::integer(QStringLiteral("Regels"))};
+        FieldDef::integer(QStringLiteral("Regels")),     FieldDef::memo(QStringLiteral("Regellijst"))};
     runs.primaryKey = {QStringLiteral("Kenmerk")};
     TableDefs::add(runs);
 }
@@ -36,7 +36,19 @@ void record(Database &db, const Run &run)
                        {QStringLiteral("Tijd"), run.moment.time()},
                        {QStringLiteral("Gebruiker"), run.gebruiker},
                        {QStringLiteral("Facturen"), run.facturen},
-                       {QStringLiteral("Regels"), run.regels}});
+                       {QStringLiteral("Regels"), run.regels},
+                       {QStringLiteral("Regellijst"), QString::fromLatin1(PostingJournal::linesText(run.lines))}});
+}
+
+std::optional<QList<std::pair<int, int>>> lines(Database &db, const QString &kenmerk)
+{
+    const QVariant kept =
+        db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(q(QStringLiteral("Regellijst")), q(Table), q(QStringLiteral("Kenmerk"))),
+                       {kenmerk});
+    if (kept.isNull() || kept.toString().isEmpty())
+        return std::nullopt;
+    return PostingJournal::linesOf(kept.toString().toLatin1());
 }
 
 bool committed(Database &db, const QString &kenmerk)

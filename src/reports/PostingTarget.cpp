@@ -240,8 +240,14 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
         damaged = e;
     }
     const bool committed = PostingJournal::committed(db, journal);
-    if (damaged && committed)
-        throw *damaged;
+    // A committed one is finished as any other, from what its row and the target still tell.
+    QString rebuiltNote;
+    if (damaged && committed) {
+        journal = rebuilt(db, path);
+        rebuiltNote = QStringLiteral(" Haar journaal was onleesbaar; welke factuurregels ze had geboekt, staat "
+                                     "in de database, en wat ze nog moest plaatsen is opgemaakt uit wat er in "
+                                     "en naast het doel staat.");
+    }
     if (!committed) {
         PostingJournal::removeCopies(folder(), fileNames(), journal, path);
         PostingJournal::remove(path);
@@ -270,7 +276,8 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
                 QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
                                "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is opgelost; wat de "
                                "doorboeking nog moest plaatsen staat in %2.")
-                    .arg(e.message(), QDir::toNativeSeparators(path)),
+                    .arg(e.message(), QDir::toNativeSeparators(path)) +
+                rebuiltNote,
             path, nothingPlaced);
     }
     QSet<int> invoices;
@@ -281,7 +288,39 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
                           "de %1 doorgeboekte facturen staan in %2.")
                .arg(invoices.size())
                .arg(description()) +
-           (told.isEmpty() ? QString() : QLatin1Char(' ') + told);
+           (told.isEmpty() ? QString() : QLatin1Char(' ') + told) + rebuiltNote;
+}
+
+void PostingTarget::rebuildFiles(Database &, PostingJournal::Journal &journal)
+{
+    const QDir dir(folder());
+    for (const QString &name : fileNames()) {
+        const QString live = dir.filePath(name);
+        const QString copy = PostingJournal::copyOf(live, journal);
+        if (QFileInfo::exists(copy))
+            journal.files.append({name, PostingJournal::UnknownBefore, PostingJournal::digest(copy).value_or("")});
+        else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
+            // Placed: its copy went by the rename.
+            journal.files.append({name, PostingJournal::UnknownBefore, *now});
+    }
+}
+
+PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path)
+{
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::runNamed(path);
+    journal.lines = PostingRuns::lines(db, journal.run).value_or(QList<std::pair<int, int>>());
+    rebuildFiles(db, journal);
+    if (journal.lines.isEmpty())
+        throw PostingFailure(
+            QStringLiteral("Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
+                           "opgeslagen, maar haar journaal %2 is onleesbaar en in de database staat niet welke "
+                           "factuurregels ze heeft geboekt (ze is gemaakt door een eerdere versie van het "
+                           "programma). Er kan niet worden doorgeboekt tot het is nagekeken.")
+                .arg(description(), QDir::toNativeSeparators(path)));
+    // In place of the damaged one, so that a recovery stopped from here on goes on from the same.
+    PostingJournal::write(path, journal);
+    return journal;
 }
 
 QString PostingTarget::unmark(Database &db, const QString &path)
@@ -292,7 +331,17 @@ QString PostingTarget::unmark(Database &db, const QString &path)
         if (!held)
             release();
     });
-    const std::optional<PostingJournal::Journal> journal = PostingJournal::read(path);
+    std::optional<PostingJournal::Journal> journal;
+    try {
+        journal = PostingJournal::read(path);
+    } catch (const PostingFailure &) {
+        // A damaged journal of a committed run, as the recovery makes it again.
+        PostingJournal::Journal named;
+        named.run = PostingJournal::runNamed(path);
+        if (named.run.isEmpty() || !PostingJournal::committed(db, named))
+            throw;
+        journal = rebuilt(db, path);
+    }
     if (!journal)
         return {};
     for (const PostingJournal::File &f : journal->files)
@@ -345,6 +394,7 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
     run.gebruiker = gebruiker;
     run.facturen = int(InvoicePosting::invoices(lines).size());
     run.regels = int(lines.size());
+    run.lines = journal.lines;
     bool journaled = false;
     try {
         // The copies do not depend on the marks, so they are written while the marks run; the

@@ -69,6 +69,14 @@ std::unique_ptr<PostingTarget> makeTarget(const QString &kind, const QString &pa
     return std::make_unique<LbxTables>(lbxSettings(path));
 }
 
+// The posting form of the target of kind, as its menu item makes it.
+std::unique_ptr<PostingForm> makePostingForm(const QString &kind)
+{
+    if (kind == u"adm")
+        return ModalForms::create<TDoorboekingADMForm>();
+    return ModalForms::create<TDoorboekingLBXForm>();
+}
+
 // A whole definitive run of what is not posted yet, as the form does it after "Ja".
 void postWhatIsLeft(Database &db, PostingTarget &target, const QDate &upTo = UpTo)
 {
@@ -692,7 +700,7 @@ TYPED_TEST(PostingKillTest, TheRecoveryWaitsForACommitStillUnderWay)
         [&](Database &other) {
             other.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001"));
             PostingRuns::record(other,
-                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2, {}});
         },
         [&] { committed = PostingJournal::committed(this->db(), journal); });
     EXPECT_TRUE(committed);
@@ -719,7 +727,7 @@ TYPED_TEST(PostingKillTest, ARecoveryWhoseWaitRunsOutLeavesTheJournal)
         this->settings,
         [&](Database &other) {
             PostingRuns::record(other,
-                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2, {}});
         },
         [&] {
             try {
@@ -1135,6 +1143,157 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatNeverCommittedIsUndone)
         postWhatIsLeft(this->db(), *target);
         this->expectEveryInvoiceOnce(kind);
     }
+}
+
+// A journal damaged on the disk (cut short, overwritten with garbage, emptied) of a run that did
+// commit: its row keeps its lines, and what stands in and beside the target tells what is left to
+// do, so the form's opening finishes it, whatever the bookkeeping imported meanwhile, and says so.
+TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAndTheTarget)
+{
+    if (this->IsSkipped())
+        return;
+    enum class Damage { CutShort, Garbage, Empty };
+    enum class Also { Nothing, CopyDamaged, RowWithoutLines };
+    const struct {
+        const char *kind;
+        const char *killedAt;
+        Damage damage;
+        bool imported; // the bookkeeping imports after the kill, before the recovery
+        Also also;
+    } cases[] = {
+        {"adm", "vastgelegd", Damage::CutShort, false, Also::Nothing},
+        {"adm", "vastgelegd", Damage::Garbage, true, Also::Nothing},
+        {"adm", "vastgelegd", Damage::Empty, false, Also::CopyDamaged},
+        {"adm", "vastgelegd", Damage::Garbage, false, Also::RowWithoutLines},
+        {"adm", "geplaatst REGEL.ASC", Damage::Empty, true, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::CutShort, true, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::Empty, false, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::Garbage, true, Also::CopyDamaged},
+        {"lbx", "geplaatst DoorbDeb.px", Damage::Garbage, false, Also::Nothing},
+        {"lbx", "geplaatst DoorbDeb.db", Damage::Garbage, true, Also::Nothing},
+        {"lbx", "geplaatst DoorbGbr.db", Damage::CutShort, false, Also::Nothing},
+    };
+    for (const auto &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(std::string(c.kind) + " gestopt bij " + c.killedAt + ", schade " +
+                     std::to_string(int(c.damage)) + (c.imported ? ", ingelezen" : "") + ", ook " +
+                     std::to_string(int(c.also)));
+        this->startOver(kind);
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const auto a = this->postInAChild(kind, QString::fromLatin1(c.killedAt));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        ASSERT_EQ(target->journals().size(), 1);
+        const QString journal = target->journals().first();
+        const QString run = PostingJournal::runNamed(journal);
+        const QByteArray written = readFile(journal);
+        writeFile(journal, c.damage == Damage::CutShort ? written.left(written.size() / 2)
+                           : c.damage == Damage::Garbage ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
+                                                         : QByteArray());
+        if (c.also == Also::CopyDamaged)
+            writeFile(PostingJournal::copyOf(kind == u"adm" ? this->admPath
+                                                            : this->lbxFolder + "/" + LbxTables::GbrName,
+                                             run),
+                      "kapot\r\n");
+        if (c.also == Also::RowWithoutLines)
+            this->exec("UPDATE \"DOORBOEK\" SET \"Regellijst\" = NULL");
+        if (c.imported) {
+            ASSERT_TRUE(this->importNow(kind) || kind == u"adm");
+        }
+
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::Warning,
+                       "is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
+                       "de 3 doorgeboekte facturen staan in " +
+                           target->description());
+        {
+            auto form = makePostingForm(kind);
+            FormDriver::activate(*form);
+        }
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning, "Haar journaal was onleesbaar; welke factuurregels "
+                                                             "ze had geboekt, staat in de database"))
+            << prompts.texts().join(' ').toStdString();
+        EXPECT_EQ(this->runs().size(), 1);
+        this->expectEveryInvoiceOnce(kind);
+    }
+}
+
+// A damaged journal of a committed run that cannot be finished now (something stands in the way of
+// the target's file) while nothing of it is in the target: the form says what it found and offers
+// to set its lines back to not posted; the next run posts them once.
+TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatCannotBeFinishedIsOfferedToBeUnmarked)
+{
+    if (this->IsSkipped())
+        return;
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
+        SCOPED_TRACE(kind.toStdString());
+        this->startOver(kind);
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const auto a = this->postInAChild(kind, QStringLiteral("vastgelegd"));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        ASSERT_EQ(target->journals().size(), 1);
+        writeFile(target->journals().first(), QByteArray());
+        const QString inTheWay = kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName;
+        ASSERT_TRUE(QFile::rename(inTheWay, inTheWay + ".weg"));
+        ASSERT_TRUE(QDir().mkdir(inTheWay));
+
+        PromptRecorder prompts;
+        prompts.expect(Prompts::Kind::YesNo,
+                       "Er staat nog niets van deze doorboeking in het doel. Wilt U de factuurregels ervan weer "
+                       "als niet geboekt opslaan",
+                       Prompts::Answer::Yes);
+        prompts.expect(Prompts::Kind::Information,
+                       "De 3 facturen van de onderbroken doorboeking naar " + target->description() +
+                           " staan weer als niet geboekt opgeslagen; ze worden bij de volgende doorboeking "
+                           "opnieuw genomen.");
+        {
+            auto form = makePostingForm(kind);
+            FormDriver::activate(*form);
+        }
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::YesNo, "Haar journaal was onleesbaar"))
+            << prompts.texts().join(' ').toStdString();
+        EXPECT_FALSE(this->marks().join(' ').contains(":J")) << this->marks().join(' ').toStdString();
+        EXPECT_EQ(this->runs(), QStringList());
+        EXPECT_EQ(target->journals(), QStringList());
+        ASSERT_TRUE(QDir().rmdir(inTheWay));
+        ASSERT_TRUE(QFile::rename(inTheWay + ".weg", inTheWay));
+        postWhatIsLeft(this->db(), *target);
+        this->expectEveryInvoiceOnce(kind);
+    }
+}
+
+// A damaged journal of a committed Lbx run whose row keeps no lines (one written before rows kept
+// them) cannot tell which rows of its copies are its own: refused with what was found, in Dutch.
+TYPED_TEST(PostingKillTest, ADamagedLbxJournalOfARowWithoutLinesIsToldInDutch)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("lbx");
+    const auto a = this->postInAChild("lbx", QStringLiteral("vastgelegd"));
+    ASSERT_FALSE(a.finished) << a.output.toStdString();
+    const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+    ASSERT_EQ(target->journals().size(), 1);
+    writeFile(target->journals().first(), "rovena-doorboeking 3\nru");
+    this->exec("UPDATE \"DOORBOEK\" SET \"Regellijst\" = NULL");
+    const QStringList before = this->contents("lbx");
+    try {
+        target->recover(this->db());
+        ADD_FAILURE() << "recovered";
+    } catch (const PostingFailure &e) {
+        EXPECT_TRUE(e.message().contains("in de database staat niet welke factuurregels ze heeft geboekt"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(this->contents("lbx"), before);
+    EXPECT_EQ(target->journals().size(), 1);
 }
 
 // A stopped ADM run whose file was read and removed, emptied, or replaced by another run's since:
