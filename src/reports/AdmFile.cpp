@@ -184,7 +184,8 @@ bool fillLine(Char *text, const InvoicePosting::Line &l, const AdmFile::Settings
 std::pair<int, int> keyOf(QByteArrayView line)
 {
     return {line.first(std::min<qsizetype>(11, line.size())).trimmed().toInt(),
-            line.size() > 11 ? line.sliced(11, std::min<qsizetype>(4, line.size() - 11)).trimmed().toInt() : 0};
+            line.size() > 11 ? line.sliced(11, std::min<qsizetype>(4, line.size() - 11)).trimmed().toInt()
+                             : 0};
 }
 
 QSet<std::pair<int, int>> keysIn(const QByteArray &contents)
@@ -416,7 +417,6 @@ QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &jou
 
 void AdmFile::rebuildFiles(Database &db, PostingJournal::Journal &journal)
 {
-    PostingTarget::rebuildFiles(db, journal);
     const QString copy = PostingJournal::copyOf(m_settings.path, journal);
     if (!QFileInfo::exists(copy))
         return; // placed

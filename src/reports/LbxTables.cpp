@@ -691,7 +691,6 @@ void LbxTables::takeRunRows(const PostingJournal::Journal &journal, const TableF
 
 void LbxTables::rebuildFiles(Database &db, PostingJournal::Journal &journal)
 {
-    PostingTarget::rebuildFiles(db, journal);
     // A copy that cannot be read is made again from the table as it is now and the run's rows
     // worked out again from the rows it marked (with this form's period and year, as the copy
     // that held the run's own is lost).

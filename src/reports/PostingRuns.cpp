@@ -29,15 +29,16 @@ void declare()
 
 void record(Database &db, const Run &run)
 {
-    RowWriter::insert(db, Table,
-                      {{QStringLiteral("Kenmerk"), run.kenmerk},
-                       {QStringLiteral("Doel"), run.doel},
-                       {QStringLiteral("Datum"), run.moment.date()},
-                       {QStringLiteral("Tijd"), run.moment.time()},
-                       {QStringLiteral("Gebruiker"), run.gebruiker},
-                       {QStringLiteral("Facturen"), run.facturen},
-                       {QStringLiteral("Regels"), run.regels},
-                       {QStringLiteral("Regellijst"), QString::fromLatin1(PostingJournal::linesText(run.lines))}});
+    RowWriter::insert(
+        db, Table,
+        {{QStringLiteral("Kenmerk"), run.kenmerk},
+         {QStringLiteral("Doel"), run.doel},
+         {QStringLiteral("Datum"), run.moment.date()},
+         {QStringLiteral("Tijd"), run.moment.time()},
+         {QStringLiteral("Gebruiker"), run.gebruiker},
+         {QStringLiteral("Facturen"), run.facturen},
+         {QStringLiteral("Regels"), run.regels},
+         {QStringLiteral("Regellijst"), QString::fromLatin1(PostingJournal::linesText(run.lines))}});
 }
 
 std::optional<QList<std::pair<int, int>>> lines(Database &db, const QString &kenmerk)

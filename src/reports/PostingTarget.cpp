@@ -71,6 +71,11 @@ void removeOwnRmlock(const QString &lockFile)
         QFile::remove(rmlock);
 }
 
+// Said of a run finished or refused after its journal was found damaged.
+const QString RebuiltNote = QStringLiteral(
+    " Haar journaal was onleesbaar; welke factuurregels ze had geboekt, staat in de database, en wat ze "
+    "nog moest plaatsen is opgemaakt uit wat er in en naast het doel staat.");
+
 } // namespace
 
 // Touches the lock file now and then while the lock is held.
@@ -244,9 +249,7 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
     QString rebuiltNote;
     if (damaged && committed) {
         journal = rebuilt(db, path);
-        rebuiltNote = QStringLiteral(" Haar journaal was onleesbaar; welke factuurregels ze had geboekt, staat "
-                                     "in de database, en wat ze nog moest plaatsen is opgemaakt uit wat er in "
-                                     "en naast het doel staat.");
+        rebuiltNote = RebuiltNote;
     }
     if (!committed) {
         PostingJournal::removeCopies(folder(), fileNames(), journal, path);
@@ -268,17 +271,7 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
         PostingJournal::removeCopies(folder(), fileNames(), journal, path);
         PostingJournal::remove(path);
     } catch (const PostingFailure &e) {
-        bool nothingPlaced = true;
-        for (const PostingJournal::File &f : journal.files)
-            nothingPlaced = nothingPlaced && !PostingJournal::placed(folder(), journal, f);
-        throw PostingStuck(
-            interrupted +
-                QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
-                               "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is opgelost; wat de "
-                               "doorboeking nog moest plaatsen staat in %2.")
-                    .arg(e.message(), QDir::toNativeSeparators(path)) +
-                rebuiltNote,
-            path, nothingPlaced);
+        throw stuck(journal, path, e.message() + rebuiltNote);
     }
     QSet<int> invoices;
     for (const auto &line : journal.lines)
@@ -291,32 +284,54 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
            (told.isEmpty() ? QString() : QLatin1Char(' ') + told) + rebuiltNote;
 }
 
-void PostingTarget::rebuildFiles(Database &, PostingJournal::Journal &journal)
+PostingStuck PostingTarget::stuck(const PostingJournal::Journal &journal, const QString &path,
+                                  const QString &reason) const
 {
-    const QDir dir(folder());
-    for (const QString &name : fileNames()) {
-        const QString live = dir.filePath(name);
-        const QString copy = PostingJournal::copyOf(live, journal);
-        if (QFileInfo::exists(copy))
-            journal.files.append({name, PostingJournal::UnknownBefore, PostingJournal::digest(copy).value_or("")});
-        else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
-            // Placed: its copy went by the rename.
-            journal.files.append({name, PostingJournal::UnknownBefore, *now});
-    }
+    bool nothingPlaced = true;
+    for (const PostingJournal::File &f : journal.files)
+        nothingPlaced = nothingPlaced && !PostingJournal::placed(folder(), journal, f);
+    return PostingStuck(
+        QStringLiteral("Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
+                       "opgeslagen, en kan niet worden afgemaakt: %2\rEr kan niet worden doorgeboekt tot dit "
+                       "is opgelost; wat de doorboeking nog moest plaatsen staat in %3.")
+            .arg(description(), reason, QDir::toNativeSeparators(path)),
+        path, nothingPlaced);
 }
+
+void PostingTarget::rebuildFiles(Database &, PostingJournal::Journal &) {}
 
 PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path)
 {
     PostingJournal::Journal journal;
     journal.run = PostingJournal::runNamed(path);
     journal.lines = PostingRuns::lines(db, journal.run).value_or(QList<std::pair<int, int>>());
-    rebuildFiles(db, journal);
+    const QDir dir(folder());
+    for (const QString &name : fileNames()) {
+        const QString live = dir.filePath(name);
+        const QString copy = PostingJournal::copyOf(live, journal);
+        if (QFileInfo::exists(copy))
+            journal.files.append(
+                {name, PostingJournal::UnknownBefore, PostingJournal::digest(copy).value_or("")});
+        else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
+            // Placed: its copy went by the rename.
+            journal.files.append({name, PostingJournal::UnknownBefore, *now});
+    }
+    try {
+        rebuildFiles(db, journal);
+    } catch (const PostingFailure &e) {
+        if (journal.lines.isEmpty())
+            throw;
+        // What was found is written, so that the way out (unmark()) and a later recovery know it.
+        PostingJournal::write(path, journal);
+        throw stuck(journal, path, e.message() + RebuiltNote);
+    }
     if (journal.lines.isEmpty())
         throw PostingFailure(
-            QStringLiteral("Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
-                           "opgeslagen, maar haar journaal %2 is onleesbaar en in de database staat niet welke "
-                           "factuurregels ze heeft geboekt (ze is gemaakt door een eerdere versie van het "
-                           "programma). Er kan niet worden doorgeboekt tot het is nagekeken.")
+            QStringLiteral(
+                "Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
+                "opgeslagen, maar haar journaal %2 is onleesbaar en in de database staat niet welke "
+                "factuurregels ze heeft geboekt (ze is gemaakt door een eerdere versie van het "
+                "programma). Er kan niet worden doorgeboekt tot het is nagekeken.")
                 .arg(description(), QDir::toNativeSeparators(path)));
     // In place of the damaged one, so that a recovery stopped from here on goes on from the same.
     PostingJournal::write(path, journal);

@@ -111,11 +111,11 @@ protected:
     // The file the lock file (its name and ".lock") and the journals (".<run>.journaal") stand
     // beside.
     virtual QString lockedFile() const = 0;
-    // The files of a committed run whose journal was damaged, from what stands beside the target:
-    // a copy still there is to go in (what the file held before is not known), a copy gone was
-    // placed. In the order of fileNames(), which is the order they go in place. A target may
-    // check a copy against the run's lines (journal.lines, as its row keeps them) and make it
-    // again from them, and may find the lines from the copies when the row does not keep them.
+    // The files of a committed run whose journal was damaged, as found beside the target (a copy
+    // still there is to go in, what the file held before not known; a copy gone was placed),
+    // looked at by the target: it may check a copy against the run's lines (journal.lines, as
+    // its row keeps them) and make it again from the rows they name, and may find the lines in
+    // its copies when the row does not keep them. PostingFailure when a copy cannot be made.
     virtual void rebuildFiles(Database &db, PostingJournal::Journal &journal);
 
 private:
@@ -124,6 +124,10 @@ private:
     // beside the target, and written in its place; PostingFailure when the run's lines are not
     // known.
     PostingJournal::Journal rebuilt(Database &db, const QString &journalPath);
+    // A committed run that cannot be finished for this reason, with the way out when nothing of
+    // it is placed.
+    PostingStuck stuck(const PostingJournal::Journal &journal, const QString &journalPath,
+                       const QString &reason) const;
     struct Keeper;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Keeper> m_keeper; // renews the lock file while it is held

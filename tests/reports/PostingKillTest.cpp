@@ -1190,13 +1190,12 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         const QString journal = target->journals().first();
         const QString run = PostingJournal::runNamed(journal);
         const QByteArray written = readFile(journal);
-        writeFile(journal, c.damage == Damage::CutShort ? written.left(written.size() / 2)
+        writeFile(journal, c.damage == Damage::CutShort  ? written.left(written.size() / 2)
                            : c.damage == Damage::Garbage ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
                                                          : QByteArray());
         if (c.also == Also::CopyDamaged)
-            writeFile(PostingJournal::copyOf(kind == u"adm" ? this->admPath
-                                                            : this->lbxFolder + "/" + LbxTables::GbrName,
-                                             run),
+            writeFile(PostingJournal::copyOf(
+                          kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName, run),
                       "kapot\r\n");
         if (c.also == Also::RowWithoutLines)
             this->exec("UPDATE \"DOORBOEK\" SET \"Regellijst\" = NULL");
@@ -1205,17 +1204,19 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         }
 
         PromptRecorder prompts;
-        prompts.expect(Prompts::Kind::Warning,
-                       "is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
-                       "de 3 doorgeboekte facturen staan in " +
-                           target->description());
+        prompts.expect(
+            Prompts::Kind::Warning,
+            "is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
+            "de 3 doorgeboekte facturen staan in " +
+                target->description());
         {
             auto form = makePostingForm(kind);
             FormDriver::activate(*form);
         }
         EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
-        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning, "Haar journaal was onleesbaar; welke factuurregels "
-                                                             "ze had geboekt, staat in de database"))
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning,
+                                     "Haar journaal was onleesbaar; welke factuurregels "
+                                     "ze had geboekt, staat in de database"))
             << prompts.texts().join(' ').toStdString();
         EXPECT_EQ(this->runs().size(), 1);
         this->expectEveryInvoiceOnce(kind);
@@ -1246,10 +1247,11 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatCannotBeFinishedIsOfferedTo
         ASSERT_TRUE(QDir().mkdir(inTheWay));
 
         PromptRecorder prompts;
-        prompts.expect(Prompts::Kind::YesNo,
-                       "Er staat nog niets van deze doorboeking in het doel. Wilt U de factuurregels ervan weer "
-                       "als niet geboekt opslaan",
-                       Prompts::Answer::Yes);
+        prompts.expect(
+            Prompts::Kind::YesNo,
+            "Er staat nog niets van deze doorboeking in het doel. Wilt U de factuurregels ervan weer "
+            "als niet geboekt opslaan",
+            Prompts::Answer::Yes);
         prompts.expect(Prompts::Kind::Information,
                        "De 3 facturen van de onderbroken doorboeking naar " + target->description() +
                            " staan weer als niet geboekt opgeslagen; ze worden bij de volgende doorboeking "
