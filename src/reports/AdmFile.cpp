@@ -433,7 +433,7 @@ void AdmFile::rebuildFiles(Database &db, PostingJournal::Journal &journal)
             return;
     } else {
         // The copy holds a line of each marked row of main group 1 to 3, or is made again from them.
-        const QVector<InvoicePosting::Line> marked = InvoicePosting::selectListed(db, journal.lines);
+        const QVector<InvoicePosting::Line> marked = rowsOf(db, journal, description());
         QSet<std::pair<int, int>> expected;
         for (const InvoicePosting::Line &l : marked)
             if (l.hoofdgroep >= 1 && l.hoofdgroep <= 3)

@@ -702,7 +702,7 @@ void LbxTables::rebuildFiles(Database &db, PostingJournal::Journal &journal)
         try {
             copied = ParadoxTable::read(copy);
         } catch (const ParadoxError &) {
-            m_fromMarks = InvoicePosting::selectListed(db, journal.lines);
+            m_fromMarks = rowsOf(db, journal, description());
             const auto done = qScopeGuard([this] { m_fromMarks.clear(); });
             remakeChanged(journal, *table);
             continue;

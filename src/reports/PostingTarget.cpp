@@ -309,10 +309,12 @@ PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path
     for (const QString &name : fileNames()) {
         const QString live = dir.filePath(name);
         const QString copy = PostingJournal::copyOf(live, journal);
-        if (QFileInfo::exists(copy))
+        if (QFileInfo::exists(copy)) {
+            // One that cannot be read is no whole copy.
+            const QByteArray digest = PostingJournal::digest(copy).value_or(QByteArray());
             journal.files.append(
-                {name, PostingJournal::UnknownBefore, PostingJournal::digest(copy).value_or("")});
-        else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
+                {name, PostingJournal::UnknownBefore, digest.isEmpty() ? PostingJournal::UnknownBefore : digest});
+        } else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
             // Placed: its copy went by the rename.
             journal.files.append({name, PostingJournal::UnknownBefore, *now});
     }
@@ -336,6 +338,18 @@ PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path
     // In place of the damaged one, so that a recovery stopped from here on goes on from the same.
     PostingJournal::write(path, journal);
     return journal;
+}
+
+QVector<InvoicePosting::Line> rowsOf(Database &db, const PostingJournal::Journal &journal, const QString &target)
+{
+    QVector<InvoicePosting::Line> rows = InvoicePosting::selectListed(db, journal.lines);
+    if (rows.size() != journal.lines.size())
+        throw PostingFailure(QStringLiteral("De doorboeking naar %1 kan niet opnieuw worden gemaakt: %2 van haar "
+                                            "%3 factuurregels staan niet meer als factuurregel in de database.")
+                                 .arg(target)
+                                 .arg(journal.lines.size() - rows.size())
+                                 .arg(journal.lines.size()));
+    return rows;
 }
 
 QString PostingTarget::unmark(Database &db, const QString &path)

@@ -134,6 +134,11 @@ private:
     QString m_run;
 };
 
+// The rows a committed run marked (journal.lines) read again, to make its copies again from;
+// PostingFailure, naming the target, when any of them is no longer there to read.
+QVector<InvoicePosting::Line> rowsOf(Database &db, const PostingJournal::Journal &journal,
+                                     const QString &target);
+
 // Where a test breaks a definitive posting, to see that nothing of it is kept.
 enum class PostingStep { TargetWritten, MarksCommit };
 
