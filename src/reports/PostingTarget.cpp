@@ -73,8 +73,8 @@ void removeOwnRmlock(const QString &lockFile)
 
 // Said of a run finished or refused after its journal was found damaged.
 const QString RebuiltNote = QStringLiteral(
-    " Haar journaal was onleesbaar; welke factuurregels ze had geboekt, staat in de database, en wat ze "
-    "nog moest plaatsen is opgemaakt uit wat er in en naast het doel staat.");
+    " Haar journaal was onleesbaar of onvolledig; welke factuurregels ze had geboekt, staat in de "
+    "database, en wat ze nog moest plaatsen is opgemaakt uit wat er in en naast het doel staat.");
 
 } // namespace
 
@@ -245,6 +245,11 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
         damaged = e;
     }
     const bool committed = PostingJournal::committed(db, journal);
+    // One cut off at the end of a line reads as a journal: its row says whether it lists every line.
+    if (committed && !damaged)
+        if (const std::optional<QList<std::pair<int, int>>> kept = PostingRuns::lines(db, journal.run);
+            kept && *kept != journal.lines)
+            damaged.emplace(QStringLiteral("Het journaal %1 is onvolledig.").arg(QDir::toNativeSeparators(path)));
     // A committed one is finished as any other, from what its row and the target still tell.
     QString rebuiltNote;
     if (damaged && committed) {

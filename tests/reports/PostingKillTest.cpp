@@ -1152,7 +1152,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
 {
     if (this->IsSkipped())
         return;
-    enum class Damage { CutShort, Garbage, Empty };
+    enum class Damage { CutShort, CutAtALine, Garbage, Empty };
     enum class Also { Nothing, CopyDamaged, RowWithoutLines };
     const struct {
         const char *kind;
@@ -1163,11 +1163,13 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
     } cases[] = {
         {"adm", "vastgelegd", Damage::CutShort, false, Also::Nothing},
         {"adm", "vastgelegd", Damage::Garbage, true, Also::Nothing},
+        {"adm", "vastgelegd", Damage::CutAtALine, false, Also::Nothing},
         {"adm", "vastgelegd", Damage::Empty, false, Also::CopyDamaged},
         {"adm", "vastgelegd", Damage::Garbage, false, Also::RowWithoutLines},
         {"adm", "geplaatst REGEL.ASC", Damage::Empty, true, Also::Nothing},
         {"lbx", "vastgelegd", Damage::CutShort, true, Also::Nothing},
         {"lbx", "vastgelegd", Damage::Empty, false, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::CutAtALine, true, Also::Nothing},
         {"lbx", "vastgelegd", Damage::Garbage, true, Also::CopyDamaged},
         {"lbx", "geplaatst DoorbDeb.px", Damage::Garbage, false, Also::Nothing},
         {"lbx", "geplaatst DoorbDeb.db", Damage::Garbage, true, Also::Nothing},
@@ -1190,9 +1192,12 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         const QString journal = target->journals().first();
         const QString run = PostingJournal::runNamed(journal);
         const QByteArray written = readFile(journal);
-        writeFile(journal, c.damage == Damage::CutShort  ? written.left(written.size() / 2)
-                           : c.damage == Damage::Garbage ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
-                                                         : QByteArray());
+        // Cut at a line: the last invoice's line gone, and what is left reads as a journal.
+        const QByteArray cutAtALine = written.left(written.lastIndexOf('\n', written.size() - 2) + 1);
+        writeFile(journal, c.damage == Damage::CutShort     ? written.left(written.size() / 2)
+                           : c.damage == Damage::CutAtALine ? cutAtALine
+                           : c.damage == Damage::Garbage    ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
+                                                            : QByteArray());
         if (c.also == Also::CopyDamaged)
             writeFile(PostingJournal::copyOf(
                           kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName, run),
@@ -1215,7 +1220,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         }
         EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
         EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning,
-                                     "Haar journaal was onleesbaar; welke factuurregels "
+                                     "Haar journaal was onleesbaar of onvolledig; welke factuurregels "
                                      "ze had geboekt, staat in de database"))
             << prompts.texts().join(' ').toStdString();
         EXPECT_EQ(this->runs().size(), 1);
