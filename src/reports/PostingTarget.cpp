@@ -281,12 +281,15 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
     QSet<int> invoices;
     for (const auto &line : journal.lines)
         invoices.insert(line.first);
+    // A run whose row keeps no lines is finished without them only once all of it was placed.
+    const QString finished = invoices.isEmpty()
+                                 ? QStringLiteral("wat ze doorboekte staat in %1.").arg(description())
+                                 : QStringLiteral("de %1 doorgeboekte facturen staan in %2.")
+                                       .arg(invoices.size())
+                                       .arg(description());
     return interrupted +
-           QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
-                          "de %1 doorgeboekte facturen staan in %2.")
-               .arg(invoices.size())
-               .arg(description()) +
-           (told.isEmpty() ? QString() : QLatin1Char(' ') + told) + rebuiltNote;
+           QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: ") +
+           finished + (told.isEmpty() ? QString() : QLatin1Char(' ') + told) + rebuiltNote;
 }
 
 PostingStuck PostingTarget::stuck(const PostingJournal::Journal &journal, const QString &path,
@@ -332,7 +335,10 @@ PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path
         PostingJournal::write(path, journal);
         throw stuck(journal, path, e.message() + RebuiltNote);
     }
-    if (journal.lines.isEmpty())
+    bool left = false;
+    for (const PostingJournal::File &f : journal.files)
+        left = left || !PostingJournal::placed(folder(), journal, f);
+    if (journal.lines.isEmpty() && left)
         throw PostingFailure(
             QStringLiteral(
                 "Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "

@@ -1167,6 +1167,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         {"adm", "vastgelegd", Damage::Empty, false, Also::CopyDamaged},
         {"adm", "vastgelegd", Damage::Garbage, false, Also::RowWithoutLines},
         {"adm", "geplaatst REGEL.ASC", Damage::Empty, true, Also::Nothing},
+        {"adm", "geplaatst REGEL.ASC", Damage::Garbage, false, Also::RowWithoutLines},
         {"lbx", "vastgelegd", Damage::CutShort, true, Also::Nothing},
         {"lbx", "vastgelegd", Damage::Empty, false, Also::Nothing},
         {"lbx", "vastgelegd", Damage::CutAtALine, true, Also::Nothing},
@@ -1208,11 +1209,13 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
             ASSERT_TRUE(this->importNow(kind) || kind == u"adm");
         }
 
+        // A row without its lines: they are counted from the run's copy, or, with it placed, not at all.
+        const bool counted = c.also != Also::RowWithoutLines || c.killedAt == std::string_view("vastgelegd");
         PromptRecorder prompts;
         prompts.expect(
             Prompts::Kind::Warning,
-            "is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
-            "de 3 doorgeboekte facturen staan in " +
+            "is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: " +
+                QString(counted ? "de 3 doorgeboekte facturen staan in " : "wat ze doorboekte staat in ") +
                 target->description());
         {
             auto form = makePostingForm(kind);
