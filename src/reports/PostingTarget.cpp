@@ -249,7 +249,8 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
     if (committed && !damaged)
         if (const std::optional<QList<std::pair<int, int>>> kept = PostingRuns::lines(db, journal.run);
             kept && *kept != journal.lines)
-            damaged.emplace(QStringLiteral("Het journaal %1 is onvolledig.").arg(QDir::toNativeSeparators(path)));
+            damaged.emplace(
+                QStringLiteral("Het journaal %1 is onvolledig.").arg(QDir::toNativeSeparators(path)));
     // A committed one is finished as any other, from what its row and the target still tell.
     QString rebuiltNote;
     if (damaged && committed) {
@@ -320,8 +321,8 @@ PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path
         if (QFileInfo::exists(copy)) {
             // One that cannot be read is no whole copy.
             const QByteArray digest = PostingJournal::digest(copy).value_or(QByteArray());
-            journal.files.append(
-                {name, PostingJournal::UnknownBefore, digest.isEmpty() ? PostingJournal::UnknownBefore : digest});
+            journal.files.append({name, PostingJournal::UnknownBefore,
+                                  digest.isEmpty() ? PostingJournal::UnknownBefore : digest});
         } else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
             // Placed: its copy went by the rename.
             journal.files.append({name, PostingJournal::UnknownBefore, *now});
@@ -351,15 +352,17 @@ PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path
     return journal;
 }
 
-QVector<InvoicePosting::Line> rowsOf(Database &db, const PostingJournal::Journal &journal, const QString &target)
+QVector<InvoicePosting::Line> rowsOf(Database &db, const PostingJournal::Journal &journal,
+                                     const QString &target)
 {
     QVector<InvoicePosting::Line> rows = InvoicePosting::selectListed(db, journal.lines);
     if (rows.size() != journal.lines.size())
-        throw PostingFailure(QStringLiteral("De doorboeking naar %1 kan niet opnieuw worden gemaakt: %2 van haar "
-                                            "%3 factuurregels staan niet meer als factuurregel in de database.")
-                                 .arg(target)
-                                 .arg(journal.lines.size() - rows.size())
-                                 .arg(journal.lines.size()));
+        throw PostingFailure(
+            QStringLiteral("De doorboeking naar %1 kan niet opnieuw worden gemaakt: %2 van haar "
+                           "%3 factuurregels staan niet meer als factuurregel in de database.")
+                .arg(target)
+                .arg(journal.lines.size() - rows.size())
+                .arg(journal.lines.size()));
     return rows;
 }
 

@@ -1197,8 +1197,8 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         const QByteArray cutAtALine = written.left(written.lastIndexOf('\n', written.size() - 2) + 1);
         writeFile(journal, c.damage == Damage::CutShort     ? written.left(written.size() / 2)
                            : c.damage == Damage::CutAtALine ? cutAtALine
-                           : c.damage == Damage::Garbage    ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
-                                                            : QByteArray());
+                           : c.damage == Damage::Garbage ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
+                                                         : QByteArray());
         if (c.also == Also::CopyDamaged)
             writeFile(PostingJournal::copyOf(
                           kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName, run),
