@@ -1153,7 +1153,8 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
     if (this->IsSkipped())
         return;
     enum class Damage { CutShort, CutAtALine, Garbage, Empty };
-    enum class Also { Nothing, CopyDamaged, RowWithoutLines };
+    // NewerFile: a file written over the agreed one after the run's copy, which is kept.
+    enum class Also { Nothing, CopyDamaged, RowWithoutLines, NewerFile };
     const struct {
         const char *kind;
         const char *killedAt;
@@ -1164,6 +1165,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         {"adm", "vastgelegd", Damage::CutShort, false, Also::Nothing},
         {"adm", "vastgelegd", Damage::Garbage, true, Also::Nothing},
         {"adm", "vastgelegd", Damage::CutAtALine, false, Also::Nothing},
+        {"adm", "vastgelegd", Damage::Empty, false, Also::NewerFile},
         {"adm", "vastgelegd", Damage::Empty, false, Also::CopyDamaged},
         {"adm", "vastgelegd", Damage::Garbage, false, Also::RowWithoutLines},
         {"adm", "geplaatst REGEL.ASC", Damage::Empty, true, Also::Nothing},
@@ -1205,6 +1207,8 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
                       "kapot\r\n");
         if (c.also == Also::RowWithoutLines)
             this->exec("UPDATE \"DOORBOEK\" SET \"Regellijst\" = NULL");
+        if (c.also == Also::NewerFile)
+            writeFile(this->admPath, "regels van de gebruiker\r\n");
         if (c.imported) {
             ASSERT_TRUE(this->importNow(kind) || kind == u"adm");
         }
@@ -1227,6 +1231,9 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
                                      "ze had geboekt, staat in de database"))
             << prompts.texts().join(' ').toStdString();
         EXPECT_EQ(this->runs().size(), 1);
+        if (c.also == Also::NewerFile) {
+            EXPECT_TRUE(readFile(this->admPath).startsWith("regels van de gebruiker\r\n9001       1"));
+        }
         this->expectEveryInvoiceOnce(kind);
     }
 }
