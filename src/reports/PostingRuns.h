@@ -17,6 +17,9 @@ namespace PostingRuns
 {
 
 inline const QString Table = QStringLiteral("DOORBOEK");
+// The field that keeps a run's lines; a table made by an earlier version lacks it until the tables
+// are updated, and its rows are then written without their lines.
+inline const QString LinesField = QStringLiteral("Regellijst");
 // The targets as the rows name them.
 inline const QString Adm = QStringLiteral("ADM");
 inline const QString Lbx = QStringLiteral("LBX");
@@ -37,6 +40,8 @@ struct Run {
 
 // Inside the caller's transaction, the one that commits the run's marks.
 void record(Database &db, const Run &run);
+// Whether the table has the field that keeps the lines (asked once per connection).
+bool keepsLines(Database &db);
 
 // Whether the run of this name committed. A transaction that is still ending on the server (its
 // program stopped during the commit) is waited for first.

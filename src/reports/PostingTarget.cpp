@@ -345,8 +345,14 @@ PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path
                 "Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
                 "opgeslagen, maar haar journaal %2 is onleesbaar en in de database staat niet welke "
                 "factuurregels ze heeft geboekt (ze is gemaakt door een eerdere versie van het "
-                "programma). Er kan niet worden doorgeboekt tot het is nagekeken.")
-                .arg(description(), QDir::toNativeSeparators(path)));
+                "programma, of voordat de tabellen waren bijgewerkt). Er kan niet worden doorgeboekt "
+                "tot het is nagekeken.")
+                .arg(description(), QDir::toNativeSeparators(path)) +
+            (PostingRuns::keepsLines(db)
+                 ? QString()
+                 : QStringLiteral(" Werk ook de tabellen bij met Systeem › Update tabellen: dan "
+                                  "houdt de database bij welke factuurregels een doorboeking boekt, en "
+                                  "kan een latere doorboeking altijd worden afgemaakt.")));
     // In place of the damaged one, so that a recovery stopped from here on goes on from the same.
     PostingJournal::write(path, journal);
     return journal;

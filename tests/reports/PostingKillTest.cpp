@@ -2,6 +2,7 @@
 
 #include "platform/db/LockTimeout.h"
 #include "platform/db/ParadoxTable.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
 #include "reports/DoorbLBX.h"
@@ -1311,6 +1312,80 @@ TYPED_TEST(PostingKillTest, ADamagedLbxJournalOfARowWithoutLinesIsToldInDutch)
     }
     EXPECT_EQ(this->contents("lbx"), before);
     EXPECT_EQ(target->journals().size(), 1);
+}
+
+// A shop whose table of runs was made before the rows kept their lines, and not updated since:
+// the runs are posted and their rows written without the lines; a damaged journal is then finished
+// from the run's own whole copy (ADM) or refused in Dutch with the update that prevents it (Lbx),
+// and once the tables are updated the rows keep their lines again, on the same connection.
+TYPED_TEST(PostingKillTest, ARunsTableWithoutTheLinesFieldStillTakesEveryRun)
+{
+    if (this->IsSkipped())
+        return;
+    TableDef old = *TableDefs::find(PostingRuns::Table);
+    old.fields.removeIf([](const FieldDef &f) { return f.name == PostingRuns::LinesField; });
+    this->db().dropTable(PostingRuns::Table);
+    this->db().createTable(old);
+    const auto updated = qScopeGuard([this] {
+        Transaction tx(this->db());
+        SchemaUpgrade::upgrade(this->db(), *TableDefs::find(PostingRuns::Table));
+        tx.commit();
+    });
+    ASSERT_FALSE(PostingRuns::keepsLines(this->db()));
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
+        SCOPED_TRACE(kind.toStdString());
+        this->startOver(kind);
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const auto a = this->postInAChild(kind, QStringLiteral("vastgelegd"));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        ASSERT_EQ(this->runs().size(), 1) << a.output.toStdString();
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        ASSERT_EQ(target->journals().size(), 1);
+        const QString journal = target->journals().first();
+        const QByteArray written = readFile(journal);
+        writeFile(journal, "rovena-doorboeking 3\nru");
+        if (kind == u"adm") {
+            const QString message = target->recover(this->db());
+            EXPECT_TRUE(message.contains("Ze is nu afgemaakt: de 3 doorgeboekte facturen staan in"))
+                << message.toStdString();
+        } else {
+            const QStringList before = this->contents(kind);
+            try {
+                target->recover(this->db());
+                ADD_FAILURE() << "recovered";
+            } catch (const PostingFailure &e) {
+                EXPECT_TRUE(e.message().contains("in de database staat niet welke factuurregels ze heeft "
+                                                 "geboekt") &&
+                            e.message().contains("Werk ook de tabellen bij met Systeem › Update tabellen"))
+                    << e.message().toStdString();
+            }
+            EXPECT_EQ(this->contents(kind), before);
+            // The journal as the run wrote it finishes the run.
+            writeFile(journal, written);
+            EXPECT_TRUE(target->recover(this->db()).contains("Ze is nu afgemaakt"));
+        }
+        this->expectEveryInvoiceOnce(kind);
+        // A run on this connection too.
+        this->startOver(kind);
+        postWhatIsLeft(this->db(), *target);
+        EXPECT_EQ(this->runs().size(), 1);
+        this->expectEveryInvoiceOnce(kind);
+    }
+
+    Transaction tx(this->db());
+    SchemaUpgrade::upgrade(this->db(), *TableDefs::find(PostingRuns::Table));
+    tx.commit();
+    ASSERT_TRUE(PostingRuns::keepsLines(this->db()));
+    this->startOver("lbx");
+    postWhatIsLeft(this->db(), *makeTarget("lbx", this->lbxFolder));
+    EXPECT_EQ(this->db()
+                  .selectValue("SELECT \"Regellijst\" FROM \"DOORBOEK\"")
+                  .toString()
+                  .count(QStringLiteral("factuur\t")),
+              3);
 }
 
 // A stopped ADM run whose file was read and removed, emptied, or replaced by another run's since:

@@ -26,7 +26,8 @@ bool Database::tableExists(const QString &name)
         return true;
     const bool exists =
         isPostgres()
-            ? selectValue(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {quoteIdentifier(name)}).toBool()
+            ? selectValue(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {quoteIdentifier(name)})
+                  .toBool()
             : selectValue(
                   QStringLiteral("SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
                                  "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'table') "
@@ -35,6 +36,25 @@ bool Database::tableExists(const QString &name)
                       .toInt() > 0;
     if (exists)
         m_existingTables.insert(key);
+    return exists;
+}
+
+bool Database::columnExists(const QString &table, const QString &field)
+{
+    const QString key = table.toUpper() + u'.' + field.toUpper();
+    if (const auto known = m_knownColumns.constFind(key); known != m_knownColumns.constEnd())
+        return *known;
+    const bool exists =
+        isPostgres()
+            ? selectValue(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass(?) "
+                                         "AND attnum > 0 AND NOT attisdropped AND lower(attname) = lower(?)"),
+                          {quoteIdentifier(table), field})
+                      .toInt() > 0
+            : selectValue(
+                  QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, field})
+                      .toInt() > 0;
+    m_knownColumns.insert(key, exists);
     return exists;
 }
 
@@ -208,6 +228,7 @@ void Database::createTable(const TableDef &def)
     for (const QString &sql : indexStatements(*this, def, false))
         exec(sql);
     tx.commit();
+    m_knownColumns.clear();
 }
 
 void Database::createIndexes(const TableDef &def)
@@ -220,12 +241,14 @@ void Database::forgetPreparedStatements()
 {
     forgetStatements();
     m_existingTables.clear();
+    m_knownColumns.clear();
 }
 
 void Database::dropTable(const QString &name)
 {
     forgetStatements();
     m_existingTables.remove(name.toUpper());
+    m_knownColumns.clear();
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(name)));
 }
 
@@ -248,6 +271,7 @@ void Database::dropScratchTable(const QString &name)
 {
     forgetStatements();
     m_existingTables.remove(name.toUpper());
+    m_knownColumns.clear();
     exec(isPostgres() ? QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(quoteIdentifier(name))
                       : QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdentifier(name)));
     m_scratch.remove(name.toUpper());
