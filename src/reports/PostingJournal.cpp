@@ -215,8 +215,11 @@ std::optional<Journal> read(const QString &path)
             throw unreadable();
         }
     }
-    // Only the third format's journal is written before its files are known.
+    // Only the third format's journal is written before its files are known. Its name carries its
+    // run: a run line cut short names another.
     if (j.run.isEmpty() || (j.files.isEmpty() && j.format < 3))
+        throw unreadable();
+    if (const QString named = runNamed(path); j.format >= 3 && !named.isEmpty() && j.run != named)
         throw unreadable();
     return j;
 }

@@ -1153,7 +1153,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
 {
     if (this->IsSkipped())
         return;
-    enum class Damage { CutShort, CutAtALine, Garbage, Empty };
+    enum class Damage { CutShort, CutAtALine, CutInTheRunLine, Garbage, Empty };
     // NewerFile: a file written over the agreed one after the run's copy, which is kept.
     enum class Also { Nothing, CopyDamaged, RowWithoutLines, NewerFile };
     const struct {
@@ -1166,6 +1166,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         {"adm", "vastgelegd", Damage::CutShort, false, Also::Nothing},
         {"adm", "vastgelegd", Damage::Garbage, true, Also::Nothing},
         {"adm", "vastgelegd", Damage::CutAtALine, false, Also::Nothing},
+        {"adm", "vastgelegd", Damage::CutInTheRunLine, false, Also::Nothing},
         {"adm", "vastgelegd", Damage::Empty, false, Also::NewerFile},
         {"adm", "vastgelegd", Damage::Empty, false, Also::CopyDamaged},
         {"adm", "vastgelegd", Damage::Garbage, false, Also::RowWithoutLines},
@@ -1174,6 +1175,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         {"lbx", "vastgelegd", Damage::CutShort, true, Also::Nothing},
         {"lbx", "vastgelegd", Damage::Empty, false, Also::Nothing},
         {"lbx", "vastgelegd", Damage::CutAtALine, true, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::CutInTheRunLine, true, Also::Nothing},
         {"lbx", "vastgelegd", Damage::Garbage, true, Also::CopyDamaged},
         {"lbx", "geplaatst DoorbDeb.px", Damage::Garbage, false, Also::Nothing},
         {"lbx", "geplaatst DoorbDeb.db", Damage::Garbage, true, Also::Nothing},
@@ -1198,8 +1200,11 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
         const QByteArray written = readFile(journal);
         // Cut at a line: the last invoice's line gone, and what is left reads as a journal.
         const QByteArray cutAtALine = written.left(written.lastIndexOf('\n', written.size() - 2) + 1);
-        writeFile(journal, c.damage == Damage::CutShort     ? written.left(written.size() / 2)
-                           : c.damage == Damage::CutAtALine ? cutAtALine
+        // Cut in the run line: what is left names a run of another name.
+        const QByteArray cutInTheRunLine = written.left(written.indexOf("\nrun\t") + 12);
+        writeFile(journal, c.damage == Damage::CutShort          ? written.left(written.size() / 2)
+                           : c.damage == Damage::CutAtALine      ? cutAtALine
+                           : c.damage == Damage::CutInTheRunLine ? cutInTheRunLine
                            : c.damage == Damage::Garbage ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
                                                          : QByteArray());
         if (c.also == Also::CopyDamaged)
@@ -1480,8 +1485,9 @@ TYPED_TEST(PostingKillTest, AFullDiskWhenTheLockIsTakenSaysTheTargetsDiskIsFull)
 }
 
 // A random run of killed postings, with the bookkeeping importing at random between and during
-// them (ROVENA_POSTING_SOAK runs of each kind; a few by default), ends with every invoice booked
-// once and nothing refused. Its figures go to the test's output.
+// them and now and then a stopped run's journal cut short (ROVENA_POSTING_SOAK runs of each kind; a
+// few by default), ends with every invoice booked once and nothing refused. Its figures go to the
+// test's output.
 TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBookEveryInvoiceOnce)
 {
     if (this->IsSkipped())
@@ -1497,7 +1503,7 @@ TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBoo
         SCOPED_TRACE(QString("%1, seed %2").arg(kind).arg(seed).toStdString());
         this->startOver(kind);
         const QStringList steps = this->steps(kind);
-        int kills = 0, imports = 0, invoices = 3, refusals = 0, number = 9100;
+        int kills = 0, imports = 0, invoices = 3, refusals = 0, number = 9100, damaged = 0;
         const auto import = [&](bool removes) { imports += this->importNow(kind, removes) ? 1 : 0; };
         for (int run = 0; run < runs; ++run) {
             for (int added = 1 + int(random.bounded(3)); added > 0; --added, ++invoices)
@@ -1521,6 +1527,13 @@ TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBoo
             const auto child = this->postInAChild(kind, stop, meanwhile);
             kills += child.finished ? 0 : 1;
             imports += child.imported ? 1 : 0;
+            // Now and then the journal of a stopped run is cut short on the disk as well.
+            if (const QStringList left = makeTarget(kind, this->targetPath(kind))->journals();
+                !left.isEmpty() && random.bounded(10) < 2) {
+                const QByteArray journal = readFile(left.first());
+                writeFile(left.first(), journal.left(qsizetype(random.bounded(quint32(journal.size())))));
+                ++damaged;
+            }
             if (child.finished && child.exitCode != 0) {
                 ++refusals;
                 ADD_FAILURE() << child.output.toStdString();
@@ -1542,10 +1555,10 @@ TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBoo
                                             "\"Boeking\" = 'J'")
                                .toInt();
         EXPECT_EQ(posted, invoices);
-        std::printf("%s %s: %d doorboekingen, %d gestopt, %d keer ingelezen, %d facturen doorgeboekt, elk "
-                    "eenmaal in grootboek en doel: %s, %d geweigerd (seed %u)\n",
-                    TypeParam::postgres ? "PostgreSQL" : "SQLite", qPrintable(kind), runs, kills, imports,
-                    posted, this->HasFailure() ? "nee" : "ja", refusals, seed);
+        std::printf("%s %s: %d doorboekingen, %d gestopt (%d journalen beschadigd), %d keer ingelezen, %d "
+                    "facturen doorgeboekt, elk eenmaal in grootboek en doel: %s, %d geweigerd (seed %u)\n",
+                    TypeParam::postgres ? "PostgreSQL" : "SQLite", qPrintable(kind), runs, kills, damaged,
+                    imports, posted, this->HasFailure() ? "nee" : "ja", refusals, seed);
     }
 }
 
