@@ -26,8 +26,7 @@ bool Database::tableExists(const QString &name)
         return true;
     const bool exists =
         isPostgres()
-            ? selectValue(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {quoteIdentifier(name)})
-                  .toBool()
+            ? selectValue(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {quoteIdentifier(name)}).toBool()
             : selectValue(
                   QStringLiteral("SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
                                  "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'table') "
@@ -271,7 +270,6 @@ void Database::dropScratchTable(const QString &name)
 {
     forgetStatements();
     m_existingTables.remove(name.toUpper());
-    m_knownColumns.clear();
     exec(isPostgres() ? QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(quoteIdentifier(name))
                       : QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdentifier(name)));
     m_scratch.remove(name.toUpper());
