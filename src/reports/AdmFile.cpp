@@ -5,6 +5,7 @@
 #include "reports/PostingRuns.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +180,55 @@ bool fillLine(Char *text, const InvoicePosting::Line &l, const AdmFile::Settings
     return true;
 }
 
+// The booking row a line of the file is of: its invoice and sequence number in positions 1-15.
+std::pair<int, int> keyOf(QByteArrayView line)
+{
+    return {line.first(std::min<qsizetype>(11, line.size())).trimmed().toInt(),
+            line.size() > 11 ? line.sliced(11, std::min<qsizetype>(4, line.size() - 11)).trimmed().toInt()
+                             : 0};
+}
+
+QSet<std::pair<int, int>> keysIn(const QByteArray &contents)
+{
+    QSet<std::pair<int, int>> keys;
+    for (qsizetype at = 0; at < contents.size();) {
+        const qsizetype end = contents.indexOf('\n', at);
+        const qsizetype next = end < 0 ? contents.size() : end + 1;
+        keys.insert(keyOf(QByteArrayView(contents).sliced(at, next - at)));
+        at = next;
+    }
+    return keys;
+}
+
+// The booking rows of the lines of a file written whole, each once; nothing when it is not such
+// a file (a record cut short or run on, a row twice).
+std::optional<QList<std::pair<int, int>>> wholeLines(const QByteArray &contents)
+{
+    constexpr qsizetype Record = AdmFile::LineLength + 2;
+    if (contents.size() % Record != 0)
+        return std::nullopt;
+    QList<std::pair<int, int>> lines;
+    QSet<std::pair<int, int>> seen;
+    for (qsizetype at = 0; at < contents.size(); at += Record) {
+        const QByteArrayView record = QByteArrayView(contents).sliced(at, Record);
+        if (!record.endsWith("\r\n") || record.first(AdmFile::LineLength).contains('\n') ||
+            record.first(AdmFile::LineLength).contains('\r'))
+            return std::nullopt;
+        const std::pair<int, int> key = keyOf(record);
+        if (key.first <= 0 || seen.contains(key))
+            return std::nullopt;
+        seen.insert(key);
+        lines << key;
+    }
+    return lines;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 AdmFile::AdmFile(Settings settings) : m_settings(std::move(settings)) {}
@@ -341,18 +391,14 @@ QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &jou
                                  .arg(QDir::toNativeSeparators(m_settings.path), there.errorString()));
     const QByteArray contents = there.readAll();
     const QByteArray added = own.readAll();
-    QSet<QByteArrayView> present;
-    for (qsizetype at = 0; at < contents.size();) {
-        const qsizetype end = contents.indexOf('\n', at);
-        const qsizetype next = end < 0 ? contents.size() : end + 1;
-        present.insert(QByteArrayView(contents).sliced(at, next - at));
-        at = next;
-    }
+    // A line is known by its invoice and sequence number: one made again from the marked rows
+    // may differ from the first in a customer's address.
+    const QSet<std::pair<int, int>> present = keysIn(contents);
     QByteArray lines;
     for (qsizetype at = 0; at < added.size(); at += LineLength + 2) {
         const QByteArrayView line =
             QByteArrayView(added).sliced(at, std::min<qsizetype>(LineLength + 2, added.size() - at));
-        if (!present.contains(line))
+        if (!present.contains(keyOf(line)))
             lines += line;
     }
     if (!lines.isEmpty()) {
@@ -367,4 +413,55 @@ QString AdmFile::putInPlace(PostingJournal::Journal &journal, const QString &jou
                "%1 hield intussen regels van een andere doorboeking; die zijn gebleven en de regels "
                "van deze doorboeking staan erachter.")
         .arg(QDir::toNativeSeparators(m_settings.path));
+}
+
+void AdmFile::rebuildFiles(Database &db, PostingJournal::Journal &journal)
+{
+    const QString copy = PostingJournal::copyOf(m_settings.path, journal);
+    if (!QFileInfo::exists(copy))
+        return; // placed
+    const QDateTime copied = QFileInfo(copy).lastModified();
+    QByteArray own = readAll(copy);
+    const std::optional<QList<std::pair<int, int>>> ownLines = wholeLines(own);
+    if (journal.lines.isEmpty()) {
+        // A row that does not keep its lines: those of the run's own file, when it is whole.
+        if (ownLines) {
+            journal.lines = *ownLines;
+            std::sort(journal.lines.begin(), journal.lines.end());
+        }
+        if (!ownLines || journal.lines.isEmpty())
+            return;
+    } else {
+        // The copy holds a line of each marked row of main group 1 to 3, or is made again from them.
+        const QVector<InvoicePosting::Line> marked = rowsOf(db, journal, description());
+        QSet<std::pair<int, int>> expected;
+        for (const InvoicePosting::Line &l : marked)
+            if (l.hoofdgroep >= 1 && l.hoofdgroep <= 3)
+                expected.insert({l.verkoopNr, l.volgNr});
+        if (!ownLines || QSet<std::pair<int, int>>(ownLines->begin(), ownLines->end()) != expected ||
+            ownLines->size() != expected.size()) {
+            AdmFile again(m_settings);
+            again.prepare(marked);
+            own = again.contents();
+            const Result written = WholeFile::write(copy, own);
+            if (!written)
+                throw PostingFailure(QStringLiteral("Het ADM-bestand %1 kan niet worden geschreven: %2.")
+                                         .arg(QDir::toNativeSeparators(copy), written.message));
+            journal.files.first().after =
+                QCryptographicHash::hash(own, PostingJournal::DigestAlgorithm).toHex();
+        }
+    }
+    // What stands there was agreed to be replaced when it holds none of the run's lines and was not
+    // written after the run's copy: nothing of this program writes the file while the run's journal
+    // is there, as every run finishes the journals it finds first. Otherwise it is kept and the
+    // run's lines go after it, each once.
+    const QFileInfo there(m_settings.path);
+    if (!there.exists() || there.size() == 0)
+        return;
+    const QSet<std::pair<int, int>> present = keysIn(readAll(m_settings.path));
+    bool holdsOwn = false;
+    for (const std::pair<int, int> &key : wholeLines(own).value_or(QList<std::pair<int, int>>()))
+        holdsOwn = holdsOwn || present.contains(key);
+    if (!holdsOwn && there.lastModified() <= copied)
+        journal.files.first().before = PostingJournal::digest(m_settings.path);
 }

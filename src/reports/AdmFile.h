@@ -47,6 +47,7 @@ public:
 protected:
     QString lockedFile() const override;
     QStringList fileNames() const override;
+    void rebuildFiles(Database &db, PostingJournal::Journal &journal) override;
 
 private:
 

@@ -6,6 +6,8 @@
 #include "sales/SalesKinds.h"
 #include "sales/SalesTables.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <set>
 #include <span>
@@ -378,6 +380,31 @@ QVector<Line> select(Database &db, const QDate &upTo)
     // The reader runs no statement: the lines come as the server reads them, without a cursor.
     db.streamRows(statement.sql, statement.params,
                   [&lines, &reader](const SqlRow &row) { reader.read(row, lines.emplaceBack()); });
+    settlePayments(lines);
+    return lines;
+}
+
+QVector<Line> selectListed(Database &db, const QList<std::pair<int, int>> &listed)
+{
+    QVector<Line> lines;
+    if (listed.isEmpty())
+        return lines;
+    QSet<std::pair<int, int>> wanted;
+    int first = listed.first().first, last = first;
+    for (const auto &l : listed) {
+        wanted.insert(l);
+        first = std::min(first, l.first);
+        last = std::max(last, l.first);
+    }
+    LineReader reader;
+    // Every delivery date counts: the rows were taken by theirs when they were marked.
+    db.streamRows(selectSql(QStringLiteral("R.%1 BETWEEN ? AND ?").arg(q("VerkoopNr"))),
+                  {QDate(9999, 12, 31), first, last}, [&](const SqlRow &row) {
+                      Line read;
+                      reader.read(row, read);
+                      if (wanted.contains({read.verkoopNr, read.volgNr}))
+                          lines.append(read);
+                  });
     settlePayments(lines);
     return lines;
 }

@@ -97,6 +97,11 @@ Statement selection(const QDate &upTo);
 // a delivery date counts as delivered long ago.
 QVector<Line> select(Database &db, const QDate &upTo);
 
+// The rows listed (VerkoopNr, VolgNr) as select() reads them, posted or not, in the same order:
+// a run's lines read again from the rows it marked. A listed row that is no longer an invoice's
+// is left out.
+QVector<Line> selectListed(Database &db, const QList<std::pair<int, int>> &listed);
+
 // One invoice of the list: its lines and sums (an invoice's lines follow each other).
 struct Invoice {
     int first = 0; // index of its first line in the list

@@ -130,9 +130,10 @@ QString LbxTables::description() const
 
 QStringList LbxTables::fileNames() const
 {
+    // In the order they go in place: DoorbDeb first, each index before its table.
     QStringList names;
-    for (const TableFile *table : {&m_gbr, &m_deb})
-        names << QFileInfo(table->path).fileName() << QFileInfo(table->indexPath()).fileName();
+    for (const TableFile *table : {&m_deb, &m_gbr})
+        names << QFileInfo(table->indexPath()).fileName() << QFileInfo(table->path).fileName();
     return names;
 }
 
@@ -193,6 +194,19 @@ void LbxTables::openBoth()
 }
 
 void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
+{
+    workOut(lines);
+    // What stops the run as the tables are now is said before the overview; the run checks again
+    // when it writes.
+    openBoth();
+    checkInvoices();
+    if (!gbrKeyHasVolgnr())
+        gbrRecords();
+    for (TableFile *table : {&m_gbr, &m_deb})
+        table->contents.rows.clear();
+}
+
+void LbxTables::workOut(const QVector<InvoicePosting::Line> &lines)
 {
     m_postings.clear();
     m_invoices.clear();
@@ -261,14 +275,6 @@ void LbxTables::prepare(const QVector<InvoicePosting::Line> &lines)
         }
         posting(s.rekDebiteuren, incl, u'D');
     }
-    // What stops the run as the tables are now is said before the overview; the run checks again
-    // when it writes.
-    openBoth();
-    checkInvoices();
-    if (!gbrKeyHasVolgnr())
-        gbrRecords();
-    for (TableFile *table : {&m_gbr, &m_deb})
-        table->contents.rows.clear();
 }
 
 void LbxTables::checkInvoices() const
@@ -587,7 +593,10 @@ bool LbxTables::remakeChanged(PostingJournal::Journal &journal, const TableFile 
     const bool gbr = &table == &m_gbr;
     LbxTables again(m_settings);
     TableFile &now = gbr ? again.m_gbr : again.m_deb;
-    again.takeRunRows(journal, now);
+    if (m_fromMarks.isEmpty())
+        again.takeRunRows(journal, now);
+    else
+        again.workOut(m_fromMarks);
     const std::optional<QByteArray> before = PostingJournal::digest(now.path);
     const std::optional<QByteArray> indexBefore = PostingJournal::digest(now.indexPath());
     if (gbr) {
@@ -677,5 +686,34 @@ void LbxTables::takeRunRows(const PostingJournal::Journal &journal, const TableF
         m_settings.periode = field(row, "Periode").toInt();
         m_settings.boekjaar = field(row, "Boekjaar").toInt();
         m_settings.dagboek = field(row, "Dagboekkode").toInt();
+    }
+}
+
+void LbxTables::rebuildFiles(Database &db, PostingJournal::Journal &journal)
+{
+    // A copy that cannot be read is made again from the table as it is now and the run's rows
+    // worked out again from the rows it marked (with this form's period and year, as the copy
+    // that held the run's own is lost).
+    for (const TableFile *table : {&m_deb, &m_gbr}) {
+        const QString copy = PostingJournal::copyOf(table->path, journal);
+        if (!QFileInfo::exists(copy) || journal.lines.isEmpty())
+            continue;
+        ParadoxContents copied;
+        try {
+            copied = ParadoxTable::read(copy);
+        } catch (const ParadoxError &) {
+            m_fromMarks = rowsOf(db, journal, description());
+            const auto done = qScopeGuard([this] { m_fromMarks.clear(); });
+            remakeChanged(journal, *table);
+            continue;
+        }
+        // A keyed table whose index went in without it: the table there is the one the run read,
+        // as nobody reads a table beside an index that is not its own, and its copy goes in as it is.
+        if (copied.primaryKeyFields > 0 &&
+            !QFileInfo::exists(PostingJournal::copyOf(table->indexPath(), journal)) &&
+            QFileInfo::exists(table->indexPath()))
+            for (PostingJournal::File &f : journal.files)
+                if (f.name == QFileInfo(table->path).fileName())
+                    f.before = PostingJournal::digest(table->path);
     }
 }

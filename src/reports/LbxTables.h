@@ -53,6 +53,7 @@ public:
 
 protected:
     QString lockedFile() const override;
+    void rebuildFiles(Database &db, PostingJournal::Journal &journal) override;
 
 private:
     // A table file and its primary index.
@@ -63,6 +64,8 @@ private:
         QList<int> order; // the table's index of each field of gbrFields() or debFields()
         QString indexPath() const { return ParadoxTable::indexPath(path); }
     };
+    // The rows to add worked out from the lines, nothing checked against the tables.
+    void workOut(const QVector<InvoicePosting::Line> &lines);
     // Reads the table as it is now and checks its fields and that it may be written.
     void open(TableFile &table, const QList<ParadoxField> &expected, int keyFields);
     void openBoth();
@@ -118,4 +121,6 @@ private:
     // The rows to add: DoorbGbr's each with Volgnr 1 until it is written.
     QList<Posting> m_postings;
     QList<Invoice> m_invoices; // none of them may be in DoorbDeb already
+    // While a copy is made again for a run whose copy cannot be read: the rows it marked.
+    QVector<InvoicePosting::Line> m_fromMarks;
 };

@@ -115,21 +115,59 @@ QString runNamed(const QString &journalPath)
     return named.match(journalPath).captured(1);
 }
 
+namespace
+{
+
+// An invoice's line of the list: its number and the sequence numbers of its rows.
+bool addLine(QList<std::pair<int, int>> &lines, const QByteArray &number, const QByteArray &sequence)
+{
+    bool ok = false;
+    const int nummer = number.toInt(&ok);
+    if (!ok)
+        return false;
+    for (const QByteArray &volgNr : sequence.split(' ')) {
+        lines.append({nummer, volgNr.toInt(&ok)});
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray linesText(const QList<std::pair<int, int>> &lines)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < lines.size();) {
+        const int nummer = lines[i].first;
+        text += "factuur\t" + QByteArray::number(nummer) + '\t';
+        for (bool first = true; i < lines.size() && lines[i].first == nummer; ++i, first = false)
+            text += (first ? "" : " ") + QByteArray::number(lines[i].second);
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<QList<std::pair<int, int>>> linesOf(const QByteArray &text)
+{
+    QList<std::pair<int, int>> lines;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 3 || f[0] != "factuur" || !addLine(lines, f[1], f[2]))
+            return std::nullopt;
+    }
+    return lines;
+}
+
 void write(const QString &path, const Journal &journal)
 {
     QByteArray text = Magic + QByteArray::number(journal.format) + "\nrun\t" + journal.run.toLatin1() + '\n';
     for (const File &f : journal.files)
         text += "bestand\t" + f.name.toUtf8() + '\t' + f.before.value_or(None) + '\t' +
                 (f.after.isEmpty() ? None : f.after) + '\n';
-    // One line per invoice: its number and the sequence numbers of its rows.
-    for (qsizetype i = 0; i < journal.lines.size();) {
-        const int nummer = journal.lines[i].first;
-        text += "factuur\t" + QByteArray::number(nummer) + '\t';
-        for (bool first = true; i < journal.lines.size() && journal.lines[i].first == nummer;
-             ++i, first = false)
-            text += (first ? "" : " ") + QByteArray::number(journal.lines[i].second);
-        text += '\n';
-    }
+    text += linesText(journal.lines);
     const Result written = WholeFile::write(path, text);
     if (!written)
         throw PostingFailure(
@@ -171,21 +209,17 @@ std::optional<Journal> read(const QString &path)
                             f[2] == None ? std::optional<QByteArray>() : std::optional<QByteArray>(f[2]),
                             f[3] == None ? QByteArray() : f[3]});
         } else if (f[0] == "factuur" && f.size() == 3) {
-            bool ok = false;
-            const int nummer = f[1].toInt(&ok);
-            if (!ok)
+            if (!addLine(j.lines, f[1], f[2]))
                 throw unreadable();
-            for (const QByteArray &volgNr : f[2].split(' ')) {
-                j.lines.append({nummer, volgNr.toInt(&ok)});
-                if (!ok)
-                    throw unreadable();
-            }
         } else {
             throw unreadable();
         }
     }
-    // Only the third format's journal is written before its files are known.
+    // Only the third format's journal is written before its files are known. Its name carries its
+    // run: a run line cut short names another.
     if (j.run.isEmpty() || (j.files.isEmpty() && j.format < 3))
+        throw unreadable();
+    if (const QString named = runNamed(path); j.format >= 3 && !named.isEmpty() && j.run != named)
         throw unreadable();
     return j;
 }

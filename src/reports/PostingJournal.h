@@ -58,6 +58,14 @@ constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Bl
 std::optional<QByteArray> digest(const QString &path);
 QString newRunName();
 
+// The rows a run marks as the journal lists them, a line per invoice; nothing when the text is
+// not such a list.
+QByteArray linesText(const QList<std::pair<int, int>> &lines);
+std::optional<QList<std::pair<int, int>>> linesOf(const QByteArray &text);
+// What a journal rebuilt after it was damaged names as a file's digest before the run: not known,
+// so never the file's (64 zeros, which no contents digest to).
+inline const QByteArray UnknownBefore = QByteArray(64, '0');
+
 // Each throws PostingFailure with the Dutch reason.
 void write(const QString &path, const Journal &journal);
 std::optional<Journal> read(const QString &path);

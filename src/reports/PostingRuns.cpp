@@ -22,21 +22,39 @@ void declare()
         FieldDef::text(QStringLiteral("Kenmerk"), 32),   FieldDef::text(QStringLiteral("Doel"), 3),
         FieldDef::date(QStringLiteral("Datum")),         FieldDef::time(QStringLiteral("Tijd")),
         FieldDef::text(QStringLiteral("Gebruiker"), 20), FieldDef::integer(QStringLiteral("Facturen")),
-        FieldDef::integer(QStringLiteral("Regels"))};
+        FieldDef::integer(QStringLiteral("Regels")),     FieldDef::memo(LinesField)};
     runs.primaryKey = {QStringLiteral("Kenmerk")};
     TableDefs::add(runs);
 }
 
 void record(Database &db, const Run &run)
 {
-    RowWriter::insert(db, Table,
-                      {{QStringLiteral("Kenmerk"), run.kenmerk},
-                       {QStringLiteral("Doel"), run.doel},
-                       {QStringLiteral("Datum"), run.moment.date()},
-                       {QStringLiteral("Tijd"), run.moment.time()},
-                       {QStringLiteral("Gebruiker"), run.gebruiker},
-                       {QStringLiteral("Facturen"), run.facturen},
-                       {QStringLiteral("Regels"), run.regels}});
+    FieldValues values{
+        {QStringLiteral("Kenmerk"), run.kenmerk},     {QStringLiteral("Doel"), run.doel},
+        {QStringLiteral("Datum"), run.moment.date()}, {QStringLiteral("Tijd"), run.moment.time()},
+        {QStringLiteral("Gebruiker"), run.gebruiker}, {QStringLiteral("Facturen"), run.facturen},
+        {QStringLiteral("Regels"), run.regels}};
+    // A table made before the rows kept their lines has no such field until the tables are updated.
+    if (keepsLines(db))
+        values.append({LinesField, QString::fromLatin1(PostingJournal::linesText(run.lines))});
+    RowWriter::insert(db, Table, values);
+}
+
+bool keepsLines(Database &db)
+{
+    return db.columnExists(Table, LinesField);
+}
+
+std::optional<QList<std::pair<int, int>>> lines(Database &db, const QString &kenmerk)
+{
+    if (!keepsLines(db))
+        return std::nullopt;
+    const QVariant kept = db.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(q(LinesField), q(Table), q(QStringLiteral("Kenmerk"))),
+                                         {kenmerk});
+    if (kept.isNull() || kept.toString().isEmpty())
+        return std::nullopt;
+    return PostingJournal::linesOf(kept.toString().toLatin1());
 }
 
 bool committed(Database &db, const QString &kenmerk)

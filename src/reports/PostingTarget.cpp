@@ -71,6 +71,11 @@ void removeOwnRmlock(const QString &lockFile)
         QFile::remove(rmlock);
 }
 
+// Said of a run finished or refused after its journal was found damaged.
+const QString RebuiltNote = QStringLiteral(
+    " Haar journaal was onleesbaar of onvolledig; welke factuurregels ze had geboekt, staat in de "
+    "database, en wat ze nog moest plaatsen is opgemaakt uit wat er in en naast het doel staat.");
+
 } // namespace
 
 // Touches the lock file now and then while the lock is held.
@@ -240,8 +245,18 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
         damaged = e;
     }
     const bool committed = PostingJournal::committed(db, journal);
-    if (damaged && committed)
-        throw *damaged;
+    // One cut off at the end of a line reads as a journal: its row says whether it lists every line.
+    if (committed && !damaged)
+        if (const std::optional<QList<std::pair<int, int>>> kept = PostingRuns::lines(db, journal.run);
+            kept && *kept != journal.lines)
+            damaged.emplace(
+                QStringLiteral("Het journaal %1 is onvolledig.").arg(QDir::toNativeSeparators(path)));
+    // A committed one is finished as any other, from what its row and the target still tell.
+    QString rebuiltNote;
+    if (damaged && committed) {
+        journal = rebuilt(db, path);
+        rebuiltNote = RebuiltNote;
+    }
     if (!committed) {
         PostingJournal::removeCopies(folder(), fileNames(), journal, path);
         PostingJournal::remove(path);
@@ -262,26 +277,99 @@ QString PostingTarget::recoverJournal(Database &db, const QString &path)
         PostingJournal::removeCopies(folder(), fileNames(), journal, path);
         PostingJournal::remove(path);
     } catch (const PostingFailure &e) {
-        bool nothingPlaced = true;
-        for (const PostingJournal::File &f : journal.files)
-            nothingPlaced = nothingPlaced && !PostingJournal::placed(folder(), journal, f);
-        throw PostingStuck(
-            interrupted +
-                QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen, en kan niet worden "
-                               "afgemaakt: %1\rEr kan niet worden doorgeboekt tot dit is opgelost; wat de "
-                               "doorboeking nog moest plaatsen staat in %2.")
-                    .arg(e.message(), QDir::toNativeSeparators(path)),
-            path, nothingPlaced);
+        throw stuck(journal, path, e.message() + rebuiltNote);
     }
     QSet<int> invoices;
     for (const auto &line : journal.lines)
         invoices.insert(line.first);
+    // A run whose row keeps no lines is finished without them only once all of it was placed.
+    const QString finished = invoices.isEmpty()
+                                 ? QStringLiteral("wat ze doorboekte staat in %1.").arg(description())
+                                 : QStringLiteral("de %1 doorgeboekte facturen staan in %2.")
+                                       .arg(invoices.size())
+                                       .arg(description());
     return interrupted +
-           QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: "
-                          "de %1 doorgeboekte facturen staan in %2.")
-               .arg(invoices.size())
-               .arg(description()) +
-           (told.isEmpty() ? QString() : QLatin1Char(' ') + told);
+           QStringLiteral("nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: ") +
+           finished + (told.isEmpty() ? QString() : QLatin1Char(' ') + told) + rebuiltNote;
+}
+
+PostingStuck PostingTarget::stuck(const PostingJournal::Journal &journal, const QString &path,
+                                  const QString &reason) const
+{
+    bool nothingPlaced = true;
+    for (const PostingJournal::File &f : journal.files)
+        nothingPlaced = nothingPlaced && !PostingJournal::placed(folder(), journal, f);
+    return PostingStuck(
+        QStringLiteral("Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
+                       "opgeslagen, en kan niet worden afgemaakt: %2\rEr kan niet worden doorgeboekt tot dit "
+                       "is opgelost; wat de doorboeking nog moest plaatsen staat in %3.")
+            .arg(description(), reason, QDir::toNativeSeparators(path)),
+        path, nothingPlaced);
+}
+
+void PostingTarget::rebuildFiles(Database &, PostingJournal::Journal &) {}
+
+PostingJournal::Journal PostingTarget::rebuilt(Database &db, const QString &path)
+{
+    PostingJournal::Journal journal;
+    journal.run = PostingJournal::runNamed(path);
+    journal.lines = PostingRuns::lines(db, journal.run).value_or(QList<std::pair<int, int>>());
+    const QDir dir(folder());
+    for (const QString &name : fileNames()) {
+        const QString live = dir.filePath(name);
+        const QString copy = PostingJournal::copyOf(live, journal);
+        if (QFileInfo::exists(copy)) {
+            // One that cannot be read is no whole copy.
+            const QByteArray digest = PostingJournal::digest(copy).value_or(QByteArray());
+            journal.files.append({name, PostingJournal::UnknownBefore,
+                                  digest.isEmpty() ? PostingJournal::UnknownBefore : digest});
+        } else if (const std::optional<QByteArray> now = PostingJournal::digest(live))
+            // Placed: its copy went by the rename.
+            journal.files.append({name, PostingJournal::UnknownBefore, *now});
+    }
+    try {
+        rebuildFiles(db, journal);
+    } catch (const PostingFailure &e) {
+        if (journal.lines.isEmpty())
+            throw;
+        // What was found is written, so that the way out (unmark()) and a later recovery know it.
+        PostingJournal::write(path, journal);
+        throw stuck(journal, path, e.message() + RebuiltNote);
+    }
+    bool left = false;
+    for (const PostingJournal::File &f : journal.files)
+        left = left || !PostingJournal::placed(folder(), journal, f);
+    if (journal.lines.isEmpty() && left)
+        throw PostingFailure(
+            QStringLiteral(
+                "Een doorboeking naar %1 is onderbroken nadat de factuurregels als geboekt waren "
+                "opgeslagen, maar haar journaal %2 is onleesbaar en in de database staat niet welke "
+                "factuurregels ze heeft geboekt (ze is gemaakt door een eerdere versie van het "
+                "programma, of voordat de tabellen waren bijgewerkt). Er kan niet worden doorgeboekt "
+                "tot het is nagekeken.")
+                .arg(description(), QDir::toNativeSeparators(path)) +
+            (PostingRuns::keepsLines(db)
+                 ? QString()
+                 : QStringLiteral(" Werk ook de tabellen bij met Systeem › Update tabellen: dan "
+                                  "houdt de database bij welke factuurregels een doorboeking boekt, en "
+                                  "kan een latere doorboeking altijd worden afgemaakt.")));
+    // In place of the damaged one, so that a recovery stopped from here on goes on from the same.
+    PostingJournal::write(path, journal);
+    return journal;
+}
+
+QVector<InvoicePosting::Line> rowsOf(Database &db, const PostingJournal::Journal &journal,
+                                     const QString &target)
+{
+    QVector<InvoicePosting::Line> rows = InvoicePosting::selectListed(db, journal.lines);
+    if (rows.size() != journal.lines.size())
+        throw PostingFailure(
+            QStringLiteral("De doorboeking naar %1 kan niet opnieuw worden gemaakt: %2 van haar "
+                           "%3 factuurregels staan niet meer als factuurregel in de database.")
+                .arg(target)
+                .arg(journal.lines.size() - rows.size())
+                .arg(journal.lines.size()));
+    return rows;
 }
 
 QString PostingTarget::unmark(Database &db, const QString &path)
@@ -292,7 +380,17 @@ QString PostingTarget::unmark(Database &db, const QString &path)
         if (!held)
             release();
     });
-    const std::optional<PostingJournal::Journal> journal = PostingJournal::read(path);
+    std::optional<PostingJournal::Journal> journal;
+    try {
+        journal = PostingJournal::read(path);
+    } catch (const PostingFailure &) {
+        // A damaged journal of a committed run, as the recovery makes it again.
+        PostingJournal::Journal named;
+        named.run = PostingJournal::runNamed(path);
+        if (named.run.isEmpty() || !PostingJournal::committed(db, named))
+            throw;
+        journal = rebuilt(db, path);
+    }
     if (!journal)
         return {};
     for (const PostingJournal::File &f : journal->files)
@@ -345,6 +443,7 @@ void PostingRun::commit(Database &db, const QVector<InvoicePosting::Line> &lines
     run.gebruiker = gebruiker;
     run.facturen = int(InvoicePosting::invoices(lines).size());
     run.regels = int(lines.size());
+    run.lines = journal.lines;
     bool journaled = false;
     try {
         // The copies do not depend on the marks, so they are written while the marks run; the

@@ -93,7 +93,7 @@ public:
     QString journalPath(const QString &run = {}) const;
     // Every journal a run left beside the target.
     QStringList journals() const;
-    // The names of the target's files in its folder.
+    // The names of the target's files in its folder, in the order they go in place.
     virtual QStringList fileNames() const = 0;
 
     // Every run that was stopped, under the target's lock, the oldest first: finished when its
@@ -111,14 +111,33 @@ protected:
     // The file the lock file (its name and ".lock") and the journals (".<run>.journaal") stand
     // beside.
     virtual QString lockedFile() const = 0;
+    // The files of a committed run whose journal was damaged, as found beside the target (a copy
+    // still there is to go in, what the file held before not known; a copy gone was placed),
+    // looked at by the target: it may check a copy against the run's lines (journal.lines, as
+    // its row keeps them) and make it again from the rows they name, and may find the lines in
+    // its copies when the row does not keep them. PostingFailure when a copy cannot be made.
+    virtual void rebuildFiles(Database &db, PostingJournal::Journal &journal);
 
 private:
     QString recoverJournal(Database &db, const QString &journalPath);
+    // The journal of a committed run that was damaged, made again from the run's row and the files
+    // beside the target, and written in its place; PostingFailure when the run's lines are not
+    // known.
+    PostingJournal::Journal rebuilt(Database &db, const QString &journalPath);
+    // A committed run that cannot be finished for this reason, with the way out when nothing of
+    // it is placed.
+    PostingStuck stuck(const PostingJournal::Journal &journal, const QString &journalPath,
+                       const QString &reason) const;
     struct Keeper;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Keeper> m_keeper; // renews the lock file while it is held
     QString m_run;
 };
+
+// The rows a committed run marked (journal.lines) read again, to make its copies again from;
+// PostingFailure, naming the target, when any of them is no longer there to read.
+QVector<InvoicePosting::Line> rowsOf(Database &db, const PostingJournal::Journal &journal,
+                                     const QString &target);
 
 // Where a test breaks a definitive posting, to see that nothing of it is kept.
 enum class PostingStep { TargetWritten, MarksCommit };

@@ -2,6 +2,7 @@
 
 #include "platform/db/LockTimeout.h"
 #include "platform/db/ParadoxTable.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "reports/AdmFile.h"
 #include "reports/DoorbADM.h"
 #include "reports/DoorbLBX.h"
@@ -67,6 +68,14 @@ std::unique_ptr<PostingTarget> makeTarget(const QString &kind, const QString &pa
     if (kind == u"adm")
         return std::make_unique<AdmFile>(AdmFile::Settings{path, {}, {}});
     return std::make_unique<LbxTables>(lbxSettings(path));
+}
+
+// The posting form of the target of kind, as its menu item makes it.
+std::unique_ptr<PostingForm> makePostingForm(const QString &kind)
+{
+    if (kind == u"adm")
+        return ModalForms::create<TDoorboekingADMForm>();
+    return ModalForms::create<TDoorboekingLBXForm>();
 }
 
 // A whole definitive run of what is not posted yet, as the form does it after "Ja".
@@ -692,7 +701,7 @@ TYPED_TEST(PostingKillTest, TheRecoveryWaitsForACommitStillUnderWay)
         [&](Database &other) {
             other.exec(QStringLiteral("UPDATE \"FACTRGL\" SET \"Boeking\" = 'J' WHERE \"VerkoopNr\" = 9001"));
             PostingRuns::record(other,
-                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2, {}});
         },
         [&] { committed = PostingJournal::committed(this->db(), journal); });
     EXPECT_TRUE(committed);
@@ -719,7 +728,7 @@ TYPED_TEST(PostingKillTest, ARecoveryWhoseWaitRunsOutLeavesTheJournal)
         this->settings,
         [&](Database &other) {
             PostingRuns::record(other,
-                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2});
+                                {journal.run, PostingRuns::Adm, QDateTime::currentDateTime(), {}, 1, 2, {}});
         },
         [&] {
             try {
@@ -1137,6 +1146,253 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatNeverCommittedIsUndone)
     }
 }
 
+// A journal damaged on the disk (cut short, overwritten with garbage, emptied) of a run that did
+// commit: its row keeps its lines, and what stands in and beside the target tells what is left to
+// do, so the form's opening finishes it, whatever the bookkeeping imported meanwhile, and says so.
+TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAndTheTarget)
+{
+    if (this->IsSkipped())
+        return;
+    enum class Damage { CutShort, CutAtALine, CutInTheRunLine, Garbage, Empty };
+    // NewerFile: a file written over the agreed one after the run's copy, which is kept.
+    enum class Also { Nothing, CopyDamaged, RowWithoutLines, NewerFile };
+    const struct {
+        const char *kind;
+        const char *killedAt;
+        Damage damage;
+        bool imported; // the bookkeeping imports after the kill, before the recovery
+        Also also;
+    } cases[] = {
+        {"adm", "vastgelegd", Damage::CutShort, false, Also::Nothing},
+        {"adm", "vastgelegd", Damage::Garbage, true, Also::Nothing},
+        {"adm", "vastgelegd", Damage::CutAtALine, false, Also::Nothing},
+        {"adm", "vastgelegd", Damage::CutInTheRunLine, false, Also::Nothing},
+        {"adm", "vastgelegd", Damage::Empty, false, Also::NewerFile},
+        {"adm", "vastgelegd", Damage::Empty, false, Also::CopyDamaged},
+        {"adm", "vastgelegd", Damage::Garbage, false, Also::RowWithoutLines},
+        {"adm", "geplaatst REGEL.ASC", Damage::Empty, true, Also::Nothing},
+        {"adm", "geplaatst REGEL.ASC", Damage::Garbage, false, Also::RowWithoutLines},
+        {"lbx", "vastgelegd", Damage::CutShort, true, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::Empty, false, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::CutAtALine, true, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::CutInTheRunLine, true, Also::Nothing},
+        {"lbx", "vastgelegd", Damage::Garbage, true, Also::CopyDamaged},
+        {"lbx", "geplaatst DoorbDeb.px", Damage::Garbage, false, Also::Nothing},
+        {"lbx", "geplaatst DoorbDeb.db", Damage::Garbage, true, Also::Nothing},
+        {"lbx", "geplaatst DoorbGbr.db", Damage::CutShort, false, Also::Nothing},
+    };
+    for (const auto &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(std::string(c.kind) + " gestopt bij " + c.killedAt + ", schade " +
+                     std::to_string(int(c.damage)) + (c.imported ? ", ingelezen" : "") + ", ook " +
+                     std::to_string(int(c.also)));
+        this->startOver(kind);
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const auto a = this->postInAChild(kind, QString::fromLatin1(c.killedAt));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        ASSERT_EQ(target->journals().size(), 1);
+        const QString journal = target->journals().first();
+        const QString run = PostingJournal::runNamed(journal);
+        const QByteArray written = readFile(journal);
+        // Cut at a line: the last invoice's line gone, and what is left reads as a journal.
+        const QByteArray cutAtALine = written.left(written.lastIndexOf('\n', written.size() - 2) + 1);
+        // Cut in the run line: what is left names a run of another name.
+        const QByteArray cutInTheRunLine = written.left(written.indexOf("\nrun\t") + 12);
+        writeFile(journal, c.damage == Damage::CutShort          ? written.left(written.size() / 2)
+                           : c.damage == Damage::CutAtALine      ? cutAtALine
+                           : c.damage == Damage::CutInTheRunLine ? cutInTheRunLine
+                           : c.damage == Damage::Garbage ? QByteArray("\x93\x07 rommel\tfactuur\t\xff\n", 15)
+                                                         : QByteArray());
+        if (c.also == Also::CopyDamaged)
+            writeFile(PostingJournal::copyOf(
+                          kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName, run),
+                      "kapot\r\n");
+        if (c.also == Also::RowWithoutLines)
+            this->exec("UPDATE \"DOORBOEK\" SET \"Regellijst\" = NULL");
+        if (c.also == Also::NewerFile)
+            writeFile(this->admPath, "regels van de gebruiker\r\n");
+        if (c.imported) {
+            ASSERT_TRUE(this->importNow(kind) || kind == u"adm");
+        }
+
+        // A row without its lines: they are counted from the run's copy, or, with it placed, not at all.
+        const bool counted = c.also != Also::RowWithoutLines || c.killedAt == std::string_view("vastgelegd");
+        PromptRecorder prompts;
+        prompts.expect(
+            Prompts::Kind::Warning,
+            "is onderbroken nadat de factuurregels als geboekt waren opgeslagen.\rZe is nu afgemaakt: " +
+                QString(counted ? "de 3 doorgeboekte facturen staan in " : "wat ze doorboekte staat in ") +
+                target->description());
+        {
+            auto form = makePostingForm(kind);
+            FormDriver::activate(*form);
+        }
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::Warning,
+                                     "Haar journaal was onleesbaar of onvolledig; welke factuurregels "
+                                     "ze had geboekt, staat in de database"))
+            << prompts.texts().join(' ').toStdString();
+        EXPECT_EQ(this->runs().size(), 1);
+        if (c.also == Also::NewerFile) {
+            EXPECT_TRUE(readFile(this->admPath).startsWith("regels van de gebruiker\r\n9001       1"));
+        }
+        this->expectEveryInvoiceOnce(kind);
+    }
+}
+
+// A damaged journal of a committed run that cannot be finished now (something stands in the way of
+// the target's file) while nothing of it is in the target: the form says what it found and offers
+// to set its lines back to not posted; the next run posts them once.
+TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatCannotBeFinishedIsOfferedToBeUnmarked)
+{
+    if (this->IsSkipped())
+        return;
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
+        SCOPED_TRACE(kind.toStdString());
+        this->startOver(kind);
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const auto a = this->postInAChild(kind, QStringLiteral("vastgelegd"));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        ASSERT_EQ(target->journals().size(), 1);
+        writeFile(target->journals().first(), QByteArray());
+        const QString inTheWay = kind == u"adm" ? this->admPath : this->lbxFolder + "/" + LbxTables::GbrName;
+        ASSERT_TRUE(QFile::rename(inTheWay, inTheWay + ".weg"));
+        ASSERT_TRUE(QDir().mkdir(inTheWay));
+
+        PromptRecorder prompts;
+        prompts.expect(
+            Prompts::Kind::YesNo,
+            "Er staat nog niets van deze doorboeking in het doel. Wilt U de factuurregels ervan weer "
+            "als niet geboekt opslaan",
+            Prompts::Answer::Yes);
+        prompts.expect(Prompts::Kind::Information,
+                       "De 3 facturen van de onderbroken doorboeking naar " + target->description() +
+                           " staan weer als niet geboekt opgeslagen; ze worden bij de volgende doorboeking "
+                           "opnieuw genomen.");
+        {
+            auto form = makePostingForm(kind);
+            FormDriver::activate(*form);
+        }
+        EXPECT_EQ(prompts.pending(), 0) << prompts.texts().join(' ').toStdString();
+        EXPECT_TRUE(prompts.wasShown(Prompts::Kind::YesNo, "Haar journaal was onleesbaar"))
+            << prompts.texts().join(' ').toStdString();
+        EXPECT_FALSE(this->marks().join(' ').contains(":J")) << this->marks().join(' ').toStdString();
+        EXPECT_EQ(this->runs(), QStringList());
+        EXPECT_EQ(target->journals(), QStringList());
+        ASSERT_TRUE(QDir().rmdir(inTheWay));
+        ASSERT_TRUE(QFile::rename(inTheWay + ".weg", inTheWay));
+        postWhatIsLeft(this->db(), *target);
+        this->expectEveryInvoiceOnce(kind);
+    }
+}
+
+// A damaged journal of a committed Lbx run whose row keeps no lines (one written before rows kept
+// them) cannot tell which rows of its copies are its own: refused with what was found, in Dutch.
+TYPED_TEST(PostingKillTest, ADamagedLbxJournalOfARowWithoutLinesIsToldInDutch)
+{
+    if (this->IsSkipped())
+        return;
+    this->startOver("lbx");
+    const auto a = this->postInAChild("lbx", QStringLiteral("vastgelegd"));
+    ASSERT_FALSE(a.finished) << a.output.toStdString();
+    const std::unique_ptr<PostingTarget> target = makeTarget("lbx", this->lbxFolder);
+    ASSERT_EQ(target->journals().size(), 1);
+    writeFile(target->journals().first(), "rovena-doorboeking 3\nru");
+    this->exec("UPDATE \"DOORBOEK\" SET \"Regellijst\" = NULL");
+    const QStringList before = this->contents("lbx");
+    try {
+        target->recover(this->db());
+        ADD_FAILURE() << "recovered";
+    } catch (const PostingFailure &e) {
+        EXPECT_TRUE(e.message().contains("in de database staat niet welke factuurregels ze heeft geboekt"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(this->contents("lbx"), before);
+    EXPECT_EQ(target->journals().size(), 1);
+}
+
+// A shop whose table of runs was made before the rows kept their lines, and not updated since:
+// the runs are posted and their rows written without the lines; a damaged journal is then finished
+// from the run's own whole copy (ADM) or refused in Dutch with the update that prevents it (Lbx),
+// and once the tables are updated the rows keep their lines again, on the same connection.
+TYPED_TEST(PostingKillTest, ARunsTableWithoutTheLinesFieldStillTakesEveryRun)
+{
+    if (this->IsSkipped())
+        return;
+    TableDef old = *TableDefs::find(PostingRuns::Table);
+    old.fields.removeIf([](const FieldDef &f) { return f.name == PostingRuns::LinesField; });
+    this->db().dropTable(PostingRuns::Table);
+    this->db().createTable(old);
+    const auto updated = qScopeGuard([this] {
+        Transaction tx(this->db());
+        SchemaUpgrade::upgrade(this->db(), *TableDefs::find(PostingRuns::Table));
+        tx.commit();
+    });
+    ASSERT_FALSE(PostingRuns::keepsLines(this->db()));
+    for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
+        SCOPED_TRACE(kind.toStdString());
+        this->startOver(kind);
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        const auto a = this->postInAChild(kind, QStringLiteral("vastgelegd"));
+        ASSERT_FALSE(a.finished) << a.output.toStdString();
+        ASSERT_EQ(this->runs().size(), 1) << a.output.toStdString();
+        const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
+        ASSERT_EQ(target->journals().size(), 1);
+        const QString journal = target->journals().first();
+        const QByteArray written = readFile(journal);
+        writeFile(journal, "rovena-doorboeking 3\nru");
+        if (kind == u"adm") {
+            const QString message = target->recover(this->db());
+            EXPECT_TRUE(message.contains("Ze is nu afgemaakt: de 3 doorgeboekte facturen staan in"))
+                << message.toStdString();
+        } else {
+            const QStringList before = this->contents(kind);
+            try {
+                target->recover(this->db());
+                ADD_FAILURE() << "recovered";
+            } catch (const PostingFailure &e) {
+                EXPECT_TRUE(e.message().contains("in de database staat niet welke factuurregels ze heeft "
+                                                 "geboekt") &&
+                            e.message().contains("Werk ook de tabellen bij met Systeem › Update tabellen"))
+                    << e.message().toStdString();
+            }
+            EXPECT_EQ(this->contents(kind), before);
+            // The journal as the run wrote it finishes the run.
+            writeFile(journal, written);
+            EXPECT_TRUE(target->recover(this->db()).contains("Ze is nu afgemaakt"));
+        }
+        this->expectEveryInvoiceOnce(kind);
+        // A run on this connection too.
+        this->startOver(kind);
+        postWhatIsLeft(this->db(), *target);
+        EXPECT_EQ(this->runs().size(), 1);
+        this->expectEveryInvoiceOnce(kind);
+    }
+
+    Transaction tx(this->db());
+    SchemaUpgrade::upgrade(this->db(), *TableDefs::find(PostingRuns::Table));
+    tx.commit();
+    ASSERT_TRUE(PostingRuns::keepsLines(this->db()));
+    this->startOver("lbx");
+    postWhatIsLeft(this->db(), *makeTarget("lbx", this->lbxFolder));
+    EXPECT_EQ(this->db()
+                  .selectValue("SELECT \"Regellijst\" FROM \"DOORBOEK\"")
+                  .toString()
+                  .count(QStringLiteral("factuur\t")),
+              3);
+}
+
 // A stopped ADM run whose file was read and removed, emptied, or replaced by another run's since:
 // the run's own file goes in, or its lines go after the other run's, once.
 TYPED_TEST(PostingKillTest, AnAdmRecoveryNeverOverwritesAnotherRunsFile)
@@ -1229,8 +1485,9 @@ TYPED_TEST(PostingKillTest, AFullDiskWhenTheLockIsTakenSaysTheTargetsDiskIsFull)
 }
 
 // A random run of killed postings, with the bookkeeping importing at random between and during
-// them (ROVENA_POSTING_SOAK runs of each kind; a few by default), ends with every invoice booked
-// once and nothing refused. Its figures go to the test's output.
+// them and now and then a stopped run's journal cut short (ROVENA_POSTING_SOAK runs of each kind; a
+// few by default), ends with every invoice booked once and nothing refused. Its figures go to the
+// test's output.
 TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBookEveryInvoiceOnce)
 {
     if (this->IsSkipped())
@@ -1246,7 +1503,7 @@ TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBoo
         SCOPED_TRACE(QString("%1, seed %2").arg(kind).arg(seed).toStdString());
         this->startOver(kind);
         const QStringList steps = this->steps(kind);
-        int kills = 0, imports = 0, invoices = 3, refusals = 0, number = 9100;
+        int kills = 0, imports = 0, invoices = 3, refusals = 0, number = 9100, damaged = 0;
         const auto import = [&](bool removes) { imports += this->importNow(kind, removes) ? 1 : 0; };
         for (int run = 0; run < runs; ++run) {
             for (int added = 1 + int(random.bounded(3)); added > 0; --added, ++invoices)
@@ -1270,6 +1527,13 @@ TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBoo
             const auto child = this->postInAChild(kind, stop, meanwhile);
             kills += child.finished ? 0 : 1;
             imports += child.imported ? 1 : 0;
+            // Now and then the journal of a stopped run is cut short on the disk as well.
+            if (const QStringList left = makeTarget(kind, this->targetPath(kind))->journals();
+                !left.isEmpty() && random.bounded(10) < 2) {
+                const QByteArray journal = readFile(left.first());
+                writeFile(left.first(), journal.left(qsizetype(random.bounded(quint32(journal.size())))));
+                ++damaged;
+            }
             if (child.finished && child.exitCode != 0) {
                 ++refusals;
                 ADD_FAILURE() << child.output.toStdString();
@@ -1291,10 +1555,10 @@ TYPED_TEST(PostingKillTest, KilledPostingsWithTheBookkeepingImportingAtRandomBoo
                                             "\"Boeking\" = 'J'")
                                .toInt();
         EXPECT_EQ(posted, invoices);
-        std::printf("%s %s: %d doorboekingen, %d gestopt, %d keer ingelezen, %d facturen doorgeboekt, elk "
-                    "eenmaal in grootboek en doel: %s, %d geweigerd (seed %u)\n",
-                    TypeParam::postgres ? "PostgreSQL" : "SQLite", qPrintable(kind), runs, kills, imports,
-                    posted, this->HasFailure() ? "nee" : "ja", refusals, seed);
+        std::printf("%s %s: %d doorboekingen, %d gestopt (%d journalen beschadigd), %d keer ingelezen, %d "
+                    "facturen doorgeboekt, elk eenmaal in grootboek en doel: %s, %d geweigerd (seed %u)\n",
+                    TypeParam::postgres ? "PostgreSQL" : "SQLite", qPrintable(kind), runs, kills, damaged,
+                    imports, posted, this->HasFailure() ? "nee" : "ja", refusals, seed);
     }
 }
 

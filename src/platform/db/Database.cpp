@@ -243,6 +243,7 @@ void Database::renewConnection()
     m_statements.clear();
     m_directPostgres.clear();
     m_existingTables.clear();
+    m_knownColumns.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     db.close();
     db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(RenewalTimeoutSeconds));

@@ -138,6 +138,10 @@ public:
     // Table definitions and tables
     const TableDef *tableDef(const QString &name) const; // scratch tables first, then TableDefs
     bool tableExists(const QString &name);
+    // Whether the table has the field, as the engine's catalogue tells it; asked once per
+    // connection (again after the structures changed under it): a table made by an earlier
+    // version may lack a field declared since, until the user updates the tables.
+    bool columnExists(const QString &table, const QString &field);
     void createTable(const TableDef &def); // when missing
     void createTable(const QString &registeredName);
     void dropTable(const QString &name);
@@ -260,6 +264,7 @@ private:
     std::unordered_map<StatementText, sqlite3_stmt *, StatementText::Hash> m_direct;
     std::unordered_map<QString, QByteArray> m_directPostgres;
     QSet<QString> m_existingTables; // upper-cased names this connection has seen exist
+    QHash<QString, bool> m_knownColumns; // upper-cased "table.field" -> whether it is there
     StatementObserver m_observer;
     QHash<QString, TableDef> m_scratch; // upper-cased name -> definition
     int m_txDepth = 0;

@@ -38,6 +38,25 @@ bool Database::tableExists(const QString &name)
     return exists;
 }
 
+bool Database::columnExists(const QString &table, const QString &field)
+{
+    const QString key = table.toUpper() + u'.' + field.toUpper();
+    if (const auto known = m_knownColumns.constFind(key); known != m_knownColumns.constEnd())
+        return *known;
+    const bool exists =
+        isPostgres()
+            ? selectValue(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass(?) "
+                                         "AND attnum > 0 AND NOT attisdropped AND lower(attname) = lower(?)"),
+                          {quoteIdentifier(table), field})
+                      .toInt() > 0
+            : selectValue(
+                  QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, field})
+                      .toInt() > 0;
+    m_knownColumns.insert(key, exists);
+    return exists;
+}
+
 QString Database::columnType(const FieldDef &def, bool primaryKeyAlone) const
 {
     const bool pg = isPostgres();
@@ -208,6 +227,7 @@ void Database::createTable(const TableDef &def)
     for (const QString &sql : indexStatements(*this, def, false))
         exec(sql);
     tx.commit();
+    m_knownColumns.clear();
 }
 
 void Database::createIndexes(const TableDef &def)
@@ -220,12 +240,14 @@ void Database::forgetPreparedStatements()
 {
     forgetStatements();
     m_existingTables.clear();
+    m_knownColumns.clear();
 }
 
 void Database::dropTable(const QString &name)
 {
     forgetStatements();
     m_existingTables.remove(name.toUpper());
+    m_knownColumns.clear();
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(name)));
 }
 

@@ -144,6 +144,7 @@ void Database::rollback()
         entry.second.query.finish();
     // A table made in the transaction is gone again.
     m_existingTables.clear();
+    m_knownColumns.clear();
     // The server dropped the transaction with a lost connection.
     if (isPostgres()) {
         PGconn *pg =
