@@ -229,6 +229,15 @@ protected:
 
     // What the target holds before the run: last month's ADM file, or an earlier posting (invoice
     // 8001) that the bookkeeping has not imported yet.
+    // The posting form posts to the settings' target of the kind: the test's own one.
+    void pointTheFormAt(const QString &kind)
+    {
+        if (kind == u"adm")
+            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), admPath);
+        else
+            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), lbxFolder);
+    }
+
     void startOver(const QString &kind)
     {
         for (const char *added : {"DELETE FROM \"FACTRGL\" WHERE \"VerkoopNr\" >= 9100",
@@ -1187,10 +1196,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfACommittedRunIsFinishedFromItsRowAn
                      std::to_string(int(c.damage)) + (c.imported ? ", ingelezen" : "") + ", ook " +
                      std::to_string(int(c.also)));
         this->startOver(kind);
-        if (kind == u"adm")
-            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
-        else
-            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        this->pointTheFormAt(kind);
         const auto a = this->postInAChild(kind, QString::fromLatin1(c.killedAt));
         ASSERT_FALSE(a.finished) << a.output.toStdString();
         const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
@@ -1254,10 +1260,7 @@ TYPED_TEST(PostingKillTest, ADamagedJournalOfARunThatCannotBeFinishedIsOfferedTo
     for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
         SCOPED_TRACE(kind.toStdString());
         this->startOver(kind);
-        if (kind == u"adm")
-            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
-        else
-            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        this->pointTheFormAt(kind);
         const auto a = this->postInAChild(kind, QStringLiteral("vastgelegd"));
         ASSERT_FALSE(a.finished) << a.output.toStdString();
         const std::unique_ptr<PostingTarget> target = makeTarget(kind, this->targetPath(kind));
@@ -1340,10 +1343,7 @@ TYPED_TEST(PostingKillTest, ARunsTableWithoutTheLinesFieldStillTakesEveryRun)
     for (const QString &kind : {QStringLiteral("adm"), QStringLiteral("lbx")}) {
         SCOPED_TRACE(kind.toStdString());
         this->startOver(kind);
-        if (kind == u"adm")
-            this->writeIni(QStringLiteral("DOORBOEKING"), QStringLiteral("BESTAND"), this->admPath);
-        else
-            this->writeIni(QStringLiteral("DOORBOEKINGLBX"), QStringLiteral("PAD"), this->lbxFolder);
+        this->pointTheFormAt(kind);
         const auto a = this->postInAChild(kind, QStringLiteral("vastgelegd"));
         ASSERT_FALSE(a.finished) << a.output.toStdString();
         ASSERT_EQ(this->runs().size(), 1) << a.output.toStdString();
