@@ -14,11 +14,11 @@
 // every value they give; the typing case types the same letters into a bare line edit of the same
 // dialog size, painted the same way, what a key costs Qt before any narrowing; the typed C API case
 // types them into that bare edit and runs the C API statements on each change, a look-up written by
-// hand; the bare look-up case types them into a line edit beside a bare QTableView of the dialog's
-// grid (size, columns, widths), runs the letter's C API statements, gives the view the rows that grid
-// shows after that letter, recorded once, and repaints them when the grid repainted. The seven
-// alternate,
-// REPETITIONS times; the summary gives the medians per letter.
+// hand; the bare look-up case types them into a line edit with the focus, as the search field has it,
+// beside a bare QTableView of the dialog's grid (size, columns, widths), runs the letter's C API
+// statements, gives the view the rows that grid shows after that letter, recorded once, and
+// repaints them when the grid repainted. The seven alternate, REPETITIONS times; the summary gives
+// the medians per letter.
 //
 // Choosing a customer with Enter after a telephone search (TelephoneChoose) is timed beside the
 // statements that close ran, through the C API: it finds the customer again by key, so it costs the
@@ -417,6 +417,9 @@ void bareLookupLetters(benchmark::State &state, QString engine, Case c)
     };
     const QString start = c.typed.left(c.fixedLetters);
     dialog.show(); // offscreen
+    // Typed into as the look-up's search field is, with the focus (else the view, first in the
+    // tab order, takes it): a focused edit paints its focus frame and cursor at every letter.
+    edit->setFocus(Qt::OtherFocusReason);
     edit->setText(start);
     show(screens.front(), true);
     size_t step = 1;

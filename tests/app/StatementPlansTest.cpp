@@ -280,6 +280,8 @@ void collectPostgres(Database &db, const QJsonObject &node, QList<Scan> &scans)
         collectPostgres(db, child.toObject(), scans);
 }
 
+bool limited(const QString &sql);
+
 QList<Scan> postgresScans(Database &db, const Recorded &r)
 {
     QSqlQuery q(db.connection());
@@ -297,14 +299,24 @@ QList<Scan> postgresScans(Database &db, const Recorded &r)
     }
     QList<Scan> scans;
     QList<QJsonObject> plans;
-    try {
+    const auto explain = [&] {
         run(execute);
         QString json;
         while (q.next())
             json += q.value(0).toString();
         for (const QJsonValue plan : QJsonDocument::fromJson(json.toUtf8()).array())
             plans << plan.toObject().value(u"Plan").toObject();
+    };
+    try {
+        explain();
+        // A kept window runs by its plan for any value too (a look-up's narrowing always does).
+        if (limited(r.sql) && !r.params.isEmpty()) {
+            run(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+            explain();
+            run(QStringLiteral("RESET plan_cache_mode"));
+        }
     } catch (...) {
+        run(QStringLiteral("RESET plan_cache_mode"));
         run(QStringLiteral("DEALLOCATE rovena_plan"));
         throw;
     }

@@ -110,7 +110,14 @@ public:
     // every row (and on PostgreSQL its round of the client library per row). Other statements,
     // parameters or result types QtSql's driver treats otherwise, and a PostgreSQL connection
     // still handing out another result go through select().
-    QList<SqlRow> selectWindow(const QString &sql, const QVariantList &params = {});
+    // On PostgreSQL the server plans a kept statement for the values of each run while that plan
+    // looks cheaper than its plan for any value; a window whose text serves values of every kind
+    // (a look-up's narrowing: its first letters match tens of thousands of rows, later ones a
+    // few) then never settles, and is planned again at every run. WindowPlan::Generic runs it by
+    // the plan made once for any value.
+    enum class WindowPlan { ServerChooses, Generic };
+    QList<SqlRow> selectWindow(const QString &sql, const QVariantList &params = {},
+                               WindowPlan plan = WindowPlan::ServerChooses);
     // The rows select() gives, read as selectWindow() reads them and handed to `row` one at a
     // time in one SqlRow, which `row` may keep by moving it away; `columns` is told the result's
     // columns first, named and typed as QtSql's record of the statement has them. `row` may run
@@ -236,10 +243,12 @@ private:
     sqlite3_stmt *directStatement(const QString &sql);
     void selectRowsDirect(const QString &sql, const QVariantList &params,
                           const std::function<void(SqlRow &)> &row,
-                          const std::function<void(const QSqlRecord &)> &columns, bool planEachRun);
+                          const std::function<void(const QSqlRecord &)> &columns, bool planEachRun,
+                          WindowPlan plan = WindowPlan::ServerChooses);
     bool selectRowsPostgres(const QString &sql, const QVariantList &params,
                             const std::function<void(SqlRow &)> &row,
-                            const std::function<void(const QSqlRecord &)> &columns, bool planEachRun);
+                            const std::function<void(const QSqlRecord &)> &columns, bool planEachRun,
+                            WindowPlan plan);
     QByteArray directStatementPostgres(const QString &sql, int params);
     void registerFoldFunction();
 

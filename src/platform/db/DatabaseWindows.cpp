@@ -285,6 +285,27 @@ QSqlError pgStatementError(PGconn *pg, const PGresult *result)
                      QSqlError::StatementError, code);
 }
 
+// An EXECUTE run by its statement's generic plan: the mode is set around it in the same query
+// string, so that it holds for this run alone. Its rows, or the first error: the server runs
+// nothing after that, and the failed transaction takes the SET back with it.
+PgResult executeGeneric(PGconn *pg, const QByteArray &execute)
+{
+    const QByteArray text =
+        "SET plan_cache_mode = force_generic_plan; " + execute + "; RESET plan_cache_mode";
+    // What QtSql's last statement left is dropped first, as PQexec drops it.
+    while (PGresult *left = PQgetResult(pg))
+        PQclear(left);
+    if (!PQsendQuery(pg, text.constData()))
+        return PgResult(PQmakeEmptyPGresult(pg, PGRES_FATAL_ERROR), PQclear);
+    PgResult kept(nullptr, PQclear);
+    while (PGresult *next = PQgetResult(pg)) {
+        PgResult r(next, PQclear);
+        if (!kept || PQresultStatus(kept.get()) == PGRES_COMMAND_OK)
+            kept = std::move(r);
+    }
+    return kept;
+}
+
 // The result's columns as QtSql's driver names and types them.
 QSqlRecord pgRecord(const PGresult *result)
 {
@@ -403,7 +424,8 @@ QByteArray Database::directStatementPostgres(const QString &sql, int params)
 // that the next run is planned for its own values again.
 bool Database::selectRowsPostgres(const QString &sql, const QVariantList &params,
                                   const std::function<void(SqlRow &)> &row,
-                                  const std::function<void(const QSqlRecord &)> &columns, bool planEachRun)
+                                  const std::function<void(const QSqlRecord &)> &columns, bool planEachRun,
+                                  WindowPlan plan)
 {
     if (!isOpen())
         throw DatabaseError(QStringLiteral("Database is not open"));
@@ -433,7 +455,9 @@ bool Database::selectRowsPostgres(const QString &sql, const QVariantList &params
     }
     if (m_observer)
         m_observer(sql, params);
-    const PgResult result(PQexec(pg, text.toUtf8().constData()), PQclear);
+    const PgResult result = plan == WindowPlan::Generic && !planEachRun
+                                ? executeGeneric(pg, text.toUtf8())
+                                : PgResult(PQexec(pg, text.toUtf8().constData()), PQclear);
     if (planEachRun) {
         // Before `row` runs, which may send the same text again. In a transaction the failed
         // statement broke off, the server refuses DEALLOCATE; the name is never used again.
@@ -709,10 +733,11 @@ void Database::selectRows(const QString &sql, const QVariantList &params,
 
 void Database::selectRowsDirect(const QString &sql, const QVariantList &params,
                                 const std::function<void(SqlRow &)> &row,
-                                const std::function<void(const QSqlRecord &)> &columns, bool planEachRun)
+                                const std::function<void(const QSqlRecord &)> &columns, bool planEachRun,
+                                WindowPlan plan)
 {
     ensureConnected();
-    if (isPostgres() ? isReading(sql) && selectRowsPostgres(sql, params, row, columns, planEachRun)
+    if (isPostgres() ? isReading(sql) && selectRowsPostgres(sql, params, row, columns, planEachRun, plan)
                      : stepDirect(sql, params, row, columns))
         return;
     QSqlRecord record;
@@ -723,11 +748,11 @@ void Database::selectRowsDirect(const QString &sql, const QVariantList &params,
         row(r);
 }
 
-QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params)
+QList<SqlRow> Database::selectWindow(const QString &sql, const QVariantList &params, WindowPlan plan)
 {
     QList<SqlRow> rows;
     selectRowsDirect(
-        sql, params, [&rows](SqlRow &row) { rows.append(std::move(row)); }, {}, false);
+        sql, params, [&rows](SqlRow &row) { rows.append(std::move(row)); }, {}, false, plan);
     return rows;
 }
 

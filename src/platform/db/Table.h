@@ -174,7 +174,7 @@ private:
     Sql keyCondition(const SqlRow &row) const;
     QString orderBy(bool descending) const;
     Sql selectSql(const Sql &extra, bool descending, int limit) const;
-    QList<SqlRow> runSelect(const Sql &sql);
+    QList<SqlRow> runSelect(const Sql &sql, Database::WindowPlan plan = Database::WindowPlan::ServerChooses);
     QList<SqlRow> query(const Sql &where, bool descending, int limit);
     Sql equalPrefix(const SqlRow &values, int length) const;
     QList<SqlRow> fetchKeyset(const SqlRow &values, bool forward, bool strict, int limit);

@@ -256,9 +256,9 @@ Table::Sql Table::selectSql(const Sql &extra, bool descending, int limit) const
     return {sql, where.params};
 }
 
-QList<SqlRow> Table::runSelect(const Sql &sql)
+QList<SqlRow> Table::runSelect(const Sql &sql, Database::WindowPlan plan)
 {
-    QList<SqlRow> rows = m_db->selectWindow(sql.text, sql.params);
+    QList<SqlRow> rows = m_db->selectWindow(sql.text, sql.params, plan);
     for (SqlRow &row : rows)
         for (int c = 0; c < row.size(); ++c)
             if (!DbValue::hasProgramType(m_cols[c].def, row[c]))
@@ -270,18 +270,20 @@ QList<SqlRow> Table::query(const Sql &extra, bool descending, int limit)
 {
     if (!extra.text.isEmpty())
         return runSelect(selectSql(extra, descending, limit));
-    // Narrowing and starting over: the same statement text for every value typed or set.
+    // Narrowing and starting over: the same statement text for every value typed or set, run by
+    // its plan for any value (the index's order read from the first match), which the server
+    // would otherwise make again for every letter.
     QByteArray shape = baseShape();
     shape += descending ? 'D' : 'A';
     shape += QByteArray::number(limit);
     const auto cached = m_selectTexts.constFind(shape);
     if (cached != m_selectTexts.constEnd())
-        return runSelect({*cached, baseCondition(false).params});
+        return runSelect({*cached, baseCondition(false).params}, Database::WindowPlan::Generic);
     const Sql sql = selectSql({}, descending, limit);
     if (m_selectTexts.size() >= 64)
         m_selectTexts.clear();
     m_selectTexts.insert(shape, sql.text);
-    return runSelect(sql);
+    return runSelect(sql, Database::WindowPlan::Generic);
 }
 
 SqlRow Table::orderValues(const SqlRow &row) const

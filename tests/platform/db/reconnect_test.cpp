@@ -96,6 +96,8 @@ TEST_F(ReconnectTest, EveryRoadTellsTheLossAndTheNextStepWorksOnANewConnection)
         {"exec without values", [](Database &d) { d.exec("UPDATE rijen SET naam = 'drie'"); }},
         {"select", [&](Database &d) { d.select(read, {0}); }},
         {"selectWindow", [&](Database &d) { d.selectWindow(read, {0}); }},
+        {"selectWindow by its generic plan",
+         [&](Database &d) { d.selectWindow(read, {0}, Database::WindowPlan::Generic); }},
         {"selectRows", [&](Database &d) { d.selectRows(read, {0}, [](SqlRow &) {}); }},
         {"forEachRow", [&](Database &d) { d.forEachRow(read, {0}, [](const SqlRow &) {}); }},
         {"streamRows", [&](Database &d) { d.streamRows(read, {0}, [](const SqlRow &) {}); }},

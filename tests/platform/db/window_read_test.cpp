@@ -193,15 +193,19 @@ TYPED_TEST(WindowReadTest, AFailureReadsAsThroughQtSql)
 {
     if (!this->db)
         return;
-    enum Road { QtSql, Window, Stream };
+    enum Road { QtSql, Window, Generic, Stream };
     const auto failure = [this](Road road) {
         const QString sql =
-            QStringLiteral("SELECT abs(\"Geheel\" * 0 - 9223372036854775807 - 1) FROM \"ALLTYPES\"");
+            QStringLiteral("SELECT abs(\"Geheel\" * 0 - 9223372036854775807 - ?) FROM \"ALLTYPES\"");
         try {
             if (road == Stream)
-                this->db->streamRows(sql, {}, [](const SqlRow &) {});
+                this->db->streamRows(sql, {1}, [](const SqlRow &) {});
+            else if (road == QtSql)
+                this->db->select(sql, {1});
             else
-                road == Window ? this->db->selectWindow(sql) : this->db->select(sql);
+                this->db->selectWindow(sql, {1},
+                                       road == Generic ? Database::WindowPlan::Generic
+                                                       : Database::WindowPlan::ServerChooses);
         } catch (const DatabaseError &e) {
             return std::pair{e.message(), e.nativeCode()};
         }
@@ -211,6 +215,20 @@ TYPED_TEST(WindowReadTest, AFailureReadsAsThroughQtSql)
     EXPECT_FALSE(viaQtSql.first.isEmpty());
     EXPECT_EQ(failure(Window), viaQtSql);
     EXPECT_EQ(failure(Stream), viaQtSql);
+    // A window run by its generic plan fails alike, and leaves the session planning as before,
+    // outside a transaction and in one that is then rolled back.
+    const auto planMode = [this] {
+        return this->db->selectValue(QStringLiteral("SELECT current_setting('plan_cache_mode')")).toString();
+    };
+    EXPECT_EQ(failure(Generic), viaQtSql);
+    if (this->db->isPostgres())
+        EXPECT_EQ(planMode(), "auto");
+    {
+        Transaction tx(*this->db);
+        EXPECT_EQ(failure(Generic), viaQtSql);
+    }
+    if (this->db->isPostgres())
+        EXPECT_EQ(planMode(), "auto");
     // A statement that failed while stepping holds no lock: the next write goes through.
     this->db->exec(QStringLiteral("UPDATE \"ALLTYPES\" SET \"Kort\" = 1"));
     EXPECT_EQ(
@@ -218,6 +236,15 @@ TYPED_TEST(WindowReadTest, AFailureReadsAsThroughQtSql)
             .first()
             .first(),
         QVariant(qlonglong(4)));
+    // Run by its generic plan, only the statement's own rows come back, and the mode is reset.
+    EXPECT_EQ(this->db
+                  ->selectWindow(QStringLiteral("SELECT count(*) FROM \"ALLTYPES\" WHERE \"Kort\" = ?"), {1},
+                                 Database::WindowPlan::Generic)
+                  .first()
+                  .first(),
+              QVariant(qlonglong(4)));
+    if (this->db->isPostgres())
+        EXPECT_EQ(planMode(), "auto");
 }
 
 TYPED_TEST(WindowReadTest, AWindowReadLeavesNoLockAndSeesItsOwnTransaction)
@@ -255,8 +282,9 @@ TYPED_TEST(WindowReadTest, AQueryReadsAsThroughQtSql)
         return;
     const QString columns[] = {
         QStringLiteral("*"),
-        QStringLiteral("\"Id\", \"Naam\", \"Memo\", \"Bedrag\", \"Kort\", \"Geheel\", \"Datum\", \"Vlag\", "
-                       "CAST(\"Geheel\" AS BIGINT) * 2 AS \"Dubbel\", \"Bedrag\" / 4 AS \"Kwart\", 'x' AS \"Vast\""),
+        QStringLiteral(
+            "\"Id\", \"Naam\", \"Memo\", \"Bedrag\", \"Kort\", \"Geheel\", \"Datum\", \"Vlag\", "
+            "CAST(\"Geheel\" AS BIGINT) * 2 AS \"Dubbel\", \"Bedrag\" / 4 AS \"Kwart\", 'x' AS \"Vast\""),
     };
     for (const QString &list : columns) {
         for (const int first : {0, 3, 99}) {

@@ -156,6 +156,15 @@ TYPED_TEST(LookupTest, NarrowsInTheOrderOfItsIndexWithOneStatementPerTypedLetter
         EXPECT_EQ(table.field("Naam").asString(), firstNames.first()) << letter.toStdString();
     }
     EXPECT_EQ(text(form, "KlantenZoekveldEdit"), "BAK");
+    if constexpr (TypeParam::postgres) {
+        // Each letter ran the narrowing by the server's plan for any value, not planned again.
+        const QList<SqlRow> plans =
+            this->db->select("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                             "WHERE name LIKE 'rovena_window%' AND statement LIKE '% >= $1 AND %'");
+        ASSERT_EQ(plans.size(), 1);
+        EXPECT_EQ(plans[0][0].toInt(), 3);
+        EXPECT_EQ(plans[0][1].toInt(), 0);
+    }
     // Scrolling on reads more rows after the last one shown.
     form.model().fetchMore();
     EXPECT_EQ(form.model().rowCount(), window + TableModel::FetchSize);
